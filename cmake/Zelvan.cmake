@@ -1,0 +1,57 @@
+# Helpers shared by the core library, the programs, the plug-ins and the tests.
+
+# A program of the system: built into run/bin/<name>/ so that its own folder
+# reaches ../../data and ../../plugins.
+function(ze_add_program name)
+    add_executable(${name} ${ARGN})
+    target_link_libraries(${name} PRIVATE zelvan ze_warnings)
+    set_target_properties(${name} PROPERTIES
+        RUNTIME_OUTPUT_DIRECTORY ${ZE_RUN_BIN_DIR}/${name}
+        BUILD_RPATH "\$ORIGIN/../../lib"
+        INSTALL_RPATH "\$ORIGIN/../../lib")
+endfunction()
+
+# A plug-in: a loadable module named after the plug-in (no "lib" prefix),
+# exporting only its factory functions, laid out in run/plugins/<kind>/.
+function(ze_add_plugin name kind)
+    add_library(${name} MODULE ${ARGN})
+    target_link_libraries(${name} PRIVATE zelvan ze_warnings)
+    set_target_properties(${name} PROPERTIES
+        PREFIX ""
+        CXX_VISIBILITY_PRESET hidden
+        VISIBILITY_INLINES_HIDDEN ON
+        LIBRARY_OUTPUT_DIRECTORY ${ZE_RUN_PLUGIN_DIR}/${kind}
+        BUILD_RPATH "\$ORIGIN/../../lib"
+        INSTALL_RPATH "\$ORIGIN/../../lib")
+    add_dependencies(ze_plugins ${name})
+endfunction()
+
+# A GoogleTest program. Each runs in a working folder of its own, since the
+# core library creates its log files in the working folder when it loads.
+# Options: LIBS <targets...> to link more.
+function(ze_add_gtest name)
+    cmake_parse_arguments(ZT "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ZT_SOURCES})
+    target_link_libraries(${name} PRIVATE zelvan ze_warnings GTest::gtest GTest::gtest_main
+                          Threads::Threads ${ZT_LIBS})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    set(workdir ${CMAKE_BINARY_DIR}/testwork/${name})
+    file(MAKE_DIRECTORY ${workdir})
+    target_compile_definitions(${name} PRIVATE
+        ZE_TEST_RUN_DIR="${ZE_RUN_DIR}"
+        ZE_TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+    add_dependencies(${name} ze_run_tree)
+    gtest_discover_tests(${name}
+        WORKING_DIRECTORY ${workdir}
+        TEST_PREFIX "${name}."
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES TIMEOUT 300)
+endfunction()
+
+# A Google Benchmark program under bench/.
+function(ze_add_bench name)
+    add_executable(${name} ${ARGN})
+    target_link_libraries(${name} PRIVATE zelvan ze_warnings benchmark::benchmark)
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endfunction()

@@ -1,0 +1,73 @@
+#include "foundation/zeCommon.h"
+
+#include <cstdlib>
+
+float zerand()
+{
+    // Scaled by the generator's real range so the result stays below 1 even
+    // after rounding to float.
+    const float belowOne = 0.99999994f;
+    float value = static_cast<float>(std::rand() / (static_cast<double>(RAND_MAX) + 1.0));
+    return value < belowOne ? value : belowOne;
+}
+
+int zeRand(int n)
+{
+    return static_cast<int>(static_cast<double>(zerand()) * n);
+}
+
+void HSVtoRGB(short h, short s, short v, float* r, float* g, float* b)
+{
+    if (s == 0)
+    {
+        float grey = v / 255.0f;
+        *r = grey;
+        *g = grey;
+        *b = grey;
+        return;
+    }
+    if (h == 360)
+        h = 0;
+    float H = h / 60.0f;
+    int i = static_cast<int>(H);
+    float f = H - static_cast<float>(i);
+    float V = v / 255.0f;
+    float S = s / 255.0f;
+    float p = V * (1.0f - S);
+    float q = V * (1.0f - S * f);
+    float t = V * (1.0f - S * (1.0f - f));
+    switch (i)
+    {
+        case 0:
+            *r = V, *g = t, *b = p;
+            break;
+        case 1:
+            *r = q, *g = V, *b = p;
+            break;
+        case 2:
+            *r = p, *g = V, *b = t;
+            break;
+        case 3:
+            *r = p, *g = q, *b = V;
+            break;
+        case 4:
+            *r = t, *g = p, *b = V;
+            break;
+        case 5:
+            *r = V, *g = p, *b = q;
+            break;
+        default:
+            break;
+    }
+}
+
+zeText0 zeGetVersionStr()
+{
+    return zeText0("0.9.1.0");
+}
+
+void zeColor4f(float, float, float, float) {}
+
+void zeNormal3f(float, float, float) {}
+
+void zeColor3f(float, float, float) {}
