@@ -1,0 +1,41 @@
+#include "foundation/zeAbstract.h"
+
+#include <ios>
+
+zeTextHeap* zeAbstract::ZEDebug = nullptr;
+zeDebug* zeAbstract::ZEDebug2 = nullptr;
+
+bool zeAbstract::Init()
+{
+    m_bInitialized = true;
+    return true;
+}
+
+bool zeAbstract::Finish()
+{
+    m_bInitialized = false;
+    return true;
+}
+
+namespace
+{
+
+// Creates the log objects when the library loads, before the other static
+// objects of the library (which may log), once the standard streams exist.
+// They are never destroyed: every line was flushed when it was written.
+struct zeLogObjects
+{
+    std::ios_base::Init m_Streams;
+
+    zeLogObjects()
+    {
+        if (zeAbstract::ZEDebug == nullptr)
+            zeAbstract::ZEDebug = new zeTextHeap(4096);
+        if (zeAbstract::ZEDebug2 == nullptr)
+            zeAbstract::ZEDebug2 = new zeDebug();
+    }
+};
+
+zeLogObjects s_LogObjects __attribute__((init_priority(101)));
+
+} // namespace

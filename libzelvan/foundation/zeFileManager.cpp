@@ -1,0 +1,322 @@
+#include "foundation/zeFileManager.h"
+
+#include <algorithm>
+#include <iostream>
+#include <set>
+#include <string>
+
+#include <unistd.h>
+
+#include <boost/filesystem.hpp>
+
+namespace fs = boost::filesystem;
+
+namespace
+{
+
+std::string ToStd(const zeText0& text)
+{
+    return std::string(static_cast<const char*>(text), text.Length());
+}
+
+// The path as the file system takes it: "\" written on Windows is a separator.
+fs::path FsPath(const zeText0& text)
+{
+    std::string s = ToStd(text);
+    std::replace(s.begin(), s.end(), '\\', '/');
+    return fs::path(s);
+}
+
+// What is at p; a missing file (or a missing folder on the way to it) is no
+// error.
+fs::file_status StatusOf(const fs::path& p, boost::system::error_code& ec)
+{
+    const fs::file_status status = fs::status(p, ec);
+    if (status.type() == fs::file_not_found)
+        ec.clear();
+    return status;
+}
+
+// Whether inner is outer itself or lies below it, both canonical.
+bool IsWithin(const std::string& inner, const std::string& outer)
+{
+    if (inner == outer)
+        return true;
+    const std::string prefix = !outer.empty() && outer.back() == '/' ? outer : outer + "/";
+    return inner.compare(0, prefix.size(), prefix) == 0;
+}
+
+// Copies the tree at source into destination. ancestors holds the canonical
+// paths of the source folders being copied above this one, so that a link back
+// to one of them cannot make the copy endless.
+bool CopyTree(const fs::path& source, const fs::path& destination,
+              const std::set<std::string>& ancestors)
+{
+    boost::system::error_code ec;
+
+    const bool sourceIsDir = fs::is_directory(StatusOf(source, ec));
+    if (ec)
+    {
+        std::cerr << ec.message() << std::endl;
+        return false;
+    }
+    if (!sourceIsDir)
+    {
+        std::cerr << "Source directory " << source.string()
+                  << " does not exist or is not a directory." << std::endl;
+        return false;
+    }
+
+    const fs::path sourceCanonical = fs::canonical(source, ec);
+    if (ec)
+    {
+        std::cerr << ec.message() << std::endl;
+        return false;
+    }
+    const fs::path destinationCanonical = fs::weakly_canonical(destination, ec);
+    if (ec)
+    {
+        std::cerr << ec.message() << std::endl;
+        return false;
+    }
+    if (IsWithin(destinationCanonical.string(), sourceCanonical.string()))
+    {
+        std::cerr << "Destination directory " << destination.string()
+                  << " lies inside source directory " << source.string() << "." << std::endl;
+        return false;
+    }
+
+    const bool destinationExists = fs::exists(StatusOf(destination, ec));
+    if (ec)
+    {
+        std::cerr << ec.message() << std::endl;
+        return false;
+    }
+    if (destinationExists)
+        std::cerr << "Destination directory " << destination.string() << " already exists."
+                  << std::endl;
+    else
+    {
+        const bool created = fs::create_directory(destination, ec);
+        if (ec)
+        {
+            std::cerr << ec.message() << std::endl;
+            return false;
+        }
+        if (!created)
+        {
+            std::cerr << "Unable to create destination directory" << destination.string()
+                      << std::endl;
+            return false;
+        }
+    }
+
+    std::set<std::string> seen = ancestors;
+    seen.insert(sourceCanonical.string());
+
+    bool complete = true;
+    fs::directory_iterator it(source, ec);
+    const fs::directory_iterator end;
+    while (!ec && it != end)
+    {
+        const fs::path entry = it->path();
+        const fs::path target = destination / entry.filename();
+        boost::system::error_code entryEc;
+        if (fs::is_directory(entry, entryEc))
+        {
+            const fs::path entryCanonical = fs::canonical(entry, entryEc);
+            if (!entryEc && seen.count(entryCanonical.string()) != 0)
+            {
+                std::cerr << "Folder link loop left out: " << entry.string() << std::endl;
+                complete = false;
+            }
+            else if (!CopyTree(entry, target, seen))
+                return false;
+        }
+        else
+        {
+            fs::copy_file(entry, target, entryEc); // an existing target is kept
+            if (entryEc)
+            {
+                std::cerr << entryEc.message() << ": " << entry.string() << std::endl;
+                complete = false;
+            }
+        }
+        it.increment(ec);
+    }
+    if (ec)
+    {
+        std::cerr << ec.message() << ": " << source.string() << std::endl;
+        return false;
+    }
+    return complete;
+}
+
+} // namespace
+
+zeFileManager::zeFileManager()
+    : m_ObjectType(IdentityObjectType), m_ResourceType(IdentityResourceType), m_Name(IdentityName),
+      m_LabelName(IdentityName)
+{
+    m_Files.Init(0, nullptr);
+    m_Directories.Init(0, nullptr);
+}
+
+zeFileManager::~zeFileManager()
+{
+    for (unsigned int i = 0; i < m_Directories.Count(); ++i)
+        delete m_Directories.Get(static_cast<int>(i));
+    m_Directories.Empty();
+    for (unsigned int i = 0; i < m_Files.Count(); ++i)
+        delete m_Files.Get(static_cast<int>(i));
+    m_Files.Empty();
+}
+
+bool zeFileManager::Init()
+{
+    return true;
+}
+
+bool zeFileManager::Finish()
+{
+    return true;
+}
+
+bool zeFileManager::Load(zeText0 path, unsigned int wait)
+{
+    const zeText0 key = zeFile(path).GetCompletePath();
+    for (unsigned int i = 0; i < m_Files.Count(); ++i)
+    {
+        const zeFile* held = m_Files.Get(static_cast<int>(i));
+        if (held != nullptr && held->GetCompletePath() == key)
+            return true;
+    }
+
+    zeFile* file = new zeFile(key);
+    if (file->GetType() == ZE_FILE_LOCAL && file->Exists() == 0)
+    {
+        delete file;
+        return false;
+    }
+    if (wait != 0 && file->IsRemote())
+    {
+        while (file->GetStatus() != 0)
+            file->Update();
+    }
+    m_Files.Add(file);
+    return true;
+}
+
+zeFile* zeFileManager::GetFile(zeText0 path)
+{
+    const zeText0 key = zeFile(path).GetCompletePath();
+    if (!Load(key, 0))
+        return nullptr;
+    for (unsigned int i = 0; i < m_Files.Count(); ++i)
+    {
+        zeFile* held = m_Files.Get(static_cast<int>(i));
+        if (held != nullptr && held->GetCompletePath() == key)
+            return held;
+    }
+    return nullptr;
+}
+
+bool zeFileManager::Open(zeText0 path, unsigned int wait)
+{
+    for (unsigned int i = 0; i < m_Directories.Count(); ++i)
+    {
+        const zeDirectory* held = m_Directories.Get(static_cast<int>(i));
+        if (held != nullptr && held->GetCompletePath() == path)
+            return true;
+    }
+
+    zeDirectory* directory = new zeDirectory(path, this);
+    if (!directory->IsRemote() && directory->Exists() == 0)
+    {
+        delete directory;
+        return false;
+    }
+    if (wait != 0 && directory->IsRemote())
+    {
+        while (directory->GetStatus() != 0)
+            directory->Update();
+    }
+    m_Directories.Add(directory);
+    return true;
+}
+
+zeDirectory* zeFileManager::GetDirectory(zeText0 path)
+{
+    if (!Open(path, 0))
+        return nullptr;
+    for (unsigned int i = 0; i < m_Directories.Count(); ++i)
+    {
+        zeDirectory* held = m_Directories.Get(static_cast<int>(i));
+        if (held != nullptr && held->GetCompletePath() == path)
+            return held;
+    }
+    return nullptr;
+}
+
+zeText0 zeFileManager::GetExePath()
+{
+    char buffer[4096];
+    const ssize_t length = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
+    if (length <= 0)
+        return zeText0();
+    buffer[length] = '\0';
+    return zeFile(zeText0(buffer)).GetCompletePath();
+}
+
+zeText0 zeFileManager::GetWorkPath()
+{
+    char buffer[4096];
+    if (getcwd(buffer, sizeof(buffer)) == nullptr)
+        return zeText0();
+    return zeText0(buffer);
+}
+
+bool zeFileManager::CreateDirectory(const zeText0& path)
+{
+    const fs::path folder = FsPath(path);
+    boost::system::error_code ec;
+    fs::create_directory(folder, ec);
+    ec.clear();
+    const bool exists = fs::exists(folder, ec);
+    return exists && !ec;
+}
+
+bool zeFileManager::CreateDirectory(const zeDirectory& directory)
+{
+    return CreateDirectory(directory.GetCompletePath());
+}
+
+bool zeFileManager::FileExists(zeText0 path)
+{
+    return zeFile(path).Exists() == 1;
+}
+
+bool zeFileManager::DirectoryExists(zeText0 path)
+{
+    boost::system::error_code ec;
+    const bool exists = fs::exists(FsPath(path), ec);
+    return exists && !ec;
+}
+
+bool zeFileManager::CopyFile(zeText0 source, zeText0 destination)
+{
+    boost::system::error_code ec;
+    fs::copy_file(FsPath(source), FsPath(destination), ec); // an existing target is kept
+    if (ec)
+    {
+        ZEDebug2->Error(zeText0("zeFileManager::CopyFile > ") + source + " to " + destination +
+                        ": " + ec.message().c_str());
+        return false;
+    }
+    return true;
+}
+
+bool zeFileManager::CopyDirectory(const zeText0& source, const zeText0& destination)
+{
+    return CopyTree(FsPath(source), FsPath(destination), std::set<std::string>());
+}

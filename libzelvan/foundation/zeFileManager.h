@@ -1,0 +1,75 @@
+// The file resource: keeps the file and directory objects asked of it, each
+// once, so that their users share them, and offers static helpers for paths,
+// existence tests, creating folders and copying files and folder trees.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/zeAbstract.h"
+#include "foundation/zeArrays.h"
+#include "foundation/zeDirectory.h"
+#include "foundation/zeFile.h"
+#include "foundation/zeText0.h"
+
+class zeFileManager : public zeAbstract
+{
+public:
+    // The manager's identity in the resource manager: an object of type
+    // resource, of resource type file, named and labelled "filemanager".
+    static constexpr int32_t IdentityObjectType = 5;
+    static constexpr int32_t IdentityResourceType = 1;
+    static constexpr const char* IdentityName = "filemanager";
+
+    zeFileManager();
+    // Deletes the file and directory objects it holds.
+    virtual ~zeFileManager();
+
+    zeFileManager(const zeFileManager&) = delete;
+    zeFileManager& operator=(const zeFileManager&) = delete;
+
+    bool Init() override;
+    bool Finish() override;
+
+    int32_t GetObjectType() const { return m_ObjectType; }
+    int32_t GetResourceType() const { return m_ResourceType; }
+    const zeText0& GetName() const { return m_Name; }
+    const zeText0& GetLabelName() const { return m_LabelName; }
+
+    // True when a file object for the path is held afterwards; a local file that
+    // does not exist is refused.
+    bool Load(zeText0 path, unsigned int wait);
+    // The held file object for the path, loaded first; null when it cannot be.
+    // The manager keeps the object.
+    zeFile* GetFile(zeText0 path);
+    // True when a directory object for the path is held afterwards; a folder
+    // that does not exist is refused. Directories are keyed by the path as written.
+    bool Open(zeText0 path, unsigned int wait);
+    // The held directory object for the path, opened first; null when the folder
+    // does not exist. The manager keeps the object.
+    zeDirectory* GetDirectory(zeText0 path);
+
+    // The complete path of the running program's file.
+    static zeText0 GetExePath();
+    // The current working folder, or an empty text.
+    static zeText0 GetWorkPath();
+    // Creates the folder (one level) and tells whether it exists afterwards.
+    static bool CreateDirectory(const zeText0& path);
+    static bool CreateDirectory(const zeDirectory& directory);
+    // Whether a file or folder exists at the normalised path.
+    static bool FileExists(zeText0 path);
+    // Whether a file or folder exists at the path as written.
+    static bool DirectoryExists(zeText0 path);
+    // Copies one file; an existing destination is not replaced.
+    static bool CopyFile(zeText0 source, zeText0 destination);
+    // Copies a folder tree into destination (created when missing, filled when it
+    // exists). False when any entry failed or destination lies inside source.
+    static bool CopyDirectory(const zeText0& source, const zeText0& destination);
+
+private:
+    int32_t m_ObjectType;
+    int32_t m_ResourceType;
+    zeText0 m_Name;
+    zeText0 m_LabelName;
+    zeFileArray m_Files;
+    zeDirectoryArray m_Directories;
+};

@@ -1,0 +1,279 @@
+// The log: routing of each kind of line to standard output, the two log files
+// and the queue; the text store's queue order; standard-output redirection;
+// the object base's flag; the debug manager's forwarding; whole lines from many
+// threads.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "foundation/zeAbstract.h"
+#include "foundation/zeDebug.h"
+#include "foundation/zeDebugManager.h"
+#include "ze_test_util.h"
+
+namespace
+{
+
+// Runs the test in a temporary working folder with std::cout captured, so that
+// a fresh log creates its files there.
+class LogTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_OldCwd = std::filesystem::current_path();
+        std::filesystem::current_path(m_Dir.path());
+        m_OldCout = std::cout.rdbuf(m_Captured.rdbuf());
+    }
+    void TearDown() override
+    {
+        std::cout.rdbuf(m_OldCout);
+        std::filesystem::current_path(m_OldCwd);
+    }
+
+    std::string File(const char* name) const { return zetest::ReadFile(m_Dir / name); }
+
+    zetest::TempDir m_Dir;
+    std::filesystem::path m_OldCwd;
+    std::ostringstream m_Captured;
+    std::streambuf* m_OldCout = nullptr;
+};
+
+std::vector<std::string> Drain(zeDebug& log)
+{
+    std::vector<std::string> out;
+    while (log.Count() > 0)
+        out.push_back(static_cast<const char*>(log.Pop()));
+    return out;
+}
+
+TEST(LogLoad, LogObjectsAndFilesExistOnceTheLibraryIsLoaded)
+{
+    ASSERT_NE(zeAbstract::ZEDebug, nullptr);
+    ASSERT_NE(zeAbstract::ZEDebug2, nullptr);
+    EXPECT_EQ(zeAbstract::ZEDebug->GetMaxHeap(), 4096);
+    EXPECT_EQ(zeAbstract::ZEDebug2->m_Heap.GetMaxHeap(), 4096);
+    for (const char* name : {"cout.txt", "zelvanerrors.txt", "zelvanlog.txt"})
+        EXPECT_TRUE(std::filesystem::exists(name)) << name;
+}
+
+TEST_F(LogTest, EachKindOfLineGoesToItsTargetsFlushedAtOnce)
+{
+    for (const char* name : {"cout.txt", "zelvanerrors.txt", "zelvanlog.txt"})
+        zetest::WriteFile(m_Dir / name, "left from an earlier run\n");
+
+    zeDebug log;
+    for (const char* name : {"cout.txt", "zelvanerrors.txt", "zelvanlog.txt"})
+        EXPECT_EQ(File(name), "") << name;
+
+    log.Error("zeA::Op > one");
+    log.Warning("zeA::Op > two");
+    log.Message("three");
+    log.Log("four");
+    log.Push("five");
+
+    // Read while the log is alive: every line must already be on disk.
+    EXPECT_EQ(m_Captured.str(), "Error! zeA::Op > one\nWarning! zeA::Op > two\nthree\n");
+    EXPECT_EQ(File("zelvanerrors.txt"), "Error! zeA::Op > one\nWarning! zeA::Op > two\n");
+    EXPECT_EQ(File("zelvanlog.txt"), "Error! zeA::Op > one\nWarning! zeA::Op > two\nthree\nfour\n");
+    EXPECT_EQ(File("cout.txt"), "");
+
+    EXPECT_EQ(log.Count(), 4);
+    const std::vector<std::string> expected = {"Error! zeA::Op > one", "Warning! zeA::Op > two",
+                                               "three", "five"};
+    EXPECT_EQ(Drain(log), expected);
+    EXPECT_EQ(static_cast<const char*>(log.Pop()), std::string());
+    EXPECT_EQ(log.Count(), 0);
+}
+
+TEST(TextHeap, QueueOrderCapacityAndRanges)
+{
+    zeTextHeap heap;
+    EXPECT_EQ(heap.GetMaxHeap(), 4096);
+    heap.Push("a");
+    heap.Push("b");
+    heap.Push("c");
+    EXPECT_EQ(heap.Count(), 3);
+    EXPECT_EQ(heap.Get(4095), "a"); // the oldest sits in the last slot
+    for (const char* want : {"a", "b", "c", ""})
+        EXPECT_EQ(heap.Pop(), want);
+    EXPECT_EQ(heap.Count(), 0);
+
+    zeTextHeap small(2);
+    small.Push("a");
+    small.Push("b");
+    small.Push("c"); // full: dropped, not counted
+    EXPECT_EQ(small.Count(), 2);
+    // A copy hands out the same texts in the same order.
+    zeTextHeap copy(small);
+    for (zeTextHeap* h : {&small, &copy})
+    {
+        for (const char* want : {"a", "b", "", ""})
+            EXPECT_EQ(h->Pop(), want);
+        EXPECT_EQ(h->Count(), 0);
+    }
+
+    EXPECT_EQ(small.Get(-1), "");
+    EXPECT_EQ(small.Get(2), "");
+    small.Set(2, "x");
+    small.Set(-1, "x");
+    EXPECT_EQ(small.Get(2), "");
+    small.Set(1, "y");
+    EXPECT_EQ(small.Get(1), "y");
+
+    small.Clean();
+    EXPECT_EQ(small.GetMaxHeap(), 0);
+    small.Push("z");
+    EXPECT_EQ(small.Count(), 0);
+    EXPECT_EQ(small.Pop(), "");
+    EXPECT_EQ(small.Get(0), "");
+    small.Init(3);
+    small.Push("w");
+    EXPECT_EQ(small.Pop(), "w");
+}
+
+TEST_F(LogTest, SetStdoutRedirectsBothStreamsAndBlankReturnsToTheConsole)
+{
+    // The "console" of this test is a file on descriptor 1.
+    std::cout.rdbuf(m_OldCout);
+    std::cout.flush();
+    std::fflush(stdout);
+    const int savedFd = ::dup(STDOUT_FILENO);
+    ASSERT_GE(savedFd, 0);
+    const int consoleFd =
+        ::open((m_Dir / "console.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(consoleFd, 0);
+    ::dup2(consoleFd, STDOUT_FILENO);
+    ::close(consoleFd);
+
+    {
+        zeDebug log;
+        log.SetStdout("  out.txt\t");
+        std::cout << "cpp-in-file" << std::endl;
+        std::printf("c-in-file\n");
+        log.Message("message-in-file");
+        log.SetStdout("  ");
+        std::cout << "cpp-on-console" << std::endl;
+        std::printf("c-on-console\n");
+        log.Message("message-on-console");
+        std::fflush(stdout);
+    }
+
+    std::fflush(stdout);
+    ::dup2(savedFd, STDOUT_FILENO);
+    ::close(savedFd);
+
+    const std::string file = File("out.txt");
+    const std::string console = File("console.txt");
+    for (const char* line : {"cpp-in-file\n", "c-in-file\n", "message-in-file\n"})
+    {
+        EXPECT_NE(file.find(line), std::string::npos) << line;
+        EXPECT_EQ(console.find(line), std::string::npos) << line;
+    }
+    for (const char* line : {"cpp-on-console\n", "c-on-console\n", "message-on-console\n"})
+    {
+        EXPECT_NE(console.find(line), std::string::npos) << line;
+        EXPECT_EQ(file.find(line), std::string::npos) << line;
+    }
+    EXPECT_EQ(file.size(), std::string("cpp-in-file\nc-in-file\nmessage-in-file\n").size());
+}
+
+TEST(Abstract, InitializedFlag)
+{
+    zeAbstract a;
+    EXPECT_FALSE(a.Initialized());
+    EXPECT_TRUE(a.Init());
+    EXPECT_TRUE(a.Initialized());
+    zeAbstract copy(a);
+    zeAbstract assigned;
+    assigned = a;
+    EXPECT_TRUE(copy.Initialized());
+    EXPECT_TRUE(assigned.Initialized());
+    EXPECT_TRUE(a.Finish());
+    EXPECT_FALSE(a.Initialized());
+}
+
+TEST_F(LogTest, DebugManagerForwardsToTheProcessLog)
+{
+    zeDebug* processLog = zeAbstract::ZEDebug2;
+    auto log = std::make_unique<zeDebug>();
+    zeAbstract::ZEDebug2 = log.get();
+
+    zeDebugManager manager;
+    EXPECT_TRUE(manager.Init());
+    EXPECT_FALSE(manager.Initialized());
+    zeDebugManager::Error("zeB::Op > bad");
+    zeDebugManager::Message("said");
+    zeDebugManager::Log("noted");
+    zeDebugManager::Push("queued");
+    EXPECT_EQ(zeDebugManager::Count(), 3);
+    EXPECT_EQ(zeDebugManager::Pop(), "Error! zeB::Op > bad");
+    EXPECT_EQ(zeDebugManager::Count(), 2);
+    EXPECT_TRUE(manager.Finish());
+
+    zeAbstract::ZEDebug2 = processLog;
+    EXPECT_EQ(m_Captured.str(), "Error! zeB::Op > bad\nsaid\n");
+    EXPECT_EQ(File("zelvanerrors.txt"), "Error! zeB::Op > bad\n");
+    EXPECT_EQ(File("zelvanlog.txt"), "Error! zeB::Op > bad\nsaid\nnoted\n");
+}
+
+TEST_F(LogTest, ManyThreadsLoggingAtOnceWriteWholeLines)
+{
+    zeDebug log;
+    const int threads = 8;
+    const int lines = 200;
+    const std::string pad(60, 'x');
+    std::atomic<int> ready{0};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t)
+        workers.emplace_back(
+            [&, t]
+            {
+                ++ready;
+                while (ready.load() < threads)
+                    std::this_thread::yield();
+                for (int i = 0; i < lines; ++i)
+                {
+                    const std::string text =
+                        "T" + std::to_string(t) + " L" + std::to_string(i) + " " + pad;
+                    if (i % 2 == 0)
+                        log.Message(text.c_str());
+                    else
+                        log.Log(text.c_str());
+                }
+            });
+    for (std::thread& w : workers)
+        w.join();
+
+    std::istringstream in(File("zelvanlog.txt"));
+    std::vector<int> next(threads, 0);
+    std::string line;
+    int count = 0;
+    while (std::getline(in, line))
+    {
+        int t = -1;
+        int i = -1;
+        char rest[128] = {0};
+        ASSERT_EQ(std::sscanf(line.c_str(), "T%d L%d %127s", &t, &i, rest), 3) << line;
+        ASSERT_TRUE(t >= 0 && t < threads) << line;
+        EXPECT_EQ(i, next[t]) << line; // each thread's lines whole and in order
+        EXPECT_EQ(std::string(rest), pad) << line;
+        next[t] = i + 1;
+        ++count;
+    }
+    EXPECT_EQ(count, threads * lines);
+    EXPECT_EQ(log.Count(), threads * lines / 2);
+}
+
+} // namespace
