@@ -63,4 +63,3 @@ BENCHMARK(BM_VectorStringPushBack);
 
 } // namespace
 
-BENCHMARK_MAIN();

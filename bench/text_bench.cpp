@@ -81,4 +81,3 @@ BENCHMARK(BM_StdStringSplit);
 
 } // namespace
 
-BENCHMARK_MAIN();

@@ -52,6 +52,6 @@ endfunction()
 # A Google Benchmark program under bench/.
 function(ze_add_bench name)
     add_executable(${name} ${ARGN})
-    target_link_libraries(${name} PRIVATE zelvan ze_warnings benchmark::benchmark)
+    target_link_libraries(${name} PRIVATE zelvan ze_warnings benchmark::benchmark_main)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endfunction()

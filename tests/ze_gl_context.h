@@ -1,7 +1,13 @@
 // A GL compatibility context for tests that draw, on the X display the tests
 // run under (Xvfb in CI). One context per test program, made current on the
 // calling thread; tests read pixels back to check what was drawn.
+//
+// Include this header after gtest: X11 defines the macros None and Bool.
 #pragma once
+
+#include <cstring>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <GL/gl.h>
 #include <GL/glx.h>
@@ -9,6 +15,24 @@
 
 namespace zetest
 {
+
+// Keeps the GL driver modules loaded for the life of the process. The driver
+// is unloaded when the display closes, and the leak checker of the sanitizer
+// build then reports its allocations from an unknown module, which no
+// suppression can name.
+inline void PinGLDrivers()
+{
+    dl_iterate_phdr(
+        [](struct dl_phdr_info* info, size_t, void*) -> int
+        {
+            const char* name = info->dlpi_name;
+            if (name != nullptr &&
+                (std::strstr(name, "_dri.so") != nullptr || std::strstr(name, "gallium") != nullptr))
+                dlopen(name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
 
 class GLContext
 {
@@ -39,7 +63,10 @@ public:
         XSync(m_display, False);
         m_ok = glXMakeCurrent(m_display, m_window, m_context) == True;
         if (m_ok)
+        {
+            PinGLDrivers();
             glViewport(0, 0, width, height);
+        }
     }
     ~GLContext()
     {

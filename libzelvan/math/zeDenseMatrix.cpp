@@ -1,0 +1,6 @@
+#include "math/zeDenseMatrix.h"
+
+template class zeDVector<float>;
+template class zeDVector<double>;
+template class zeDMatrix<float>;
+template class zeDMatrix<double>;

@@ -1,0 +1,4 @@
+#include "math/zeIntegrate.h"
+
+template class zeIntegrate1<float>;
+template class zeIntegrate1<double>;
