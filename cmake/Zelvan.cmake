@@ -11,15 +11,26 @@ function(ze_add_program name)
         INSTALL_RPATH "\$ORIGIN/../../lib")
 endfunction()
 
-# A plug-in: a loadable module named after the plug-in (no "lib" prefix),
-# exporting only its factory functions, laid out in run/plugins/<kind>/.
-function(ze_add_plugin name kind)
-    add_library(${name} MODULE ${ARGN})
+# The module properties every plug-in library has: no "lib" prefix, hidden
+# visibility, and a version script that leaves its two factory functions
+# (Create<Kind>Factory, Destroy<Kind>Factory) as its only dynamic symbols.
+function(ze_plugin_properties name)
     target_link_libraries(${name} PRIVATE zelvan ze_warnings)
+    target_link_options(${name} PRIVATE
+        "LINKER:--version-script=${PROJECT_SOURCE_DIR}/cmake/zelvan_plugin.map")
     set_target_properties(${name} PROPERTIES
         PREFIX ""
         CXX_VISIBILITY_PRESET hidden
         VISIBILITY_INLINES_HIDDEN ON
+        LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/zelvan_plugin.map)
+endfunction()
+
+# A plug-in: a loadable module named after the plug-in, exporting only its
+# factory functions, laid out in run/plugins/<kind>/.
+function(ze_add_plugin name kind)
+    add_library(${name} MODULE ${ARGN})
+    ze_plugin_properties(${name})
+    set_target_properties(${name} PROPERTIES
         LIBRARY_OUTPUT_DIRECTORY ${ZE_RUN_PLUGIN_DIR}/${kind}
         BUILD_RPATH "\$ORIGIN/../../lib"
         INSTALL_RPATH "\$ORIGIN/../../lib")

@@ -1,6 +1,11 @@
 #include "foundation/zeDebugManager.h"
 
-zeDebugManager::zeDebugManager() {}
+zeDebugManager::zeDebugManager()
+{
+    SetResourceType(ZE_RESOURCE_DEBUG);
+    SetName("debugmanager");
+    SetLabelName("debugmanager");
+}
 
 zeDebugManager::~zeDebugManager() {}
 

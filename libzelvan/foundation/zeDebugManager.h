@@ -4,16 +4,13 @@
 #pragma once
 
 #include "foundation/zeAbstract.h"
+#include "resources/zeResource.h"
 
-class zeDebugManager : public zeAbstract
+class zeDebugManager : public zeResource
 {
 public:
-    // The manager's identity in the resource manager: an object of type
-    // resource, of resource type debug, named and labelled "debugmanager".
-    static constexpr int IdentityObjectType = 5;
-    static constexpr int IdentityResourceType = 18;
-    static constexpr const char* IdentityName = "debugmanager";
-
+    // An object of kind resource, of resource type debug, named and labelled
+    // "debugmanager".
     zeDebugManager();
     ~zeDebugManager() override;
 

@@ -155,9 +155,10 @@ bool CopyTree(const fs::path& source, const fs::path& destination,
 } // namespace
 
 zeFileManager::zeFileManager()
-    : m_ObjectType(IdentityObjectType), m_ResourceType(IdentityResourceType), m_Name(IdentityName),
-      m_LabelName(IdentityName)
 {
+    SetResourceType(ZE_RESOURCE_FILE);
+    SetName("filemanager");
+    SetLabelName("filemanager");
     m_Files.Init(0, nullptr);
     m_Directories.Init(0, nullptr);
 }

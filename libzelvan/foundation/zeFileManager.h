@@ -10,16 +10,13 @@
 #include "foundation/zeDirectory.h"
 #include "foundation/zeFile.h"
 #include "foundation/zeText0.h"
+#include "resources/zeResource.h"
 
-class zeFileManager : public zeAbstract
+class zeFileManager : public zeResource
 {
 public:
-    // The manager's identity in the resource manager: an object of type
-    // resource, of resource type file, named and labelled "filemanager".
-    static constexpr int32_t IdentityObjectType = 5;
-    static constexpr int32_t IdentityResourceType = 1;
-    static constexpr const char* IdentityName = "filemanager";
-
+    // An object of kind resource, of resource type file, named and labelled
+    // "filemanager".
     zeFileManager();
     // Deletes the file and directory objects it holds.
     virtual ~zeFileManager();
@@ -30,10 +27,8 @@ public:
     bool Init() override;
     bool Finish() override;
 
-    int32_t GetObjectType() const { return m_ObjectType; }
-    int32_t GetResourceType() const { return m_ResourceType; }
-    const zeText0& GetName() const { return m_Name; }
-    const zeText0& GetLabelName() const { return m_LabelName; }
+    // The object kind (GetType).
+    int32_t GetObjectType() const { return GetType(); }
 
     // True when a file object for the path is held afterwards; a local file that
     // does not exist is refused.
@@ -66,10 +61,6 @@ public:
     static bool CopyDirectory(const zeText0& source, const zeText0& destination);
 
 private:
-    int32_t m_ObjectType;
-    int32_t m_ResourceType;
-    zeText0 m_Name;
-    zeText0 m_LabelName;
     zeFileArray m_Files;
     zeDirectoryArray m_Directories;
 };

@@ -1,9 +1,10 @@
 #include "foundation/zeNetManager.h"
 
 zeNetManager::zeNetManager()
-    : m_ObjectType(IdentityObjectType), m_ResourceType(IdentityResourceType), m_Name(IdentityName),
-      m_LabelName(IdentityName)
 {
+    SetResourceType(ZE_RESOURCE_NET);
+    SetName("netmanager");
+    SetLabelName("netmanager");
     m_NetObjects.Init(0, nullptr);
 }
 

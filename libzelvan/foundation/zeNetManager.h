@@ -8,20 +8,17 @@
 #include "foundation/zeAbstract.h"
 #include "foundation/zeArrays.h"
 #include "foundation/zeText0.h"
+#include "resources/zeResource.h"
 
 class zeNetObject : public zeAbstract
 {
 };
 
-class zeNetManager : public zeAbstract
+class zeNetManager : public zeResource
 {
 public:
-    // The manager's identity in the resource manager: an object of type
-    // resource, of resource type network, named and labelled "netmanager".
-    static constexpr int32_t IdentityObjectType = 5;
-    static constexpr int32_t IdentityResourceType = 3;
-    static constexpr const char* IdentityName = "netmanager";
-
+    // An object of kind resource, of resource type network, named and
+    // labelled "netmanager".
     zeNetManager();
     ~zeNetManager() override;
 
@@ -32,17 +29,11 @@ public:
     bool Init() override;
     bool Finish() override;
 
-    int32_t GetObjectType() const { return m_ObjectType; }
-    int32_t GetResourceType() const { return m_ResourceType; }
-    const zeText0& GetName() const { return m_Name; }
-    const zeText0& GetLabelName() const { return m_LabelName; }
+    // The object kind (GetType).
+    int32_t GetObjectType() const { return GetType(); }
 
     zeNetObjects* GetNetObjects() { return &m_NetObjects; }
 
 private:
-    int32_t m_ObjectType;
-    int32_t m_ResourceType;
-    zeText0 m_Name;
-    zeText0 m_LabelName;
     zeNetObjects m_NetObjects;
 };

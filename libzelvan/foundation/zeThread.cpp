@@ -3,6 +3,7 @@
 #include "foundation/zeAbstract.h"
 
 #include <exception>
+#include <future>
 
 zeThread::zeThread() : m_hThread(nullptr), m_bStopRequested(false) {}
 
@@ -36,20 +37,27 @@ bool zeThread::CreateThread()
 
     m_bStopRequested.store(false, std::memory_order_release);
     auto running = std::make_shared<std::atomic<bool>>(true);
+    // The body starts only once the handle is stored, so a body that asks
+    // about or ends its own thread sees it.
+    auto started = std::make_shared<std::promise<void>>();
+    std::shared_future<void> handleStored = started->get_future().share();
     try
     {
         // The body may end the object's life (a detached thread), so after it
         // returns only the shared flag is touched.
         m_hThread = new std::thread(
-            [this, running]
+            [this, running, handleStored]
             {
+                handleStored.wait();
                 InitialThreadFunction(this);
                 running->store(false, std::memory_order_release);
             });
         m_pBodyRunning = running;
+        started->set_value();
     }
     catch (const std::exception& e)
     {
+        started->set_value();
         m_hThread = nullptr;
         zeAbstract::ZEDebug2->Error(zeText0("zeThread::CreateThread > cannot start a thread: ") +
                                     e.what());

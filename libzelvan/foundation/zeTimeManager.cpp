@@ -1,9 +1,10 @@
 #include "foundation/zeTimeManager.h"
 
 zeTimeManager::zeTimeManager()
-    : m_ObjectType(TimeManagerObjectType), m_ResourceType(TimeManagerResourceType),
-      m_Name(TimeManagerName), m_LabelName(TimeManagerLabelName)
 {
+    SetResourceType(ZE_RESOURCE_TIME);
+    SetName("Time Manager");
+    SetLabelName("timemanager");
     m_Timers.Init(0, nullptr);
     m_OwnedTimers.Init(0, nullptr);
 }

@@ -10,16 +10,13 @@
 #include "foundation/zeArrays.h"
 #include "foundation/zeText0.h"
 #include "foundation/zeTimer.h"
+#include "resources/zeResource.h"
 
-class zeTimeManager : public zeAbstract
+class zeTimeManager : public zeResource
 {
 public:
-    // Identity of the time resource for the resource manager.
-    static constexpr int32_t TimeManagerObjectType = 5;   // object kind: resource
-    static constexpr int32_t TimeManagerResourceType = 5; // resource kind: time
-    static constexpr const char* TimeManagerName = "Time Manager";
-    static constexpr const char* TimeManagerLabelName = "timemanager";
-
+    // An object of kind resource, of resource type time, named "Time
+    // Manager" and labelled "timemanager".
     zeTimeManager();
     // Deletes the timers it made; registered timers of other owners are left
     // alone.
@@ -33,10 +30,8 @@ public:
     // Unregisters and deletes the timers made by NewTimer.
     bool Finish() override;
 
-    int32_t GetObjectType() const { return m_ObjectType; }
-    int32_t GetResourceType() const { return m_ResourceType; }
-    const zeText0& GetName() const { return m_Name; }
-    const zeText0& GetLabelName() const { return m_LabelName; }
+    // The object kind (GetType).
+    int32_t GetObjectType() const { return GetType(); }
 
     // The elapsed time of the master timer in ms.
     uint32_t GetTicks();
@@ -76,10 +71,6 @@ private:
     void RemoveWhere(Pred pred);
     void DeleteOwnedTimers();
 
-    int32_t m_ObjectType;
-    int32_t m_ResourceType;
-    zeText0 m_Name;
-    zeText0 m_LabelName;
     // The timers made by NewTimer, owned by the manager.
     zeTimers m_OwnedTimers;
 };

@@ -1,0 +1,588 @@
+// Reading and writing configuration documents (zeConfig::LoadConfig,
+// SaveConfig and CreateDefault).
+//
+// The documents are 8-bit texts read byte for byte (TinyXML's legacy
+// encoding). TinyXML escapes what it writes and unescapes what it reads; the
+// few places where its own round trip is not exact are mended here:
+//   - white space inside texts is kept as it is (no condensing while a
+//     document is read), but the XML fragments of "XML" sub-values are read
+//     and written with white space condensed, as TinyXML lays them out;
+//   - a text made only of white space would be dropped by the reader, so it is
+//     written as a CDATA section;
+//   - a character sub-value is written as the character itself (the reader
+//     takes a character's first character, not its code);
+//   - range ends that print the same are not written.
+#include "config/zeConfig.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <iostream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <tinyxml.h>
+
+#include "foundation/zeAbstract.h"
+#include "foundation/zeFile.h"
+#include "foundation/zeFileManager.h"
+
+namespace
+{
+
+// Sets how TinyXML reads white space in texts while it lives (the setting
+// is global): kept as it is, or condensed (trimmed, runs made one blank).
+class WhiteSpace
+{
+public:
+    explicit WhiteSpace(bool condensed) : m_bWasCondensed(TiXmlBase::IsWhiteSpaceCondensed())
+    {
+        TiXmlBase::SetCondenseWhiteSpace(condensed);
+    }
+    ~WhiteSpace() { TiXmlBase::SetCondenseWhiteSpace(m_bWasCondensed); }
+
+private:
+    bool m_bWasCondensed;
+};
+
+void Out(const zeText0& line)
+{
+    std::cout << static_cast<const char*>(line) << std::endl;
+}
+
+zeText0 Attribute(const TiXmlElement* element, const char* name)
+{
+    const char* value = element->Attribute(name);
+    return value != nullptr ? zeText0(value) : zeText0();
+}
+
+bool IsBlank(const char* text)
+{
+    if (*text == '\0')
+        return false;
+    for (; *text != '\0'; text++)
+        if (!std::isspace(static_cast<unsigned char>(*text)))
+            return false;
+    return true;
+}
+
+void SetAttribute(TiXmlElement* element, const char* name, const zeText0& value)
+{
+    element->SetAttribute(name, static_cast<const char*>(value));
+}
+
+// Appends a text node holding text (an empty node for an empty text, so
+// that the element is written with its end tag).
+void AppendText(TiXmlElement* element, const zeText0& text)
+{
+    const char* s = text;
+    if (*s == '\0')
+    {
+        element->LinkEndChild(new TiXmlText(""));
+        return;
+    }
+    TiXmlText* node = new TiXmlText(s);
+    if (IsBlank(s))
+        node->SetCDATA(true);
+    element->LinkEndChild(node);
+}
+
+// A character sub-value is read back from the first character of its text,
+// so it is written as that character (its datum's text is its code).
+zeText0 CharText(char c)
+{
+    char text[2] = {c, '\0'};
+    return zeText0(text);
+}
+
+// Content of a D element of type "XML": the nodes of the sub-value's text.
+void AppendXML(TiXmlElement* element, const zeText0& text)
+{
+    const char* s = text;
+    if (*s == '\0')
+        return;
+    WhiteSpace condensed(true);
+    TiXmlDocument fragment;
+    fragment.Parse(s, nullptr, TIXML_ENCODING_LEGACY);
+    if (fragment.Error() || fragment.FirstChild() == nullptr)
+    {
+        // Not XML: kept as text so that nothing is lost.
+        AppendText(element, text);
+        return;
+    }
+    const TiXmlNode* source = &fragment;
+    const TiXmlElement* inner = fragment.FirstChildElement("D");
+    if (inner != nullptr)
+        source = inner;
+    for (const TiXmlNode* node = source->FirstChild(); node != nullptr; node = node->NextSibling())
+        element->LinkEndChild(node->Clone());
+}
+
+// The text of an element: its first child's text, empty when the first
+// child is no text.
+zeText0 ElementText(const TiXmlElement* element)
+{
+    const TiXmlNode* first = element->FirstChild();
+    if (first != nullptr && first->ToText() != nullptr)
+        return zeText0(first->Value());
+    return zeText0();
+}
+
+int CountChildren(const TiXmlElement* parent, const char* name)
+{
+    int n = 0;
+    for (const TiXmlElement* e = parent->FirstChildElement(name); e != nullptr;
+         e = e->NextSiblingElement(name))
+        n++;
+    return n;
+}
+
+const TiXmlElement* NthChild(const TiXmlElement* parent, const char* name, int n)
+{
+    if (parent == nullptr)
+        return nullptr;
+    const TiXmlElement* e = parent->FirstChildElement(name);
+    for (; e != nullptr && n > 0; n--)
+        e = e->NextSiblingElement(name);
+    return e;
+}
+
+// The whole file, with its line ends made "\n" as TinyXML's own file reader
+// does.
+bool ReadWhole(const char* path, std::string& content)
+{
+    FILE* file = fopen(path, "rb");
+    if (file == nullptr)
+        return false;
+    std::string raw;
+    char buffer[65536];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof(buffer), file)) > 0)
+        raw.append(buffer, n);
+    bool ok = ferror(file) == 0;
+    fclose(file);
+    content.clear();
+    content.reserve(raw.size());
+    for (size_t i = 0; i < raw.size(); i++)
+    {
+        if (raw[i] == '\r')
+        {
+            content += '\n';
+            if (i + 1 < raw.size() && raw[i + 1] == '\n')
+                i++;
+        }
+        else
+            content += raw[i];
+    }
+    return ok;
+}
+
+// Reads the parameters of a document. The document is parsed with white
+// space kept; the fragments of "XML" sub-values are taken from a second
+// parse with white space condensed (made only when the file has one), where
+// the file's layout around them is gone.
+class ParamReader
+{
+public:
+    explicit ParamReader(const std::string& content) : m_Content(content) {}
+
+    // Fills param (a default parameter) from PARAM number index.
+    void Read(const TiXmlElement* element, int index, zeParam& param)
+    {
+        zeParamDefinition definition(Attribute(element, "name"), Attribute(element, "type"),
+                                     Attribute(element, "property"), Attribute(element, "group"),
+                                     Attribute(element, "interpolation"),
+                                     Attribute(element, "duration"), Attribute(element, "options"));
+        param.SetParamDefinition(definition);
+        zeValues values(CountChildren(element, "VAL"));
+        int count = 0;
+        int v = 0;
+        for (const TiXmlElement* val = element->FirstChildElement("VAL"); val != nullptr;
+             val = val->NextSiblingElement("VAL"), v++)
+        {
+            zeValue value;
+            int k = 0;
+            for (const TiXmlElement* d = val->FirstChildElement("D"); d != nullptr;
+                 d = d->NextSiblingElement("D"), k++)
+            {
+                zeText0 type = Attribute(d, "type");
+                zeText0 text = type == "XML" ? Fragment(d, index, v, k) : ElementText(d);
+                value.AddSubValue(text, type);
+                zeValueBase& sub = value.GetLastSubValue();
+                sub.SetCodeName(Attribute(d, "code"));
+                sub.SetAttribute(Attribute(d, "attribute"));
+                sub.SetRange(Attribute(d, "min"), Attribute(d, "max"));
+            }
+            // A VAL without D leaves no value.
+            if (value.GetSubValueCount() > 0)
+                values.Set(count++, value);
+        }
+        param.GetValues().Copy(values, 0, count - 1);
+        param.FirstValue();
+    }
+
+private:
+    // The sub-value text of D number k of VAL v of PARAM p: the first child
+    // printed back to XML (a text child gives its text).
+    zeText0 Fragment(const TiXmlElement* d, int p, int v, int k)
+    {
+        const TiXmlNode* first = d->FirstChild();
+        if (first == nullptr)
+            return zeText0();
+        if (first->ToText() != nullptr)
+            return zeText0(first->Value());
+        const TiXmlElement* same =
+            NthChild(NthChild(NthChild(Condensed(), "PARAM", p), "VAL", v), "D", k);
+        if (same != nullptr && same->FirstChild() != nullptr)
+            first = same->FirstChild();
+        TiXmlPrinter printer;
+        first->Accept(&printer);
+        return zeText0(printer.CStr());
+    }
+
+    // CONFIGPARAMS of the condensed parse.
+    const TiXmlElement* Condensed()
+    {
+        if (!m_bParsed)
+        {
+            m_bParsed = true;
+            WhiteSpace condensed(true);
+            m_Condensed.Parse(m_Content.c_str(), nullptr, TIXML_ENCODING_LEGACY);
+            if (!m_Condensed.Error())
+            {
+                const TiXmlElement* root = m_Condensed.FirstChildElement("ZECONFIG");
+                if (root != nullptr)
+                    m_pParams = root->FirstChildElement("CONFIGPARAMS");
+            }
+        }
+        return m_pParams;
+    }
+
+    const std::string& m_Content;
+    TiXmlDocument m_Condensed;
+    const TiXmlElement* m_pParams = nullptr;
+    bool m_bParsed = false;
+};
+
+// Writes the document into a new file beside path and renames it over path,
+// so that path holds either the old or the whole new document. errno tells
+// why it failed.
+bool WriteWhole(const TiXmlDocument& document, const std::string& path)
+{
+    static unsigned int serial = 0;
+    std::string temporary =
+        path + ".tmp." + std::to_string(getpid()) + "." + std::to_string(++serial);
+    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    FILE* file = fdopen(fd, "wb");
+    if (file == nullptr)
+    {
+        int error = errno;
+        close(fd);
+        unlink(temporary.c_str());
+        errno = error;
+        return false;
+    }
+    bool ok = document.SaveFile(file);
+    int error = ok ? 0 : (errno != 0 ? errno : EIO);
+    if (ok && fflush(file) != 0)
+    {
+        ok = false;
+        error = errno;
+    }
+    if (ok && fsync(fileno(file)) != 0)
+    {
+        ok = false;
+        error = errno;
+    }
+    if (fclose(file) != 0 && ok)
+    {
+        ok = false;
+        error = errno;
+    }
+    struct stat old;
+    if (ok && stat(path.c_str(), &old) == 0)
+        chmod(temporary.c_str(), old.st_mode & 07777);
+    if (ok && rename(temporary.c_str(), path.c_str()) != 0)
+    {
+        ok = false;
+        error = errno;
+    }
+    if (!ok)
+    {
+        unlink(temporary.c_str());
+        errno = error;
+    }
+    return ok;
+}
+
+} // namespace
+
+int zeConfig::LoadConfig(zeText0 path)
+{
+    path.ReplaceChar("\\", "/");
+    if (!zeFileManager::FileExists(path))
+        zeAbstract::ZEDebug2->Error("zeConfig::LoadConfig > Error " + path + " doesn't exists.");
+
+    Out("XML DOM about to load...");
+    WhiteSpace keep(false);
+    std::string content;
+    TiXmlDocument document;
+    if (!ReadWhole(path, content))
+    {
+        zeAbstract::ZEDebug2->Error("XML ERROR:" + path + " XML error:Failed to open file");
+        return -1;
+    }
+    document.Parse(content.c_str(), nullptr, TIXML_ENCODING_LEGACY);
+    if (document.Error())
+    {
+        zeAbstract::ZEDebug2->Error("XML ERROR:" + path + " XML error:" + document.ErrorDesc());
+        return -1;
+    }
+    Out("XML DOM loaded");
+
+    // Nothing held so far is dropped before the document proves to be a
+    // configuration.
+    const TiXmlElement* root = document.FirstChildElement("ZECONFIG");
+    if (root == nullptr)
+    {
+        zeAbstract::ZEDebug2->Error("zeConfig::LoadConfig > Error " + path +
+                                    " is no configuration (no ZECONFIG element).");
+        return -1;
+    }
+    const TiXmlElement* definition = root->FirstChildElement("DEFINITION");
+    if (definition == nullptr)
+    {
+        zeAbstract::ZEDebug2->Error("zeConfig::LoadConfig > Error " + path +
+                                    " has no DEFINITION element.");
+        return -1;
+    }
+
+    UnloadConfig();
+    // The file's preconfigs replace those held: a reload must not repeat them.
+    m_PreConfigs.Empty();
+    m_CurrentPreConfig = -1;
+
+    int version = 0;
+    if (root->QueryIntAttribute("majorversion", &version) == TIXML_SUCCESS)
+        m_MajorVersion = version;
+    if (root->QueryIntAttribute("minorversion", &version) == TIXML_SUCCESS)
+        m_MinorVersion = version;
+    Set(Attribute(definition, "name"), Attribute(definition, "class"));
+    root->FirstChildElement("UPDATE");
+
+    const TiXmlElement* params = root->FirstChildElement("CONFIGPARAMS");
+    if (params != nullptr)
+    {
+        ParamReader reader(content);
+        zeParams read(CountChildren(params, "PARAM"));
+        int i = 0;
+        for (const TiXmlElement* p = params->FirstChildElement("PARAM"); p != nullptr;
+             p = p->NextSiblingElement("PARAM"), i++)
+            reader.Read(p, i, read.GetRef(i));
+        m_Params = read;
+    }
+
+    const TiXmlElement* preconfigs = root->FirstChildElement("PRECONFIGS");
+    if (preconfigs != nullptr)
+    {
+        int count = CountChildren(preconfigs, "PRE");
+        zePreConfigs read(count < MaxPreconfigs ? count : MaxPreconfigs);
+        int i = 0;
+        for (const TiXmlElement* pre = preconfigs->FirstChildElement("PRE");
+             pre != nullptr && i < MaxPreconfigs; pre = pre->NextSiblingElement("PRE"))
+        {
+            zePreconfigIndexes entries(CountChildren(pre, "P"));
+            int k = 0;
+            for (const TiXmlElement* p = pre->FirstChildElement("P"); p != nullptr;
+                 p = p->NextSiblingElement("P"))
+            {
+                zeText0 name = Attribute(p, "name");
+                zeValue index(ElementText(p), zeText0("INT"));
+                entries.Set(k++, zePreconfigParamIndex(name, GetParamIndex(name),
+                                                       index.GetSubValue(0).Int()));
+            }
+            zePreConfig preconfig(entries);
+            preconfig.m_Name = Attribute(pre, "name");
+            read.Set(i++, preconfig);
+        }
+        m_PreConfigs = read;
+    }
+
+    FirstParam();
+    PreConfFirst();
+    m_FileName = path;
+    m_bLoaded = 1;
+    FixConfig();
+    return 0;
+}
+
+int zeConfig::SaveConfig(zeText0 path)
+{
+    if (path.Length() == 0)
+        path = m_FileName;
+    path.ReplaceChar("\\", "/");
+    Out("zeConfig::SaveConfig > filename is " + path);
+    if (path.Length() == 0)
+    {
+        Out("zeConfig::SaveConfig > ERROR ");
+        zeAbstract::ZEDebug2->Error("zeConfig::SaveConfig > Error: no file name to save " +
+                                    m_Definition.GetObjectName() + " to");
+        return -1;
+    }
+
+    WhiteSpace keep(false);
+    TiXmlDocument document;
+    document.LinkEndChild(new TiXmlDeclaration("1.0", "ISO-8859-1", ""));
+    TiXmlElement* root = new TiXmlElement("ZECONFIG");
+    document.LinkEndChild(root);
+    root->SetAttribute("majorversion", m_MajorVersion);
+    root->SetAttribute("minorversion", m_MinorVersion);
+
+    TiXmlElement* definition = new TiXmlElement("DEFINITION");
+    SetAttribute(definition, "name", m_Definition.GetObjectName());
+    SetAttribute(definition, "class", m_Definition.GetObjectClass());
+    root->LinkEndChild(definition);
+    root->LinkEndChild(new TiXmlElement("UPDATE"));
+
+    TiXmlElement* params = new TiXmlElement("CONFIGPARAMS");
+    root->LinkEndChild(params);
+    for (unsigned int i = 0; i < m_Params.Count(); i++)
+    {
+        zeParam& param = m_Params.GetRef(static_cast<int>(i));
+        zeParamDefinition& pdef = param.GetParamDefinition();
+        TiXmlElement* element = new TiXmlElement("PARAM");
+        params->LinkEndChild(element);
+        SetAttribute(element, "name", pdef.GetName());
+        SetAttribute(element, "type", pdef.GetTypeStr());
+        if (pdef.GetProperty().Length() > 0)
+            SetAttribute(element, "property", pdef.GetProperty());
+        if (pdef.GetGroup().Length() > 0)
+            SetAttribute(element, "group", pdef.GetGroup());
+        if (pdef.GetOptionsStr().Length() > 0)
+            SetAttribute(element, "options", pdef.GetOptionsStr());
+        zeText0 function = pdef.GetInterpolation().GetFunctionToText();
+        if (function != "none")
+        {
+            SetAttribute(element, "interpolation", function);
+            SetAttribute(element, "duration", IntToStr(pdef.GetInterpolation().GetDuration()));
+        }
+        zeValues& values = param.GetValues();
+        for (unsigned int v = 0; v < values.Count(); v++)
+        {
+            zeValue& value = values.GetRef(static_cast<int>(v));
+            TiXmlElement* val = new TiXmlElement("VAL");
+            element->LinkEndChild(val);
+            for (int s = 0; s < value.GetSubValueCount(); s++)
+            {
+                zeValueBase& sub = value.GetSubValue(s);
+                TiXmlElement* d = new TiXmlElement("D");
+                val->LinkEndChild(d);
+                zeText0 type = sub.GetTypeStr();
+                SetAttribute(d, "type", type);
+                if (sub.GetCodeName().Length() > 0)
+                    SetAttribute(d, "code", sub.GetCodeName());
+                if (sub.GetAttribute().Length() > 0)
+                    SetAttribute(d, "attribute", sub.GetAttribute());
+                // The ends are compared as written: ends closer than the six
+                // written decimals would not come back as they were.
+                float min = 0.0f;
+                float max = 0.0f;
+                sub.GetRange(&min, &max);
+                zeText0 minText = FloatToStr(min);
+                zeText0 maxText = FloatToStr(max);
+                if (min != max && minText != maxText)
+                {
+                    SetAttribute(d, "min", minText);
+                    SetAttribute(d, "max", maxText);
+                }
+                if (type == "XML")
+                    AppendXML(d, sub.Text());
+                else if (type == "CHAR")
+                    AppendText(d, CharText(sub.Char()));
+                else
+                    AppendText(d, sub.ToText());
+            }
+        }
+    }
+
+    TiXmlElement* preconfigs = new TiXmlElement("PRECONFIGS");
+    root->LinkEndChild(preconfigs);
+    for (unsigned int i = 0; i < m_PreConfigs.Count(); i++)
+    {
+        const zePreConfig& preconfig = m_PreConfigs.Get(static_cast<int>(i));
+        TiXmlElement* pre = new TiXmlElement("PRE");
+        preconfigs->LinkEndChild(pre);
+        if (preconfig.m_Name.Length() > 0)
+            SetAttribute(pre, "name", preconfig.m_Name);
+        for (unsigned int k = 0; k < preconfig.m_Indexes.Count(); k++)
+        {
+            const zePreconfigParamIndex& entry = preconfig.m_Indexes.Get(static_cast<int>(k));
+            TiXmlElement* p = new TiXmlElement("P");
+            pre->LinkEndChild(p);
+            // An entry whose parameter was not found keeps the name it had.
+            bool found =
+                entry.m_ParamIndex >= 0 && entry.m_ParamIndex < static_cast<int>(m_Params.Count());
+            SetAttribute(
+                p, "name",
+                found
+                    ? GetParam(static_cast<int>(entry.m_ParamIndex)).GetParamDefinition().GetName()
+                    : entry.m_ParamName);
+            AppendText(p, IntToStr(static_cast<int>(entry.m_ValueIndex)));
+        }
+    }
+
+    Out("zeConfig::SaveConfig > saving file to " + path);
+    errno = 0;
+    if (!WriteWhole(document, static_cast<const char*>(path)))
+    {
+        int error = errno;
+        Out("zeConfig::SaveConfig > ERROR ");
+        zeAbstract::ZEDebug2->Error("zeConfig::SaveConfig > Error writing " + path + ": " +
+                                    std::strerror(error));
+        return -1;
+    }
+    Out("zeConfig::SaveConfig > success ");
+    m_FileName = path;
+    return 0;
+}
+
+int zeConfig::CreateDefault(const zeText0& path)
+{
+    zeText0 target = path;
+    target.ReplaceChar("\\", "/");
+    zeFile file(target);
+    if (file.Exists())
+    {
+        Out("zeConfig::CreateDefault > file already exists " + target);
+        return 0;
+    }
+    if (IsConfigLoaded())
+    {
+        Out("zeConfig::CreateDefault > config has information already (is loaded) ");
+        return 0;
+    }
+    UnloadConfig();
+    zeParamDefinitions& declared = m_Definition.GetParamDefinitions();
+    Out("zeConfig::CreateDefault > Loading default ParamDefinition in zeConfig : number of "
+        "params : " +
+        IntToStr(static_cast<int>(declared.Count())));
+    for (unsigned int i = 0; i < declared.Count(); i++)
+    {
+        zeParamDefinition definition = declared.Get(static_cast<int>(i));
+        CreateParam(definition);
+    }
+    Out("zeConfig::CreateDefault > Saving Config to disk...");
+    if (SaveConfig(target) == 0)
+    {
+        Out("zeConfig::CreateDefault > Saved Config Succesfully ");
+        return 1;
+    }
+    Out("zeConfig::CreateDefault > Error Saving Config to disk ");
+    Out("zeConfig::CreateDefault > Errors occured ");
+    return 0;
+}

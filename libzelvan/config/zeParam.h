@@ -1,0 +1,83 @@
+// One parameter of an object's configuration: its definition, the values its
+// file gives it, the index of the current value, and an optional external
+// datum that an inlet bound to the parameter delivers.
+//
+// GetData prefers fresh inlet data over the stored values (until a value is
+// selected again) and passes the datum through the definition's
+// interpolation.
+#ifndef ZE_CONFIG_ZEPARAM_H
+#define ZE_CONFIG_ZEPARAM_H
+
+#include <cstdint>
+
+#include "config/zeData.h"
+#include "config/zeParamDefinition.h"
+#include "config/zeValue.h"
+#include "foundation/zeArray.h"
+#include "foundation/zeText0.h"
+
+class zeParam
+{
+public:
+    zeParam();
+    explicit zeParam(zeParamDefinition& definition);
+    zeParam(const zeParam& other);
+    // Copies the external-data flag and reference, the definition, the values
+    // and the current value index.
+    zeParam& operator=(const zeParam& other);
+    virtual ~zeParam();
+
+    zeValues& GetValues() { return m_Values; }
+    int GetValuesCount() const { return static_cast<int>(m_Values.Count()); }
+    void AddValue(zeValue& value) { m_Values.Add(value); }
+    // The current value index is not adjusted.
+    void DeleteValue(int i);
+
+    // Value i; -1 or an index out of range gives the current value, and the
+    // array's fallback element when that too is out of range.
+    zeValue& GetValue(int i);
+    zeValue& operator[](int i) { return GetValue(i); }
+
+    // Selects value i when it exists (clearing the external-data flag).
+    void SetIndexValue(int i);
+    int GetIndexValue() const { return m_ValueIndex; }
+    void NextValue();
+    void PrevValue();
+    void FirstValue();
+
+    void SetParamDefinition(zeParamDefinition& definition) { m_Definition = definition; }
+    zeParamDefinition& GetParamDefinition() { return m_Definition; }
+    const zeParamDefinition& GetParamDefinition() const { return m_Definition; }
+    zeParam* GetPtr() { return this; }
+
+    // The external datum is not owned (the bound inlet owns it).
+    void SetExternData(zeData* data) { m_pExternData = data; }
+    zeData* GetExternData() const { return m_pExternData; }
+    bool IsExternDataUpdated() const { return m_bExternDataUpdated != 0; }
+    // Marks the external datum fresh (when there is one).
+    void Update();
+
+    // The live datum; the caller does not own it.
+    zeData& GetData();
+
+    // Gives a parameter without values its first value by its type.
+    void SetDefaultValue();
+    // Retypes a NUM parameter as FUNCTION (with all its sub-values); every
+    // other combination changes nothing.
+    bool FixType(zeParamType type);
+    bool FixOptions(zeTextArray& options);
+
+    zeText0& ToJSON();
+
+protected:
+    zeParamDefinition m_Definition;
+    zeValues m_Values;
+    int32_t m_ValueIndex;
+    zeData* m_pExternData;
+    int32_t m_bExternDataUpdated;
+    zeText0 m_JSON;
+};
+
+ZE_ARRAY(zeParams, zeParam);
+
+#endif

@@ -1,0 +1,707 @@
+// The 36 script methods that every object offers its Lua script, the root of
+// the method dispatch and the reading of a hook's returned error code.
+//
+// A script calls them on the object's table with the colon form:
+//   this:PushDebugString("hello")
+//   local i = self:GetParamIndex("alpha")
+// The callback removes the table, so every handler reads its arguments from
+// stack index 1 on and returns the number of results it pushed. Numbers given
+// where an integer is needed are truncated toward zero. No handler raises a
+// Lua error: bad indexes give the neutral results listed with each method.
+#include "objects/zeZelvanObject.h"
+
+#include "foundation/zeDebug.h"
+#include "math/zeVector.h"
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+
+// The script names, in registration order; method number = position + 1.
+const char* const METHOD_NAMES[] = {
+    "PushDebugString",
+    "GetResourceManager",
+    "SetPreconf",
+    "GetPreconf",
+    "GetParamIndex",
+    "GetCurrentValue",
+    "SetCurrentValue",
+    "GetValuesCount",
+    "GetInletIndex",
+    "GetInletData",
+    "SetInletData",
+    "GetTuioSystem",
+    "GetTuioCursorCount",
+    "GetTuioCursor",
+    "GetTuioObjectCount",
+    "GetTuioObject",
+    "GetTrackerSystemData",
+    "GetTrackerFeaturesCount",
+    "GetTrackerValidFeatures",
+    "GetTrackerFeature",
+    "GetTrackerVariance",
+    "GetTrackerBarycenter",
+    "GetTrackerAcceleration",
+    "GetTrackerVelocity",
+    "GetTrackerZone",
+    "GetTrackerHistory",
+    "StartTrackerHistory",
+    "PauseTrackerHistory",
+    "ContinueTrackerHistory",
+    "StopTrackerHistory",
+    "GetHistoryRecord",
+    "GetHistoryBarycenter",
+    "GetHistoryVariance",
+    "GetHistoryBounding",
+    "GetHistoryAverage",
+    "GetHistoryMinMax",
+};
+const int METHOD_COUNT = static_cast<int>(sizeof(METHOD_NAMES) / sizeof(METHOD_NAMES[0]));
+static_assert(sizeof(METHOD_NAMES) / sizeof(METHOD_NAMES[0]) == 36, "36 object methods");
+
+// Argument i as an integer, truncated toward zero; NaN gives 0 and values
+// beyond the 32-bit range the nearest end of it.
+int ArgInt(lua_State* L, int i)
+{
+    double d = lua_tonumber(L, i);
+    if (std::isnan(d))
+        return 0;
+    if (d >= static_cast<double>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (d <= static_cast<double>(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(d);
+}
+
+long ArgLong(lua_State* L, int i)
+{
+    return static_cast<long>(ArgInt(L, i));
+}
+
+// Argument i as text; an empty text when it is neither a string nor a number.
+zeText0 ArgText(lua_State* L, int i)
+{
+    if (lua_type(L, i) != LUA_TSTRING && lua_type(L, i) != LUA_TNUMBER)
+        return zeText0("");
+    lua_pushvalue(L, i);
+    zeText0 t(lua_tostring(L, -1));
+    lua_pop(L, 1);
+    return t;
+}
+
+void PushZeros(lua_State* L, int n)
+{
+    for (int k = 0; k < n; ++k)
+        lua_pushnumber(L, 0);
+}
+
+template <class V>
+int PushComponents(lua_State* L, const V* v, int n)
+{
+    if (v == nullptr)
+    {
+        lua_pushstring(L, "inlet data not updated");
+        return 1;
+    }
+    for (int k = 0; k < n; ++k)
+        lua_pushnumber(L, static_cast<lua_Number>((*v)[k]));
+    return n;
+}
+
+void SetComponents2(zeVector2<long>* v, lua_State* L)
+{
+    if (v == nullptr)
+        return;
+    v->X() = ArgLong(L, 2);
+    v->Y() = ArgLong(L, 3);
+}
+void SetComponents3(zeVector3<long>* v, lua_State* L)
+{
+    if (v == nullptr)
+        return;
+    v->X() = ArgLong(L, 2);
+    v->Y() = ArgLong(L, 3);
+    v->Z() = ArgLong(L, 4);
+}
+void SetComponents4(zeVector4<long>* v, lua_State* L)
+{
+    if (v == nullptr)
+        return;
+    v->X() = ArgLong(L, 2);
+    v->Y() = ArgLong(L, 3);
+    v->Z() = ArgLong(L, 4);
+    v->W() = ArgLong(L, 5);
+}
+void SetComponents2(zeVector2<double>* v, lua_State* L)
+{
+    if (v == nullptr)
+        return;
+    v->X() = lua_tonumber(L, 2);
+    v->Y() = lua_tonumber(L, 3);
+}
+void SetComponents3(zeVector3<double>* v, lua_State* L)
+{
+    if (v == nullptr)
+        return;
+    v->X() = lua_tonumber(L, 2);
+    v->Y() = lua_tonumber(L, 3);
+    v->Z() = lua_tonumber(L, 4);
+}
+void SetComponents4(zeVector4<double>* v, lua_State* L)
+{
+    if (v == nullptr)
+        return;
+    v->X() = lua_tonumber(L, 2);
+    v->Y() = lua_tonumber(L, 3);
+    v->Z() = lua_tonumber(L, 4);
+    v->W() = lua_tonumber(L, 5);
+}
+
+// The inlet at the index, null when the index is out of range or the slot
+// empty.
+zeInlet* InletAt(zeInlets& inlets, int index)
+{
+    if (index < 0 || index >= static_cast<int>(inlets.Count()))
+        return nullptr;
+    return inlets.Get(index);
+}
+
+// The tracking data that a tracker delivered on an inlet, or null when the
+// inlet holds none: index out of range, empty slot, inlet not updated, no
+// datum, or a datum that is not tracking data. Trackers publish their data as
+// a pointer datum; a pointer datum is taken for tracking data only once the
+// tracking data classes are part of the library, so until then no inlet holds
+// any and every tracker method gives its "no tracker" results.
+const void* TrackerOn(zeInlets& inlets, int index)
+{
+    zeInlet* inlet = InletAt(inlets, index);
+    if (inlet == nullptr || !inlet->Updated())
+        return nullptr;
+    zeData* datum = inlet->GetData();
+    if (datum == nullptr || datum->Type() != ZE_DATA_POINTER || datum->Pointer() == nullptr)
+        return nullptr;
+    return nullptr;
+}
+
+} // namespace
+
+// ---- Registration and dispatch ------------------------------------------------------
+
+void zeZelvanObject::RegisterFunctions()
+{
+    RegisterBaseFunction(METHOD_NAMES[0]);
+    for (int i = 1; i < METHOD_COUNT; ++i)
+        RegisterFunction(METHOD_NAMES[i]);
+}
+
+int zeZelvanObject::ScriptCalling(zeLuaVirtualMachine& vm, int iFunctionNumber)
+{
+    m_iMethodBase = 1;
+    int index = iFunctionNumber - m_iMethodBase;
+    if (index < 0 || index >= METHOD_COUNT)
+    {
+        if (zeAbstract::ZEDebug2 != nullptr)
+            zeAbstract::ZEDebug2->Error(
+                zeText0("zeZelvanObject::ScriptCalling > not a valid index (iFunctionNumber - "
+                        "m_iMethodBase) ") +
+                IntToStr(index));
+        return 0;
+    }
+    ResetScriptCalling();
+    switch (index + 1)
+    {
+        case 1:
+            return luaPushDebugString(vm);
+        case 2:
+            return luaGetResourceManager(vm);
+        case 3:
+            return luaSetPreconf(vm);
+        case 4:
+            return luaGetPreconf(vm);
+        case 5:
+            return luaGetParamIndex(vm);
+        case 6:
+            return luaGetCurrentValue(vm);
+        case 7:
+            return luaSetCurrentValue(vm);
+        case 8:
+            return luaGetValuesCount(vm);
+        case 9:
+            return luaGetInletIndex(vm);
+        case 10:
+            return luaGetInletData(vm);
+        case 11:
+            return luaSetInletData(vm);
+        case 12:
+        case 13:
+        case 14:
+        case 15:
+        case 16:
+            return 0;
+        case 17:
+            return luaGetTrackerSystemData(vm);
+        case 18:
+            return luaGetTrackerFeaturesCount(vm);
+        case 19:
+            return luaGetTrackerValidFeatures(vm);
+        case 20:
+            return luaGetTrackerFeature(vm);
+        case 21:
+            return luaGetTrackerVariance(vm);
+        case 22:
+            return luaGetTrackerBarycenter(vm);
+        case 23:
+            return luaGetTrackerAcceleration(vm);
+        case 24:
+            return luaGetTrackerVelocity(vm);
+        case 25:
+            return luaGetTrackerZone(vm);
+        case 26:
+            return luaGetTrackerHistory(vm);
+        case 27:
+            return luaStartTrackerHistory(vm);
+        case 28:
+            return luaPauseTrackerHistory(vm);
+        case 29:
+            return luaContinueTrackerHistory(vm);
+        case 30:
+            return luaStopTrackerHistory(vm);
+        case 31:
+            return luaGetHistoryRecord(vm);
+        case 32:
+            return luaGetHistoryBarycenter(vm);
+        case 33:
+            return luaGetHistoryVariance(vm);
+        case 34:
+            return luaGetHistoryBounding(vm);
+        case 35:
+            return luaGetHistoryAverage(vm);
+        default:
+            return luaGetHistoryMinMax(vm);
+    }
+}
+
+void zeZelvanObject::HandleReturns(zeLuaVirtualMachine& vm, const char* strFuncName)
+{
+    static const char* const HOOKS[] = {"Run",    "Draw",      "Init",       "Finish",
+                                        "Update", "RunSystem", "RunParticle"};
+    if (strFuncName == nullptr)
+        return;
+    bool hook = false;
+    for (const char* h : HOOKS)
+        if (zeText0(strFuncName) == h)
+            hook = true;
+    if (!hook)
+        return;
+    lua_State* L = vm;
+    if (L == nullptr || lua_gettop(L) < 1)
+        return;
+    // The error code is the first result, the text the last.
+    int first = lua_gettop(L) - ReturnedCount() + 1;
+    if (ReturnedCount() < 1 || first < 1)
+        first = 1;
+    int code = ArgInt(L, first);
+    if (code == 0)
+        return;
+    zeText0 text;
+    if (lua_type(L, -1) == LUA_TSTRING || lua_type(L, -1) == LUA_TNUMBER)
+        text = ArgText(L, lua_gettop(L));
+    if (zeAbstract::ZEDebug2 != nullptr)
+        zeAbstract::ZEDebug2->Error(GetLabelName() + " function:" + strFuncName +
+                                    " >> lua script returned error code: " + IntToStr(code) +
+                                    " >> " + text);
+}
+
+// ---- Log, resource manager, preconfig and parameters ----------------------------------
+
+int zeZelvanObject::luaPushDebugString(zeLuaVirtualMachine& vm)
+{
+    lua_State* L = vm;
+    zeText0 line;
+    if (lua_isboolean(L, 1))
+        line = lua_toboolean(L, 1) ? "true" : "false";
+    else
+        line = ArgText(L, 1);
+    if (zeAbstract::ZEDebug2 != nullptr)
+        zeAbstract::ZEDebug2->Message(line);
+    return 0;
+}
+
+int zeZelvanObject::luaGetResourceManager(zeLuaVirtualMachine& vm)
+{
+    // The resource manager's Lua object comes from the script manager; until
+    // one is there the script receives nil.
+    lua_pushnil(vm);
+    return 1;
+}
+
+int zeZelvanObject::luaSetPreconf(zeLuaVirtualMachine& vm)
+{
+    m_Config.SetCurrentPreConf(ArgInt(vm, 1));
+    return 0;
+}
+
+int zeZelvanObject::luaGetPreconf(zeLuaVirtualMachine& vm)
+{
+    lua_pushnumber(vm, m_Config.GetCurrentPreConf());
+    return 1;
+}
+
+int zeZelvanObject::luaGetParamIndex(zeLuaVirtualMachine& vm)
+{
+    lua_pushnumber(vm, m_Config.GetParamIndex(ArgText(vm, 1)));
+    return 1;
+}
+
+int zeZelvanObject::luaGetCurrentValue(zeLuaVirtualMachine& vm)
+{
+    lua_pushnumber(vm, m_Config.GetParam(ArgInt(vm, 1)).GetIndexValue());
+    return 1;
+}
+
+int zeZelvanObject::luaSetCurrentValue(zeLuaVirtualMachine& vm)
+{
+    m_Config.SetCurrentValueIndex(ArgInt(vm, 1), ArgInt(vm, 2));
+    return 0;
+}
+
+int zeZelvanObject::luaGetValuesCount(zeLuaVirtualMachine& vm)
+{
+    lua_pushnumber(vm, m_Config.GetParam(ArgInt(vm, 1)).GetValuesCount());
+    return 1;
+}
+
+// ---- Inlets ------------------------------------------------------------------------
+
+int zeZelvanObject::luaGetInletIndex(zeLuaVirtualMachine& vm)
+{
+    lua_pushnumber(vm, GetInletIndex(ArgText(vm, 1)));
+    return 1;
+}
+
+int zeZelvanObject::luaGetInletData(zeLuaVirtualMachine& vm)
+{
+    lua_State* L = vm;
+    int index = ArgInt(L, 1);
+    if (index < 0 || index >= static_cast<int>(m_Inlets.Count()))
+    {
+        lua_pushstring(L, "invalid");
+        return 1;
+    }
+    zeInlet* inlet = m_Inlets.Get(index);
+    if (inlet == nullptr)
+    {
+        lua_pushstring(L, "inlet data not updated");
+        return 1;
+    }
+    zeData* d = inlet->GetData();
+    if (d == nullptr)
+    {
+        lua_pushstring(L, "bad data pointer");
+        return 1;
+    }
+    switch (d->Type())
+    {
+        case ZE_DATA_NUMBER:
+        case ZE_DATA_NUMBER_CHAR:
+        case ZE_DATA_NUMBER_INT:
+        case ZE_DATA_NUMBER_LONG:
+            lua_pushnumber(L, static_cast<lua_Number>(d->Long()));
+            return 1;
+        case ZE_DATA_NUMBER_DOUBLE:
+            lua_pushnumber(L, d->Double());
+            return 1;
+        case ZE_DATA_NUMBER_FLOAT:
+            lua_pushnumber(L, d->Float());
+            return 1;
+        case ZE_DATA_FUNCTION:
+            lua_pushnumber(L, d->Eval());
+            return 1;
+        case ZE_DATA_VECTOR2I:
+            return PushComponents(L, d->Vector2i(), 2);
+        case ZE_DATA_VECTOR3I:
+            return PushComponents(L, d->Vector3i(), 3);
+        case ZE_DATA_VECTOR4I:
+            return PushComponents(L, d->Vector4i(), 4);
+        case ZE_DATA_VECTOR2F:
+            return PushComponents(L, d->Vector2d(), 2);
+        case ZE_DATA_VECTOR3F:
+            return PushComponents(L, d->Vector3d(), 3);
+        case ZE_DATA_VECTOR4F:
+            return PushComponents(L, d->Vector4d(), 4);
+        case ZE_DATA_TEXT:
+            lua_pushstring(L, static_cast<const char*>(d->Text()));
+            return 1;
+        case ZE_DATA_MESSAGE:
+            if (zeAbstract::ZEDebug2 != nullptr)
+                zeAbstract::ZEDebug2->Message(
+                    "zeZelvanObject::luaGetInletData() > ZE_DATA_MESSAGE");
+            lua_pushstring(L, "NO MESSAGE");
+            return 1;
+        case ZE_DATA_MESSAGES:
+        {
+            zeDataMessages* messages = d->Messages();
+            if (messages == nullptr || messages->Count() == 0)
+            {
+                lua_pushstring(L, "NO MESSAGES");
+                return 1;
+            }
+            lua_createtable(L, static_cast<int>(messages->Count()), 0);
+            for (unsigned k = 0; k < messages->Count(); ++k)
+            {
+                const zeDatas& message = messages->Get(static_cast<int>(k));
+                lua_pushnumber(L, k + 1);
+                lua_createtable(L, static_cast<int>(message.Count()), 0);
+                for (unsigned i = 0; i < message.Count(); ++i)
+                {
+                    const zeData& item = message.Get(static_cast<int>(i));
+                    lua_pushnumber(L, i + 1);
+                    if (item.Type() == ZE_DATA_NUMBER_FLOAT)
+                        lua_pushnumber(L, item.Float());
+                    else
+                        lua_pushstring(L, static_cast<const char*>(item.ToText()));
+                    lua_settable(L, -3);
+                }
+                lua_settable(L, -3);
+            }
+            return 1;
+        }
+        default:
+            lua_pushstring(L, static_cast<const char*>(d->TypeToText()));
+            return 1;
+    }
+}
+
+int zeZelvanObject::luaSetInletData(zeLuaVirtualMachine& vm)
+{
+    lua_State* L = vm;
+    zeInlet* inlet = InletAt(m_Inlets, ArgInt(L, 1));
+    if (inlet == nullptr)
+    {
+        lua_pushstring(L, "invalid");
+        return 1;
+    }
+    zeData* d = inlet->GetInternalData();
+    if (d == nullptr)
+    {
+        lua_pushstring(L, "data si null");
+        return 1;
+    }
+    int results = 0;
+    switch (d->Type())
+    {
+        case ZE_DATA_NUMBER:
+        case ZE_DATA_NUMBER_CHAR:
+        case ZE_DATA_NUMBER_INT:
+        case ZE_DATA_NUMBER_LONG:
+        case ZE_DATA_NUMBER_MIDI:
+            d->SetLong(ArgInt(L, 2));
+            break;
+        case ZE_DATA_NUMBER_DOUBLE:
+        case ZE_DATA_NUMBER_FLOAT:
+            d->SetDouble(lua_tonumber(L, 2));
+            break;
+        case ZE_DATA_VECTOR2I:
+            SetComponents2(d->Vector2i(), L);
+            break;
+        case ZE_DATA_VECTOR3I:
+            SetComponents3(d->Vector3i(), L);
+            break;
+        case ZE_DATA_VECTOR4I:
+            SetComponents4(d->Vector4i(), L);
+            break;
+        case ZE_DATA_VECTOR2F:
+            SetComponents2(d->Vector2d(), L);
+            break;
+        case ZE_DATA_VECTOR3F:
+            SetComponents3(d->Vector3d(), L);
+            break;
+        case ZE_DATA_VECTOR4F:
+            SetComponents4(d->Vector4d(), L);
+            break;
+        case ZE_DATA_TEXT:
+            d->SetText(ArgText(L, 2));
+            break;
+        case ZE_DATA_IMAGESAMPLE:
+        case ZE_DATA_IMAGESAMPLE_FILTERED:
+        case ZE_DATA_TEXTURE_BUFFER:
+        case ZE_DATA_FONT:
+        case ZE_DATA_SCENENODE:
+        case ZE_DATA_MESSAGE:
+        case ZE_DATA_MESSAGES:
+            break;
+        default:
+            lua_pushstring(
+                L, static_cast<const char*>(zeText0("data type invalid") + d->TypeToText()));
+            results = 1;
+            break;
+    }
+    inlet->Update(true);
+    return results;
+}
+
+// ---- Tracking data --------------------------------------------------------------------
+
+int zeZelvanObject::luaGetTrackerSystemData(zeLuaVirtualMachine& vm)
+{
+    lua_pushnumber(vm, GetInletIndex("FEATURETRACKER"));
+    return 1;
+}
+
+int zeZelvanObject::luaGetTrackerFeaturesCount(zeLuaVirtualMachine& vm)
+{
+    const void* tracker = TrackerOn(m_Inlets, ArgInt(vm, 1));
+    (void)tracker;
+    lua_pushnumber(vm, -1);
+    return 1;
+}
+
+int zeZelvanObject::luaGetTrackerValidFeatures(zeLuaVirtualMachine& vm)
+{
+    const void* tracker = TrackerOn(m_Inlets, ArgInt(vm, 1));
+    (void)tracker;
+    lua_pushnumber(vm, 0);
+    return 1;
+}
+
+int zeZelvanObject::luaGetTrackerFeature(zeLuaVirtualMachine& vm)
+{
+    const void* tracker = TrackerOn(m_Inlets, ArgInt(vm, 1));
+    (void)tracker;
+    PushZeros(vm, 7);
+    return 7;
+}
+
+int zeZelvanObject::luaGetTrackerVariance(zeLuaVirtualMachine& vm)
+{
+    const void* tracker = TrackerOn(m_Inlets, ArgInt(vm, 1));
+    (void)tracker;
+    PushZeros(vm, 3);
+    return 3;
+}
+
+int zeZelvanObject::luaGetTrackerBarycenter(zeLuaVirtualMachine& vm)
+{
+    const void* tracker = TrackerOn(m_Inlets, ArgInt(vm, 1));
+    (void)tracker;
+    PushZeros(vm, 2);
+    return 2;
+}
+
+int zeZelvanObject::luaGetTrackerAcceleration(zeLuaVirtualMachine& vm)
+{
+    const void* tracker = TrackerOn(m_Inlets, ArgInt(vm, 1));
+    (void)tracker;
+    PushZeros(vm, 3);
+    return 3;
+}
+
+int zeZelvanObject::luaGetTrackerVelocity(zeLuaVirtualMachine& vm)
+{
+    const void* tracker = TrackerOn(m_Inlets, ArgInt(vm, 1));
+    (void)tracker;
+    PushZeros(vm, 3);
+    return 3;
+}
+
+int zeZelvanObject::luaGetTrackerZone(zeLuaVirtualMachine& vm)
+{
+    const void* tracker = TrackerOn(m_Inlets, ArgInt(vm, 1));
+    (void)tracker;
+    PushZeros(vm, 1);
+    return 1;
+}
+
+int zeZelvanObject::luaGetTrackerHistory(zeLuaVirtualMachine& vm)
+{
+    const void* tracker = TrackerOn(m_Inlets, ArgInt(vm, 1));
+    (void)tracker;
+    PushZeros(vm, 1);
+    return 1;
+}
+
+int zeZelvanObject::luaStartTrackerHistory(zeLuaVirtualMachine& vm)
+{
+    const void* tracker = TrackerOn(m_Inlets, ArgInt(vm, 1));
+    (void)tracker;
+    return 0;
+}
+
+int zeZelvanObject::luaPauseTrackerHistory(zeLuaVirtualMachine& vm)
+{
+    const void* tracker = TrackerOn(m_Inlets, ArgInt(vm, 1));
+    (void)tracker;
+    return 0;
+}
+
+int zeZelvanObject::luaContinueTrackerHistory(zeLuaVirtualMachine& vm)
+{
+    const void* tracker = TrackerOn(m_Inlets, ArgInt(vm, 1));
+    (void)tracker;
+    return 0;
+}
+
+int zeZelvanObject::luaStopTrackerHistory(zeLuaVirtualMachine& vm)
+{
+    const void* tracker = TrackerOn(m_Inlets, ArgInt(vm, 1));
+    (void)tracker;
+    return 0;
+}
+
+// History samples: an empty sample (every statistic 0, time -1) stands in for
+// a sample that cannot be read.
+
+int zeZelvanObject::luaGetHistoryRecord(zeLuaVirtualMachine& vm)
+{
+    lua_State* L = vm;
+    const void* tracker = TrackerOn(m_Inlets, ArgInt(L, 1));
+    if (tracker == nullptr && zeAbstract::ZEDebug2 != nullptr)
+        zeAbstract::ZEDebug2->Error("luaGetHistoryRecord:: no tracker index or inlet not updated");
+    // valid features, delta valid features, maximum features, the second real
+    // statistic, time
+    PushZeros(L, 4);
+    lua_pushnumber(L, -1);
+    return 5;
+}
+
+int zeZelvanObject::luaGetHistoryBarycenter(zeLuaVirtualMachine& vm)
+{
+    const void* tracker = TrackerOn(m_Inlets, ArgInt(vm, 1));
+    (void)tracker;
+    PushZeros(vm, 6);
+    return 6;
+}
+
+int zeZelvanObject::luaGetHistoryVariance(zeLuaVirtualMachine& vm)
+{
+    const void* tracker = TrackerOn(m_Inlets, ArgInt(vm, 1));
+    (void)tracker;
+    PushZeros(vm, 6);
+    return 6;
+}
+
+int zeZelvanObject::luaGetHistoryBounding(zeLuaVirtualMachine& vm)
+{
+    const void* tracker = TrackerOn(m_Inlets, ArgInt(vm, 1));
+    (void)tracker;
+    PushZeros(vm, 6);
+    return 6;
+}
+
+int zeZelvanObject::luaGetHistoryAverage(zeLuaVirtualMachine& vm)
+{
+    const void* tracker = TrackerOn(m_Inlets, ArgInt(vm, 1));
+    (void)tracker;
+    PushZeros(vm, 3);
+    return 3;
+}
+
+int zeZelvanObject::luaGetHistoryMinMax(zeLuaVirtualMachine& vm)
+{
+    const void* tracker = TrackerOn(m_Inlets, ArgInt(vm, 1));
+    (void)tracker;
+    PushZeros(vm, 4);
+    return 4;
+}

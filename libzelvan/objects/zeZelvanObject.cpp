@@ -1,0 +1,757 @@
+#include "objects/zeZelvanObject.h"
+
+#include <cctype>
+
+#include "config/zeValue.h"
+#include "foundation/zeFileManager.h"
+#include "foundation/zeTimer.h"
+#include "objects/zeEvent.h"
+#include "render/zeFontManager.h"
+#include "scripting/zeMathManager.h"
+
+namespace
+{
+
+void LogError(const zeText0& text)
+{
+    zeAbstract::ZEDebug2->Error(text);
+}
+
+void LogMessage(const zeText0& text)
+{
+    zeAbstract::ZEDebug2->Message(text);
+}
+
+void LogLine(const zeText0& text)
+{
+    zeAbstract::ZEDebug2->Log(text);
+}
+
+// True for a name that starts at the root of a file system: "/..." or a
+// drive such as "C:...".
+bool IsAbsoluteName(const zeText0& name)
+{
+    const char* s = name;
+    if (s[0] == '/')
+        return true;
+    return std::isalpha(static_cast<unsigned char>(s[0])) != 0 && s[1] == ':';
+}
+
+// True when following the name's folders ever leaves the folder it starts
+// from.
+bool ClimbsOut(const zeText0& name)
+{
+    zeTextArray pieces = name.Explode("/");
+    int depth = 0;
+    for (unsigned i = 0; i < pieces.Count(); i++)
+    {
+        const zeText0& piece = pieces.Get(static_cast<int>(i));
+        if (piece == "..")
+        {
+            if (--depth < 0)
+                return true;
+        }
+        else if (piece != ".")
+            depth++;
+    }
+    return false;
+}
+
+// The media that values name (textures and filters, texture folders, fonts,
+// 3D models, sounds) are bound by their managers once those are resources of
+// the library; until then none is found and such values keep their texts.
+bool BindTexture(zeObjectServices*, zeValue&, const zeText0&, bool)
+{
+    return false;
+}
+
+bool BindTextureFolder(zeObjectServices*, zeData&, const zeText0&)
+{
+    return false;
+}
+
+bool HasFontManager(zeObjectServices* services)
+{
+    return zeFontManager::FromServices(services) != nullptr;
+}
+
+// The font manager's font 0.
+zeFont* DefaultFont(zeObjectServices* services)
+{
+    zeFontManager* fonts = zeFontManager::FromServices(services);
+    return fonts != nullptr ? fonts->GetFont(0) : nullptr;
+}
+
+// The font manager's font of the name, of the type and size that sub-values
+// 1 and 2 give; null when it cannot be made.
+zeFont* FindFont(zeObjectServices* services, zeValue& value, const zeText0& name)
+{
+    zeFontManager* fonts = zeFontManager::FromServices(services);
+    if (fonts == nullptr)
+        return nullptr;
+    // The type: a type text, or its number; the size: a whole number, 12
+    // for a function.
+    const zeValueBase& type = value.GetSubValue(1);
+    const zeFontType fontType = type.GetType() == ZE_VALUE_TXT
+                                    ? zeFontManager::GetFontType(type.Text())
+                                    : static_cast<zeFontType>(type.Int());
+    const zeValueBase& size = value.GetSubValue(2);
+    const float points =
+        size.GetType() == ZE_VALUE_FUNCTION ? 12.0f : static_cast<float>(size.Int());
+    return fonts->AddFont(name, fontType, points);
+}
+
+void BindModel(zeObjectServices*, zeData& datum, const zeText0&)
+{
+    datum.SetModel(nullptr);
+}
+
+bool BindSound(zeObjectServices*, zeData&, const zeText0&)
+{
+    return false;
+}
+
+} // namespace
+
+zeZelvanObject::zeZelvanObject()
+    : m_pResourceManager(nullptr), m_pScreenWidthInlet(nullptr), m_pScreenHeightInlet(nullptr),
+      m_pTimeAbsInlet(nullptr), m_pPreconfigInlet(nullptr), m_bConnectorsCreated(0),
+      m_ScriptParamIndex(-1), m_bFinished(false)
+{
+}
+
+zeZelvanObject::~zeZelvanObject()
+{
+    // The base Finish steps; the script's "Finish" already ran when the
+    // object was finished.
+    if (!m_bFinished)
+        zeZelvanObject::ScriptExeFinish();
+    m_bFinished = true;
+    DeleteConnectors();
+}
+
+zeText0 zeZelvanObject::Describe() const
+{
+    return zeText0(" object: ") + GetName() + " config: " + GetConfigName() +
+           " label:" + GetLabelName();
+}
+
+// ---- Life cycle --------------------------------------------------------------------
+
+bool zeZelvanObject::Init(zeObjectServices* manager)
+{
+    m_pResourceManager = manager;
+    return zeZelvanObject::Init();
+}
+
+bool zeZelvanObject::Init()
+{
+    m_bFinished = false;
+
+    struct BuiltIn
+    {
+        const char* name;
+        zeDataType type;
+        zeInlet** slot;
+    };
+    const BuiltIn builtIns[] = {
+        {"screen_width", ZE_DATA_NUMBER_DOUBLE, &m_pScreenWidthInlet},
+        {"screen_height", ZE_DATA_NUMBER_DOUBLE, &m_pScreenHeightInlet},
+        {"timeabs", ZE_DATA_NUMBER_DOUBLE, &m_pTimeAbsInlet},
+        {"preconfig", ZE_DATA_NUMBER_INT, &m_pPreconfigInlet},
+    };
+    for (const BuiltIn& b : builtIns)
+    {
+        zeInlet* inlet = new zeInlet();
+        inlet->Init(b.name, static_cast<int>(m_Inlets.Count()), b.type);
+        m_Inlets.Add(inlet);
+        *b.slot = inlet;
+    }
+
+    GetDefinition(nullptr);
+
+    zeText0 path;
+    if (GetType() == ZE_ZOB_CONSOLE)
+        path = GetConfigName();
+    else
+    {
+        zeText0 who = zeText0("> object: ") + GetName() + " config: " + GetConfigName() +
+                      " label:" + GetLabelName();
+        zeText0 dataPath;
+        if (m_pResourceManager == nullptr)
+        {
+            LogError("zeZelvanObject::Init > ResourceManager undefined " + who);
+            return false;
+        }
+        if (!m_pResourceManager->GetDataPath(dataPath))
+        {
+            LogError("zeZelvanObject::Init > DataManager undefined " + who);
+            return false;
+        }
+        if (!ResolveDataFile(GetConfigName() + ".cfg", path))
+            return false;
+    }
+
+    LogMessage(zeText0("*****Initializing ") + GetName() + " *****");
+
+    if (m_Config.LoadConfig(path) != 0)
+    {
+        LogError(zeText0("zeZelvanObject::Init > Config file invalid or not found > object: ") +
+                 GetName() + " config:" + path + " label: " + GetLabelName());
+        return false;
+    }
+
+    m_ScriptParamIndex = m_Config.GetParamIndex("script");
+    if (m_ScriptParamIndex == -1)
+        LogError(zeText0("zeZelvanObject::Init > config: ") + GetConfigName() + " config: " +
+                 GetConfigName() + " label: " + GetLabelName() + " script parameter missing");
+
+    InitScript();
+    RegisterFunctions();
+
+    LogMessage(zeText0("*****zeZelvanObject::Init > for plugin: ") + GetName() +
+               " config: " + GetConfigName() + " label: " + GetLabelName() + " is OK!");
+    return true;
+}
+
+bool zeZelvanObject::Finish()
+{
+    ScriptExeFinish();
+    m_bFinished = true;
+    DeleteConnectors();
+    return true;
+}
+
+void zeZelvanObject::DeleteConnectors()
+{
+    // Parameters fed by the inlets forget their external data before the
+    // inlets (and the data) go.
+    zeParams& params = m_Config.GetParams();
+    for (unsigned p = 0; p < params.Count(); p++)
+    {
+        zeParam& param = params.GetRef(static_cast<int>(p));
+        zeData* extern_ = param.GetExternData();
+        if (extern_ == nullptr)
+            continue;
+        for (unsigned i = 0; i < m_Inlets.Count(); i++)
+        {
+            zeInlet* inlet = m_Inlets.Get(static_cast<int>(i));
+            if (inlet != nullptr && inlet->GetInternalData() == extern_)
+            {
+                param.SetExternData(nullptr);
+                break;
+            }
+        }
+    }
+
+    for (unsigned i = 0; i < m_Inlets.Count(); i++)
+        delete m_Inlets.Get(static_cast<int>(i));
+    m_Inlets.Empty();
+    for (unsigned i = 0; i < m_Outlets.Count(); i++)
+        delete m_Outlets.Get(static_cast<int>(i));
+    m_Outlets.Empty();
+
+    m_pScreenWidthInlet = nullptr;
+    m_pScreenHeightInlet = nullptr;
+    m_pTimeAbsInlet = nullptr;
+    m_pPreconfigInlet = nullptr;
+}
+
+// ---- Declaration and configuration -------------------------------------------------
+
+zeConfigDefinition* zeZelvanObject::GetDefinition(zeConfigDefinition* definition)
+{
+    if (definition == nullptr)
+        definition = m_Config.GetConfigDefinition();
+
+    definition->GetParamDefinitions().Empty();
+    definition->ParamIndexes().Empty();
+    definition->Set(GetName(), m_ZobDefinition.GetTypeStr());
+
+    zeValue invalid(zeText0("INVALID"), ZE_VALUE_UNDEFINED);
+    definition->Add("inlet", ZE_PARAM_INLET, -1, invalid, "");
+    definition->Add("outlet", ZE_PARAM_OUTLET, -1, invalid, "");
+    definition->Add("script", ZE_PARAM_SCRIPT, -1, invalid, "");
+    return definition;
+}
+
+void zeZelvanObject::LoadDefinition()
+{
+    GetDefinition(nullptr);
+    zeParamDefinitions& definitions = m_Config.GetConfigDefinition()->GetParamDefinitions();
+    for (unsigned i = 0; i < definitions.Count(); i++)
+    {
+        zeParamDefinition& definition = definitions.GetRef(static_cast<int>(i));
+        definition.SetIndex(m_Config.GetParamIndex(definition.GetName()));
+    }
+}
+
+int zeZelvanObject::Save(const zeText0& name)
+{
+    SyncConnections();
+    return m_Config.SaveConfig(name);
+}
+
+// ---- Connectors ----------------------------------------------------------------------
+
+int zeZelvanObject::GetInletIndex(zeText0 name) const
+{
+    for (unsigned i = 0; i < m_Inlets.Count(); i++)
+    {
+        zeInlet* inlet = m_Inlets.Get(static_cast<int>(i));
+        if (inlet != nullptr && inlet->GetConnectorLabelName() == name)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int zeZelvanObject::GetOutletIndex(const zeText0& name) const
+{
+    for (unsigned i = 0; i < m_Outlets.Count(); i++)
+    {
+        zeOutlet* outlet = m_Outlets.Get(static_cast<int>(i));
+        if (outlet != nullptr && outlet->GetConnectorLabelName() == name)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int zeZelvanObject::AddInlet(zeText0 name, zeText0 typeText)
+{
+    zeInlet* inlet = new zeInlet();
+    inlet->Init(name, static_cast<int>(m_Inlets.Count()), typeText);
+    m_Inlets.Add(inlet);
+    return 0;
+}
+
+bool zeZelvanObject::CreateConnectors()
+{
+    if (m_pResourceManager == nullptr)
+    {
+        LogError(zeText0("zeZelvanObject::CreateConnectors > ResourceManager is NULL!!! Can't "
+                         "continue. Sorry for object: ") +
+                 GetName() + " config: " + GetConfigName() + " label:" + GetLabelName());
+        return false;
+    }
+    if (m_bConnectorsCreated != 0)
+    {
+        LogError(zeText0("zeZelvanObject::CreateConnectors > Calling twice. Can't continue. Sorry "
+                         "for object: ") +
+                 GetName() + " config: " + GetConfigName() + " label:" + GetLabelName());
+        return false;
+    }
+    LogMessage(zeText0("zeZelvanObject::CreateConnectors > Calling once. object: ") + GetName() +
+               " config: " + GetConfigName() + " label:" + GetLabelName());
+
+    // Declared inlets; a name that is an inlet already or names a parameter
+    // is served by that inlet.
+    int inletParam = m_Config.GetParamIndex("inlet");
+    if (inletParam >= 0)
+    {
+        zeParam& param = m_Config.GetParam(inletParam);
+        for (int v = 0; v < param.GetValuesCount(); v++)
+        {
+            zeValue& value = param.GetValue(v);
+            zeText0 name = value.GetSubValue(0).Text();
+            if (GetInletIndex(name) != -1 || m_Config.GetParamIndex(name) != -1)
+                continue;
+            zeInlet* inlet = new zeInlet();
+            inlet->SetZelvanLabelName(GetLabelName());
+            inlet->Init(name, static_cast<int>(m_Inlets.Count()), value.GetSubValue(1).Text());
+            m_Inlets.Add(inlet);
+        }
+    }
+
+    // One inlet per parameter; every value resolved.
+    for (int p = 0; p < m_Config.GetParamsCount(); p++)
+    {
+        zeParam& param = m_Config.GetParam(p);
+        zeParamDefinition& definition = param.GetParamDefinition();
+        LogLine(zeText0("zeZelvanObject::CreateConnectors > Init param type ") +
+                definition.GetTypeStr() + " name: " + definition.GetName());
+        if (GetInletIndex(definition.GetName()) == -1)
+        {
+            zeInlet* inlet = new zeInlet();
+            inlet->Init(definition.GetName(), static_cast<int>(m_Inlets.Count()), &param);
+            m_Inlets.Add(inlet);
+        }
+        for (int v = 0; v < param.GetValuesCount(); v++)
+            ResolveValue(param, v, false);
+    }
+
+    LogMessage(zeText0("zeZelvanObject::CreateConnectors > loaded params & values for Object: ") +
+               GetName() + " config:" + GetConfigName() + " label:" + GetLabelName());
+
+    // Declared outlets and their connections (ids resolved by the console).
+    int outletParam = m_Config.GetParamIndex("outlet");
+    if (outletParam >= 0)
+    {
+        zeParam& param = m_Config.GetParam(outletParam);
+        for (int k = 0; k < param.GetValuesCount(); k++)
+        {
+            zeValue& value = param.GetValue(k);
+            zeText0 name = value.GetSubValue(0).Text();
+            if (GetOutletIndex(name) != -1)
+                continue;
+            zeOutlet* outlet = new zeOutlet();
+            outlet->SetZelvanLabelName(GetLabelName());
+            int bound = m_Config.GetParamIndex(name);
+            if (bound >= 0)
+            {
+                LogLine(zeText0("zeZelvanObject::CreateConnectors > ") + GetLabelName() +
+                        " creating Outlet as parameter: \"" + name + "\"");
+                outlet->Init(name, k, &m_Config.GetParam(bound));
+            }
+            else
+            {
+                LogLine(zeText0("zeZelvanObject::CreateConnectors > ") + GetLabelName() +
+                        " Init > creating outlet not as param: \"" + name + "\"");
+                outlet->Init(name, k, value.GetSubValue(1).Text());
+            }
+            m_Outlets.Add(outlet);
+            for (int s = 2; s < value.GetSubValueCount(); s += 2)
+                outlet->GetConnections().Add(new zeConnection(
+                    value.GetSubValue(s).Text(), value.GetSubValue(s + 1).Text(), -1, -1));
+        }
+    }
+
+    m_bConnectorsCreated = 1;
+    ScriptExeInit();
+    LogMessage(zeText0("zeZelvanObject::CreateConnectors > OK! Object: ") + GetName() +
+               " config:" + GetConfigName() + " label: " + GetLabelName());
+    return true;
+}
+
+bool zeZelvanObject::UpdateConnectors()
+{
+    m_bConnectorsCreated = 0;
+    return zeZelvanObject::CreateConnectors();
+}
+
+bool zeZelvanObject::RefreshValue(zeParam& param, int value)
+{
+    return ResolveValue(param, value, true);
+}
+
+bool zeZelvanObject::ResolveValue(zeParam& param, int index, bool force)
+{
+    zeValue& value = param.GetValue(index);
+    zeText0 paramName = param.GetParamDefinition().GetName();
+
+    // Expressions: each compiled anew as a function of its own.
+    for (int s = 0; s < value.GetSubValueCount(); s++)
+    {
+        zeValueBase& sub = value.GetSubValue(s);
+        if (sub.GetType() != ZE_VALUE_FUNCTION)
+            continue;
+        zeText0 text = sub.Text();
+        zeMathManager* math =
+            m_pResourceManager != nullptr ? m_pResourceManager->GetMathManager() : nullptr;
+        int function = math != nullptr ? math->AddFunction(text, 1, this) : -1;
+        if (function >= 0)
+            sub.SetFun(math->GetFunction(static_cast<unsigned>(function)));
+        else
+            LogError(zeText0("zeZelvanObject::CreateConnectors > function couldn't be defined: ") +
+                     text + Describe());
+    }
+
+    if (value.GetSubValueCount() == 0)
+        return false;
+
+    zeValueBase& first = value.GetSubValue(0);
+    zeText0 name = first.Text();
+    zeText0 trimmed = name;
+    trimmed.Trim();
+
+    switch (param.GetParamDefinition().GetType())
+    {
+        case ZE_PARAM_TEXTURE:
+        case ZE_PARAM_FILTER:
+            if (trimmed.Length() == 0)
+            {
+                LogError(zeText0("zeZelvanObject::UpdateValue > VALUE BASE EMPTY: ") + name);
+                return false;
+            }
+            BindTexture(m_pResourceManager, value, trimmed, force);
+            return false;
+        case ZE_PARAM_TEXTUREFOLDER:
+            if (trimmed.Length() == 0)
+                return false;
+            return BindTextureFolder(m_pResourceManager, first, trimmed);
+        case ZE_PARAM_FONT:
+        {
+            if (value.GetSubValueCount() != 3)
+            {
+                LogError(zeText0("zeZelvanObject::UpdateValue > MISSING VALUES: ") + name +
+                         " Param name:" + paramName);
+                return false;
+            }
+            if (trimmed.Length() == 0)
+                LogError(
+                    zeText0("zeZelvanObject::CreateConnectors > VALUE BASE EMPTY: Using Default") +
+                    name + " Param name:" + paramName);
+            if (!HasFontManager(m_pResourceManager))
+                return false;
+            zeFont* font = nullptr;
+            if (trimmed.Length() == 0 || trimmed == "Default")
+                font = DefaultFont(m_pResourceManager);
+            else
+            {
+                font = FindFont(m_pResourceManager, value, trimmed);
+                if (font == nullptr)
+                {
+                    LogError(zeText0("zeZelvanObject::CreateConnectors > FONT NOT FOUND: Using "
+                                     "Default") +
+                             name + " Param name:" + paramName);
+                    font = DefaultFont(m_pResourceManager);
+                }
+            }
+            if (font == nullptr)
+                return false;
+            first.SetFont(font);
+            return true;
+        }
+        case ZE_PARAM_3DMODEL:
+        case ZE_PARAM_OBJECT:
+            BindModel(m_pResourceManager, first, name);
+            return false;
+        case ZE_PARAM_SOUND:
+            if (name.Length() == 0)
+                return false;
+            return BindSound(m_pResourceManager, first, name);
+        default:
+            return false;
+    }
+}
+
+// ---- The frame -----------------------------------------------------------------------
+
+void zeZelvanObject::Update(zeEventList* events)
+{
+    double width = 0.0;
+    double height = 0.0;
+    if (m_pResourceManager != nullptr && m_pResourceManager->GetScreenSize(width, height))
+    {
+        if (m_pScreenWidthInlet != nullptr && m_pScreenWidthInlet->GetInternalData() != nullptr)
+            m_pScreenWidthInlet->GetInternalData()->SetDouble(width);
+        if (m_pScreenHeightInlet != nullptr && m_pScreenHeightInlet->GetInternalData() != nullptr)
+            m_pScreenHeightInlet->GetInternalData()->SetDouble(height);
+    }
+    if (m_pTimeAbsInlet != nullptr && m_pTimeAbsInlet->GetInternalData() != nullptr)
+        m_pTimeAbsInlet->GetInternalData()->SetDouble(static_cast<double>(zeGetDuration()));
+    if (m_pPreconfigInlet != nullptr && m_pPreconfigInlet->GetInternalData() != nullptr)
+        m_pPreconfigInlet->GetInternalData()->SetInt(m_Config.GetCurrentPreConf());
+
+    if (events != nullptr)
+    {
+        // Messages to this object go into their inlets; the messages this
+        // object sent in its previous Update (to itself too) are deleted.
+        events->ProcessMessages(GetId(),
+                                [this](zeMessage& message)
+                                {
+                                    int id = message.m_iDestinationInletId;
+                                    if (id < 0 || id >= static_cast<int>(m_Inlets.Count()))
+                                        return;
+                                    zeInlet* inlet = m_Inlets.Get(id);
+                                    if (inlet == nullptr)
+                                        return;
+                                    if (inlet->GetInternalData() == nullptr)
+                                        inlet->NewData();
+                                    *inlet->GetInternalData() = message.m_Data;
+                                    inlet->Update(true);
+                                });
+
+        // One message per connection of every outlet with new data, and of
+        // every connected outlet that carries a parameter.
+        for (unsigned o = 0; o < m_Outlets.Count(); o++)
+        {
+            zeOutlet* outlet = m_Outlets.Get(static_cast<int>(o));
+            if (outlet == nullptr)
+                continue;
+            zeConnections& connections = outlet->GetConnections();
+            bool sends =
+                outlet->Updated() || (outlet->IsParameterDependent() && connections.Count() > 0);
+            zeData* datum = outlet->GetData();
+            if (!sends || datum == nullptr)
+                continue;
+            zeData copy = *datum;
+            for (unsigned c = 0; c < connections.Count(); c++)
+            {
+                zeConnection* connection = connections.Get(static_cast<int>(c));
+                if (connection == nullptr)
+                    continue;
+                events->Add(new zeMessage(connection->GetDestinationZelvanId(),
+                                          connection->GetDestinationConnectorId(), GetId(), copy));
+            }
+            outlet->Update(false);
+        }
+    }
+
+    ScriptExeUpdate();
+}
+
+// ---- State -------------------------------------------------------------------------
+
+const zeZobState& zeZelvanObject::GetState() const
+{
+    return m_ZobState;
+}
+
+bool zeZelvanObject::SetState(const zeZobState& state)
+{
+    m_ZobState = state;
+    return true;
+}
+
+void zeZelvanObject::Activate()
+{
+    zeZobState state = GetState();
+    state.Activate();
+    SetState(state);
+}
+
+void zeZelvanObject::Deactivate()
+{
+    zeZobState state = GetState();
+    state.Deactivate();
+    SetState(state);
+}
+
+bool zeZelvanObject::Activated() const
+{
+    return GetState().Activated();
+}
+
+void zeZelvanObject::Select()
+{
+    zeZobState state = GetState();
+    state.Select();
+    SetState(state);
+}
+
+void zeZelvanObject::Unselect()
+{
+    zeZobState state = GetState();
+    state.Unselect();
+    SetState(state);
+}
+
+bool zeZelvanObject::Selected() const
+{
+    return GetState().Selected();
+}
+
+void zeZelvanObject::SetConsoleParamIndex(int index)
+{
+    m_ZobDefinition.SetConsoleParamIndex(index);
+}
+
+void zeZelvanObject::SetConsoleValueIndex(int index)
+{
+    m_ZobDefinition.SetConsoleValueIndex(index);
+}
+
+const zeText0& zeZelvanObject::ToJSON()
+{
+    zeZobState state = GetState();
+    zeZobDefinition definition(m_ZobDefinition);
+    m_JSON = zeText0("{") + "'objectstate': " + state.ToJSON() + "," + "'objecttypeid': '" +
+             IntToStr(static_cast<int>(zeGetStrType(GetName()))) + "'" + "," +
+             "'objectdefinition': " + definition.ToJSON() + "}";
+    return m_JSON;
+}
+
+// ---- Files ---------------------------------------------------------------------------
+
+bool zeZelvanObject::GetDataPath(zeText0& path) const
+{
+    if (m_pResourceManager == nullptr || !m_pResourceManager->GetDataPath(path))
+        return false;
+    path.ReplaceChar("\\", "/");
+    return true;
+}
+
+bool zeZelvanObject::ResolveDataFile(const zeText0& name, zeText0& path) const
+{
+    zeText0 relative = name;
+    relative.ReplaceChar("\\", "/");
+    if (relative.Length() == 0)
+        return false;
+    if (IsAbsoluteName(relative) || ClimbsOut(relative))
+    {
+        LogError(
+            zeText0("zeZelvanObject::ResolveDataFile > refused, not inside the data folder: ") +
+            name + Describe());
+        return false;
+    }
+    zeText0 folder;
+    if (!GetDataPath(folder))
+    {
+        LogError(zeText0("zeZelvanObject::ResolveDataFile > DataManager undefined > file: ") +
+                 name + Describe());
+        return false;
+    }
+    const char* f = folder;
+    if (folder.Length() > 0 && f[folder.Length() - 1] != '/')
+        folder += "/";
+    path = folder + relative;
+    return true;
+}
+
+// ---- Script hooks ----------------------------------------------------------------------
+
+bool zeZelvanObject::RunScriptHook(const char* name)
+{
+    if (!zeScript::IsInitialized() || !ScriptHasFunction(name) || !SelectScriptFunction(name))
+        return false;
+    return RunSelectedFunction(0);
+}
+
+bool zeZelvanObject::ScriptExeInit()
+{
+    return RunScriptHook("Init");
+}
+
+bool zeZelvanObject::ScriptExeUpdate()
+{
+    return RunScriptHook("Update");
+}
+
+bool zeZelvanObject::ScriptExeFinish()
+{
+    return RunScriptHook("Finish");
+}
+
+void zeZelvanObject::ScriptExeRun()
+{
+    zeText0 name = m_Config.Text(m_ScriptParamIndex);
+    if (name != m_ScriptName && zeScript::IsInitialized())
+    {
+        m_ScriptName = name;
+        zeText0 path;
+        if (name.Length() == 0)
+        {
+            // No script.
+        }
+        else if (!ResolveDataFile(name, path))
+        {
+            // Refused and logged.
+        }
+        else if (zeFileManager::FileExists(path))
+        {
+            LogMessage(GetLabelName() + " script loading : " + path);
+            if (CompileFile(path))
+            {
+                LogMessage(GetLabelName() + " script loaded : " + path);
+                RunScriptHook("Init");
+            }
+            else
+                LogError(zeText0("Couldn't compile lua script ") + path +
+                         " config:" + GetConfigName() + " label: " + GetLabelName());
+        }
+        else
+            LogMessage(zeText0("Script file not present. ") + path + " config: " + GetConfigName() +
+                       " label:" + GetLabelName());
+    }
+    RunScriptHook("Run");
+}

@@ -1,0 +1,373 @@
+#include "resources/zeResourceManager.h"
+
+#include "config/zeConfig.h"
+#include "foundation/zeDebugManager.h"
+#include "foundation/zeFileManager.h"
+#include "foundation/zeNetManager.h"
+#include "foundation/zeTimeManager.h"
+#include "resources/zeDataManager.h"
+#include "resources/zeResourcePlugin.h"
+#include "scripting/zeMathManager.h"
+
+namespace
+{
+
+template <class T>
+zeResource* Make()
+{
+    return new T();
+}
+
+// The built-in managers in their order of creation. A null maker stands for
+// a manager whose class the library does not have yet; its place in the
+// order is kept for it.
+struct BuiltIn
+{
+    zeResourceType type;
+    zeResource* (*make)();
+};
+
+const BuiltIn s_BuiltIns[] = {
+    {ZE_RESOURCE_DEBUG, Make<zeDebugManager>},
+    {ZE_RESOURCE_NET, Make<zeNetManager>},
+    {ZE_RESOURCE_FILE, Make<zeFileManager>},
+    {ZE_RESOURCE_FILTER, nullptr}, // zeFilterManager
+    {ZE_RESOURCE_TIME, Make<zeTimeManager>},
+    {ZE_RESOURCE_DATA, Make<zeDataManager>},
+    {ZE_RESOURCE_MATH, Make<zeMathManager>},
+    {ZE_RESOURCE_SHADER, nullptr},      // zeShaderManager
+    {ZE_RESOURCE_FRAMEBUFFER, nullptr}, // zeFBManager
+    {ZE_RESOURCE_GL, nullptr},          // zeGLManager
+    {ZE_RESOURCE_DECODER, nullptr},     // zeDecoderManager
+    {ZE_RESOURCE_RENDER, nullptr},      // zeRenderManager
+    {ZE_RESOURCE_TEXTURE, nullptr},     // zeTextureManager
+    {ZE_RESOURCE_SOUND, nullptr},       // zeSoundManager
+    {ZE_RESOURCE_VIDEO, nullptr},       // zeVideoManager
+    {ZE_RESOURCE_3DMODEL, nullptr},     // ze3dModelManager
+    {ZE_RESOURCE_FONT, nullptr},        // zeFontManager
+    {ZE_RESOURCE_GUI, nullptr},         // zeGUIManager
+    {ZE_RESOURCE_SCRIPT, nullptr},      // zeScriptManager
+};
+
+void LogMessage(const zeText0& text)
+{
+    if (zeAbstract::ZEDebug2 != nullptr)
+        zeAbstract::ZEDebug2->Message(text);
+}
+
+void LogError(const zeText0& text)
+{
+    if (zeAbstract::ZEDebug2 != nullptr)
+        zeAbstract::ZEDebug2->Error(text);
+}
+
+} // namespace
+
+zeResourceManager::zeResourceManager()
+{
+    ClearPointers();
+    m_Resources.Init(0, nullptr);
+    m_ResourcePlugins.Init(0, nullptr);
+}
+
+zeResourceManager::~zeResourceManager()
+{
+    zeReleasePluginRecords(m_ResourcePlugins);
+}
+
+void zeResourceManager::ClearPointers()
+{
+    m_pFileMan = nullptr;
+    m_pVideoMan = nullptr;
+    m_pFilterMan = nullptr;
+    m_pNetMan = nullptr;
+    m_pTimeMan = nullptr;
+    m_pDataMan = nullptr;
+    m_pFBMan = nullptr;
+    m_pGLMan = nullptr;
+    m_pRenderMan = nullptr;
+    m_pShaderMan = nullptr;
+    m_pMathMan = nullptr;
+    m_pFontMan = nullptr;
+    m_pGuiMan = nullptr;
+    m_pScriptMan = nullptr;
+    m_pTextureMan = nullptr;
+    m_pSoundMan = nullptr;
+    m_pModelMan = nullptr;
+    m_pDebugMan = nullptr;
+    m_pDecoderMan = nullptr;
+}
+
+zeResource* zeResourceManager::BeginStep(zeResourceType type, const char* logname)
+{
+    zeResource* resource = GetResourceByType(type);
+    if (resource == nullptr)
+    {
+        LogError(zeText0("zeResourceManager:: ") + logname + " Creation Error.");
+        return nullptr;
+    }
+    resource->Activate();
+    LogMessage(zeText0("zeResourceManager::Init > Initializing ") + logname + " Resource.");
+    return resource;
+}
+
+void zeResourceManager::EndStep(bool initialised, const char* logname)
+{
+    if (!initialised)
+        LogError(zeText0("zeResourceManager:: ") + logname + " Initialization Error.");
+}
+
+bool zeResourceManager::Init(const zeText0& apppath, const zeText0& datapath, zeConfig& config,
+                             int rendermode, int screenwidth, int screenheight, int renderwidth,
+                             int renderheight, void* window, void* display)
+{
+    // The render and GUI managers take these when their classes are here.
+    (void)rendermode;
+    (void)screenwidth;
+    (void)screenheight;
+    (void)renderwidth;
+    (void)renderheight;
+    (void)window;
+    (void)display;
+
+    // 1. Creation: a manager the host added before is kept.
+    for (const BuiltIn& builtin : s_BuiltIns)
+        if (builtin.make != nullptr && GetResourceByType(builtin.type) == nullptr)
+            AddResource(builtin.make());
+
+    // 2. The project's "resources" parameter: (plug-in name, configuration
+    // name, label) per value. Labels of existing resources configure them;
+    // the others are plug-in resources that the console creates.
+    zeParam& resources = config.GetParam("resources");
+    const int paramindex = resources.GetParamDefinition().GetIndex();
+    for (int v = 0; v < resources.GetValuesCount(); v++)
+    {
+        zeValue& value = resources.GetValue(v);
+        const zeText0 configname = value.GetSubValue(1).Text();
+        const zeText0 label = value.GetSubValue(2).Text();
+        const int index = GetResourceIndex(label);
+        if (index < 0)
+            continue;
+        zeResource* resource = GetResource(index);
+        resource->SetConfigName(configname);
+        resource->SetLabelName(label);
+        resource->SetConsoleParamIndex(paramindex);
+        resource->SetConsoleValueIndex(v);
+    }
+
+    LogMessage("zeResourceManager::Init > Initializing Embedded Resources.");
+
+    // 3. Initialisation, in its own order. A resource of a built-in type
+    // that is not of the manager's class gets its plain Init.
+    zeResource* r = nullptr;
+
+    m_pDebugMan = dynamic_cast<zeDebugManager*>(GetResourceByType(ZE_RESOURCE_DEBUG));
+    if ((r = BeginStep(ZE_RESOURCE_DEBUG, "Debug Man.")) != nullptr)
+        EndStep(r->Init(), "Debug Man.");
+
+    m_pNetMan = dynamic_cast<zeNetManager*>(GetResourceByType(ZE_RESOURCE_NET));
+    if ((r = BeginStep(ZE_RESOURCE_NET, "Net Man.")) != nullptr)
+        EndStep(r->Init(), "Net Man.");
+
+    m_pFileMan = dynamic_cast<zeFileManager*>(GetResourceByType(ZE_RESOURCE_FILE));
+    if ((r = BeginStep(ZE_RESOURCE_FILE, "File Man")) != nullptr)
+        EndStep(r->Init(), "File Man");
+
+    m_pDataMan = dynamic_cast<zeDataManager*>(GetResourceByType(ZE_RESOURCE_DATA));
+    if ((r = BeginStep(ZE_RESOURCE_DATA, "Data Man")) != nullptr)
+        EndStep(m_pDataMan != nullptr ? m_pDataMan->Init(apppath, datapath, config.GetName())
+                                      : r->Init(),
+                "Data Man");
+
+    // zeFilterManager: typed pointer once the class is here.
+    if ((r = BeginStep(ZE_RESOURCE_FILTER, "Filter Man")) != nullptr)
+        EndStep(r->Init(), "Filter Man");
+
+    m_pTimeMan = dynamic_cast<zeTimeManager*>(GetResourceByType(ZE_RESOURCE_TIME));
+    if ((r = BeginStep(ZE_RESOURCE_TIME, "Time Man")) != nullptr)
+        EndStep(r->Init(), "Time Man");
+
+    // zeGLManager
+    if ((r = BeginStep(ZE_RESOURCE_GL, "GL Man")) != nullptr)
+        EndStep(r->Init(), "GL Man");
+
+    // zeFBManager
+    if ((r = BeginStep(ZE_RESOURCE_FRAMEBUFFER, "FrameBuffer Man")) != nullptr)
+        EndStep(r->Init(), "FrameBuffer Man");
+
+    // zeTextureManager
+    if ((r = BeginStep(ZE_RESOURCE_TEXTURE, "Texture Man")) != nullptr)
+        EndStep(r->Init(), "Texture Man");
+
+    // zeDecoderManager
+    if ((r = BeginStep(ZE_RESOURCE_DECODER, "Decoder Manager")) != nullptr)
+        EndStep(r->Init(), "Decoder Manager");
+
+    // The shader manager's pointer is stored here, before the render manager
+    // is initialised (it asks for the GL, framebuffer, texture and shader
+    // managers); the shader manager itself is initialised after it.
+    // m_pShaderMan = dynamic_cast<zeShaderManager*>(GetResourceByType(ZE_RESOURCE_SHADER));
+
+    // zeRenderManager: Init(rendermode, screenwidth, screenheight, renderwidth,
+    // renderheight) once the class is here.
+    if ((r = BeginStep(ZE_RESOURCE_RENDER, "Render Man")) != nullptr)
+        EndStep(r->Init(), "Render Man");
+
+    // zeShaderManager
+    if ((r = BeginStep(ZE_RESOURCE_SHADER, "Shader Man")) != nullptr)
+        EndStep(r->Init(), "Shader Man");
+
+    m_pMathMan = dynamic_cast<zeMathManager*>(GetResourceByType(ZE_RESOURCE_MATH));
+    if ((r = BeginStep(ZE_RESOURCE_MATH, "Math Man")) != nullptr)
+        EndStep(r->Init(), "Math Man");
+
+    // zeFontManager
+    if ((r = BeginStep(ZE_RESOURCE_FONT, "Font Man")) != nullptr)
+        EndStep(r->Init(), "Font Man");
+
+    // zeGUIManager: Init(window, display) once the class is here.
+    if ((r = BeginStep(ZE_RESOURCE_GUI, "GUI Man")) != nullptr)
+        EndStep(r->Init(), "GUI Man");
+
+    // zeSoundManager
+    if ((r = BeginStep(ZE_RESOURCE_SOUND, "Sound Man")) != nullptr)
+        EndStep(r->Init(), "Sound Man");
+
+    // zeVideoManager
+    if ((r = BeginStep(ZE_RESOURCE_VIDEO, "Video Man")) != nullptr)
+        EndStep(r->Init(), "Video Man");
+
+    // ze3dModelManager
+    if ((r = BeginStep(ZE_RESOURCE_3DMODEL, "Model Man")) != nullptr)
+        EndStep(r->Init(), "Model Man");
+
+    // zeScriptManager
+    if ((r = BeginStep(ZE_RESOURCE_SCRIPT, "Script Man")) != nullptr)
+        EndStep(r->Init(), "Script Man");
+
+    // 4. Records of libraries that made nothing are dropped; those whose
+    // objects are alive are kept so that the objects can still be removed.
+    zeReleasePluginRecords(m_ResourcePlugins);
+    m_bInitialized = true;
+    LogMessage("zeResourceManager:: Embedded Resources Ready.");
+    return true;
+}
+
+bool zeResourceManager::Finish()
+{
+    for (int i = 0; i < static_cast<int>(m_Resources.Count()); i++)
+    {
+        zeResource* resource = m_Resources.Get(i);
+        if (resource != nullptr)
+            resource->Finish();
+    }
+    for (int i = 0; i < static_cast<int>(m_Resources.Count()); i++)
+        delete m_Resources.Get(i);
+    ClearPointers();
+    m_Resources.Empty();
+    m_bInitialized = false;
+    return true;
+}
+
+zeResource* zeResourceManager::NewResource(const zeText0& name, const zeText0& configname,
+                                           const zeText0& labelname, const zeText0& keyname,
+                                           int paramindex, int valueindex, bool activate)
+{
+    zeResource* resource = zeNewResource(name, m_ResourcePlugins);
+    if (resource == nullptr)
+    {
+        LogError(zeText0("zeResourceManager::NewResource Error creating resource ") + name);
+        return nullptr;
+    }
+    zeZobDefinition definition = resource->GetZobDefinition();
+    definition.SetConsoleParamIndex(paramindex);
+    definition.SetConsoleValueIndex(valueindex);
+    definition.SetConfigName(configname);
+    definition.SetLabelName(labelname);
+    definition.SetActivate(activate);
+    definition.SetKeyName(keyname);
+    resource->SetZobDefinition(definition);
+    AddResource(resource);
+    return resource;
+}
+
+bool zeResourceManager::AddResource(zeResource* resource)
+{
+    if (resource == nullptr)
+        return false;
+    resource->SetResourceManager(this);
+    m_Resources.Add(resource);
+    return m_Resources.Get(static_cast<int>(m_Resources.Count()) - 1) == resource;
+}
+
+bool zeResourceManager::RemoveResource(int index)
+{
+    zeResource* resource = GetResource(index);
+    if (resource == nullptr)
+        return false;
+    if (!zeDeleteResource(resource, m_ResourcePlugins))
+        return false;
+    m_Resources.Remove(index);
+    return true;
+}
+
+bool zeResourceManager::GetDataPath(zeText0& path)
+{
+    if (m_pDataMan == nullptr)
+        return false;
+    path = m_pDataMan->GetDataPath();
+    return true;
+}
+
+bool zeResourceManager::GetScreenSize(double& width, double& height)
+{
+    // The render manager's screen width and height, once it is here.
+    (void)width;
+    (void)height;
+    return false;
+}
+
+zeResource* zeResourceManager::GetResource(int index)
+{
+    return m_Resources.Get(index);
+}
+
+int zeResourceManager::GetResourceIndex(zeText0 label)
+{
+    for (int i = 0; i < static_cast<int>(m_Resources.Count()); i++)
+    {
+        zeResource* resource = m_Resources.Get(i);
+        if (resource != nullptr && resource->GetLabelName() == label)
+            return i;
+    }
+    return -1;
+}
+
+zeText0 zeResourceManager::GetResourceName(int index)
+{
+    zeResource* resource = GetResource(index);
+    return resource != nullptr ? resource->GetName() : zeText0("");
+}
+
+zeText0 zeResourceManager::GetResourceLabelName(int index)
+{
+    zeResource* resource = GetResource(index);
+    return resource != nullptr ? resource->GetLabelName() : zeText0("");
+}
+
+zeResourceType zeResourceManager::GetResourceType(int index)
+{
+    zeResource* resource = GetResource(index);
+    return resource != nullptr ? resource->GetResourceType() : ZE_RESOURCE_NONE;
+}
+
+zeResource* zeResourceManager::GetResourceByType(zeResourceType type)
+{
+    for (int i = 0; i < static_cast<int>(m_Resources.Count()); i++)
+    {
+        zeResource* resource = m_Resources.Get(i);
+        if (resource != nullptr && resource->GetResourceType() == type)
+            return resource;
+    }
+    return nullptr;
+}

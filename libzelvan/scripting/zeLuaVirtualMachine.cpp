@@ -1,0 +1,323 @@
+#include "scripting/zeLuaVirtualMachine.h"
+
+#include "foundation/zeDebugManager.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace
+{
+
+// A value's text for printing: strings and numbers as Lua gives them,
+// booleans and nil by name, anything else as "(<type name>)".
+zeText0 ValueText(lua_State* L, int index)
+{
+    switch (lua_type(L, index))
+    {
+        case LUA_TSTRING:
+        case LUA_TNUMBER:
+        {
+            // Converting a number in place would change the value on the
+            // stack: convert a copy.
+            lua_pushvalue(L, index);
+            zeText0 t(lua_tostring(L, -1));
+            lua_pop(L, 1);
+            return t;
+        }
+        case LUA_TBOOLEAN:
+            return zeText0(lua_toboolean(L, index) ? "true" : "false");
+        case LUA_TNIL:
+            return zeText0("nil");
+        case LUA_TNONE:
+            return zeText0("");
+        default:
+            return zeText0("(") + lua_typename(L, lua_type(L, index)) + ")";
+    }
+}
+
+const char* NonNull(const char* s, const char* fallback)
+{
+    return (s != nullptr && s[0] != '\0') ? s : fallback;
+}
+
+// The function behind the global "trace": prints its message with the source
+// and line of the script that called it.
+int printMessage(lua_State* L)
+{
+    zeText0 msg = ValueText(L, 1);
+    lua_Debug ar;
+    std::memset(&ar, 0, sizeof(ar));
+    const char* source = "?";
+    int line = -1;
+    if (lua_getstack(L, 1, &ar) != 0 && lua_getinfo(L, "Snl", &ar) != 0)
+    {
+        source = ar.short_src;
+        line = ar.currentline;
+    }
+    std::printf("script: %s -- at %s(%d)\n", static_cast<const char*>(msg), source, line);
+    std::fflush(stdout);
+    return 0;
+}
+
+void LuaHookCall(lua_State* L, lua_Debug*)
+{
+    std::printf("---- Call Stack ----\n");
+    lua_Debug ar;
+    for (int level = 0; lua_getstack(L, level, &ar) != 0; ++level)
+    {
+        lua_getinfo(L, "Snlu", &ar);
+        std::printf("%d %s %s %d @%d %s\n", level, NonNull(ar.namewhat, "?"), NonNull(ar.name, "?"),
+                    ar.nups, ar.linedefined, ar.short_src);
+    }
+    std::fflush(stdout);
+}
+
+void LuaHookRet(lua_State* L, lua_Debug*)
+{
+    printMessage(L);
+}
+
+void LuaHookLine(lua_State* L, lua_Debug*)
+{
+    lua_Debug ar;
+    std::memset(&ar, 0, sizeof(ar));
+    if (lua_getstack(L, 0, &ar) == 0)
+        return;
+    lua_getinfo(L, "Sl", &ar);
+    std::printf("exe %s on line %d\n", ar.short_src, ar.currentline);
+    std::fflush(stdout);
+}
+
+void LuaHookCount(lua_State* L, lua_Debug* ar)
+{
+    LuaHookLine(L, ar);
+}
+
+void LuaHook(lua_State* L, lua_Debug* ar)
+{
+    switch (ar->event)
+    {
+        case LUA_HOOKCALL:
+            LuaHookCall(L, ar);
+            break;
+        case LUA_HOOKRET:
+            LuaHookRet(L, ar);
+            break;
+        case LUA_HOOKLINE:
+            LuaHookLine(L, ar);
+            break;
+        case LUA_HOOKCOUNT:
+            LuaHookCount(L, ar);
+            break;
+        default:
+            break;
+    }
+}
+
+void ReportLine(const char* line)
+{
+    std::printf("%s\n", line);
+    std::fflush(stdout);
+    if (zeAbstract::ZEDebug2 != nullptr)
+        zeAbstract::ZEDebug2->Error(line);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- zeLuaVirtualMachine
+
+zeLuaVirtualMachine::zeLuaVirtualMachine()
+    : m_pState(nullptr), m_fIsOk(false), m_pDbg(nullptr), m_iGeneration(0)
+{
+}
+
+zeLuaVirtualMachine::~zeLuaVirtualMachine()
+{
+    FinaliseVM();
+}
+
+bool zeLuaVirtualMachine::Ok()
+{
+    return m_fIsOk;
+}
+
+bool zeLuaVirtualMachine::InitialiseVM()
+{
+    if (Ok())
+        FinaliseVM();
+    m_pState = luaL_newstate();
+    if (m_pState == nullptr)
+        return false;
+    ++m_iGeneration;
+    m_fIsOk = true;
+    luaL_openlibs(m_pState);
+    lua_pushcfunction(m_pState, printMessage);
+    lua_setglobal(m_pState, "trace");
+    lua_atpanic(m_pState, Panic);
+    return true;
+}
+
+bool zeLuaVirtualMachine::FinaliseVM()
+{
+    if (m_pState != nullptr)
+    {
+        lua_close(m_pState);
+        m_pState = nullptr;
+        m_fIsOk = false;
+    }
+    return true;
+}
+
+void zeLuaVirtualMachine::Failed(int status)
+{
+    if (m_pDbg != nullptr)
+        m_pDbg->ErrorRun(status);
+    lua_pop(m_pState, 1);
+}
+
+bool zeLuaVirtualMachine::RunFile(const char* path)
+{
+    if (m_pState == nullptr || path == nullptr)
+        return false;
+    int status = luaL_loadfile(m_pState, path);
+    if (status == 0)
+        status = lua_pcall(m_pState, 0, LUA_MULTRET, 0);
+    if (status != 0)
+    {
+        Failed(status);
+        return false;
+    }
+    return true;
+}
+
+bool zeLuaVirtualMachine::RunBuffer(const unsigned char* data, unsigned int length,
+                                    const char* name)
+{
+    if (m_pState == nullptr || data == nullptr)
+        return false;
+    int status = luaL_loadbuffer(m_pState, reinterpret_cast<const char*>(data), length,
+                                 name != nullptr ? name : "Temp");
+    if (status == 0)
+        status = lua_pcall(m_pState, 0, LUA_MULTRET, 0);
+    if (status != 0)
+    {
+        Failed(status);
+        return false;
+    }
+    return true;
+}
+
+bool zeLuaVirtualMachine::CallFunction(int nArgs, int nResults)
+{
+    if (m_pState == nullptr || nArgs < 0 || lua_gettop(m_pState) < nArgs + 1)
+        return false;
+    if (!lua_isfunction(m_pState, -(nArgs + 1)))
+        return false;
+    int status = lua_pcall(m_pState, nArgs, nResults, 0);
+    if (status != 0)
+    {
+        Failed(status);
+        return false;
+    }
+    return true;
+}
+
+int zeLuaVirtualMachine::Panic(lua_State*)
+{
+    zeDebugManager::Error("zeLuaVirtualMachine::Panic > ");
+    return 0;
+}
+
+// ---------------------------------------------------------------- zeLuaDebugger
+
+zeLuaDebugger::zeLuaDebugger(zeLuaVirtualMachine& vm) : m_iCountMask(10), m_LuaVM(vm) {}
+
+zeLuaDebugger::~zeLuaDebugger()
+{
+    FinaliseDBG();
+}
+
+void zeLuaDebugger::InitaliseDBG()
+{
+    if (!m_LuaVM.Ok())
+        return;
+    m_LuaVM.AttachDebugger(this);
+    lua_sethook(m_LuaVM, LuaHook, 0, m_iCountMask);
+}
+
+void zeLuaDebugger::FinaliseDBG()
+{
+    if (!m_LuaVM.Ok())
+        return;
+    lua_sethook(m_LuaVM, LuaHook, 0, m_iCountMask);
+}
+
+void zeLuaDebugger::SetHooksFlag(int mask)
+{
+    if (static_cast<lua_State*>(m_LuaVM) == nullptr)
+        return;
+    lua_sethook(m_LuaVM, LuaHook, mask, m_iCountMask);
+}
+
+void zeLuaDebugger::ErrorRun(int status)
+{
+    lua_State* L = m_LuaVM;
+    if (L == nullptr)
+        return;
+    switch (status)
+    {
+        case LUA_ERRMEM:
+            ReportLine("LUA_ERRMEM");
+            break;
+        case LUA_ERRERR:
+            ReportLine("LUA_ERRERR");
+            break;
+        case LUA_ERRRUN:
+            ReportLine("LUA_ERRRUN");
+            break;
+        default:
+            break;
+    }
+    zeText0 msg = lua_gettop(L) > 0 ? ValueText(L, -1) : zeText0("");
+    std::printf("LUA Error: %s\n", static_cast<const char*>(msg));
+    std::fflush(stdout);
+    if (zeAbstract::ZEDebug2 != nullptr)
+        zeAbstract::ZEDebug2->Error(zeText0("LUA Error: ") + msg);
+}
+
+// ---------------------------------------------------------------- scope guards
+
+zeLuaRestoreStack::zeLuaRestoreStack(zeLuaVirtualMachine& vm) : m_pState(vm), m_iTop(0)
+{
+    if (vm.Ok() && m_pState != nullptr)
+        m_iTop = lua_gettop(m_pState);
+    else
+        m_pState = nullptr;
+}
+
+zeLuaRestoreStack::~zeLuaRestoreStack()
+{
+    if (m_pState != nullptr)
+        lua_settop(m_pState, m_iTop);
+}
+
+zeLuaThis::zeLuaThis(zeLuaVirtualMachine& vm, int ref) : m_iOldRef(LUA_REFNIL), m_vm(vm)
+{
+    if (!m_vm.Ok())
+        return;
+    lua_State* L = m_vm;
+    lua_getglobal(L, "this");
+    m_iOldRef = luaL_ref(L, LUA_REGISTRYINDEX);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
+    lua_setglobal(L, "this");
+}
+
+zeLuaThis::~zeLuaThis()
+{
+    if (m_iOldRef <= 0 || !m_vm.Ok())
+        return;
+    lua_State* L = m_vm;
+    lua_rawgeti(L, LUA_REGISTRYINDEX, m_iOldRef);
+    lua_setglobal(L, "this");
+    luaL_unref(L, LUA_REGISTRYINDEX, m_iOldRef);
+}

@@ -1,0 +1,440 @@
+// Reading and writing configuration files: real files in a temporary folder.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "config/zeConfig.h"
+#include "foundation/zeAbstract.h"
+#include "ze_test_util.h"
+
+namespace
+{
+
+// Everything the log queued since the last call.
+std::vector<std::string> TakeLog()
+{
+    std::vector<std::string> lines;
+    while (zeAbstract::ZEDebug2->Count() > 0)
+        lines.push_back(static_cast<const char*>(zeAbstract::ZEDebug2->Pop()));
+    return lines;
+}
+
+bool Logged(const std::vector<std::string>& lines, const std::string& needle)
+{
+    for (const std::string& line : lines)
+        if (line.find(needle) != std::string::npos)
+            return true;
+    return false;
+}
+
+// What an effect declares: a few parameters of the common kinds.
+void Declare(zeConfig& config)
+{
+    zeConfigDefinition* d = config.GetConfigDefinition();
+    d->Add("alpha", ZE_PARAM_ALPHA, -1, zeValue(), "");
+    d->Add("color", ZE_PARAM_COLOR, -1, zeValue(), "");
+    d->Add("speed", ZE_PARAM_NUM, 0, zeValue(zeText0("3"), zeText0("NUM")), "slow,fast");
+    d->Add("label", ZE_PARAM_TEXT, 1, zeValue(zeText0("hello"), zeText0("TXT")), "");
+}
+
+// A configuration file in the layout the system writes.
+const char* const SampleFile = R"(<?xml version="1.0" encoding="ISO-8859-1" ?>
+<ZECONFIG majorversion="2" minorversion="7">
+    <DEFINITION name="tunnel" class="zeTunnel" />
+    <UPDATE />
+    <CONFIGPARAMS>
+        <PARAM name="alpha" type="ALPHA" interpolation="linear" duration="250">
+            <VAL>
+                <D type="FUNCTION">1.0</D>
+            </VAL>
+            <VAL>
+                <D type="FUNCTION">0.5*sin(t)</D>
+            </VAL>
+        </PARAM>
+        <PARAM name="color" type="COLOR">
+            <VAL>
+                <D type="FLOAT" code="R" min="0.000000" max="1.000000">1.0</D>
+                <D type="FLOAT" code="G">0.5</D>
+                <D type="FLOAT" code="B">0.25</D>
+                <D type="FLOAT" code="A">1</D>
+            </VAL>
+        </PARAM>
+        <PARAM name="speed" type="NUM" property="p" group="motion" options="slow,fast">
+            <VAL>
+                <D type="NUM" attribute="x">7</D>
+            </VAL>
+            <VAL />
+            <VAL>
+                <D type="NUM">9</D>
+            </VAL>
+        </PARAM>
+        <PARAM name="layout" type="COMPOSE">
+            <VAL>
+                <D type="XML">
+                    <scene depth="2"><node id="a" /></scene>
+                </D>
+            </VAL>
+        </PARAM>
+        <PARAM name="path" type="VECTOR">
+            <VAL>
+                <D type="FLOAT">0.5</D>
+                <D type="CHAR">E</D>
+                <D type="FLOAT" min="0.0000001" max="0">2</D>
+            </VAL>
+        </PARAM>
+        <PARAM name="extra" type="TEXT">
+            <VAL>
+                <D type="TXT">not declared</D>
+            </VAL>
+        </PARAM>
+    </CONFIGPARAMS>
+    <PRECONFIGS>
+        <PRE name="calm">
+            <P name="alpha">0</P>
+            <P name="speed">1</P>
+        </PRE>
+        <PRE>
+            <P name="alpha">1</P>
+            <P name="gone">3</P>
+        </PRE>
+    </PRECONFIGS>
+</ZECONFIG>
+)";
+
+class ConfigFile : public ::testing::Test
+{
+protected:
+    void SetUp() override { TakeLog(); }
+
+    zetest::TempDir dir;
+};
+
+} // namespace
+
+TEST_F(ConfigFile, LoadsTheSampleAndBringsItIntoLineWithTheDeclaration)
+{
+    zetest::WriteFile(dir / "tunnel.cfg", SampleFile);
+    zeConfig config;
+    Declare(config);
+    ASSERT_EQ(config.LoadConfig(zeText0((dir / "tunnel.cfg").c_str())), 0);
+
+    EXPECT_TRUE(config.IsConfigLoaded());
+    EXPECT_EQ(config.GetMajorVersion(), 2);
+    EXPECT_EQ(config.GetMinorVersion(), 7);
+    EXPECT_STREQ(config.GetObjectName(), "tunnel");
+    EXPECT_STREQ(config.GetObjectClass(), "zeTunnel");
+    // The file's six parameters, then "label", which only the declaration has.
+    ASSERT_EQ(config.GetParamsCount(), 7);
+    EXPECT_EQ(config.GetParamIndex("extra"), 5);
+    EXPECT_EQ(config.GetParamIndex("label"), 6);
+    EXPECT_STREQ(config.Text(zeText0("label")), "hello");
+    // A VAL without D adds no value.
+    EXPECT_EQ(config.GetValuesCount(config.GetParamIndex("speed")), 2);
+    // The declaration's code names replace the file's.
+    EXPECT_STREQ(config.GetValue("color", 0).GetSubValue(0).GetCodeName(), "RED");
+    EXPECT_STREQ(config.GetValue("color", 0).GetSubValue(3).GetCodeName(), "ALPHA");
+    float min = -5, max = -5;
+    config.GetValue("color", 0).GetSubValue(0).GetRange(&min, &max);
+    EXPECT_EQ(min, 0.0f);
+    EXPECT_EQ(max, 1.0f);
+    EXPECT_STREQ(config.GetValue("speed", 0).GetSubValue(0).GetAttribute(), "x");
+    EXPECT_STREQ(config.GetParam("speed").GetParamDefinition().GetGroup(), "motion");
+    EXPECT_EQ(config.GetParam("alpha").GetParamDefinition().GetInterpolation().GetDuration(), 250);
+    // The XML sub-value is its first child node printed back.
+    EXPECT_STREQ(config.GetValue("layout", 0).GetSubValue(0).Text(),
+                 "<scene depth=\"2\">\n    <node id=\"a\" />\n</scene>\n");
+    // Preconfigs: names, positions (-1 for a parameter that is not there), and
+    // the first one applied.
+    ASSERT_EQ(config.GetPreConfCount(), 2);
+    EXPECT_STREQ(config.GetPreconfig(0).m_Name, "calm");
+    EXPECT_EQ(config.GetPreconfig(1)[1].m_ParamIndex, -1);
+    EXPECT_EQ(config.GetPreconfig(1)[1].m_ValueIndex, 3);
+    EXPECT_EQ(config.GetCurrentPreConf(), 0);
+    EXPECT_EQ(config.GetCurrentValueIndex(config.GetParamIndex("speed")), 1);
+    EXPECT_EQ(config.GetCurrentParamIndex(), 0);
+}
+
+TEST_F(ConfigFile, AFileTheSystemWroteComesBackByteForByte)
+{
+    zetest::WriteFile(dir / "tunnel.cfg", SampleFile);
+    zeConfig first;
+    Declare(first);
+    ASSERT_EQ(first.LoadConfig(zeText0((dir / "tunnel.cfg").c_str())), 0);
+    ASSERT_EQ(first.SaveConfig(zeText0((dir / "a.cfg").c_str())), 0);
+    EXPECT_STREQ(first.GetName(), (dir / "a.cfg").c_str());
+
+    zeConfig second;
+    Declare(second);
+    ASSERT_EQ(second.LoadConfig(zeText0((dir / "a.cfg").c_str())), 0);
+    ASSERT_EQ(second.SaveConfig(zeText0((dir / "b.cfg").c_str())), 0);
+
+    std::string a = zetest::ReadFile(dir / "a.cfg");
+    EXPECT_EQ(a, zetest::ReadFile(dir / "b.cfg"));
+    // The layout of the written file.
+    EXPECT_EQ(
+        a.rfind("<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\n<ZECONFIG majorversion=\"2\" "
+                "minorversion=\"7\">\n    <DEFINITION name=\"tunnel\" class=\"zeTunnel\" />\n"
+                "    <UPDATE />\n    <CONFIGPARAMS>\n",
+                0),
+        0u);
+    EXPECT_NE(
+        a.find("<PARAM name=\"alpha\" type=\"ALPHA\" interpolation=\"linear\" duration=\"250\">"),
+        std::string::npos);
+    EXPECT_NE(a.find("<PARAM name=\"speed\" type=\"NUM\" property=\"p\" group=\"motion\" "
+                     "options=\"slow,fast\">"),
+              std::string::npos);
+    // Equal range ends write no min and max; 0 to 1 writes both.
+    EXPECT_NE(
+        a.find("<D type=\"FLOAT\" code=\"RED\" min=\"0.000000\" max=\"1.000000\">1.000000</D>"),
+        std::string::npos);
+    EXPECT_NE(a.find("<D type=\"FLOAT\" code=\"GREEN\">0.500000</D>"), std::string::npos);
+    // Interpolation "none" (a COLOR never interpolates) is not written.
+    EXPECT_NE(a.find("<PARAM name=\"color\" type=\"COLOR\">"), std::string::npos);
+    // The XML sub-value is a child element again, not escaped text.
+    EXPECT_NE(a.find("<scene depth=\"2\">"), std::string::npos);
+    EXPECT_NE(a.find("<PRE name=\"calm\">"), std::string::npos);
+    // A character is written as itself, so that it reads back the same.
+    EXPECT_NE(a.find("<D type=\"CHAR\">E</D>"), std::string::npos);
+    EXPECT_EQ(second.GetValue("path", 0).GetSubValue(1).Char(), 'E');
+    // Range ends that differ by less than the written decimals are not written.
+    EXPECT_NE(a.find("<D type=\"FLOAT\">2.000000</D>"), std::string::npos);
+    // An entry whose parameter is missing keeps its own name.
+    EXPECT_NE(a.find("<P name=\"gone\">3</P>"), std::string::npos);
+
+    // A default file is stable too.
+    zeConfig fresh;
+    Declare(fresh);
+    ASSERT_EQ(fresh.CreateDefault(zeText0((dir / "default.cfg").c_str())), 1);
+    EXPECT_FALSE(fresh.IsConfigLoaded());
+    zeConfig reread;
+    Declare(reread);
+    ASSERT_EQ(reread.LoadConfig(zeText0((dir / "default.cfg").c_str())), 0);
+    ASSERT_EQ(reread.SaveConfig(zeText0((dir / "default2.cfg").c_str())), 0);
+    EXPECT_EQ(zetest::ReadFile(dir / "default.cfg"), zetest::ReadFile(dir / "default2.cfg"));
+    EXPECT_EQ(reread.GetParamsCount(), 4);
+}
+
+TEST_F(ConfigFile, TextsWithSpecialCharactersRoundTrip)
+{
+    const std::vector<std::string> texts = {
+        "it's \"quoted\"",
+        "a < b && c > d",
+        "&amp; stays &amp;",
+        "&#x41; is not A",
+        "&#x",
+        "  leading and trailing  ",
+        " ",
+        "two\nlines\r\tand tab",
+        "caf\xE9 \xFC\xDF",
+        "]]> and <![CDATA[",
+    };
+    zeConfig config;
+    config.Set("it's <me> & \"you\" &#x41;", "zeTest");
+    zeValue value;
+    for (const std::string& t : texts)
+        value.AddSubValue(zeText0(t.c_str()), zeText0("TXT"));
+    zeParamDefinition definition("name with ' & <", ZE_PARAM_TEXT);
+    definition.SetProperty("p'\"<&");
+    definition.SetOptions(zeText0("a&b,c<d,e'f"));
+    config.CreateParam(definition);
+    config.AddValue(0, value);
+    zePreconfigIndexes entries;
+    entries.Add(zePreconfigParamIndex("name with ' & <", 0, 1));
+    config.AddPreconfig(entries);
+    config.GetPreconfig(0).m_Name = "look \"one\" & <two>";
+    ASSERT_EQ(config.SaveConfig(zeText0((dir / "escaped.cfg").c_str())), 0);
+
+    zeConfig back;
+    ASSERT_EQ(back.LoadConfig(zeText0((dir / "escaped.cfg").c_str())), 0)
+        << zetest::ReadFile(dir / "escaped.cfg");
+    EXPECT_STREQ(back.GetObjectName(), "it's <me> & \"you\" &#x41;");
+    ASSERT_EQ(back.GetParamsCount(), 1);
+    zeParamDefinition& pdef = back.GetParam(0).GetParamDefinition();
+    EXPECT_STREQ(pdef.GetName(), "name with ' & <");
+    EXPECT_STREQ(pdef.GetProperty(), "p'\"<&");
+    EXPECT_STREQ(pdef.GetOptionsStr(), "a&b,c<d,e'f");
+    zeValue& read = back.GetValue(0, 1);
+    ASSERT_EQ(read.GetSubValueCount(), static_cast<int>(texts.size()));
+    for (size_t i = 0; i < texts.size(); i++)
+        EXPECT_EQ(
+            std::string(static_cast<const char*>(read.GetSubValue(static_cast<int>(i)).Text())),
+            texts[i]);
+    EXPECT_STREQ(back.GetPreconfig(0).m_Name, "look \"one\" & <two>");
+    EXPECT_EQ(back.GetPreconfig(0)[0].m_ParamIndex, 0);
+
+    // Written again, the file is the same.
+    ASSERT_EQ(back.SaveConfig(zeText0((dir / "escaped2.cfg").c_str())), 0);
+    EXPECT_EQ(zetest::ReadFile(dir / "escaped.cfg"), zetest::ReadFile(dir / "escaped2.cfg"));
+}
+
+TEST_F(ConfigFile, BadFilesFailAndKeepWhatWasLoaded)
+{
+    struct Case
+    {
+        const char* name;
+        const char* content; // null: no file at all
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"missing", nullptr, "doesn't exists."},
+        {"empty", "", "XML ERROR:"},
+        {"not xml", "hello world", "XML ERROR:"},
+        {"truncated", "<?xml version=\"1.0\" ?>\n<ZECONFIG majorversion=\"9\">\n<DEFINITION name=",
+         "XML ERROR:"},
+        {"unclosed", "<ZECONFIG><DEFINITION name=\"x\" class=\"y\"/><CONFIGPARAMS>", "XML ERROR:"},
+        {"foreign", "<?xml version=\"1.0\" ?>\n<html><body/></html>", "no ZECONFIG"},
+        {"no definition", "<ZECONFIG majorversion=\"9\"><CONFIGPARAMS/></ZECONFIG>",
+         "no DEFINITION"},
+    };
+    zetest::WriteFile(dir / "good.cfg", SampleFile);
+    zeConfig config;
+    Declare(config);
+    ASSERT_EQ(config.LoadConfig(zeText0((dir / "good.cfg").c_str())), 0);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::string path = dir / (std::string(c.name) + ".cfg");
+        if (c.content != nullptr)
+            zetest::WriteFile(path, c.content);
+        TakeLog();
+        EXPECT_EQ(config.LoadConfig(zeText0(path.c_str())), -1);
+        std::vector<std::string> log = TakeLog();
+        EXPECT_TRUE(Logged(log, c.logged));
+        EXPECT_TRUE(Logged(log, path));
+        EXPECT_TRUE(config.IsConfigLoaded());
+        EXPECT_EQ(config.GetParamsCount(), 7);
+        EXPECT_EQ(config.GetPreConfCount(), 2);
+        EXPECT_EQ(config.GetMajorVersion(), 2);
+        EXPECT_STREQ(config.GetName(), (dir / "good.cfg").c_str());
+    }
+    // A missing file gives both lines.
+    TakeLog();
+    config.LoadConfig(zeText0((dir / "nowhere.cfg").c_str()));
+    std::vector<std::string> log = TakeLog();
+    EXPECT_TRUE(Logged(log, "Error! zeConfig::LoadConfig > Error " + (dir / "nowhere.cfg") +
+                                " doesn't exists."));
+    EXPECT_TRUE(Logged(log, "Error! XML ERROR:" + (dir / "nowhere.cfg") + " XML error:"));
+}
+
+TEST_F(ConfigFile, ReadsAtMost64Preconfigs)
+{
+    std::string file = "<ZECONFIG><DEFINITION name=\"n\" class=\"c\"/><CONFIGPARAMS>"
+                       "<PARAM name=\"a\" type=\"NUM\"><VAL><D type=\"NUM\">1</D></VAL></PARAM>"
+                       "</CONFIGPARAMS><PRECONFIGS>";
+    for (int i = 0; i < 70; i++)
+        file += "<PRE name=\"p" + std::to_string(i) + "\"><P name=\"a\">0</P></PRE>";
+    file += "</PRECONFIGS></ZECONFIG>";
+    zetest::WriteFile(dir / "many.cfg", file);
+    zeConfig config;
+    ASSERT_EQ(config.LoadConfig(zeText0((dir / "many.cfg").c_str())), 0);
+    EXPECT_EQ(config.GetPreConfCount(), 64);
+    EXPECT_STREQ(config.GetPreconfig(63).m_Name, "p63");
+}
+
+TEST_F(ConfigFile, ReloadingReplacesThePreconfigsAndNamesSurviveASave)
+{
+    zetest::WriteFile(dir / "tunnel.cfg", SampleFile);
+    zeConfig config;
+    Declare(config);
+    ASSERT_EQ(config.LoadConfig(zeText0((dir / "tunnel.cfg").c_str())), 0);
+    ASSERT_EQ(config.LoadConfig(zeText0((dir / "tunnel.cfg").c_str())), 0);
+    EXPECT_EQ(config.GetPreConfCount(), 2);
+    EXPECT_EQ(config.GetParamsCount(), 7);
+
+    zePreconfigIndexes entries;
+    entries.Add(zePreconfigParamIndex("speed", config.GetParamIndex("speed"), 0));
+    ASSERT_TRUE(config.SetPreconfig(0, entries));
+    ASSERT_EQ(config.SaveConfig(), 0);
+    ASSERT_EQ(config.LoadConfig(config.GetName()), 0);
+    ASSERT_EQ(config.GetPreConfCount(), 2);
+    EXPECT_STREQ(config.GetPreconfig(0).m_Name, "calm");
+    EXPECT_EQ(config.GetPreconfig(0).m_Indexes.Count(), 1u);
+}
+
+TEST_F(ConfigFile, CreateDefaultNeverOverwrites)
+{
+    zetest::WriteFile(dir / "kept.cfg", "old contents");
+    zeConfig config;
+    Declare(config);
+    EXPECT_EQ(config.CreateDefault(zeText0((dir / "kept.cfg").c_str())), 0);
+    EXPECT_EQ(zetest::ReadFile(dir / "kept.cfg"), "old contents");
+    EXPECT_EQ(config.GetParamsCount(), 0);
+
+    zetest::WriteFile(dir / "tunnel.cfg", SampleFile);
+    ASSERT_EQ(config.LoadConfig(zeText0((dir / "tunnel.cfg").c_str())), 0);
+    EXPECT_EQ(config.CreateDefault(zeText0((dir / "new.cfg").c_str())), 0);
+    EXPECT_FALSE(std::filesystem::exists(dir / "new.cfg"));
+}
+
+TEST_F(ConfigFile, BackslashPathsLoad)
+{
+    ASSERT_EQ(mkdir((dir / "sub").c_str(), 0755), 0);
+    zetest::WriteFile(dir / "sub/tunnel.cfg", SampleFile);
+    zeConfig config;
+    std::string windows = dir.str() + "\\sub\\tunnel.cfg";
+    ASSERT_EQ(config.LoadConfig(zeText0(windows.c_str())), 0);
+    EXPECT_STREQ(config.GetName(), (dir / "sub/tunnel.cfg").c_str());
+}
+
+TEST_F(ConfigFile, AFailedSaveLeavesTheOldFileWhole)
+{
+    zetest::WriteFile(dir / "tunnel.cfg", SampleFile);
+    zeConfig config;
+    Declare(config);
+    ASSERT_EQ(config.LoadConfig(zeText0((dir / "tunnel.cfg").c_str())), 0);
+    for (int i = 0; i < 200; i++)
+    {
+        zeValue value(zeText0("a long text value that makes the file grow"), zeText0("TXT"));
+        config.AddValue(config.GetParamIndex("extra"), value);
+    }
+
+    // The disk fills up in the middle of the write: the file size limit makes
+    // every write past 4 KiB fail.
+    struct rlimit old;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    struct rlimit small = old;
+    small.rlim_cur = 4096;
+    void (*oldHandler)(int) = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    int result = config.SaveConfig();
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(result, -1);
+    EXPECT_TRUE(Logged(TakeLog(), "zeConfig::SaveConfig > Error writing"));
+    EXPECT_EQ(zetest::ReadFile(dir / "tunnel.cfg"), SampleFile);
+    // Nothing is left beside it.
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        files += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 1);
+
+    // A folder that cannot be written (only meaningful without root rights).
+    if (geteuid() != 0)
+    {
+        ASSERT_EQ(chmod(dir.str().c_str(), 0555), 0);
+        EXPECT_EQ(config.SaveConfig(zeText0((dir / "tunnel.cfg").c_str())), -1);
+        chmod(dir.str().c_str(), 0755);
+        EXPECT_EQ(zetest::ReadFile(dir / "tunnel.cfg"), SampleFile);
+    }
+
+    // A configuration that never had a file has nowhere to go.
+    zeConfig unnamed;
+    EXPECT_EQ(unnamed.SaveConfig(), -1);
+    EXPECT_TRUE(Logged(TakeLog(), "zeConfig::SaveConfig > Error: no file name"));
+
+    // Saved for real, the file keeps its permissions.
+    ASSERT_EQ(chmod((dir / "tunnel.cfg").c_str(), 0640), 0);
+    ASSERT_EQ(config.SaveConfig(), 0);
+    struct stat st;
+    ASSERT_EQ(stat((dir / "tunnel.cfg").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    zeConfig back;
+    ASSERT_EQ(back.LoadConfig(zeText0((dir / "tunnel.cfg").c_str())), 0);
+    EXPECT_EQ(back.GetValuesCount(back.GetParamIndex("extra")), 201);
+}

@@ -1,0 +1,232 @@
+// A frame of a scene drawn in a real GL context: the children are drawn with
+// the scene's alpha and their own tint, and afterwards GL reports no error,
+// both matrix stacks are as deep as before, the projection is the one set
+// before the frame, and the process-wide lock is held as often as before.
+#include <gtest/gtest.h>
+
+#include <GL/glew.h>
+
+#include <filesystem>
+#include <string>
+
+#include "foundation/zeLock.h"
+#include "objects/zeZelvanObject.h"
+#include "resources/zeEffect.h"
+#include "resources/zeEffectManager.h"
+#include "resources/zeSceneEffect.h"
+#include "scripting/zeMathManager.h"
+#include "ze_test_util.h"
+
+#include "ze_gl_context.h"
+
+namespace
+{
+
+std::string Esc(const std::string& text)
+{
+    std::string out;
+    for (char c : text)
+    {
+        if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else if (c == '"')
+            out += "&quot;";
+        else
+            out += c;
+    }
+    return out;
+}
+
+std::string D(const std::string& text, const std::string& type = "TXT")
+{
+    return "<D type=\"" + type + "\">" + Esc(text) + "</D>";
+}
+
+std::string Param(const std::string& name, const std::string& type, const std::string& values)
+{
+    return "<PARAM name=\"" + name + "\" type=\"" + type + "\">" + values + "</PARAM>";
+}
+
+std::string Child(const std::string& config, const std::string& label)
+{
+    return "<VAL>" + D("scene") + D(config) + D(label) + D("0", "NUM") + D("1", "NUM") + "</VAL>";
+}
+
+std::string Nil(const char* param)
+{
+    return Param(param, "TEXT", "<VAL>" + D("nil") + "</VAL>");
+}
+
+std::string Config(const std::string& params)
+{
+    return "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\n"
+           "<ZECONFIG majorversion=\"2\" minorversion=\"7\">"
+           "<DEFINITION name=\"scene\" class=\"zeEffect\" /><UPDATE /><CONFIGPARAMS>" +
+           params + "</CONFIGPARAMS><PRECONFIGS /></ZECONFIG>\n";
+}
+
+class TestResources : public zeObjectServices
+{
+public:
+    explicit TestResources(const std::string& data) : m_Data(data.c_str()) { m_Math.Init(); }
+    bool GetDataPath(zeText0& path) override
+    {
+        path = m_Data;
+        return true;
+    }
+    zeMathManager* GetMathManager() override { return &m_Math; }
+
+    zeText0 m_Data;
+    zeMathManager m_Math;
+};
+
+// An effect that covers the viewport with its colour. It sets its own
+// projection and model view and restores neither.
+class QuadFx : public zeEffect
+{
+public:
+    QuadFx()
+    {
+        SetName("quadfx");
+        SetLabelName("quad");
+        SetConfigName("quad");
+    }
+    bool Init() override { return PreInit(); }
+    bool Finish() override
+    {
+        PreFinish();
+        return zeZelvanObject::Finish();
+    }
+    void Draw(zeTempo* tempo, zeEffectState* parent) override
+    {
+        BeginDraw(tempo, parent);
+        m_SeenAlpha = GetEffectState().alpha;
+        m_SeenTempo = tempo;
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(-1.0, 1.0, -1.0, 1.0, -1.0, 1.0);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        SetBlending(ZE_BLENDING_TRANSPARENCY);
+        SetColor(zeVector4f(1.0f, 1.0f, 1.0f, 1.0f), 1.0, GetEffectState());
+        glBegin(GL_QUADS);
+        glVertex2f(-1.0f, -1.0f);
+        glVertex2f(1.0f, -1.0f);
+        glVertex2f(1.0f, 1.0f);
+        glVertex2f(-1.0f, 1.0f);
+        glEnd();
+        glDisable(GL_BLEND);
+        EndDraw();
+    }
+
+    float m_SeenAlpha = -1.0f;
+    zeTempo* m_SeenTempo = nullptr;
+};
+
+void ReadMatrix(GLenum which, float m[16])
+{
+    glGetFloatv(which, m);
+}
+
+GLint StackDepth(GLenum which)
+{
+    GLint depth = 0;
+    glGetIntegerv(which, &depth);
+    return depth;
+}
+
+} // namespace
+
+TEST(SceneDrawing, AFrameLeavesGLStateAndLockAsTheyWere)
+{
+    zetest::GLContext gl(64, 64);
+    ASSERT_TRUE(gl.ok());
+
+    zetest::TempDir dir;
+    const std::string data = dir / "data";
+    std::filesystem::create_directories(data);
+    TestResources resources(data);
+    zetest::WriteFile(data + "/leaf.cfg",
+                      Config(Nil("preeffect") + Nil("effect") + Nil("posteffect")));
+    zetest::WriteFile(data + "/nest.cfg", Config(Nil("preeffect") + Nil("posteffect") +
+                                                 Param("effect", "TEXT", Child("leaf", "g"))));
+    zetest::WriteFile(data + "/main.cfg",
+                      Config(Param("preeffect", "TEXT", Child("leaf", "p0") + Child("leaf", "p1")) +
+                             Param("effect", "TEXT", Child("nest", "n")) +
+                             Param("posteffect", "TEXT", Child("leaf", "q"))));
+    zetest::WriteFile(data + "/quad.cfg", Config(""));
+
+    zeEffectManager manager;
+    manager.Init();
+    manager.SetSceneEffectManager(&manager);
+    manager.SetResourceManager(&resources);
+    zeSceneEffect* scene = dynamic_cast<zeSceneEffect*>(
+        manager.NewEffect("scene", "main", "main", "", ZE_ZOB_EFFECT, 0, 0, true));
+    ASSERT_NE(scene, nullptr);
+    ASSERT_TRUE(scene->Init());
+
+    QuadFx* quad = new QuadFx();
+    quad->SetResourceManager(&resources);
+    ASSERT_TRUE(quad->Init());
+    quad->GetEffectState().SetColorCSV(0.0f, 1.0f, 1.0f); // its own tint: red
+    ASSERT_TRUE(scene->GetEffectManager()->AddEffect(quad));
+    scene->Update(nullptr); // state 0 shows every child, the quad too
+    ASSERT_TRUE(quad->Activated());
+    scene->Alpha(-0.5);
+
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glFrustum(-1.0, 1.0, -1.0, 1.0, 1.0, 100.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTranslatef(0.0f, 0.0f, -3.0f);
+    float projection[16];
+    float modelview[16];
+    ReadMatrix(GL_PROJECTION_MATRIX, projection);
+    ReadMatrix(GL_MODELVIEW_MATRIX, modelview);
+    const GLint projectionDepth = StackDepth(GL_PROJECTION_STACK_DEPTH);
+    const GLint modelviewDepth = StackDepth(GL_MODELVIEW_STACK_DEPTH);
+    ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    // The frame runs inside an outer bracket that holds the lock once.
+    zeLock outer;
+    ASSERT_TRUE(outer.Lock());
+    zeTempo console;
+    scene->Draw(&console, nullptr);
+
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_EQ(StackDepth(GL_PROJECTION_STACK_DEPTH), projectionDepth);
+    EXPECT_EQ(StackDepth(GL_MODELVIEW_STACK_DEPTH), modelviewDepth);
+    float after[16];
+    ReadMatrix(GL_PROJECTION_MATRIX, after);
+    for (int i = 0; i < 16; i++)
+        EXPECT_FLOAT_EQ(after[i], projection[i]) << i;
+    ReadMatrix(GL_MODELVIEW_MATRIX, after);
+    for (int i = 0; i < 16; i++)
+        EXPECT_FLOAT_EQ(after[i], modelview[i]) << i;
+    EXPECT_TRUE(outer.Unlock());
+    EXPECT_FALSE(outer.Unlock()); // held exactly once, as before the frame
+
+    // The child drew with the scene's alpha and clock and its own tint, and
+    // keeps the alpha afterwards.
+    EXPECT_FLOAT_EQ(quad->m_SeenAlpha, 0.5f);
+    EXPECT_FLOAT_EQ(quad->GetEffectState().alpha, 0.5f);
+    EXPECT_EQ(quad->m_SeenTempo, &scene->GetEffectState().tempo);
+    unsigned char rgba[4];
+    gl.ReadPixel(32, 32, rgba);
+    EXPECT_NEAR(rgba[0], 128, 2);
+    EXPECT_EQ(rgba[1], 0);
+    EXPECT_EQ(rgba[2], 0);
+
+    // The scene releases its children (the quad is the test's own).
+    scene->GetEffectManager()->RemoveEffect(1, ZE_ZOB_EFFECT);
+    EXPECT_EQ(scene->GetEffectManager()->Effects().Count(), 1u);
+    quad->Finish();
+    delete quad;
+    scene->Finish();
+    manager.RemoveEffect(0, ZE_ZOB_EFFECT);
+}

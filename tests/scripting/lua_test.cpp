@@ -1,0 +1,251 @@
+// The Lua interpreter: "trace", running files and texts, failure reports on
+// standard output and in the log, a flat stack after failures, the debugger's
+// hooks and the two stack guards.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "foundation/zeAbstract.h"
+#include "scripting/zeLuaVirtualMachine.h"
+#include "ze_test_util.h"
+
+namespace
+{
+
+std::vector<std::string> DrainLog()
+{
+    std::vector<std::string> out;
+    while (zeAbstract::ZEDebug2->Count() > 0)
+        out.push_back(static_cast<const char*>(zeAbstract::ZEDebug2->Pop()));
+    // The queue hands out the oldest line first.
+    return out;
+}
+
+class LuaVM : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_vm.InitialiseVM());
+        m_dbg.InitaliseDBG();
+        DrainLog();
+    }
+
+    bool Run(const std::string& text, const char* name = nullptr)
+    {
+        return m_vm.RunBuffer(reinterpret_cast<const unsigned char*>(text.data()),
+                              static_cast<unsigned int>(text.size()), name);
+    }
+
+    zeLuaVirtualMachine m_vm;
+    zeLuaDebugger m_dbg{m_vm};
+};
+
+TEST(LuaVMLife, NeverStartedAndRestarted)
+{
+    zeLuaVirtualMachine vm;
+    EXPECT_FALSE(vm.Ok());
+    EXPECT_TRUE(vm.FinaliseVM());
+    EXPECT_EQ(static_cast<lua_State*>(vm), nullptr);
+
+    ASSERT_TRUE(vm.InitialiseVM());
+    lua_State* L = vm;
+    lua_pushnumber(L, 5);
+    lua_setglobal(L, "kept");
+    // A second start closes the first interpreter and everything in it.
+    ASSERT_TRUE(vm.InitialiseVM());
+    L = vm;
+    lua_getglobal(L, "kept");
+    EXPECT_TRUE(lua_isnil(L, -1));
+    lua_pop(L, 1);
+    // Every standard library is open, and "trace" is there.
+    for (const char* lib : {"package", "table", "io", "os", "string", "math", "debug", "trace"})
+    {
+        lua_getglobal(L, lib);
+        EXPECT_FALSE(lua_isnil(L, -1)) << lib;
+        lua_pop(L, 1);
+    }
+    EXPECT_TRUE(vm.FinaliseVM());
+    EXPECT_FALSE(vm.Ok());
+}
+
+TEST_F(LuaVM, TracePrintsMessageSourceAndLine)
+{
+    zetest::TempDir dir;
+    std::string path = dir / "traced.lua";
+    std::string text;
+    for (int i = 1; i < 12; ++i)
+        text += "-- line " + std::to_string(i) + "\n";
+    text += "trace('x')\ntrace(true) trace(nil) trace(3)\n";
+    zetest::WriteFile(path, text);
+
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(m_vm.RunFile(path.c_str()));
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "script: x -- at " + path + "(12)\n" + "script: true -- at " + path + "(13)\n" +
+                       "script: nil -- at " + path + "(13)\n" + "script: 3 -- at " + path +
+                       "(13)\n");
+}
+
+TEST_F(LuaVM, FailuresArePrintedLoggedAndLeaveTheStackFlat)
+{
+    struct Case
+    {
+        const char* text;
+        const char* name;
+        std::string status;  // the status line, or "" for none
+        std::string message; // part of the "LUA Error: " line
+    };
+    const Case cases[] = {
+        {"x = = 1", nullptr, "", "[string \"Temp\"]:1:"},
+        {"local a = nil\nreturn a.b", nullptr, "LUA_ERRRUN", "[string \"Temp\"]:2:"},
+        {"error('boom')", "chunky", "LUA_ERRRUN", "[string \"chunky\"]:1: boom"},
+        {"error({})", nullptr, "LUA_ERRRUN", "(table)"},
+    };
+    lua_State* L = m_vm;
+    int top = lua_gettop(L);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(Run(c.text, c.name));
+        std::string out = testing::internal::GetCapturedStdout();
+        std::vector<std::string> log = DrainLog();
+
+        ASSERT_EQ(log.size(), c.status.empty() ? 1u : 2u);
+        if (!c.status.empty())
+        {
+            EXPECT_EQ(log[0], "Error! " + c.status);
+            EXPECT_EQ(out.rfind(c.status + "\n", 0), 0u) << out;
+        }
+        else
+        {
+            EXPECT_EQ(out.find("LUA_ERR"), std::string::npos) << out;
+        }
+        EXPECT_EQ(log.back().rfind("Error! LUA Error: ", 0), 0u) << log.back();
+        EXPECT_NE(log.back().find(c.message), std::string::npos) << log.back();
+        EXPECT_NE(out.find("LUA Error: "), std::string::npos);
+        EXPECT_EQ(lua_gettop(L), top);
+    }
+
+    // A file that cannot be opened: no status line of its own.
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(m_vm.RunFile("/nonexistent/folder/none.lua"));
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.rfind("LUA Error: cannot open", 0), 0u) << out;
+    DrainLog();
+    EXPECT_EQ(lua_gettop(L), top);
+}
+
+TEST_F(LuaVM, CallFunctionRunsAndRefusesNonFunctions)
+{
+    lua_State* L = m_vm;
+    ASSERT_TRUE(Run("function add(a, b) return a + b end\n"
+                    "function bad() error('bad') end"));
+    int top = lua_gettop(L);
+
+    lua_getglobal(L, "add");
+    lua_pushnumber(L, 2);
+    lua_pushnumber(L, 3);
+    ASSERT_TRUE(m_vm.CallFunction(2, 1));
+    EXPECT_EQ(lua_tonumber(L, -1), 5);
+    lua_pop(L, 1);
+
+    // A number below the two arguments: false, nothing printed, stack untouched.
+    lua_pushnumber(L, 1);
+    lua_pushnumber(L, 2);
+    lua_pushnumber(L, 3);
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(m_vm.CallFunction(2, 0));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(lua_gettop(L), top + 3);
+    lua_settop(L, top);
+
+    // A function that fails, many times over: the stack never grows.
+    testing::internal::CaptureStdout();
+    for (int i = 0; i < 500; ++i)
+    {
+        lua_getglobal(L, "bad");
+        EXPECT_FALSE(m_vm.CallFunction(0, 0));
+    }
+    testing::internal::GetCapturedStdout();
+    DrainLog();
+    EXPECT_EQ(lua_gettop(L), top);
+}
+
+TEST_F(LuaVM, LineAndCallHooksPrintUntilCleared)
+{
+    ASSERT_TRUE(Run("function f()\n  local a = 1\n  return a\nend", "hooked"));
+    lua_State* L = m_vm;
+
+    m_dbg.SetHooksFlag(LUA_MASKLINE);
+    testing::internal::CaptureStdout();
+    lua_getglobal(L, "f");
+    ASSERT_TRUE(m_vm.CallFunction(0, 0));
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "exe [string \"hooked\"] on line 2\n"
+                   "exe [string \"hooked\"] on line 3\n");
+
+    m_dbg.SetHooksFlag(LUA_MASKCALL);
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(Run("f()", "caller"));
+    out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("---- Call Stack ----\n0 global f 0 @1 [string \"hooked\"]\n"
+                       "1 ? ? 0 @0 [string \"caller\"]\n"),
+              std::string::npos)
+        << out;
+
+    m_dbg.SetHooksFlag(0);
+    testing::internal::CaptureStdout();
+    lua_getglobal(L, "f");
+    ASSERT_TRUE(m_vm.CallFunction(0, 0));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+TEST_F(LuaVM, GuardsRestoreStackAndThis)
+{
+    lua_State* L = m_vm;
+    int top = lua_gettop(L);
+    {
+        zeLuaRestoreStack guard(m_vm);
+        for (int i = 0; i < 10; ++i)
+            lua_pushnumber(L, i);
+    }
+    EXPECT_EQ(lua_gettop(L), top);
+
+    lua_newtable(L);
+    lua_pushstring(L, "A");
+    lua_setfield(L, -2, "name");
+    int a = luaL_ref(L, LUA_REGISTRYINDEX);
+    lua_newtable(L);
+    lua_pushstring(L, "B");
+    lua_setfield(L, -2, "name");
+    int b = luaL_ref(L, LUA_REGISTRYINDEX);
+
+    // No "this" before A's compilation: "this" keeps A's table afterwards.
+    {
+        zeLuaThis self(m_vm, a);
+        ASSERT_TRUE(Run("seenA = this.name"));
+    }
+    {
+        zeLuaThis self(m_vm, b);
+        ASSERT_TRUE(Run("seenB = this.name"));
+    }
+    ASSERT_TRUE(Run("after = this.name"));
+    for (auto [name, value] :
+         {std::pair<const char*, const char*>{"seenA", "A"}, {"seenB", "B"}, {"after", "A"}})
+    {
+        lua_getglobal(L, name);
+        EXPECT_STREQ(lua_tostring(L, -1), value) << name;
+        lua_pop(L, 1);
+    }
+    EXPECT_EQ(lua_gettop(L), top);
+
+    // Guards made while the interpreter does not run do nothing.
+    zeLuaVirtualMachine stopped;
+    zeLuaRestoreStack idle(stopped);
+    zeLuaThis idleThis(stopped, a);
+}
+
+} // namespace
