@@ -5,7 +5,9 @@
 // Include this header after gtest: X11 defines the macros None and Bool.
 #pragma once
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <dlfcn.h>
 #include <link.h>
 
@@ -41,7 +43,14 @@ public:
     // buffered visual and a current GL context. ok() tells whether it worked.
     explicit GLContext(int width = 256, int height = 256) : m_width(width), m_height(height)
     {
-        m_display = XOpenDisplay(nullptr);
+        // A busy X server now and then refuses a connection for a moment
+        // (EAGAIN): try again a few times before giving up.
+        for (int attempt = 0; attempt < 50 && m_display == nullptr; attempt++)
+        {
+            m_display = XOpenDisplay(nullptr);
+            if (m_display == nullptr)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
         if (m_display == nullptr)
             return;
         int attrs[] = {GLX_RGBA, GLX_DOUBLEBUFFER, GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8,

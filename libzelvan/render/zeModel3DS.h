@@ -119,8 +119,8 @@ struct ze3DSModel
 void ze3DSReleaseModel(ze3DSModel* model);
 
 // Vector helpers.
-CVector3 Vector(CVector3 a, CVector3 b);          // a - b
-CVector3 AddVector(CVector3 a, CVector3 b);       // a + b
+CVector3 Vector(CVector3 a, CVector3 b);    // a - b
+CVector3 AddVector(CVector3 a, CVector3 b); // a + b
 CVector3 DivideVectorByScaler(CVector3 v, float s);
 CVector3 Cross(CVector3 a, CVector3 b);
 // v divided by its length (computed in double precision); a zero vector

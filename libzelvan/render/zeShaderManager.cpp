@@ -67,8 +67,10 @@ void main()
     float C = distance(v_texcoord, vec2(1.0, 1.0));
     float D = distance(v_texcoord, vec2(0.0, 1.0));
 
-    float xd = abs(v_texcoord.x - floor(v_texcoord.x * wseg) / wseg);
-    float yd = abs(v_texcoord.y - floor(v_texcoord.y * hseg) / hseg);
+    // The cell lines are measured on the edge coordinates (the render
+    // manager hands the texture coordinates for both).
+    float xd = abs(v_texcoordedge.x - floor(v_texcoordedge.x * wseg) / wseg);
+    float yd = abs(v_texcoordedge.y - floor(v_texcoordedge.y * hseg) / hseg);
 
     float corner = 10.0 * wireframe_width;
     if (A < corner)
@@ -82,6 +84,9 @@ void main()
     if (xd < wireframe_width || yd < wireframe_width || xd > 1.0 / wseg - wireframe_width ||
         yd > 1.0 / hseg - wireframe_width)
         texcolor = vec4(0.0, 1.0, 0.0, 1.0);
+    // A negative width shows the vertex colours in place of the texture.
+    if (wireframe_width < 0.0)
+        texcolor = vec4(colorVarying, 1.0);
 
     gl_FragColor = intensity * vec4(color.r, color.g, color.b, opacity) * texcolor;
 }

@@ -91,6 +91,13 @@ public:
     // The number of slots (empty ones included).
     int GetShaderCount() const { return static_cast<int>(m_Shaders.Count()); }
 
+    // The render shader draws the texture of unit "t_image" at "t_coord",
+    // tinted by "color", faded by "opacity" and shaded by the light
+    // direction "a_light" (0.6 to 1.0 of full brightness along the normal);
+    // a positive "wireframe_width" overlays the lines of a "wseg" x "hseg"
+    // grid, measured on "t_coordedge", and coloured dots around the corners
+    // of texture space; a negative one shows the vertex colours ("colors") in
+    // place of the texture.
     zeShaderGLSL* GetRenderShader() { return &m_RenderShader; }
     // Null before Init and after Finish (and while the library has no filter
     // index).

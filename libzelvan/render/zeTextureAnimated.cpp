@@ -109,8 +109,7 @@ unsigned int zeTextureAnimated::GetGLId(zeTempo* tempo)
     {
         const double count = static_cast<double>(m_FrameCount);
         const float twoPi = 2.0f * zeMath<float>::PI;
-        const double a =
-            std::fmod(tempo->m_Angle * count / static_cast<double>(twoPi), count);
+        const double a = std::fmod(tempo->m_Angle * count / static_cast<double>(twoPi), count);
         if (!std::isfinite(a))
             m_FrameNext = 0;
         else
@@ -149,8 +148,7 @@ unsigned int zeTextureAnimated::ChooseFrame(bool logInterpolation)
             LogMessage(zeText0("zeTextureAnimated::GetGLId( ZEuint p_i ) > Interpolating image! ") +
                        m_Name + " From m_FramePrevious: " + IntToStr(m_FramePrevious) +
                        " To m_FrameNext: " + IntToStr(m_FrameNext) +
-                       " At m_InterpolationPosition: " +
-                       FloatToStr(m_InterpolationPosition, 2, 2) +
+                       " At m_InterpolationPosition: " + FloatToStr(m_InterpolationPosition, 2, 2) +
                        "From m_FrameStart: " + IntToStr(m_FrameStart) +
                        " To m_FrameEnd: " + IntToStr(m_FrameEnd));
         Interpolate();

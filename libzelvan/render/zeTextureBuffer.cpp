@@ -93,8 +93,8 @@ zeText0 zeTextureBufferFormatToStr(zeTextureBufferFormat format)
 }
 
 zeTextureBuffer::zeTextureBuffer(int processed)
-    : m_TextureArrayGLId(0), m_ImagesProcessed(processed), m_bLoadCompleted(false),
-      m_NextFile(0), m_pResourceManager(nullptr), m_pDirectory(nullptr), m_pLevels(nullptr)
+    : m_TextureArrayGLId(0), m_ImagesProcessed(processed), m_bLoadCompleted(false), m_NextFile(0),
+      m_pResourceManager(nullptr), m_pDirectory(nullptr), m_pLevels(nullptr)
 {
     m_Frames.Init(0, nullptr);
     m_pLevels = new zeTextureFrames[LEVELS * PATTERNS];
@@ -144,8 +144,8 @@ bool zeTextureBuffer::Init(zeText0 foldername, zeText0 bufferformat, zeResourceM
     return Init();
 }
 
-bool zeTextureBuffer::Init(zeText0 foldername, zeTextureBufferFormat format, int width,
-                           int height, zeResourceManager* resources)
+bool zeTextureBuffer::Init(zeText0 foldername, zeTextureBufferFormat format, int width, int height,
+                           zeResourceManager* resources)
 {
     (void)width;
     (void)height;
@@ -268,12 +268,13 @@ bool zeTextureBuffer::LoadImage(zeText0 name, void* bitmap, int index)
 
     bool result = false;
     zeTextureManager* textures = TextureManager();
-    const int id = textures != nullptr ? textures->AddTexture(ZE_TEXTURE_MEMORY, name,
-                                                              ZE_TEXPARAM_2D_DEFAULT)
-                                       : -1;
+    const int id = textures != nullptr
+                       ? textures->AddTexture(ZE_TEXTURE_MEMORY, name, ZE_TEXPARAM_2D_DEFAULT)
+                       : -1;
     zeTextureMemory* texture =
-        id >= 0 ? dynamic_cast<zeTextureMemory*>(textures->GetTexture(static_cast<unsigned int>(id)))
-                : nullptr;
+        id >= 0
+            ? dynamic_cast<zeTextureMemory*>(textures->GetTexture(static_cast<unsigned int>(id)))
+            : nullptr;
     if (texture != nullptr && texture->BuildFromBitmap(work, m_BitmapFormat))
     {
         m_Frames.Add(texture);

@@ -43,8 +43,7 @@ bool zeTextureIndex::Init(zeConfig* config, unsigned int paramindex, zeTextureMa
     return true;
 }
 
-bool zeTextureIndex::Init(zeConfig* config, zeParamReference reference,
-                          zeTextureManager* textures)
+bool zeTextureIndex::Init(zeConfig* config, zeParamReference reference, zeTextureManager* textures)
 {
     if (config == nullptr)
         return true;

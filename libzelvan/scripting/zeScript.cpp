@@ -24,7 +24,7 @@ void LogError(const zeText0& t)
 } // namespace
 
 zeScript::zeScript()
-    : m_bInitialized(false), m_iMethods(0), m_iThisRef(0), m_iParams(0), m_strFunctionName(nullptr),
+    : m_bScriptReady(false), m_iMethods(0), m_iThisRef(0), m_iParams(0), m_strFunctionName(nullptr),
       m_iMethodBase(-1), m_iMethodBaseIterator(0), m_iMethodBaseCount(0), m_iReturned(0),
       m_iVMGeneration(0)
 {
@@ -36,7 +36,7 @@ zeScript::zeScript()
 
 zeScript::~zeScript()
 {
-    if (m_bInitialized)
+    if (m_bScriptReady)
         FinishScript();
     if (OwnsTable())
         luaL_unref(m_vm, LUA_REGISTRYINDEX, m_iThisRef);
@@ -81,7 +81,7 @@ void zeScript::InitScript()
     }
     // A second set-up (the object loaded again) starts over with a new table:
     // the old one is cut off and its methods are numbered anew.
-    if (m_bInitialized)
+    if (m_bScriptReady)
         FinishScript();
     if (OwnsTable())
         luaL_unref(m_vm, LUA_REGISTRYINDEX, m_iThisRef);
@@ -103,14 +103,14 @@ void zeScript::InitScript()
     lua_pushnumber(L, 0);
     lua_pushlightuserdata(L, this);
     lua_rawset(L, -3);
-    m_bInitialized = true;
+    m_bScriptReady = true;
 }
 
 void zeScript::FinishScript()
 {
     if (!m_vm.Ok())
     {
-        m_bInitialized = false;
+        m_bScriptReady = false;
         return;
     }
     zeLuaRestoreStack guard(m_vm);
@@ -125,7 +125,7 @@ void zeScript::FinishScript()
             lua_rawset(L, -3);
         }
     }
-    m_bInitialized = false;
+    m_bScriptReady = false;
 }
 
 void zeScript::PushThis() const
@@ -143,7 +143,7 @@ void zeScript::PushThis() const
 
 bool zeScript::CompileFile(const char* strFilename)
 {
-    if (strFilename == nullptr || !m_bInitialized || !OwnsTable())
+    if (strFilename == nullptr || !m_bScriptReady || !OwnsTable())
     {
         LogError("zeScript::CompileFile > no file name, no interpreter or no script table");
         return false;
@@ -155,7 +155,7 @@ bool zeScript::CompileFile(const char* strFilename)
 
 bool zeScript::CompileBuffer(unsigned char* pbBuffer, unsigned int szLen)
 {
-    if (pbBuffer == nullptr || szLen == 0 || !m_bInitialized || !OwnsTable())
+    if (pbBuffer == nullptr || szLen == 0 || !m_bScriptReady || !OwnsTable())
     {
         LogError("zeScript::CompileBuffer > no text, no interpreter or no script table");
         return false;

@@ -59,7 +59,7 @@ public:
     // Cuts the table off from the object: its methods fail from now on. The
     // table itself stays until the object is destroyed.
     void FinishScript();
-    bool IsInitialized() const { return m_bInitialized; }
+    bool IsInitialized() const { return m_bScriptReady; }
 
     static zeLuaVirtualMachine& mvm() { return m_vm; }
     // The number of methods registered so far.
@@ -115,7 +115,7 @@ public:
 
 protected:
     zeScriptHandler m_Methods[MAX_METHODS];
-    bool m_bInitialized;
+    bool m_bScriptReady;
     int32_t m_iMethods;
     int32_t m_iThisRef;
     int32_t m_iParams;

@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <iostream>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -199,7 +198,6 @@ TEST_F(FontTest, EveryTypeDrawsItsTextWhereAsked)
         else
             font->Draw(40.0f, 60.0f, text, 64.0f, 0, 1.0f, 1.0f, 0.0f);
         const Box box = Lit(ctx);
-        std::cout << "DBG " << c.type << " " << box.count << " " << box.minX << "," << box.minY << " " << box.maxX << "," << box.maxY << std::endl;
         EXPECT_GT(box.count, 20) << c.type;
         EXPECT_GE(box.minX, c.minX) << c.type;
         EXPECT_GE(box.minY, c.minY) << c.type;

@@ -7,7 +7,10 @@
 // Include after gtest (X11 defines None and Bool).
 #pragma once
 
+#include <chrono>
+#include <memory>
 #include <string>
+#include <thread>
 
 #include "config/zeConfig.h"
 #include "render/zeFBOManager.h"
@@ -40,10 +43,20 @@ class RenderRig
 public:
     // The managers exist from the start; Start gives them to the resource
     // manager, which deletes them at its Finish.
+    // The X server may refuse a connection now and then (EAGAIN while it is
+    // busy accepting): the context is tried a few times.
     RenderRig(int width, int height)
-        : m_Context(width, height), m_pGL(new zeGLManager()), m_pFB(new zeFBManager()),
-          m_pTextures(new zeTextureManager()), m_pRender(new zeRenderManager())
+        : m_pGL(new zeGLManager()), m_pFB(new zeFBManager()), m_pTextures(new zeTextureManager()),
+          m_pRender(new zeRenderManager())
     {
+        for (int attempt = 0; attempt < 20; attempt++)
+        {
+            m_pContext = std::make_unique<zetest::GLContext>(width, height);
+            if (m_pContext->ok())
+                break;
+            m_pContext.reset();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
     }
     ~RenderRig()
     {
@@ -60,7 +73,7 @@ public:
     RenderRig(const RenderRig&) = delete;
     RenderRig& operator=(const RenderRig&) = delete;
 
-    bool ok() const { return m_Context.ok(); }
+    bool ok() const { return m_pContext != nullptr; }
 
     // Sets the managers up; the render manager's Init result.
     bool Start(zeRenderManagerMode mode, int screenWidth, int screenHeight, int renderWidth,
@@ -78,7 +91,7 @@ public:
         return m_pRender->Init(mode, screenWidth, screenHeight, renderWidth, renderHeight);
     }
 
-    zetest::GLContext& Context() { return m_Context; }
+    zetest::GLContext& Context() { return *m_pContext; }
     zeResourceManager& Resources() { return m_Resources; }
     zeRenderManager* Render() { return m_pRender; }
     zeTextureManager* Textures() { return m_pTextures; }
@@ -95,7 +108,7 @@ public:
     }
 
 private:
-    zetest::GLContext m_Context;
+    std::unique_ptr<zetest::GLContext> m_pContext;
     zetest::TempDir m_Dir;
     zeConfig m_Project;
     zeResourceManager m_Resources;
