@@ -37,8 +37,8 @@ function(ze_add_plugin name kind)
     add_dependencies(ze_plugins ${name})
 endfunction()
 
-# A GoogleTest program. Each runs in a working folder of its own, since the
-# core library creates its log files in the working folder when it loads.
+# A GoogleTest program. Each case runs in a working folder of its own, since
+# the core library creates its log files in the working folder when it loads.
 # Options: LIBS <targets...> to link more.
 function(ze_add_gtest name)
     cmake_parse_arguments(ZT "" "" "SOURCES;LIBS" ${ARGN})
@@ -52,6 +52,9 @@ function(ze_add_gtest name)
         ZE_TEST_RUN_DIR="${ZE_RUN_DIR}"
         ZE_TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
     add_dependencies(${name} ze_run_tree)
+    # Every case runs in a fresh working folder (see ze_test_launcher.sh).
+    set_target_properties(${name} PROPERTIES
+        CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/cmake/ze_test_launcher.sh)
     gtest_discover_tests(${name}
         WORKING_DIRECTORY ${workdir}
         TEST_PREFIX "${name}."

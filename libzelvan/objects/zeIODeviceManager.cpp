@@ -2,6 +2,8 @@
 
 #include "objects/zeEvent.h"
 #include "objects/zeIODevice.h"
+#include "resources/zeIODevicePlugin.h"
+#include "resources/zePluginLibrary.h"
 
 // ---------------------------------------------------------------------------
 // zeDeviceCodeList
@@ -96,6 +98,10 @@ zeIODeviceManager::zeIODeviceManager() : m_pEvents(nullptr)
 zeIODeviceManager::~zeIODeviceManager()
 {
     Finish();
+    // Records that hold no device (libraries that could not be opened or
+    // that make nothing) are released with the manager; the libraries of
+    // devices still listed stay loaded.
+    zeReleasePluginRecords(m_IODevicePlugins);
 }
 
 bool zeIODeviceManager::Init()
@@ -117,19 +123,18 @@ void zeIODeviceManager::PollEvents() {}
 
 zeIODevice* zeIODeviceManager::CreateDevice(const zeText0& name)
 {
-    // Device plug-ins are not loadable yet: no device can be made from a
-    // plug-in name.
-    ZEDebug2->Error(zeText0("zeIODeviceManager::NewIODevice > no device plug-in loader for: ") +
-                    name);
-    return nullptr;
+    zeIODevice* device = zeNewIODevice(name, m_IODevicePlugins);
+    // The loader logs a library it cannot open, but not one that makes
+    // nothing; an empty slot ("nil") is no failure.
+    if (device == nullptr && !zePluginIsNil(name))
+        ZEDebug2->Error(zeText0("zeIODeviceManager::NewIODevice > no device made by plug-in: ") +
+                        name);
+    return device;
 }
 
 bool zeIODeviceManager::ReleaseDevice(zeIODevice* device)
 {
-    // Devices are not made by plug-ins yet: whoever put the device in the
-    // list keeps it.
-    (void)device;
-    return true;
+    return zeDeleteIODevice(device, m_IODevicePlugins);
 }
 
 zeZelvanObject* zeIODeviceManager::NewIODevice(const zeText0& name, const zeText0& configName,

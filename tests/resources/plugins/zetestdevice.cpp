@@ -6,6 +6,12 @@
 #include "resources/zeIODevicePlugin.h"
 #include "resources/zePluginExport.h"
 
+namespace
+{
+const int s_DeviceId = 9;
+const int s_PulseCode = 7;
+} // namespace
+
 class ZeTestDevice : public zeIODevice
 {
 public:
@@ -16,19 +22,17 @@ public:
     {
         m_nUpdates++;
         if (events != nullptr)
-            events->Add(ZE_TEST_DEVICE_ID, ZE_TEST_DEVICE_CODE, m_nUpdates, nullptr);
+            events->Add(s_DeviceId, s_PulseCode, m_nUpdates, nullptr);
     }
     signed char GetStatus(int code) override
     {
-        return code == ZE_TEST_DEVICE_CODE && m_nUpdates > 0 ? ZE_ON : ZE_OFF;
+        return code == s_PulseCode && m_nUpdates > 0 ? ZE_ON : ZE_OFF;
     }
-    int GetValue(int code) override { return code == ZE_TEST_DEVICE_CODE ? m_nUpdates : 0; }
+    int GetValue(int code) override { return code == s_PulseCode ? m_nUpdates : 0; }
     bool SetStatus(int, signed char) override { return false; }
-    int GetCode(zeText0 name) override { return name == "pulse" ? ZE_TEST_DEVICE_CODE : -1; }
+    int GetCode(zeText0 name) override { return name == "pulse" ? s_PulseCode : -1; }
 
 private:
-    static const int ZE_TEST_DEVICE_ID = 9;
-    static const int ZE_TEST_DEVICE_CODE = 7;
     int m_nUpdates;
 };
 

@@ -1,0 +1,254 @@
+// The effect manager on real effect plug-ins of the four kinds: objects made
+// by plug-in name share their library, which is unloaded after the last one
+// is removed; the reserved name "sequence" gets the master-effect setup only
+// on a master effect; each plug-in exports only its two factory functions.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "resources/plugins/ze_plugin_test_util.h"
+#include "resources/zeEffect.h"
+#include "resources/zeEffectManager.h"
+#include "resources/zeMasterPlugin.h"
+#include "resources/zePlugin.h"
+#include "resources/zePostPlugin.h"
+#include "resources/zePrePlugin.h"
+
+namespace
+{
+
+struct KindCase
+{
+    zeZelvanObjectType type;
+    const char* folder;
+    const char* name;
+    const char* createExport;
+    const char* destroyExport;
+};
+
+const KindCase s_Kinds[] = {
+    {ZE_ZOB_EFFECT, "effects", "zetesteffect", "CreateEffectFactory", "DestroyEffectFactory"},
+    {ZE_ZOB_PREEFFECT, "preeffects", "zetestpreeffect", "CreatePreEffectFactory",
+     "DestroyPreEffectFactory"},
+    {ZE_ZOB_POSTEFFECT, "posteffects", "zetestposteffect", "CreatePostEffectFactory",
+     "DestroyPostEffectFactory"},
+    {ZE_ZOB_MASTEREFFECT, "mastereffects", "zetestmaster", "CreateMasterEffectFactory",
+     "DestroyMasterEffectFactory"},
+};
+
+class EffectPluginsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_Manager.Init();
+        m_Manager.SetSceneEffectManager(&m_Scenes);
+        zetest::TakeLogLines();
+    }
+
+    // The kind's list of objects: its count and its entry at index.
+    int KindCount(zeZelvanObjectType type)
+    {
+        switch (type)
+        {
+            case ZE_ZOB_PREEFFECT:
+                return static_cast<int>(m_Manager.PreEffects().Count());
+            case ZE_ZOB_POSTEFFECT:
+                return static_cast<int>(m_Manager.PostEffects().Count());
+            case ZE_ZOB_MASTEREFFECT:
+                return static_cast<int>(m_Manager.MasterEffects().Count());
+            default:
+                return static_cast<int>(m_Manager.Effects().Count());
+        }
+    }
+    zeEffect* KindEntry(zeZelvanObjectType type, int index)
+    {
+        switch (type)
+        {
+            case ZE_ZOB_PREEFFECT:
+                return m_Manager.PreEffects().Get(index);
+            case ZE_ZOB_POSTEFFECT:
+                return m_Manager.PostEffects().Get(index);
+            case ZE_ZOB_MASTEREFFECT:
+                return m_Manager.MasterEffects().Get(index);
+            default:
+                return m_Manager.Effects().Get(index);
+        }
+    }
+    // The kind's library records: how many, and the objects of the first.
+    int RecordCount(zeZelvanObjectType type)
+    {
+        switch (type)
+        {
+            case ZE_ZOB_PREEFFECT:
+                return static_cast<int>(m_Manager.PrePlugins().Count());
+            case ZE_ZOB_POSTEFFECT:
+                return static_cast<int>(m_Manager.PostPlugins().Count());
+            case ZE_ZOB_MASTEREFFECT:
+                return static_cast<int>(m_Manager.MasterPlugins().Count());
+            default:
+                return static_cast<int>(m_Manager.Plugins().Count());
+        }
+    }
+    int FirstRecordObjects(zeZelvanObjectType type)
+    {
+        switch (type)
+        {
+            case ZE_ZOB_PREEFFECT:
+                return m_Manager.PrePlugins().Get(0)->GetObjectCount();
+            case ZE_ZOB_POSTEFFECT:
+                return m_Manager.PostPlugins().Get(0)->GetObjectCount();
+            case ZE_ZOB_MASTEREFFECT:
+                return m_Manager.MasterPlugins().Get(0)->GetObjectCount();
+            default:
+                return m_Manager.Plugins().Get(0)->GetObjectCount();
+        }
+    }
+
+    zetest::ModulesFolder m_Modules;
+    zeEffectManager m_Scenes;
+    zeEffectManager m_Manager;
+};
+
+TEST_F(EffectPluginsTest, EachKindSharesOneLibraryUnloadedAfterItsLastObject)
+{
+    for (const KindCase& kind : s_Kinds)
+    {
+        SCOPED_TRACE(kind.name);
+        const std::string path = m_Modules.Add(kind.folder, kind.name);
+        ASSERT_FALSE(zetest::IsLoaded(path));
+
+        zeEffect* first = m_Manager.NewEffect(kind.name, "a.cfg", "A", "a", kind.type, 2, 9, true);
+        zeEffect* second =
+            m_Manager.NewEffect(kind.name, "b.cfg", "B", "b", kind.type, 2, 9, false);
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        EXPECT_NE(first, second);
+        EXPECT_TRUE(zetest::IsLoaded(path));
+        ASSERT_EQ(RecordCount(kind.type), 1);
+        EXPECT_EQ(FirstRecordObjects(kind.type), 2);
+
+        // Made by the plug-in's own class, filled in by the manager.
+        EXPECT_STREQ(first->GetName(), kind.name);
+        EXPECT_EQ(first->GetType(), kind.type);
+        ASSERT_EQ(KindCount(kind.type), 2);
+        EXPECT_EQ(KindEntry(kind.type, 0), first);
+        EXPECT_EQ(KindEntry(kind.type, 1), second);
+        const zeZobDefinition& d = second->GetZobDefinition();
+        EXPECT_STREQ(d.GetConfigName(), "b.cfg");
+        EXPECT_STREQ(d.GetLabelName(), "B");
+        EXPECT_EQ(d.GetZobIndex().GetParamIndex(), 2);
+        EXPECT_EQ(d.GetZobIndex().GetValueIndex(), 1);
+        EXPECT_FALSE(d.GetActivate());
+        EXPECT_EQ(m_Manager.GetEffectByLabel("A", kind.type), first);
+
+        // Removing the first keeps the library for the second.
+        EXPECT_TRUE(m_Manager.RemoveEffect(0, kind.type));
+        EXPECT_TRUE(zetest::IsLoaded(path));
+        ASSERT_EQ(RecordCount(kind.type), 1);
+        EXPECT_EQ(FirstRecordObjects(kind.type), 1);
+        ASSERT_EQ(KindCount(kind.type), 1);
+        EXPECT_EQ(KindEntry(kind.type, 0), second);
+        EXPECT_EQ(second->GetZobDefinition().GetZobIndex().GetValueIndex(), 0);
+
+        EXPECT_TRUE(m_Manager.RemoveEffect(0, kind.type));
+        EXPECT_FALSE(zetest::IsLoaded(path));
+        EXPECT_EQ(RecordCount(kind.type), 0);
+        EXPECT_EQ(KindCount(kind.type), 0);
+    }
+    EXPECT_EQ(m_Manager.AllEffects().Count(), 0u);
+    EXPECT_EQ(zetest::CountLines(zetest::TakeLogLines(), "Error!"), 0);
+}
+
+TEST_F(EffectPluginsTest, SequenceGetsTheMasterSetupOnlyAsAMasterEffect)
+{
+    const std::string masterPath = m_Modules.Add("mastereffects", "sequence");
+    const std::string plainPath = m_Modules.Add("effects", "sequence");
+    m_Modules.Add("mastereffects", "zetestmaster");
+
+    // A master effect under the reserved name is handed the scene effect
+    // manager; one under another name is not.
+    zeEffect* master =
+        m_Manager.NewEffect("sequence", "", "seq", "", ZE_ZOB_MASTEREFFECT, 0, 0, true);
+    zeEffect* other =
+        m_Manager.NewEffect("zetestmaster", "", "other", "", ZE_ZOB_MASTEREFFECT, 0, 0, true);
+    ASSERT_NE(master, nullptr);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(static_cast<zeMasterEffect*>(master)->GetEffectManagerPtr(), &m_Scenes);
+    EXPECT_EQ(static_cast<zeMasterEffect*>(other)->GetEffectManagerPtr(), nullptr);
+    EXPECT_EQ(zetest::CountLines(zetest::TakeLogLines(), "Error!"), 0);
+
+    // A plain effect that carries the name is made and listed, but refused
+    // the setup, with one error line.
+    zeEffect* plain =
+        m_Manager.NewEffect("sequence", "", "plainseq", "", ZE_ZOB_EFFECT, 0, 0, true);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(dynamic_cast<zeMasterEffect*>(plain), nullptr);
+    EXPECT_STREQ(plain->GetName(), "sequence");
+    EXPECT_EQ(m_Manager.Effects().Get(0), plain);
+    EXPECT_EQ(m_Manager.GetEffectByLabel("plainseq", ZE_ZOB_EFFECT), plain);
+    const std::vector<std::string> lines = zetest::TakeLogLines();
+    EXPECT_EQ(zetest::CountLines(lines, "Error!"), 1);
+    EXPECT_EQ(zetest::CountLines(lines,
+                                 "zeEffectManager::NewEffect > sequence is not a master effect: "
+                                 "plainseq"),
+              1);
+
+    // Both libraries named "sequence" are released by their own kind.
+    EXPECT_TRUE(m_Manager.RemoveEffect(0, ZE_ZOB_EFFECT));
+    EXPECT_FALSE(zetest::IsLoaded(plainPath));
+    EXPECT_TRUE(zetest::IsLoaded(masterPath));
+    EXPECT_TRUE(m_Manager.RemoveEffect(0, ZE_ZOB_MASTEREFFECT));
+    EXPECT_TRUE(m_Manager.RemoveEffect(0, ZE_ZOB_MASTEREFFECT));
+    EXPECT_FALSE(zetest::IsLoaded(masterPath));
+    EXPECT_EQ(m_Manager.MasterPlugins().Count(), 0u);
+    EXPECT_EQ(m_Manager.AllEffects().Count(), 0u);
+}
+
+// The dynamic symbols that the library at path defines.
+std::set<std::string> DefinedSymbols(const std::string& path)
+{
+    std::set<std::string> symbols;
+    FILE* pipe = popen(("nm -D --defined-only '" + path + "' 2>&1").c_str(), "r");
+    if (pipe == nullptr)
+        return symbols;
+    std::string output;
+    char buffer[512];
+    while (fgets(buffer, sizeof(buffer), pipe) != nullptr)
+        output += buffer;
+    if (pclose(pipe) != 0)
+    {
+        symbols.insert("nm failed: " + output);
+        return symbols;
+    }
+    std::istringstream lines(output);
+    std::string line;
+    while (std::getline(lines, line))
+    {
+        const std::string::size_type space = line.find_last_of(' ');
+        if (!line.empty())
+            symbols.insert(line.substr(space == std::string::npos ? 0 : space + 1));
+    }
+    return symbols;
+}
+
+TEST(EffectPluginExports, OnlyTheirTwoFactoryFunctions)
+{
+    const std::string dir = ZE_TEST_PLUGIN_DIR;
+    for (const KindCase& kind : s_Kinds)
+    {
+        const std::string path = dir + "/" + kind.folder + "/" + kind.name + ".so";
+        EXPECT_EQ(DefinedSymbols(path),
+                  (std::set<std::string>{kind.createExport, kind.destroyExport}))
+            << path;
+    }
+    EXPECT_EQ(DefinedSymbols(dir + "/mastereffects/sequence.so"),
+              (std::set<std::string>{"CreateMasterEffectFactory", "DestroyMasterEffectFactory"}));
+    EXPECT_EQ(DefinedSymbols(dir + "/effects/sequence.so"),
+              (std::set<std::string>{"CreateEffectFactory", "DestroyEffectFactory"}));
+}
+
+} // namespace
