@@ -3,11 +3,13 @@
 // The rules live in zeData's members below; what they need of the textures
 // and the texture filters is gathered in the few functions of the anonymous
 // namespace. Those are the only place that touches the rendering classes:
-// textures give their GL names; until texture filters are part of the library
-// the filter functions answer "no texture" (null) and apply nothing.
+// textures give their GL names, a texture filter its first source and first
+// destination texture and its pass.
 #include "config/zeData.h"
 
 #include "render/zeTexture.h"
+#include "render/zeTextureAnimated.h"
+#include "render/zeTextureFilter.h"
 
 namespace
 {
@@ -52,21 +54,38 @@ GLSelection ByObject(zeZelvanObject* object, zeTempo* tempo)
 }
 
 // The filter's first source texture; null when it has none.
-zeTexture* FilterSource(zeTextureFilter* /*filter*/)
+zeTexture* FilterSource(zeTextureFilter* filter)
 {
-    return nullptr;
+    return filter != nullptr ? filter->GetSrcTex()->GetTexture(0) : nullptr;
 }
 
 // The filter's first destination texture; null when it has none.
-zeTexture* FilterDestination(zeTextureFilter* /*filter*/)
+zeTexture* FilterDestination(zeTextureFilter* filter)
 {
-    return nullptr;
+    return filter != nullptr ? filter->GetDestTex()->GetTexture(0) : nullptr;
 }
 
 // Runs the filter once for the selection with the fade and the parameters.
-void ApplyFilter(zeTextureFilter* /*filter*/, const GLSelection& /*selection*/, float /*fade*/,
-                 const zeTextFilterParam& /*param*/)
+void ApplyFilter(zeTextureFilter* filter, const GLSelection& selection, float fade,
+                 const zeTextFilterParam& param)
 {
+    if (filter == nullptr)
+        return;
+    switch (selection.kind)
+    {
+        case GLSelection::FRAME:
+            filter->Apply(selection.frame, fade, param);
+            break;
+        case GLSelection::CYCLE:
+            filter->Apply(selection.cycle, fade, param);
+            break;
+        case GLSelection::TEMPO:
+            filter->Apply(selection.tempo, fade, param);
+            break;
+        case GLSelection::OBJECT:
+            filter->Apply(selection.object, selection.tempo, fade, param);
+            break;
+    }
 }
 
 // The texture's name: the animated kinds (multiple-image, movie, video
@@ -74,11 +93,23 @@ void ApplyFilter(zeTextureFilter* /*filter*/, const GLSelection& /*selection*/, 
 // otherwise gives its plain name.
 unsigned int TextureName(zeTexture* texture, const GLSelection& selection)
 {
-    // Multiple-image textures, movies and video buffers (kinds 1 to 3) select
-    // their frame for the selection through zeTextureAnimated once animated
-    // textures are part of the library; until then they give their plain
-    // name like every other texture.
-    (void)selection;
+    const unsigned int kind = texture->GetType();
+    const bool animatedKind =
+        kind == ZE_TEXTURE_MULTIPLE || kind == ZE_TEXTURE_FILM || kind == ZE_TEXTURE_VIDEOBUFFER;
+    zeTextureAnimated* animated =
+        selection.animated && animatedKind ? dynamic_cast<zeTextureAnimated*>(texture) : nullptr;
+    if (animated == nullptr)
+        return texture->GetGLId();
+    switch (selection.kind)
+    {
+        case GLSelection::FRAME:
+            return animated->GetGLId(selection.frame);
+        case GLSelection::CYCLE:
+            return animated->GetGLId(selection.cycle);
+        case GLSelection::TEMPO:
+        case GLSelection::OBJECT:
+            return animated->GetGLId(selection.tempo);
+    }
     return texture->GetGLId();
 }
 

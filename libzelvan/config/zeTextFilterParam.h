@@ -1,7 +1,17 @@
 // The parameter set handed to a texture filter pass: three floats, a 2x2, a
-// 3x3 and a 4x4 matrix, and the uniform locations they are written to. Typed
-// data carries one as its filter parameters, so the type lives here until the
-// texture filters bring their shader side (locating and setting the uniforms).
+// 3x3 and a 4x4 matrix, and the uniform locations they are written to
+// ("par_flt1", "par_flt2", "par_flt3", "par_mat2", "par_mat3", "par_mat4").
+// Typed data carries one by value as its filter parameters, so the type lives
+// with the configuration; its two GL operations are built with the texture
+// filters (render/zeTextureFilter.cpp).
+//
+// A default-constructed set holds zeros and locations of -1: handed to a pass
+// it sets none of the six uniforms. To set them, copy a filter's own set
+// (zeTextureFilter::GetTextFilterParam, whose locations were looked up when
+// the filter was made), change the values and pass the copy.
+//
+// The matrices are handed to GL as stored, untransposed (GL reads them
+// column by column).
 #ifndef ZE_CONFIG_ZETEXTFILTERPARAM_H
 #define ZE_CONFIG_ZETEXTFILTERPARAM_H
 
@@ -10,6 +20,7 @@
 class zeTextFilterParam
 {
 public:
+    // All floats 0, all locations -1.
     zeTextFilterParam()
     {
         m_par_flt1 = m_par_flt2 = m_par_flt3 = 0.0f;
@@ -22,9 +33,17 @@ public:
         for (int i = 0; i < 6; i++)
             m_ParUniformIds[i] = -1;
     }
+    // Copies values and locations.
     zeTextFilterParam(const zeTextFilterParam&) = default;
     zeTextFilterParam& operator=(const zeTextFilterParam&) = default;
     virtual ~zeTextFilterParam() {}
+
+    // Looks the six locations up in a linked GLSL program; the pointer is a
+    // zeShaderGLSL. Null changes nothing.
+    void getParamIDs(void* shader);
+    // Sets each uniform whose location is 0 or more from the values; a
+    // shader program must be in use.
+    void setParamValues();
 
     float m_par_flt1;
     float m_par_flt2;

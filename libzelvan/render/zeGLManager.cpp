@@ -6,14 +6,8 @@
 #include <cstring>
 
 #include "render/zeDisplay.h"
-#include "resources/zeResourceManager.h"
-
-// The render manager is built on this manager; its render size is read when
-// it is part of the library.
-#if __has_include("render/zeRenderManager.h")
 #include "render/zeRenderManager.h"
-#define ZE_HAVE_RENDER_MANAGER 1
-#endif
+#include "resources/zeResourceManager.h"
 
 namespace
 {
@@ -28,7 +22,6 @@ zeText0 GLString(GLenum name)
 
 bool zeGLManager::RenderSize(int& width, int& height)
 {
-#ifdef ZE_HAVE_RENDER_MANAGER
     zeResourceManager* rm = dynamic_cast<zeResourceManager*>(GetResourceManager());
     zeRenderManager* render = rm != nullptr ? rm->GetRenderMan() : nullptr;
     if (render == nullptr && rm != nullptr)
@@ -38,11 +31,6 @@ bool zeGLManager::RenderSize(int& width, int& height)
     width = render->RenderWidth();
     height = render->RenderHeight();
     return true;
-#else
-    (void)width;
-    (void)height;
-    return false;
-#endif
 }
 
 zeGLManager::zeGLManager()

@@ -8,6 +8,7 @@
 #include "render/zeFBO.h"
 #include "render/zeFBOManager.h"
 #include "render/zeGLManager.h"
+#include "render/zeRender3D.h"
 #include "render/zeRenderCaps.h"
 #include "render/zeTexture.h"
 #include "render/zeTextureManager.h"
@@ -427,6 +428,16 @@ int zeRenderManager::RenderTexGLId(int n)
     if (!ValidSourceTexNum(n) || m_pTextureManager == nullptr)
         return -1;
     return static_cast<int>(m_pTextureManager->GetGLId(static_cast<unsigned int>(m_TextureIds[n])));
+}
+
+// ---- 3D objects -------------------------------------------------------------------
+
+bool zeRenderManager::Render(zeObject3D* object, zeCamera3D* camera)
+{
+    if (m_pTextureManager == nullptr || m_pGLManager == nullptr || m_pShaderManager == nullptr)
+        return false;
+    zeRender3DRenderShader shader(m_pShaderManager);
+    return zeRender3D::Render(object, camera, &shader);
 }
 
 // ---- Sizes, views and modes -------------------------------------------------------

@@ -48,10 +48,12 @@
 #include "resources/zeResource.h"
 
 class zeBucketsPool;
+class zeCamera3D;
 class zeDecoderManager;
 class zeEffect;
 class zeFBManager;
 class zeGLManager;
+class zeObject3D;
 class zeShaderManager;
 class zeTexture;
 class zeTextureManager;
@@ -154,6 +156,14 @@ public:
     int RenderTexGLId(int n);
     bool ValidSourceTexNum(int n) const { return n >= 0 && n <= 3; }
     bool ValidDestTexNum(int n) const { return n >= 1 && n <= 5; }
+
+    // ---- 3D objects ---------------------------------------------------------------
+    // Draws the object's tree (children first, depth-first) with the camera
+    // through the shader manager's built-in render shader. False, nothing
+    // drawn, without the texture, GL or shader manager, for a null object or
+    // camera, or while the render shader is not built. Call it inside a
+    // drawing bracket.
+    bool Render(zeObject3D* object, zeCamera3D* camera);
 
     // ---- Screenshots (zeScreenshot.cpp) --------------------------------------------
     // Captures the frame into the screen texture and writes it, fitted to the

@@ -8,15 +8,9 @@
 #include "render/zeFBOManager.h"
 #include "render/zeGLManager.h"
 #include "render/zeRenderManager.h"
+#include "render/zeTextureFilterIndex.h"
 #include "render/zeTextureManager.h"
 #include "resources/zeResourceManager.h"
-
-// The texture filter index is built on this manager; it is created and
-// initialised here once it is part of the library.
-#if __has_include("render/zeTextureFilterIndex.h")
-#include "render/zeTextureFilterIndex.h"
-#define ZE_HAVE_TEXTURE_FILTER_INDEX 1
-#endif
 
 namespace
 {
@@ -186,23 +180,19 @@ bool zeShaderManager::Init()
     m_pGLMan = gl;
     m_pFBMan = fb;
 
-#ifdef ZE_HAVE_TEXTURE_FILTER_INDEX
     if (m_pTextureFilterIndex == nullptr)
         m_pTextureFilterIndex = new zeTextureFilterIndex();
-#endif
 
     m_Shaders.Init(0, nullptr);
 
     zeResource::Init();
 
-#ifdef ZE_HAVE_TEXTURE_FILTER_INDEX
     zeTextureManager* textures = ManagerOf(rm, rm->GetTextureMan(), ZE_RESOURCE_TEXTURE);
     zeRenderManager* render = ManagerOf(rm, rm->GetRenderMan(), ZE_RESOURCE_RENDER);
     if (GetConfig().IsConfigLoaded())
         m_pTextureFilterIndex->Init(&GetConfig(), 0, m_pGLMan, m_pFBMan, this, textures, render);
     else
         m_pTextureFilterIndex->Init(m_pGLMan, m_pFBMan, this, textures, render);
-#endif
 
     if (m_pGLMan->GetGLMajorVersion() > 1 && !m_RenderShader.Initialized())
         BuildRenderShader();
@@ -251,9 +241,7 @@ void zeShaderManager::BuildRenderShader()
 
 bool zeShaderManager::Finish()
 {
-#ifdef ZE_HAVE_TEXTURE_FILTER_INDEX
     delete m_pTextureFilterIndex;
-#endif
     m_pTextureFilterIndex = nullptr;
     m_Shaders.Empty();
     m_pGLMan = nullptr;

@@ -99,8 +99,7 @@ public:
     // of texture space; a negative one shows the vertex colours ("colors") in
     // place of the texture.
     zeShaderGLSL* GetRenderShader() { return &m_RenderShader; }
-    // Null before Init and after Finish (and while the library has no filter
-    // index).
+    // Null before Init and after Finish.
     zeTextureFilterIndex* GetTextureFilterIndex() { return m_pTextureFilterIndex; }
 
     zeGLManager* GetGLManager() const { return m_pGLMan; }

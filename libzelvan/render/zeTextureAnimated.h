@@ -64,7 +64,7 @@ public:
     //           through all frames); without a tempo, the frame that plays
     //           at the texture's frame rate on the master clock since the
     //           first such request (GetFramesPerSecond frames a second,
-    //           wrapping at the end).
+    //           wrapping at the end; without a frame rate the frame stays).
     //   frame:  that frame; one at or above the frame count gives frame 0.
     //   cycle:  the frame at the fraction fmod(cycle, 1) of the sequence.
     // GetGLId() without argument (zeTexture's) gives the GL name as it is.

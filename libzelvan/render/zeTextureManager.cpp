@@ -11,6 +11,8 @@
 #include "foundation/zeFile.h"
 #include "render/zeFBOManager.h"
 #include "render/zeGLManager.h"
+#include "render/zeTextureAnimated.h"
+#include "render/zeTextureBuffer.h"
 #include "render/zeTextureMemory.h"
 #include "resources/zeDataManager.h"
 #include "resources/zeResourceManager.h"
@@ -28,6 +30,12 @@ void LogError(const zeText0& text)
 {
     if (zeAbstract::ZEDebug2 != nullptr)
         zeAbstract::ZEDebug2->Error(text);
+}
+
+void LogPush(const zeText0& text)
+{
+    if (zeAbstract::ZEDebug2 != nullptr)
+        zeAbstract::ZEDebug2->Push(text);
 }
 
 // Byte-wise comparison without regard to (ASCII) letter case.
@@ -63,8 +71,6 @@ const char* KindName(unsigned int type)
 {
     switch (type)
     {
-        case ZE_TEXTURE_MULTIPLE:
-            return "multiple";
         case ZE_TEXTURE_FILM:
             return "movie";
         case ZE_TEXTURE_VIDEOBUFFER:
@@ -159,8 +165,18 @@ int zeTextureManager::AddPredefined(const char* name, unsigned int width, unsign
     return id;
 }
 
+void zeTextureManager::DeleteTextureBuffers()
+{
+    // A buffer destroys its frames through this manager, and only those the
+    // texture list still holds: it must go while they are there.
+    for (unsigned int i = 0; i < m_TextureBuffers.Count(); i++)
+        delete m_TextureBuffers.Get(static_cast<int>(i));
+    m_TextureBuffers.Init(0, nullptr);
+}
+
 bool zeTextureManager::Finish()
 {
+    DeleteTextureBuffers();
     RetireTextures();
     m_pGLManager = nullptr;
     m_pFBManager = nullptr;
@@ -172,8 +188,14 @@ void zeTextureManager::Update(zeEventList* events)
 {
     if (events == nullptr)
         return;
-    // Texture buffers load one more image each frame once image folders are
-    // part of the library; until then the list stays empty.
+    for (unsigned int i = 0; i < m_TextureBuffers.Count(); i++)
+    {
+        zeTextureBuffer* buffer = m_TextureBuffers.Get(static_cast<int>(i));
+        if (buffer == nullptr || buffer->LoadCompleted())
+            continue;
+        LogPush(buffer->GetName() + ":" + IntToStr(buffer->GetImagesProcessed()));
+        buffer->UpdateImages(1);
+    }
 }
 
 // ---- Lookup ------------------------------------------------------------------------
@@ -278,11 +300,13 @@ zeTexture* zeTextureManager::CreateTexture(unsigned int type, zeText0 name, zeTe
             texture = new zeTextureMemory();
             break;
         case ZE_TEXTURE_MULTIPLE:
+            texture = new zeTextureMultiple();
+            break;
         case ZE_TEXTURE_FILM:
         case ZE_TEXTURE_VIDEOBUFFER:
         case ZE_TEXTURE_CIRCULARVIDEOBUFFER:
-            // Animated kinds: created here once their classes are part of the
-            // library.
+            // Movies and video buffers: created here once their classes are
+            // part of the library.
             LogError(zeText0("zeTextureManager::CreateTexture > ") + KindName(type) +
                      " textures are not available: " + name);
             return nullptr;
@@ -378,15 +402,38 @@ int zeTextureManager::AddTexture(zeValue* value)
     zeTexture* texture = CreateTexture(type, name, ZE_TEXPARAM_2D_DEFAULT);
     if (texture == nullptr)
         return -1;
-    // Multiple textures and movies are filled here once their classes are
-    // part of the library.
-    const bool built = type == ZE_TEXTURE_PLAIN && texture->Load(value);
+    // Movies are loaded here once their class is part of the library.
+    bool built = false;
+    if (type == ZE_TEXTURE_PLAIN)
+        built = texture->Load(value);
+    else if (type == ZE_TEXTURE_MULTIPLE)
+        built = CreateMultipleTex(static_cast<zeTextureMultiple*>(texture), value);
     if (!built)
     {
         delete texture;
         return -1;
     }
     return Append(texture);
+}
+
+bool zeTextureManager::CreateMultipleTex(zeTextureMultiple* texture, zeValue* value)
+{
+    if (texture == nullptr || value == nullptr)
+        return false;
+    for (int i = 1; i < value->GetSubValueCount(); i++)
+    {
+        const int id = GetTextureZEId(value->GetSubValue(i).Text(), 1, false);
+        if (id >= 0 && ValidTexture(static_cast<unsigned int>(id)))
+            texture->AddFrame(GetTexture(static_cast<unsigned int>(id)));
+    }
+    return texture->GetTextureCount() > 0;
+}
+
+bool zeTextureManager::CreateMultipleTex(zeTextureMultiple* texture, zeParam* param)
+{
+    if (param == nullptr)
+        return false;
+    return CreateMultipleTex(texture, &param->GetValue(-1));
 }
 
 unsigned int zeTextureManager::GetTypeForFile(zeText0 filename)
@@ -441,8 +488,12 @@ int zeTextureManager::GetTextureBuffer(zeText0 foldername, unsigned int create,
     foldername.Trim();
     if (foldername.Length() == 0)
         return -1;
-    // Buffers are matched by folder name once image folders are part of the
-    // library; until then the list stays empty.
+    for (unsigned int i = 0; i < m_TextureBuffers.Count(); i++)
+    {
+        zeTextureBuffer* buffer = m_TextureBuffers.Get(static_cast<int>(i));
+        if (buffer != nullptr && EqualNoCase(buffer->GetName(), foldername))
+            return static_cast<int>(i);
+    }
     return create != 0 ? AddTextureBuffer(foldername, bufferformat) : -1;
 }
 
@@ -455,8 +506,16 @@ zeTextureBuffer* zeTextureManager::GetTextureBuffer(int index)
 
 int zeTextureManager::AddTextureBuffer(zeText0 foldername, zeText0 bufferformat)
 {
-    (void)bufferformat;
-    LogError(zeText0("zeTextureManager::AddTextureBuffer Error: Initializing texturebuffer: ") +
-             foldername);
-    return -1;
+    zeTextureBuffer* buffer = new zeTextureBuffer(0);
+    if (!buffer->Init(foldername, bufferformat, Manager()))
+    {
+        LogError(zeText0("zeTextureManager::AddTextureBuffer Error: Initializing texturebuffer: ") +
+                 foldername);
+        delete buffer;
+        return -1;
+    }
+    m_TextureBuffers.Add(buffer);
+    const int index = static_cast<int>(m_TextureBuffers.Count()) - 1;
+    LogPush(zeText0("TextureBuffer created:") + foldername + " idx:" + IntToStr(index));
+    return index;
 }

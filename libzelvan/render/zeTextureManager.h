@@ -16,6 +16,12 @@
 // "zelvannegro" and "zelvantrans" (icons/zelvannegro.png and
 // icons/zelvantrans.png).
 //
+// Texture buffers (image folders) are made by AddTextureBuffer and found
+// again by folder name; Update lets every unfinished buffer load one more
+// image each frame. Their frames are textures of the list as well. The
+// manager destroys its buffers when it finishes, before it lets go of the
+// textures, so that each frame is destroyed once.
+//
 // It is the built-in resource of type 7, named "Texture Manager" and labelled
 // "texturemanager". Everything runs on the frame-loop thread with the GL
 // context current; nothing here takes a lock.
@@ -36,6 +42,7 @@ class zeGLManager;
 class zeParam;
 class zeResourceManager;
 class zeTextureBuffer;
+class zeTextureMultiple;
 class zeValue;
 
 // FreeImage's messages: "FreeImage error:" + the message in the error log.
@@ -48,8 +55,7 @@ public:
     // Resource type 7, "Texture Manager", "texturemanager"; installs
     // FreeImageErrorHandler; no managers, empty lists.
     zeTextureManager();
-    // Finish; then the textures the manager ever held are destroyed (the
-    // texture buffers are not).
+    // Finish; then the textures the manager ever held are destroyed.
     ~zeTextureManager() override;
 
     zeTextureManager(const zeTextureManager&) = delete;
@@ -60,11 +66,12 @@ public:
     // creates the predefined textures. False without a resource manager (and
     // nothing done), or when the GL or the framebuffer manager is missing.
     bool Init() override;
-    // Empties the texture list (the textures stay alive until the manager is
+    // Destroys the texture buffers (and with them their frames), empties the
+    // texture list (the other textures stay alive until the manager is
     // destroyed) and forgets the managers; true.
     bool Finish() override;
-    // Lets every unfinished texture buffer load one more image; nothing for
-    // null.
+    // Lets every unfinished texture buffer load one more image (pushing its
+    // name and the number of images processed); nothing for null.
     void Update(zeEventList* events) override;
 
     // ---- Lookup ------------------------------------------------------------------
@@ -94,7 +101,8 @@ public:
     // ---- Creation ------------------------------------------------------------------
     // A texture of the kind, initialised with the id it gets when appended,
     // not added to the list. Null for an empty name (logged), for a kind that
-    // is not available (logged) and for an unknown code.
+    // is not available (movies, video buffers: logged) and for an unknown
+    // code.
     zeTexture* CreateTexture(unsigned int type, zeText0 name, zeTexParam param);
     // Each AddTexture returns the new texture's id, or -1.
     // A texture of the kind, appended without building anything.
@@ -110,8 +118,14 @@ public:
     // AddTexture of the parameter's current value.
     int AddTexture(zeParam* param);
     // A texture described by a parameter value (its first sub-value names the
-    // file).
+    // file; for a multiple texture the further sub-values name its frames).
     int AddTexture(zeValue* value);
+    // Fills the multiple texture with the textures the value's sub-values
+    // from position 1 on name (loaded as textures of their own when not yet
+    // known, so they get lower ids); true when it has at least one frame.
+    bool CreateMultipleTex(zeTextureMultiple* texture, zeValue* value);
+    // The same with the parameter's current value.
+    bool CreateMultipleTex(zeTextureMultiple* texture, zeParam* param);
     // The kind a file name calls for: 0 for the image extensions ".tga",
     // ".jpg", ".png", ".bmp", ".tif", ".xpm"; else 1 when the name begins with
     // "multiple"; else 2 for the movie extensions; else 0.
@@ -128,7 +142,9 @@ public:
     int GetTextureBuffer(zeText0 foldername, unsigned int create, zeText0 bufferformat);
     // The buffer at the index; null outside the list.
     zeTextureBuffer* GetTextureBuffer(int index);
-    // A buffer for the folder, appended; its index, or -1.
+    // A buffer for the folder (data path immediately followed by the folder
+    // name), appended; its index, or -1 (logged) when the folder cannot be
+    // opened.
     int AddTextureBuffer(zeText0 foldername, zeText0 bufferformat);
     unsigned int GetTextureBufferCount() const { return m_TextureBuffers.Count(); }
 
@@ -144,6 +160,9 @@ private:
     // Keeps every texture of the list alive until destruction and empties the
     // list.
     void RetireTextures();
+    // Destroys every texture buffer (each takes its frames out of the list)
+    // and empties the buffer list.
+    void DeleteTextureBuffers();
     // Creates a predefined texture and loads its image (logging what it
     // does); its id.
     int AddPredefined(const char* name, unsigned int width, unsigned int height, const char* image,

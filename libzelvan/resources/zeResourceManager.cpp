@@ -1,10 +1,20 @@
 #include "resources/zeResourceManager.h"
 
+#include <GL/gl.h>
+
 #include "config/zeConfig.h"
 #include "foundation/zeDebugManager.h"
 #include "foundation/zeFileManager.h"
 #include "foundation/zeNetManager.h"
 #include "foundation/zeTimeManager.h"
+#include "render/zeFBOManager.h"
+#include "render/zeFontManager.h"
+#include "render/zeGLManager.h"
+#include "render/zeGuiManager.h"
+#include "render/zeModelManager.h"
+#include "render/zeRenderManager.h"
+#include "render/zeShaderManager.h"
+#include "render/zeTextureManager.h"
 #include "resources/zeDataManager.h"
 #include "resources/zeResourcePlugin.h"
 #include "scripting/zeMathManager.h"
@@ -35,18 +45,18 @@ const BuiltIn s_BuiltIns[] = {
     {ZE_RESOURCE_TIME, Make<zeTimeManager>},
     {ZE_RESOURCE_DATA, Make<zeDataManager>},
     {ZE_RESOURCE_MATH, Make<zeMathManager>},
-    {ZE_RESOURCE_SHADER, nullptr},      // zeShaderManager
-    {ZE_RESOURCE_FRAMEBUFFER, nullptr}, // zeFBManager
-    {ZE_RESOURCE_GL, nullptr},          // zeGLManager
-    {ZE_RESOURCE_DECODER, nullptr},     // zeDecoderManager
-    {ZE_RESOURCE_RENDER, nullptr},      // zeRenderManager
-    {ZE_RESOURCE_TEXTURE, nullptr},     // zeTextureManager
-    {ZE_RESOURCE_SOUND, nullptr},       // zeSoundManager
-    {ZE_RESOURCE_VIDEO, nullptr},       // zeVideoManager
-    {ZE_RESOURCE_3DMODEL, nullptr},     // ze3dModelManager
-    {ZE_RESOURCE_FONT, nullptr},        // zeFontManager
-    {ZE_RESOURCE_GUI, nullptr},         // zeGUIManager
-    {ZE_RESOURCE_SCRIPT, nullptr},      // zeScriptManager
+    {ZE_RESOURCE_SHADER, Make<zeShaderManager>},
+    {ZE_RESOURCE_FRAMEBUFFER, Make<zeFBManager>},
+    {ZE_RESOURCE_GL, Make<zeGLManager>},
+    {ZE_RESOURCE_DECODER, nullptr}, // zeDecoderManager
+    {ZE_RESOURCE_RENDER, Make<zeRenderManager>},
+    {ZE_RESOURCE_TEXTURE, Make<zeTextureManager>},
+    {ZE_RESOURCE_SOUND, nullptr}, // zeSoundManager
+    {ZE_RESOURCE_VIDEO, nullptr}, // zeVideoManager
+    {ZE_RESOURCE_3DMODEL, Make<ze3dModelManager>},
+    {ZE_RESOURCE_FONT, Make<zeFontManager>},
+    {ZE_RESOURCE_GUI, Make<zeGUIManager>},
+    {ZE_RESOURCE_SCRIPT, nullptr}, // zeScriptManager
 };
 
 void LogMessage(const zeText0& text)
@@ -59,6 +69,13 @@ void LogError(const zeText0& text)
 {
     if (zeAbstract::ZEDebug2 != nullptr)
         zeAbstract::ZEDebug2->Error(text);
+}
+
+// Whether a GL context is current on the calling thread: without one GL
+// answers no version.
+bool GLContextCurrent()
+{
+    return glGetString(GL_VERSION) != nullptr;
 }
 
 } // namespace
@@ -121,15 +138,6 @@ bool zeResourceManager::Init(const zeText0& apppath, const zeText0& datapath, ze
                              int rendermode, int screenwidth, int screenheight, int renderwidth,
                              int renderheight, void* window, void* display)
 {
-    // The render and GUI managers take these when their classes are here.
-    (void)rendermode;
-    (void)screenwidth;
-    (void)screenheight;
-    (void)renderwidth;
-    (void)renderheight;
-    (void)window;
-    (void)display;
-
     // 1. Creation: a manager the host added before is kept.
     for (const BuiltIn& builtin : s_BuiltIns)
         if (builtin.make != nullptr && GetResourceByType(builtin.type) == nullptr)
@@ -187,17 +195,28 @@ bool zeResourceManager::Init(const zeText0& apppath, const zeText0& datapath, ze
     if ((r = BeginStep(ZE_RESOURCE_TIME, "Time Man")) != nullptr)
         EndStep(r->Init(), "Time Man");
 
-    // zeGLManager
+    // The GL, framebuffer, texture, render and shader managers talk to GL
+    // while they initialise. Without a current context (a host that has not
+    // made one yet, a program that draws nothing) they are not initialised:
+    // their steps report an initialisation error and the others go on. A
+    // host's own resource in their place is initialised all the same.
+    const bool gl = GLContextCurrent();
+    if (!gl)
+        LogError("zeResourceManager::Init > No GL context is current: the GL, FrameBuffer, "
+                 "Texture, Render and Shader managers are not initialised.");
+    auto usable = [gl](const void* manager) { return gl || manager == nullptr; };
+
+    m_pGLMan = dynamic_cast<zeGLManager*>(GetResourceByType(ZE_RESOURCE_GL));
     if ((r = BeginStep(ZE_RESOURCE_GL, "GL Man")) != nullptr)
-        EndStep(r->Init(), "GL Man");
+        EndStep(usable(m_pGLMan) && r->Init(), "GL Man");
 
-    // zeFBManager
+    m_pFBMan = dynamic_cast<zeFBManager*>(GetResourceByType(ZE_RESOURCE_FRAMEBUFFER));
     if ((r = BeginStep(ZE_RESOURCE_FRAMEBUFFER, "FrameBuffer Man")) != nullptr)
-        EndStep(r->Init(), "FrameBuffer Man");
+        EndStep(usable(m_pFBMan) && r->Init(), "FrameBuffer Man");
 
-    // zeTextureManager
+    m_pTextureMan = dynamic_cast<zeTextureManager*>(GetResourceByType(ZE_RESOURCE_TEXTURE));
     if ((r = BeginStep(ZE_RESOURCE_TEXTURE, "Texture Man")) != nullptr)
-        EndStep(r->Init(), "Texture Man");
+        EndStep(usable(m_pTextureMan) && r->Init(), "Texture Man");
 
     // zeDecoderManager
     if ((r = BeginStep(ZE_RESOURCE_DECODER, "Decoder Manager")) != nullptr)
@@ -206,28 +225,31 @@ bool zeResourceManager::Init(const zeText0& apppath, const zeText0& datapath, ze
     // The shader manager's pointer is stored here, before the render manager
     // is initialised (it asks for the GL, framebuffer, texture and shader
     // managers); the shader manager itself is initialised after it.
-    // m_pShaderMan = dynamic_cast<zeShaderManager*>(GetResourceByType(ZE_RESOURCE_SHADER));
+    m_pShaderMan = dynamic_cast<zeShaderManager*>(GetResourceByType(ZE_RESOURCE_SHADER));
 
-    // zeRenderManager: Init(rendermode, screenwidth, screenheight, renderwidth,
-    // renderheight) once the class is here.
+    m_pRenderMan = dynamic_cast<zeRenderManager*>(GetResourceByType(ZE_RESOURCE_RENDER));
     if ((r = BeginStep(ZE_RESOURCE_RENDER, "Render Man")) != nullptr)
-        EndStep(r->Init(), "Render Man");
+        EndStep(usable(m_pRenderMan) &&
+                    (m_pRenderMan != nullptr
+                         ? m_pRenderMan->Init(static_cast<zeRenderManagerMode>(rendermode),
+                                              screenwidth, screenheight, renderwidth, renderheight)
+                         : r->Init()),
+                "Render Man");
 
-    // zeShaderManager
     if ((r = BeginStep(ZE_RESOURCE_SHADER, "Shader Man")) != nullptr)
-        EndStep(r->Init(), "Shader Man");
+        EndStep(usable(m_pShaderMan) && r->Init(), "Shader Man");
 
     m_pMathMan = dynamic_cast<zeMathManager*>(GetResourceByType(ZE_RESOURCE_MATH));
     if ((r = BeginStep(ZE_RESOURCE_MATH, "Math Man")) != nullptr)
         EndStep(r->Init(), "Math Man");
 
-    // zeFontManager
+    m_pFontMan = dynamic_cast<zeFontManager*>(GetResourceByType(ZE_RESOURCE_FONT));
     if ((r = BeginStep(ZE_RESOURCE_FONT, "Font Man")) != nullptr)
         EndStep(r->Init(), "Font Man");
 
-    // zeGUIManager: Init(window, display) once the class is here.
+    m_pGuiMan = dynamic_cast<zeGUIManager*>(GetResourceByType(ZE_RESOURCE_GUI));
     if ((r = BeginStep(ZE_RESOURCE_GUI, "GUI Man")) != nullptr)
-        EndStep(r->Init(), "GUI Man");
+        EndStep(m_pGuiMan != nullptr ? m_pGuiMan->Init(window, display) : r->Init(), "GUI Man");
 
     // zeSoundManager
     if ((r = BeginStep(ZE_RESOURCE_SOUND, "Sound Man")) != nullptr)
@@ -237,7 +259,7 @@ bool zeResourceManager::Init(const zeText0& apppath, const zeText0& datapath, ze
     if ((r = BeginStep(ZE_RESOURCE_VIDEO, "Video Man")) != nullptr)
         EndStep(r->Init(), "Video Man");
 
-    // ze3dModelManager
+    m_pModelMan = dynamic_cast<ze3dModelManager*>(GetResourceByType(ZE_RESOURCE_3DMODEL));
     if ((r = BeginStep(ZE_RESOURCE_3DMODEL, "Model Man")) != nullptr)
         EndStep(r->Init(), "Model Man");
 
@@ -321,10 +343,11 @@ bool zeResourceManager::GetDataPath(zeText0& path)
 
 bool zeResourceManager::GetScreenSize(double& width, double& height)
 {
-    // The render manager's screen width and height, once it is here.
-    (void)width;
-    (void)height;
-    return false;
+    if (m_pRenderMan == nullptr)
+        return false;
+    width = m_pRenderMan->ScreenWidth();
+    height = m_pRenderMan->ScreenHeight();
+    return true;
 }
 
 zeResource* zeResourceManager::GetResource(int index)

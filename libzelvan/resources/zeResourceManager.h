@@ -10,11 +10,17 @@
 // destroy. Every resource added receives a pointer to this manager.
 //
 // Built-in managers whose classes are not part of the library yet (filter,
-// shader, framebuffer, GL, decoder, render, texture, sound, video, 3D model,
-// font, GUI, script) are not created: Init reports each one as a creation
-// error. A host may add its own resource of such a type before Init; it is
-// then initialised in its place in the order (with its plain Init), and is
-// found by GetResourceByType, though its typed getter stays null.
+// decoder, sound, video, script) are not created: Init reports each one as a
+// creation error. A host may add its own resource of any built-in type before
+// Init; it is then initialised in its place in the order. A resource that is
+// not of the manager's class gets its plain Init and is found by
+// GetResourceByType, though its typed getter stays null.
+//
+// The GL, framebuffer, texture, render and shader managers need the host's
+// GL context current on the calling thread during Init. Without one they are
+// created all the same, but not initialised: each of their steps logs its
+// initialisation error, and they stay unusable until a later Init with a
+// context. A host's own resource in their place is initialised regardless.
 #pragma once
 
 #include <cstdint>
@@ -119,7 +125,7 @@ public:
     // The data manager's data path; false without a data manager.
     bool GetDataPath(zeText0& path) override;
     zeMathManager* GetMathManager() override { return m_pMathMan; }
-    // False until the render manager is part of the library.
+    // The render manager's screen size; false without a render manager.
     bool GetScreenSize(double& width, double& height) override;
     // Null until the script manager is part of the library.
     zeScriptManager* GetScriptManager() override { return m_pScriptMan; }

@@ -39,7 +39,9 @@ const RGB kBlue = {0, 0, 255};
 const RGB kWhite = {255, 255, 255};
 
 // Stands in for the render manager, so that textures ask whether
-// non-power-of-two textures are supported.
+// non-power-of-two textures are supported, and so that the resource manager
+// makes no render manager (whose render textures would join the texture
+// manager's list).
 class RenderStandIn : public zeResource
 {
 public:
@@ -66,8 +68,8 @@ private:
     GLboolean m_saved;
 };
 
-// A resource manager over a fresh data folder, with a GL manager and a
-// framebuffer manager; with powerOf2, a render manager stand-in and a driver
+// A resource manager over a fresh data folder, with a GL manager, a
+// framebuffer manager and a render manager stand-in; with powerOf2, a driver
 // taken not to support non-power-of-two textures. Extra resources (a texture
 // manager) are added before Init and initialised in their place.
 class Env
@@ -78,8 +80,7 @@ public:
         zeDataManager::GetDataDir() = zeText0(ZE_TEST_RUN_DIR "/data");
         m_rm.AddResource(new zeGLManager());
         m_rm.AddResource(new zeFBManager());
-        if (powerOf2)
-            m_rm.AddResource(new RenderStandIn());
+        m_rm.AddResource(new RenderStandIn());
         if (extra != nullptr)
             m_rm.AddResource(extra);
         m_rm.Init("", m_dir.str().c_str(), m_config, 0, 256, 256, 256, 256, nullptr, nullptr);

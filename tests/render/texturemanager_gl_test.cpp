@@ -143,7 +143,11 @@ TEST_F(TextureManagerTest, CreatesTexturesByKind)
     EXPECT_EQ(0, manager->GetType(4)); // a memory texture reports the plain kind
     EXPECT_EQ(0u, manager->GetGLId(4));
 
-    for (unsigned int kind : {1u, 2u, 3u, 6u})
+    zeTexture* multiple = manager->CreateTexture(1, "multiple", ZE_TEXPARAM_2D_DEFAULT);
+    ASSERT_NE(nullptr, multiple);
+    EXPECT_EQ(1u, multiple->GetType());
+    delete multiple;
+    for (unsigned int kind : {2u, 3u, 6u})
     {
         LogHas("");
         EXPECT_EQ(nullptr, manager->CreateTexture(kind, "animated", ZE_TEXPARAM_2D_DEFAULT));

@@ -1,8 +1,9 @@
-// A render manager on a real GL context, set up as the resource manager sets
-// it up: the GL, framebuffer and texture managers (and a stand-in of the
-// shader manager) are added to a resource manager whose Init creates and
-// initialises the other built-in managers in their order, with a data folder
-// of its own; then the render manager's Init takes the mode and the sizes.
+// A render manager on a real GL context, set up by the resource manager: the
+// GL, framebuffer, texture and render managers (and a stand-in of the shader
+// manager) are added to a resource manager whose Init creates the other
+// built-in managers and initialises all of them in their order, with a data
+// folder of its own; the render manager's Init takes the mode and the sizes
+// from it.
 //
 // Include after gtest (X11 defines None and Bool).
 #pragma once
@@ -75,7 +76,7 @@ public:
 
     bool ok() const { return m_pContext != nullptr; }
 
-    // Sets the managers up; the render manager's Init result.
+    // Sets the managers up; whether the render manager's Init succeeded.
     bool Start(zeRenderManagerMode mode, int screenWidth, int screenHeight, int renderWidth,
                int renderHeight)
     {
@@ -88,7 +89,7 @@ public:
         m_bStarted = true;
         m_Resources.Init(m_Dir.str().c_str(), DataPath().c_str(), m_Project, static_cast<int>(mode),
                          screenWidth, screenHeight, renderWidth, renderHeight, nullptr, nullptr);
-        return m_pRender->Init(mode, screenWidth, screenHeight, renderWidth, renderHeight);
+        return m_pRender->Initialized();
     }
 
     zetest::GLContext& Context() { return *m_pContext; }

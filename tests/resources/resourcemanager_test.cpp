@@ -1,7 +1,9 @@
-// The resource manager: its built-in managers created and initialised in
-// their fixed orders, a manager supplied by the host kept in its place, the
-// project's "resources" parameter, resource plug-ins created and removed by
-// name, lookups and Finish.
+// The resource manager without a GL context: its built-in managers created
+// and initialised in their fixed orders (the rendering managers that need GL
+// created but reported as not initialised), a manager supplied by the host
+// kept in its place, the project's "resources" parameter, resource plug-ins
+// created and removed by name, lookups and Finish. resourcemanager_gl_test
+// brings the rendering managers up on a real context.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +14,15 @@
 #include "foundation/zeFileManager.h"
 #include "foundation/zeNetManager.h"
 #include "foundation/zeTimeManager.h"
+#include "render/zeFBOManager.h"
+#include "render/zeFontManager.h"
+#include "render/zeGLManager.h"
+#include "render/zeGuiManager.h"
+#include "render/zeModelManager.h"
+#include "render/zeObject3D.h"
+#include "render/zeRenderManager.h"
+#include "render/zeShaderManager.h"
+#include "render/zeTextureManager.h"
 #include "resources/plugins/ze_plugin_test_util.h"
 #include "resources/zeDataManager.h"
 #include "resources/zeResourceManager.h"
@@ -113,22 +124,28 @@ TEST_F(ResourceManagerTest, CreatesAndInitialisesInTheFixedOrders)
     EXPECT_EQ(m_Manager.GetFileMan(), nullptr);
     EXPECT_EQ(m_Manager.GetTimeMan(), nullptr);
     EXPECT_EQ(m_Manager.GetMathMan(), nullptr);
+    EXPECT_EQ(m_Manager.GetRenderMan(), nullptr);
+    double width = -1.0, height = -1.0;
+    EXPECT_FALSE(m_Manager.GetScreenSize(width, height));
     EXPECT_TRUE(Init());
     EXPECT_TRUE(m_Manager.Initialized());
 
-    // Creation order: the managers the library has, in their order.
+    // Creation order: every manager the library has, in its place; the
+    // filter, decoder, sound, video and script managers are not there yet.
     std::vector<zeResourceType> created;
     for (int i = 0; i < static_cast<int>(m_Manager.Resources().Count()); i++)
         created.push_back(m_Manager.GetResourceType(i));
-    std::vector<zeResourceType> expected;
+    EXPECT_EQ(created,
+              (std::vector<zeResourceType>{
+                  ZE_RESOURCE_DEBUG, ZE_RESOURCE_NET, ZE_RESOURCE_FILE, ZE_RESOURCE_TIME,
+                  ZE_RESOURCE_DATA, ZE_RESOURCE_MATH, ZE_RESOURCE_SHADER, ZE_RESOURCE_FRAMEBUFFER,
+                  ZE_RESOURCE_GL, ZE_RESOURCE_RENDER, ZE_RESOURCE_TEXTURE, ZE_RESOURCE_3DMODEL,
+                  ZE_RESOURCE_FONT, ZE_RESOURCE_GUI}));
+    std::vector<zeResourceType> order;
     for (zeResourceType type : kCreationOrder)
-        for (zeResourceType c : created)
-            if (c == type)
-                expected.push_back(type);
-    EXPECT_EQ(created, expected);
-    for (zeResourceType type : {ZE_RESOURCE_DEBUG, ZE_RESOURCE_NET, ZE_RESOURCE_FILE,
-                                ZE_RESOURCE_TIME, ZE_RESOURCE_DATA, ZE_RESOURCE_MATH})
-        EXPECT_NE(m_Manager.GetResourceByType(type), nullptr) << type;
+        if (m_Manager.GetResourceByType(type) != nullptr)
+            order.push_back(type);
+    EXPECT_EQ(created, order);
 
     // Typed access and the managers' own identity.
     ASSERT_NE(m_Manager.GetDataMan(), nullptr);
@@ -136,6 +153,26 @@ TEST_F(ResourceManagerTest, CreatesAndInitialisesInTheFixedOrders)
     EXPECT_EQ(m_Manager.GetFileMan()->GetResourceType(), ZE_RESOURCE_FILE);
     EXPECT_EQ(m_Manager.GetTimeMan()->GetResourceType(), ZE_RESOURCE_TIME);
     EXPECT_EQ(m_Manager.GetMathMan()->GetResourceType(), ZE_RESOURCE_MATH);
+    const struct
+    {
+        zeResource* typed;
+        zeResourceType type;
+    } typed[] = {
+        {m_Manager.GetGLMan(), ZE_RESOURCE_GL},
+        {m_Manager.GetFBMan(), ZE_RESOURCE_FRAMEBUFFER},
+        {m_Manager.GetTextureMan(), ZE_RESOURCE_TEXTURE},
+        {m_Manager.GetRenderMan(), ZE_RESOURCE_RENDER},
+        {m_Manager.GetShaderMan(), ZE_RESOURCE_SHADER},
+        {m_Manager.GetFontMan(), ZE_RESOURCE_FONT},
+        {m_Manager.GetGuiMan(), ZE_RESOURCE_GUI},
+        {m_Manager.GetModelMan(), ZE_RESOURCE_3DMODEL},
+    };
+    for (const auto& t : typed)
+    {
+        EXPECT_EQ(t.typed, m_Manager.GetResourceByType(t.type)) << t.type;
+        ASSERT_NE(t.typed, nullptr) << t.type;
+        EXPECT_EQ(t.typed->GetResourceType(), t.type);
+    }
     EXPECT_EQ(S(m_Manager.GetResourceLabelName(m_Manager.GetResourceIndex("debugmanager"))),
               "debugmanager");
     EXPECT_EQ(S(m_Manager.GetResourceLabelName(m_Manager.GetResourceIndex("netmanager"))),
@@ -154,9 +191,24 @@ TEST_F(ResourceManagerTest, CreatesAndInitialisesInTheFixedOrders)
     EXPECT_TRUE(m_Manager.GetDataPath(path));
     EXPECT_EQ(S(path), m_Data);
 
+    // Without a GL context the rendering managers that need one stay
+    // uninitialised; those that do not are ready.
+    EXPECT_FALSE(static_cast<zeAbstract*>(m_Manager.GetRenderMan())->Initialized());
+    EXPECT_FALSE(static_cast<zeAbstract*>(m_Manager.GetTextureMan())->Initialized());
+    EXPECT_EQ(m_Manager.GetTextureMan()->GetTextureCount(), 0u);
+    EXPECT_EQ(m_Manager.GetRenderMan()->GetRenderTextureId(0), -1);
+    EXPECT_FALSE(m_Manager.GetShaderMan()->GetRenderShader()->Initialized());
+    EXPECT_EQ(m_Manager.GetFontMan()->GetFonts().Count(), 1u);
+    EXPECT_TRUE(m_Manager.GetScreenSize(width, height));
+    EXPECT_EQ(width, 0.0);
+    EXPECT_EQ(height, 0.0);
+
     // Initialisation order, as the log tells it: each step is initialised or,
-    // for a manager the library does not have, reported missing.
+    // for a manager the library does not have, reported missing. The steps
+    // that need GL report their initialisation error, and no other does.
     std::vector<std::string> steps;
+    std::vector<std::string> failed;
+    int noContext = 0;
     for (const std::string& line : zetest::TakeLogLines())
     {
         for (const char* step : kInitSteps)
@@ -165,10 +217,29 @@ TEST_F(ResourceManagerTest, CreatesAndInitialisesInTheFixedOrders)
                     std::string("zeResourceManager::Init > Initializing ") + step + " Resource." ||
                 line == std::string("Error! zeResourceManager:: ") + step + " Creation Error.")
                 steps.push_back(step);
+            if (line ==
+                std::string("Error! zeResourceManager:: ") + step + " Initialization Error.")
+                failed.push_back(step);
         }
-        EXPECT_EQ(line.find("Initialization Error."), std::string::npos) << line;
+        if (line.find("zeResourceManager::Init > No GL context is current") != std::string::npos)
+            noContext++;
     }
     EXPECT_EQ(steps, std::vector<std::string>(std::begin(kInitSteps), std::end(kInitSteps)));
+    EXPECT_EQ(failed, (std::vector<std::string>{"GL Man", "FrameBuffer Man", "Texture Man",
+                                                "Render Man", "Shader Man"}));
+    EXPECT_EQ(noContext, 1);
+
+    // Objects are drawn with nothing: the scene's brackets and the 3D render
+    // refuse quietly.
+    zeRenderManager* render = m_Manager.GetRenderMan();
+    render->BeginDrawEffect();
+    render->EndDrawEffect();
+    EXPECT_EQ(render->DrawEffectDepth(), 0);
+    EXPECT_FALSE(render->DrawTexture(0, ZE_FINAL_TEXTURE));
+    EXPECT_FALSE(render->CopyRenderToTexture(ZE_SCREEN_TEXTURE));
+    zeObject3D object;
+    zeCamera3D camera;
+    EXPECT_FALSE(render->Render(&object, &camera));
 }
 
 TEST_F(ResourceManagerTest, HostManagersAreKeptAndInitialisedInPlace)

@@ -2,17 +2,26 @@
 // the scene's alpha and their own tint, and afterwards GL reports no error,
 // both matrix stacks are as deep as before, the projection is the one set
 // before the frame, and the process-wide lock is held as often as before.
+// Drawn through a real render manager, each child in an effect bracket of its
+// own and the final texture shown for an inactive first pre-effect, the frame
+// leaves the lock free for other threads.
 #include <gtest/gtest.h>
 
 #include <GL/glew.h>
 
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <string>
+#include <thread>
 
 #include "foundation/zeLock.h"
+#include "config/zeConfig.h"
 #include "objects/zeZelvanObject.h"
+#include "render/zeRenderManager.h"
 #include "resources/zeEffect.h"
 #include "resources/zeEffectManager.h"
+#include "resources/zeResourceManager.h"
 #include "resources/zeSceneEffect.h"
 #include "scripting/zeMathManager.h"
 #include "ze_test_util.h"
@@ -125,6 +134,27 @@ public:
     zeTempo* m_SeenTempo = nullptr;
 };
 
+// A pre-effect that counts its frames and draws nothing.
+class CountingPre : public zePreEffect
+{
+public:
+    CountingPre()
+    {
+        SetName("countingpre");
+        SetLabelName("first");
+        SetConfigName("quad");
+    }
+    bool Init() override { return PreInit(); }
+    bool Finish() override
+    {
+        PreFinish();
+        return zeZelvanObject::Finish();
+    }
+    void Draw(zeTempo*, zeEffectState*) override { m_Frames++; }
+
+    int m_Frames = 0;
+};
+
 void ReadMatrix(GLenum which, float m[16])
 {
     glGetFloatv(which, m);
@@ -135,6 +165,26 @@ GLint StackDepth(GLenum which)
     GLint depth = 0;
     glGetIntegerv(which, &depth);
     return depth;
+}
+
+// Whether another thread can take the process-wide lock (and give it back)
+// within a second.
+bool LockFreeForOthers()
+{
+    auto taken = std::make_shared<std::promise<void>>();
+    std::future<void> done = taken->get_future();
+    std::thread(
+        [taken]
+        {
+            zeLock lock;
+            if (lock.Lock())
+            {
+                lock.Unlock();
+                taken->set_value();
+            }
+        })
+        .detach();
+    return done.wait_for(std::chrono::seconds(1)) == std::future_status::ready;
 }
 
 } // namespace
@@ -229,4 +279,101 @@ TEST(SceneDrawing, AFrameLeavesGLStateAndLockAsTheyWere)
     delete quad;
     scene->Finish();
     manager.RemoveEffect(0, ZE_ZOB_EFFECT);
+}
+
+TEST(SceneDrawing, AFrameThroughTheRenderManager)
+{
+    zetest::GLContext gl(64, 64);
+    ASSERT_TRUE(gl.ok());
+
+    zetest::TempDir dir;
+    const std::string data = dir / "data";
+    std::filesystem::create_directories(data);
+    zetest::WriteFile(data + "/leaf.cfg",
+                      Config(Nil("preeffect") + Nil("effect") + Nil("posteffect")));
+    zetest::WriteFile(data + "/main.cfg",
+                      Config(Nil("preeffect") + Nil("effect") + Nil("posteffect")));
+    zetest::WriteFile(data + "/quad.cfg", Config(""));
+
+    // The render size (32 x 32) differs from the screen size; no framebuffer
+    // object: an inactive first pre-effect shows the final texture.
+    zeConfig project;
+    zeResourceManager resources;
+    ASSERT_TRUE(resources.Init(dir.str().c_str(), data.c_str(), project, RENDERMANAGER_MODE_NORMAL,
+                               64, 64, 32, 32, reinterpret_cast<void*>(gl.window()), gl.display()));
+    zeRenderManager* render = resources.GetRenderMan();
+    ASSERT_NE(render, nullptr);
+    ASSERT_TRUE(static_cast<zeAbstract*>(render)->Initialized());
+
+    zeEffectManager manager;
+    manager.Init();
+    manager.SetSceneEffectManager(&manager);
+    manager.SetResourceManager(&resources);
+    zeSceneEffect* scene = dynamic_cast<zeSceneEffect*>(
+        manager.NewEffect("scene", "main", "main", "", ZE_ZOB_EFFECT, 0, 0, true));
+    ASSERT_NE(scene, nullptr);
+    ASSERT_TRUE(scene->Init());
+    QuadFx* quad = new QuadFx();
+    quad->SetResourceManager(&resources);
+    ASSERT_TRUE(quad->Init());
+    quad->GetEffectState().SetColorCSV(0.0f, 1.0f, 1.0f); // red
+    ASSERT_TRUE(scene->GetEffectManager()->AddEffect(quad));
+    // The first pre-effect, inactive.
+    CountingPre* first = new CountingPre();
+    first->SetResourceManager(&resources);
+    ASSERT_TRUE(first->Init());
+    ASSERT_EQ(scene->GetEffectManager()->PreEffects().Count(), 1u);
+    ASSERT_TRUE(scene->GetEffectManager()->Set(0, first));
+    scene->Update(nullptr);
+    ASSERT_TRUE(quad->Activated());
+    first->Deactivate();
+    scene->Alpha(-0.5);
+
+    // The final texture holds a green frame.
+    glDisable(GL_DEPTH_TEST);
+    glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ASSERT_TRUE(render->CopyRenderToTexture(ZE_FINAL_TEXTURE));
+    glEnable(GL_DEPTH_TEST);
+
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    const GLint projectionDepth = StackDepth(GL_PROJECTION_STACK_DEPTH);
+    const GLint modelviewDepth = StackDepth(GL_MODELVIEW_STACK_DEPTH);
+    const GLint attribDepth = StackDepth(GL_ATTRIB_STACK_DEPTH);
+    ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    zeTempo console;
+    scene->Draw(&console, nullptr);
+
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_EQ(StackDepth(GL_PROJECTION_STACK_DEPTH), projectionDepth);
+    EXPECT_EQ(StackDepth(GL_MODELVIEW_STACK_DEPTH), modelviewDepth);
+    EXPECT_EQ(StackDepth(GL_ATTRIB_STACK_DEPTH), attribDepth);
+    EXPECT_EQ(render->DrawEffectDepth(), 0);
+    EXPECT_TRUE(LockFreeForOthers());
+
+    // Over the render size the green final texture under the child's red
+    // at half alpha (the child's bracket sets the view over the render
+    // size); nothing drawn outside it.
+    EXPECT_FLOAT_EQ(quad->m_SeenAlpha, 0.5f);
+    EXPECT_EQ(first->m_Frames, 0);
+    unsigned char rgba[4];
+    gl.ReadPixel(16, 16, rgba);
+    EXPECT_NEAR(rgba[0], 128, 3);
+    EXPECT_NEAR(rgba[1], 128, 3);
+    EXPECT_EQ(rgba[2], 0);
+    gl.ReadPixel(48, 48, rgba);
+    EXPECT_EQ(rgba[0] + rgba[1] + rgba[2], 0);
+
+    scene->GetEffectManager()->RemoveEffect(1, ZE_ZOB_EFFECT);
+    scene->GetEffectManager()->RemoveEffect(0, ZE_ZOB_PREEFFECT);
+    quad->Finish();
+    delete quad;
+    first->Finish();
+    delete first;
+    scene->Finish();
+    manager.RemoveEffect(0, ZE_ZOB_EFFECT);
+    resources.Finish();
 }

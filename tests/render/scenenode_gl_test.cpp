@@ -1,9 +1,15 @@
 // Scene nodes (ids, copies, children, lookups through the subtree, model
-// matrices) and the 3D model manager (a resource that looks models up under
-// its root node and only locates model files).
+// matrices), the node that draws a 3DS model (drawn and read back under a
+// real GL context) and the 3D model manager (a resource that looks models up
+// under its root node and only locates model files).
 #include <gtest/gtest.h>
 
+#include <GL/gl.h>
+
+#include <cstring>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "config/zeConfig.h"
 #include "foundation/zeDebug.h"
@@ -12,11 +18,24 @@
 #include "render/zeModelManager.h"
 #include "render/zeSceneNode.h"
 #include "resources/zeDataManager.h"
+#include "resources/zeEffectState.h"
 #include "resources/zeResourceManager.h"
+#include "ze_gl_context.h"
 #include "ze_test_util.h"
 
 namespace
 {
+
+struct RGB3
+{
+    int r, g, b;
+    bool operator==(const RGB3& o) const { return r == o.r && g == o.g && b == o.b; }
+};
+
+std::ostream& operator<<(std::ostream& out, const RGB3& c)
+{
+    return out << c.r << "," << c.g << "," << c.b;
+}
 
 // Whether the recent-message queue holds a text containing needle (emptied).
 bool LogHas(const std::string& needle)
@@ -123,6 +142,87 @@ TEST(SceneNodeTest, ModelMatricesComposeAlongTheTree)
     EXPECT_FLOAT_EQ(out[1], 2.0f);
     EXPECT_FLOAT_EQ(out[2], 2.0f);
     EXPECT_FLOAT_EQ(out[3], 1.0f);
+}
+
+// A model of one object: a square over the whole window in two triangles.
+void SquareModel(ze3DSModel& model)
+{
+    ze3DSObject o;
+    std::memset(&o, 0, sizeof(o));
+    o.vertexCount = 4;
+    o.faceCount = 2;
+    o.vertices = new CVector3[4]{{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+    o.normals = new CVector3[4]{{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
+    o.faces = new tFace[2]{{{0, 1, 2}, {0, 0, 0}}, {{0, 2, 3}, {0, 0, 0}}};
+    model.objects.push_back(o);
+    model.objectCount = 1;
+    model.materials.push_back(ze3DSMaterialInfo());
+    model.materialCount = 1;
+}
+
+RGB3 Centre(const zetest::GLContext& ctx)
+{
+    unsigned char rgba[4];
+    ctx.ReadPixel(128, 128, rgba);
+    return RGB3{rgba[0], rgba[1], rgba[2]};
+}
+
+TEST(ModelNodeTest, DrawsObjectsInTheirMaterialOrTexture)
+{
+    zetest::GLContext ctx;
+    ASSERT_TRUE(ctx.ok());
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+
+    ze3DSModel model;
+    SquareModel(model);
+    ze3DSModelSceneNode node;
+    zeEffectState state;
+    state.tintr = state.tintg = state.tintb = 1.0f;
+    state.alpha = 1.0f;
+
+    // No model: nothing drawn.
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    node.Draw(&state, GL_TRIANGLES);
+    EXPECT_EQ(Centre(ctx), (RGB3{0, 0, 0}));
+
+    // Untextured: the diffuse bytes as they are, so 128 draws full red.
+    ASSERT_TRUE(node.Init(&model));
+    model.materials[0].diffuse[0] = 128;
+    glClear(GL_COLOR_BUFFER_BIT);
+    node.Draw(&state, GL_TRIANGLES);
+    EXPECT_EQ(Centre(ctx), (RGB3{255, 0, 0}));
+
+    // Textured: the first map's texture, coordinates scaled and offset.
+    GLuint green = 0;
+    glGenTextures(1, &green);
+    glBindTexture(GL_TEXTURE_2D, green);
+    const unsigned char pixels[4 * 4] = {0, 255, 0, 255, 0, 255, 0, 255,
+                                         0, 255, 0, 255, 0, 255, 0, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    ze3DSTextureMapInfo map;
+    std::memset(&map, 0, sizeof(map));
+    map.textureId = static_cast<int32_t>(green);
+    map.uScale = map.vScale = 1.0f;
+    model.materials[0].textureMaps.push_back(map);
+    model.materials[0].diffuse[0] = model.materials[0].diffuse[1] = model.materials[0].diffuse[2] =
+        255;
+    model.objects[0].hasTexture = 1;
+    model.objects[0].texCoordCount = 4;
+    model.objects[0].texCoords = new CVector2[4]{{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    glClear(GL_COLOR_BUFFER_BIT);
+    node.Draw(&state, GL_TRIANGLES);
+    EXPECT_EQ(Centre(ctx), (RGB3{0, 255, 0}));
+    glDisable(GL_TEXTURE_2D);
+    glDeleteTextures(1, &green);
+    ze3DSReleaseModel(&model);
 }
 
 TEST(ModelManagerTest, LooksModelsUpUnderItsRootAndOnlyLocatesFiles)
