@@ -27,8 +27,8 @@
 //
 // A filter owns no texture, shader or framebuffer object. A pass saves and
 // restores blending, the front polygon mode, the viewport, the matrices and
-// the matrix mode, the framebuffer binding and the texture bindings of the
-// units it used (unit 0 is active afterwards).
+// the matrix mode and the framebuffer binding; it leaves the texture units it
+// used with no texture bound and unit 0 active.
 //
 // Limits: at most ZE_FILTER_MAX_SOURCES sources, at least one destination,
 // at most ZE_FILTER_MAX_UNIFORMS custom uniforms; Init refuses a filter
