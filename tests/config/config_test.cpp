@@ -7,27 +7,14 @@
 
 #include "config/zeConfig.h"
 #include "config/zeMathExpression.h"
-#include "foundation/zeAbstract.h"
+#include "ze_log_util.h"
 #include "ze_test_util.h"
 
 namespace
 {
 
-std::vector<std::string> TakeLog()
-{
-    std::vector<std::string> lines;
-    while (zeAbstract::ZEDebug2->Count() > 0)
-        lines.push_back(static_cast<const char*>(zeAbstract::ZEDebug2->Pop()));
-    return lines;
-}
-
-bool Logged(const std::vector<std::string>& lines, const std::string& needle)
-{
-    for (const std::string& line : lines)
-        if (line == needle)
-            return true;
-    return false;
-}
+using zetest::LoggedExactly;
+using zetest::TakeLog;
 
 // An object's own parameter numbers.
 enum
@@ -82,7 +69,7 @@ TEST(ConfigDefinition, DeclaresBindsAndReports)
     TakeLog();
     d.Add("alpha", ZE_PARAM_ALPHA, -1, zeValue(), "");
     d.Add("alpha", ZE_PARAM_NUM, 3, zeValue(), "");
-    EXPECT_TRUE(Logged(TakeLog(), "Error! alpha already defined in dbg"));
+    EXPECT_TRUE(LoggedExactly(TakeLog(), "Error! alpha already defined in dbg"));
     EXPECT_EQ(d.GetParamDefinitions().Count(), 1u);
     EXPECT_EQ(d.ParamIndexes().Count(), 1u);
     EXPECT_EQ(d.GetParamDefinition("alpha").GetType(), ZE_PARAM_ALPHA);
@@ -135,14 +122,14 @@ TEST(ConfigDefinition, DeclaresBindsAndReports)
         EXPECT_EQ(d.SetParamIndex(c.reference, zeParamIndex(c.position)), c.bound);
         std::vector<std::string> log = TakeLog();
         if (c.logged != nullptr)
-            EXPECT_TRUE(Logged(log, c.logged));
+            EXPECT_TRUE(LoggedExactly(log, c.logged));
         else
             EXPECT_TRUE(log.empty());
     }
     EXPECT_EQ(d.ParamIndexes()[3].m_Index, 2);
     // The warning is followed by the definition's JSON.
     d.SetParamIndex(9, zeParamIndex(0));
-    EXPECT_TRUE(Logged(TakeLog(), "{'objectname': 'dbg','objectclass': 'fx'}"));
+    EXPECT_TRUE(LoggedExactly(TakeLog(), "{'objectname': 'dbg','objectclass': 'fx'}"));
     EXPECT_STREQ(d.ToJSON(), "{'objectname': 'dbg','objectclass': 'fx'}");
     d.Set("it's", "fx");
     EXPECT_STREQ(d.ToJSON(), "{'objectname': 'it&apos;s','objectclass': 'fx'}");
@@ -179,12 +166,12 @@ TEST_F(ConfigAccess, ReferencesReadTheBoundParameters)
 
     // Binding a name the file lacks logs and keeps the placeholder.
     EXPECT_FALSE(config.DefineParamIndex(SIZE, "missing"));
-    EXPECT_TRUE(Logged(TakeLog(), "Error! fx: dbg parameter \"missing\" not found."));
+    EXPECT_TRUE(LoggedExactly(TakeLog(), "Error! fx: dbg parameter \"missing\" not found."));
     EXPECT_EQ(config.GetConfigDefinition()->ParamIndexes()[SIZE].m_Index, SIZE);
     EXPECT_FALSE(config.DefineParamIndex(17, "speed"));
-    EXPECT_TRUE(Logged(TakeLog(),
-                       "Warning! <fx>[dbg]::Init()_zeDefineParamIndex > Config parameter "
-                       "\"speed\"  warning. Bad indexation could cause errors."));
+    EXPECT_TRUE(LoggedExactly(TakeLog(),
+                              "Warning! <fx>[dbg]::Init()_zeDefineParamIndex > Config parameter "
+                              "\"speed\"  warning. Bad indexation could cause errors."));
 
     // Unbound numbers and numbers beyond the table read the current parameter.
     config.GetConfigDefinition()->SetIndex("speed", -1);
@@ -200,8 +187,8 @@ TEST_F(ConfigAccess, ReferencesReadTheBoundParameters)
     TakeLog();
     config.Indexation();
     EXPECT_EQ(config.GetConfigDefinition()->ParamIndexes()[3].m_Index, 3);
-    EXPECT_TRUE(Logged(TakeLog(), "zeConfig::Indexation > <zefx::dbg> Parameter \"size\"  "
-                                  "warning. Bad indexation could cause errors."));
+    EXPECT_TRUE(LoggedExactly(TakeLog(), "zeConfig::Indexation > <zefx::dbg> Parameter \"size\"  "
+                                         "warning. Bad indexation could cause errors."));
 }
 
 TEST_F(ConfigAccess, GettersNeverFail)
@@ -308,8 +295,8 @@ TEST_F(ConfigAccess, EditsValuesAndRefusesPositionsThatNameNoParameter)
     EXPECT_FALSE(config.AddValue(6, seven));
     EXPECT_FALSE(config.SetValue(-7, 0, seven));
     EXPECT_FALSE(config.DeleteValue(100, 0));
-    EXPECT_TRUE(Logged(TakeLog(), "Error! zeConfig::AddValue > parameter 6 out of range (6 "
-                                  "parameters) in dbg"));
+    EXPECT_TRUE(LoggedExactly(TakeLog(), "Error! zeConfig::AddValue > parameter 6 out of range (6 "
+                                         "parameters) in dbg"));
     // The fallback parameter stays empty for every later miss.
     EXPECT_EQ(config.GetParam(6).GetValuesCount(), 0);
     config.SetCurrentValueIndex(99, 0);

@@ -9,28 +9,14 @@
 #include <vector>
 
 #include "config/zeConfig.h"
-#include "foundation/zeAbstract.h"
+#include "ze_log_util.h"
 #include "ze_test_util.h"
 
 namespace
 {
 
-// Everything the log queued since the last call.
-std::vector<std::string> TakeLog()
-{
-    std::vector<std::string> lines;
-    while (zeAbstract::ZEDebug2->Count() > 0)
-        lines.push_back(static_cast<const char*>(zeAbstract::ZEDebug2->Pop()));
-    return lines;
-}
-
-bool Logged(const std::vector<std::string>& lines, const std::string& needle)
-{
-    for (const std::string& line : lines)
-        if (line.find(needle) != std::string::npos)
-            return true;
-    return false;
-}
+using zetest::Logged;
+using zetest::TakeLog;
 
 // What an effect declares: a few parameters of the common kinds.
 void Declare(zeConfig& config)

@@ -6,18 +6,12 @@
 
 #include "config/zeConfig.h"
 #include "config/zePresets.h"
-#include "foundation/zeAbstract.h"
+#include "ze_log_util.h"
 
 namespace
 {
 
-std::vector<std::string> TakeLog()
-{
-    std::vector<std::string> lines;
-    while (zeAbstract::ZEDebug2->Count() > 0)
-        lines.push_back(static_cast<const char*>(zeAbstract::ZEDebug2->Pop()));
-    return lines;
-}
+using zetest::TakeLog;
 
 // A configuration of parameters "a" (four values), "b" (two), "c" (one),
 // "inlet" and "outlet" (one each), built in memory.

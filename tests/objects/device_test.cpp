@@ -6,21 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "foundation/zeAbstract.h"
 #include "objects/zeEvent.h"
 #include "objects/zeIODevice.h"
 #include "objects/zeIODeviceManager.h"
+#include "ze_log_util.h"
 
 namespace
 {
 
-std::vector<std::string> TakeLog()
-{
-    std::vector<std::string> lines;
-    while (zeAbstract::ZEDebug2->Count() > 0)
-        lines.push_back(static_cast<const char*>(zeAbstract::ZEDebug2->Pop()));
-    return lines;
-}
+using zetest::TakeLog;
 
 // A keyboard: each Update appends one key event with the device's number.
 class KeyDevice : public zeIODevice

@@ -20,7 +20,7 @@ protected:
     void SetUp() override
     {
         m_Manager.Init();
-        zetest::TakeLogLines();
+        zetest::TakeLog();
     }
 
     zetest::ModulesFolder m_Modules;
@@ -69,7 +69,7 @@ TEST_F(DevicePluginTest, DeviceMadeFromItsPluginAndReleasedThroughIt)
     EXPECT_TRUE(m_Manager.RemoveIODevice(0));
     EXPECT_FALSE(zetest::IsLoaded(path));
     EXPECT_EQ(m_Manager.IODevices().Count(), 0u);
-    EXPECT_EQ(zetest::CountLines(zetest::TakeLogLines(), "Error!"), 0);
+    EXPECT_EQ(zetest::CountLogged(zetest::TakeLog(), "Error!"), 0);
 }
 
 TEST_F(DevicePluginTest, MissingPluginMakesNoDevice)
@@ -77,16 +77,16 @@ TEST_F(DevicePluginTest, MissingPluginMakesNoDevice)
     const std::string path = m_Modules.Path("iodevices", "absent");
     EXPECT_EQ(m_Manager.NewIODevice("absent", "", "x", "", ZE_ZOB_IODEVICE, 0, 0, true), nullptr);
     EXPECT_EQ(m_Manager.IODevices().Count(), 0u);
-    const std::vector<std::string> lines = zetest::TakeLogLines();
-    EXPECT_EQ(zetest::CountLines(lines, "zeIODevicePlugin::Load > Cannot open library: " + path),
+    const std::vector<std::string> lines = zetest::TakeLog();
+    EXPECT_EQ(zetest::CountLogged(lines, "zeIODevicePlugin::Load > Cannot open library: " + path),
               1);
-    EXPECT_EQ(zetest::CountLines(lines, "zeIODeviceManager::NewIODevice > no device made by "
-                                        "plug-in: absent"),
+    EXPECT_EQ(zetest::CountLogged(lines, "zeIODeviceManager::NewIODevice > no device made by "
+                                         "plug-in: absent"),
               1);
 
     // An empty slot is no failure.
     EXPECT_EQ(m_Manager.NewIODevice("nil", "", "x", "", ZE_ZOB_IODEVICE, 0, 0, true), nullptr);
-    EXPECT_TRUE(zetest::TakeLogLines().empty());
+    EXPECT_TRUE(zetest::TakeLog().empty());
 }
 
 TEST(DevicePluginExports, OnlyTheTwoFactoryFunctions)

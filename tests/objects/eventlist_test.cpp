@@ -7,28 +7,15 @@
 #include <thread>
 #include <vector>
 
-#include "foundation/zeAbstract.h"
 #include "foundation/zeTimer.h"
 #include "objects/zeEvent.h"
+#include "ze_log_util.h"
 
 namespace
 {
 
-std::vector<std::string> TakeLog()
-{
-    std::vector<std::string> lines;
-    while (zeAbstract::ZEDebug2->Count() > 0)
-        lines.push_back(static_cast<const char*>(zeAbstract::ZEDebug2->Pop()));
-    return lines;
-}
-
-bool LoggedWith(const std::vector<std::string>& lines, const std::string& needle)
-{
-    for (const std::string& line : lines)
-        if (line.find(needle) != std::string::npos)
-            return true;
-    return false;
-}
+using zetest::Logged;
+using zetest::TakeLog;
 
 std::string Text(const zeText0& t)
 {
@@ -92,7 +79,7 @@ TEST(EventList, KeepsOrderAndRelinksOnDelete)
     zeEvent stray(0, 6, 0, nullptr);
     TakeLog();
     EXPECT_FALSE(list.Delete(&stray));
-    EXPECT_TRUE(LoggedWith(TakeLog(), "zeEventList::Delete > the event is not on this list"));
+    EXPECT_TRUE(Logged(TakeLog(), "zeEventList::Delete > the event is not on this list"));
     EXPECT_EQ(Walk(list), (std::vector<zeEvent*>{d}));
 }
 
@@ -242,7 +229,7 @@ TEST(EventList, ForgedTagsAreRefused)
     for (int tag : {0xFABC05, 0xFABFAB})
     {
         EXPECT_FALSE(list.Add(7, 0, 1, 2, 3, tag, nullptr));
-        EXPECT_TRUE(LoggedWith(TakeLog(), "zeEventList::Add > refused"));
+        EXPECT_TRUE(Logged(TakeLog(), "zeEventList::Add > refused"));
     }
     EXPECT_EQ(list.Count(), 0);
 

@@ -9,87 +9,32 @@
 #include <vector>
 
 #include "config/zeConfig.h"
-#include "foundation/zeAbstract.h"
 #include "objects/zeConnector.h"
 #include "objects/zeEvent.h"
 #include "objects/zeZelvanObject.h"
 #include "objects/zeZobDefinition.h"
-#include "scripting/zeMathManager.h"
 #include "scripting/zeScript.h"
+#include "ze_config_util.h"
+#include "ze_log_util.h"
+#include "ze_object_util.h"
 #include "ze_test_util.h"
 
 namespace
 {
 
-std::vector<std::string> TakeLog()
-{
-    std::vector<std::string> lines;
-    while (zeAbstract::ZEDebug2->Count() > 0)
-        lines.push_back(static_cast<const char*>(zeAbstract::ZEDebug2->Pop()));
-    return lines;
-}
+using zetest::CountLogged;
+using zetest::D;
+using zetest::Param;
+using zetest::TakeLog;
+using zetest::Val;
 
-int CountLogged(const std::vector<std::string>& lines, const std::string& needle)
-{
-    int n = 0;
-    for (const std::string& line : lines)
-        if (line.find(needle) != std::string::npos)
-            n++;
-    return n;
-}
-
-// ---- Configuration files -------------------------------------------------------------
-
-std::string D(const std::string& text, const std::string& type = "TXT")
-{
-    return "<D type=\"" + type + "\">" + text + "</D>";
-}
-
-std::string Val(const std::vector<std::string>& texts)
-{
-    std::string s = "<VAL>";
-    for (const std::string& t : texts)
-        s += D(t);
-    return s + "</VAL>";
-}
-
-std::string Param(const std::string& name, const std::string& type, const std::string& values)
-{
-    return "<PARAM name=\"" + name + "\" type=\"" + type + "\">" + values + "</PARAM>";
-}
-
+// The configuration file of a "testfx" object.
 std::string Config(const std::string& params)
 {
-    return "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\n"
-           "<ZECONFIG majorversion=\"2\" minorversion=\"7\">"
-           "<DEFINITION name=\"testfx\" class=\"zeEffect\" /><UPDATE /><CONFIGPARAMS>" +
-           params + "</CONFIGPARAMS><PRECONFIGS /></ZECONFIG>\n";
+    return zetest::ConfigFile("testfx", params);
 }
 
-// ---- The resources of the tests and a plug-in-like object ---------------------------------
-
-// Answers for the objects of a test as a project's resource manager does: the
-// data folder and a real math manager.
-class TestResources : public zeObjectServices
-{
-public:
-    explicit TestResources(const std::string& data) : m_Data(data.c_str()) { m_Math.Init(); }
-    bool GetDataPath(zeText0& path) override
-    {
-        path = m_Data;
-        return true;
-    }
-    zeMathManager* GetMathManager() override { return &m_Math; }
-    bool GetScreenSize(double& width, double& height) override
-    {
-        width = 800.0;
-        height = 600.0;
-        return true;
-    }
-
-    zeText0 m_Data;
-    zeMathManager m_Math;
-};
+// ---- A plug-in-like object ------------------------------------------------------------
 
 // An effect-like object declaring one parameter of its own.
 class TestEffect : public zeZelvanObject
@@ -147,16 +92,13 @@ int CountMessages(zeEventList& events)
 
 // Two objects: "src" (id 5) sends "out" to "dst" (id 7) and its parameter
 // "speed" to dst's "speed"; dst declares the inlet "in_x".
-class TwoObjects : public ::testing::Test
+class TwoObjects : public ::testing::Test, protected zetest::TempDataFolder
 {
 protected:
-    TwoObjects() : data(dir / "data"), resources(data) {}
-
     void SetUp() override
     {
-        std::filesystem::create_directories(data);
-        zetest::WriteFile(
-            data + "/src.cfg",
+        WriteConfig(
+            "src",
             Config(Param("inlet", "INLET", Val({"speed", "NUM"}) + Val({"trigger", "FLOAT"})) +
                    Param("outlet", "OUTLET",
                          Val({"out", "FLOAT", "dst", "in_x"}) +
@@ -166,10 +108,9 @@ protected:
                    Param("speed", "NUM",
                          "<VAL>" + D("7", "NUM") + "</VAL><VAL>" + D("9", "NUM") + "</VAL>") +
                    Param("alpha", "ALPHA", "<VAL>" + D("0.5*2", "FUNCTION") + "</VAL>")));
-        zetest::WriteFile(data + "/dst.cfg",
-                          Config(Param("inlet", "INLET", Val({"in_x", "FLOAT"})) +
-                                 Param("script", "SCRIPT", Val({"INVALID"})) +
-                                 Param("speed", "NUM", "<VAL>" + D("1", "NUM") + "</VAL>")));
+        WriteConfig("dst", Config(Param("inlet", "INLET", Val({"in_x", "FLOAT"})) +
+                                  Param("script", "SCRIPT", Val({"INVALID"})) +
+                                  Param("speed", "NUM", "<VAL>" + D("1", "NUM") + "</VAL>")));
         src.SetResourceManager(&resources);
         dst.SetResourceManager(&resources);
         TakeLog();
@@ -182,9 +123,7 @@ protected:
         Resolve({&src, &dst});
     }
 
-    zetest::TempDir dir;
-    std::string data;
-    TestResources resources;
+    zetest::TestServices resources{data, 800.0, 600.0};
     TestEffect src{"src", "src", 5};
     TestEffect dst{"dst", "dst", 7};
     zeEventList events;
@@ -413,9 +352,8 @@ TEST_F(TwoObjects, OutletBoundToParameterKeepsCarryingItsCurrentValue)
 
 TEST_F(TwoObjects, MessagesToItselfDoNotPileUp)
 {
-    zetest::WriteFile(data + "/loop.cfg",
-                      Config(Param("inlet", "INLET", Val({"back", "FLOAT"})) +
-                             Param("outlet", "OUTLET", Val({"again", "FLOAT", "loop", "back"}))));
+    WriteConfig("loop", Config(Param("inlet", "INLET", Val({"back", "FLOAT"})) +
+                               Param("outlet", "OUTLET", Val({"again", "FLOAT", "loop", "back"}))));
     TestEffect loop("loop", "loop", 9);
     loop.SetResourceManager(&resources);
     ASSERT_TRUE(loop.Init());

@@ -11,76 +11,54 @@
 #include <vector>
 
 #include "config/zeConfig.h"
-#include "foundation/zeAbstract.h"
 #include "math/zeVector.h"
 #include "objects/zeConnector.h"
 #include "objects/zeEvent.h"
 #include "objects/zeZelvanObject.h"
 #include "scripting/zeScript.h"
+#include "ze_config_util.h"
+#include "ze_log_util.h"
+#include "ze_object_util.h"
 #include "ze_test_util.h"
 
 namespace
 {
 
-std::vector<std::string> TakeLog()
-{
-    std::vector<std::string> lines;
-    while (zeAbstract::ZEDebug2->Count() > 0)
-        lines.push_back(static_cast<const char*>(zeAbstract::ZEDebug2->Pop()));
-    return lines;
-}
-
-int CountLogged(const std::vector<std::string>& lines, const std::string& needle)
-{
-    int n = 0;
-    for (const std::string& line : lines)
-        if (line.find(needle) != std::string::npos)
-            n++;
-    return n;
-}
-
-std::string D(const std::string& text, const std::string& type = "TXT")
-{
-    return "<D type=\"" + type + "\">" + text + "</D>";
-}
+using zetest::CountLogged;
+using zetest::D;
+using zetest::Param;
+using zetest::TakeLog;
 
 std::string Inlet(const std::string& name, const std::string& type)
 {
-    return "<VAL>" + D(name) + D(type) + "</VAL>";
-}
-
-std::string Param(const std::string& name, const std::string& type, const std::string& values)
-{
-    return "<PARAM name=\"" + name + "\" type=\"" + type + "\">" + values + "</PARAM>";
+    return zetest::Val({name, type});
 }
 
 // The object's configuration: declared inlets of several kinds, its script
 // and a parameter "speed" with three values; two preconfigs.
 std::string ShowConfig(const std::string& script)
 {
-    return "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\n"
-           "<ZECONFIG majorversion=\"2\" minorversion=\"7\">"
-           "<DEFINITION name=\"show\" class=\"zeEffect\" /><UPDATE /><CONFIGPARAMS>" +
-           Param("inlet", "INLET",
-                 Inlet("in_f", "FLOAT") + Inlet("in_v3", "VECTOR3F") + Inlet("in_midi", "MIDI") +
-                     Inlet("in_ptr", "POINTER") + Inlet("in_txt", "TEXT") +
-                     Inlet("in_msgs", "MESSAGES") + Inlet("in_msg", "MESSAGE") +
-                     Inlet("FEATURETRACKER", "POINTER")) +
-           Param("outlet", "OUTLET", "<VAL>" + D("INVALID") + "</VAL>") +
-           Param("script", "SCRIPT", "<VAL>" + D(script) + "</VAL>") +
-           Param("speed", "NUM",
-                 "<VAL>" + D("7", "NUM") + "</VAL><VAL>" + D("8", "NUM") + "</VAL><VAL>" +
-                     D("9", "NUM") + "</VAL>") +
-           "</CONFIGPARAMS><PRECONFIGS>"
-           "<PRE name=\"low\"><P name=\"speed\">0</P></PRE>"
-           "<PRE name=\"high\"><P name=\"speed\">2</P></PRE>"
-           "</PRECONFIGS></ZECONFIG>\n";
+    const std::string params =
+        Param("inlet", "INLET",
+              Inlet("in_f", "FLOAT") + Inlet("in_v3", "VECTOR3F") + Inlet("in_midi", "MIDI") +
+                  Inlet("in_ptr", "POINTER") + Inlet("in_txt", "TEXT") +
+                  Inlet("in_msgs", "MESSAGES") + Inlet("in_msg", "MESSAGE") +
+                  Inlet("FEATURETRACKER", "POINTER")) +
+        Param("outlet", "OUTLET", "<VAL>" + D("INVALID") + "</VAL>") +
+        Param("script", "SCRIPT", "<VAL>" + D(script) + "</VAL>") +
+        Param("speed", "NUM",
+              "<VAL>" + D("7", "NUM") + "</VAL><VAL>" + D("8", "NUM") + "</VAL><VAL>" +
+                  D("9", "NUM") + "</VAL>");
+    return zetest::ConfigFile("show", params,
+                              "<PRE name=\"low\"><P name=\"speed\">0</P></PRE>"
+                              "<PRE name=\"high\"><P name=\"speed\">2</P></PRE>");
 }
 
-class DataFolder : public zeObjectServices
+// Answers the data folder only: no math manager and no screen.
+class DataPathOnly : public zeObjectServices
 {
 public:
-    explicit DataFolder(const std::string& data) : m_Data(data.c_str()) {}
+    explicit DataPathOnly(const std::string& data) : m_Data(data.c_str()) {}
     bool GetDataPath(zeText0& path) override
     {
         path = m_Data;
@@ -104,16 +82,14 @@ public:
     zeInlet* InletNamed(const char* name) { return GetInlets().Get(GetInletIndex(name)); }
 };
 
-class ObjectScript : public ::testing::Test
+class ObjectScript : public ::testing::Test, protected zetest::TempDataFolder
 {
 protected:
-    ObjectScript() : data(dir / "data"), folder(data) {}
-
     // Loads the object with the given script name and script text.
     void Load(const std::string& scriptText, const std::string& scriptName = "scripts/show.lua")
     {
         std::filesystem::create_directories(data + "/scripts");
-        zetest::WriteFile(data + "/show.cfg", ShowConfig(scriptName));
+        WriteConfig("show", ShowConfig(scriptName));
         zetest::WriteFile(data + "/" + scriptName, scriptText);
         object = std::make_unique<ShowObject>();
         object->SetResourceManager(&folder);
@@ -159,9 +135,7 @@ protected:
         return v;
     }
 
-    zetest::TempDir dir;
-    std::string data;
-    DataFolder folder;
+    DataPathOnly folder{data};
     zeEventList events;
     std::unique_ptr<ShowObject> object;
 };

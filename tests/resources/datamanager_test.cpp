@@ -33,7 +33,7 @@ class DataManagerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        zetest::TakeLogLines();
+        zetest::TakeLog();
         m_Data = Canonical(m_Root.path()) + "/show/data";
         fs::create_directories(m_Data + "/img");
         fs::create_directories(Canonical(m_Root.path()) + "/show/database");
@@ -158,9 +158,9 @@ TEST_F(DataManagerTest, ScanListsLibrariesByKindFolder)
                                                                  S(zeDataManager::GetModulesDir()) +
                                                                  "/effects/blur.so','type': '0'}");
     // The missing posteffects folder is reported; the others are scanned.
-    const std::vector<std::string> lines = zetest::TakeLogLines();
-    EXPECT_EQ(zetest::CountLines(lines, "Directory doesn't exists:" +
-                                            S(zeDataManager::GetModulesDir()) + "/posteffects"),
+    const std::vector<std::string> lines = zetest::TakeLog();
+    EXPECT_EQ(zetest::CountLogged(lines, "Directory doesn't exists:" +
+                                             S(zeDataManager::GetModulesDir()) + "/posteffects"),
               1);
 
     // A second initialisation lists every library once.
@@ -221,8 +221,8 @@ TEST_F(DataManagerTest, InDataComparesWholeFolderNames)
         EXPECT_EQ(manager.InData(c.path.c_str()), c.inside) << c.path;
         EXPECT_EQ(S(manager.MakeRelativeToData(c.path.c_str())), c.relative) << c.path;
     }
-    const std::vector<std::string> lines = zetest::TakeLogLines();
-    EXPECT_GE(zetest::CountLines(lines, "zeDataManager::InData > not InData! Copy file please!"),
+    const std::vector<std::string> lines = zetest::TakeLog();
+    EXPECT_GE(zetest::CountLogged(lines, "zeDataManager::InData > not InData! Copy file please!"),
               5);
 
     // A relative data folder is compared by its absolute path.
@@ -260,14 +260,14 @@ TEST_F(DataManagerTest, ExportReportsMissingProjects)
 {
     zeDataManager manager;
     EXPECT_FALSE(manager.Export("/out", ""));
-    EXPECT_EQ(zetest::CountLines(zetest::TakeLogLines(),
-                                 "Couldn't load config from no console config file"),
-              1);
+    EXPECT_EQ(
+        zetest::CountLogged(zetest::TakeLog(), "Couldn't load config from no console config file"),
+        1);
     manager.Init("/app", m_Data.c_str(), "console.zel");
     EXPECT_FALSE(manager.Export("/out", ""));
-    EXPECT_EQ(zetest::CountLines(zetest::TakeLogLines(),
-                                 "zeDataManager::Export > Couldn't load config from " + m_Data +
-                                     "/console.zel"),
+    EXPECT_EQ(zetest::CountLogged(zetest::TakeLog(),
+                                  "zeDataManager::Export > Couldn't load config from " + m_Data +
+                                      "/console.zel"),
               1);
 }
 

@@ -6,11 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "foundation/zeAbstract.h"
 #include "foundation/zeTimer.h"
 #include "objects/zeEvent.h"
 #include "objects/zeIODevice.h"
@@ -18,68 +16,19 @@
 #include "objects/zeZelvanObject.h"
 #include "resources/zeEffect.h"
 #include "resources/zeEffectManager.h"
-#include "scripting/zeMathManager.h"
 #include "scripting/zeScript.h"
+#include "ze_config_util.h"
+#include "ze_log_util.h"
+#include "ze_object_util.h"
 #include "ze_test_util.h"
 
 namespace
 {
 
-std::vector<std::string> TakeLog()
-{
-    std::vector<std::string> lines;
-    while (zeAbstract::ZEDebug2->Count() > 0)
-        lines.push_back(static_cast<const char*>(zeAbstract::ZEDebug2->Pop()));
-    return lines;
-}
-
-bool Logged(const std::vector<std::string>& lines, const std::string& needle)
-{
-    for (const std::string& line : lines)
-        if (line.find(needle) != std::string::npos)
-            return true;
-    return false;
-}
-
-std::string D(const std::string& text, const std::string& type = "TXT")
-{
-    return "<D type=\"" + type + "\">" + text + "</D>";
-}
-
-std::string Param(const std::string& name, const std::string& type, const std::string& values)
-{
-    return "<PARAM name=\"" + name + "\" type=\"" + type + "\">" + values + "</PARAM>";
-}
-
-std::string Config(const std::string& params)
-{
-    return "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\n"
-           "<ZECONFIG majorversion=\"2\" minorversion=\"7\">"
-           "<DEFINITION name=\"testfx\" class=\"zeEffect\" /><UPDATE /><CONFIGPARAMS>" +
-           params + "</CONFIGPARAMS><PRECONFIGS /></ZECONFIG>\n";
-}
-
-// The data folder, a real math manager and an 800 x 600 screen.
-class TestResources : public zeObjectServices
-{
-public:
-    explicit TestResources(const std::string& data) : m_Data(data.c_str()) { m_Math.Init(); }
-    bool GetDataPath(zeText0& path) override
-    {
-        path = m_Data;
-        return true;
-    }
-    zeMathManager* GetMathManager() override { return &m_Math; }
-    bool GetScreenSize(double& width, double& height) override
-    {
-        width = 800.0;
-        height = 600.0;
-        return true;
-    }
-
-    zeText0 m_Data;
-    zeMathManager m_Math;
-};
+using zetest::D;
+using zetest::Logged;
+using zetest::Param;
+using zetest::TakeLog;
 
 // The smallest effect plug-in: it draws nothing between the two brackets.
 class TestFx : public zeEffect
@@ -159,14 +108,11 @@ public:
     }
 };
 
-class EffectTest : public ::testing::Test
+class EffectTest : public ::testing::Test, protected zetest::TempDataFolder
 {
 protected:
-    EffectTest() : data(dir / "data"), resources(data) {}
-
     void SetUp() override
     {
-        std::filesystem::create_directories(data);
         zeResetTicksAbsoluteStep(0);
         zeStopTimer();
         TakeLog();
@@ -179,12 +125,11 @@ protected:
 
     void Write(const std::string& name, const std::string& params)
     {
-        zetest::WriteFile(data + "/" + name + ".cfg", Config(params));
+        WriteConfig(name, zetest::ConfigFile("testfx", params));
     }
 
-    zetest::TempDir dir;
-    std::string data;
-    TestResources resources;
+    // The data folder, a real math manager and an 800 x 600 screen.
+    zetest::TestServices resources{data, 800.0, 600.0};
 };
 
 double Global(const char* name)

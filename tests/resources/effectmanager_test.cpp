@@ -6,31 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "foundation/zeAbstract.h"
 #include "resources/zeDataManager.h"
 #include "resources/zeEffect.h"
 #include "resources/zeEffectManager.h"
 #include "resources/zeSceneEffect.h"
+#include "ze_log_util.h"
 #include "ze_test_util.h"
 
 namespace
 {
 
-std::vector<std::string> TakeLog()
-{
-    std::vector<std::string> lines;
-    while (zeAbstract::ZEDebug2->Count() > 0)
-        lines.push_back(static_cast<const char*>(zeAbstract::ZEDebug2->Pop()));
-    return lines;
-}
-
-int CountLogged(const std::vector<std::string>& lines, const std::string& needle)
-{
-    int n = 0;
-    for (const std::string& line : lines)
-        n += line.find(needle) != std::string::npos ? 1 : 0;
-    return n;
-}
+using zetest::CountLogged;
+using zetest::TakeLog;
 
 template <class Effect>
 class Kind : public Effect

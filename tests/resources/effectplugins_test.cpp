@@ -46,7 +46,7 @@ protected:
     {
         m_Manager.Init();
         m_Manager.SetSceneEffectManager(&m_Scenes);
-        zetest::TakeLogLines();
+        zetest::TakeLog();
     }
 
     // The kind's list of objects: its count and its entry at index.
@@ -160,7 +160,7 @@ TEST_F(EffectPluginsTest, EachKindSharesOneLibraryUnloadedAfterItsLastObject)
         EXPECT_EQ(KindCount(kind.type), 0);
     }
     EXPECT_EQ(m_Manager.AllEffects().Count(), 0u);
-    EXPECT_EQ(zetest::CountLines(zetest::TakeLogLines(), "Error!"), 0);
+    EXPECT_EQ(zetest::CountLogged(zetest::TakeLog(), "Error!"), 0);
 }
 
 TEST_F(EffectPluginsTest, SequenceGetsTheMasterSetupOnlyAsAMasterEffect)
@@ -179,7 +179,7 @@ TEST_F(EffectPluginsTest, SequenceGetsTheMasterSetupOnlyAsAMasterEffect)
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(static_cast<zeMasterEffect*>(master)->GetEffectManagerPtr(), &m_Scenes);
     EXPECT_EQ(static_cast<zeMasterEffect*>(other)->GetEffectManagerPtr(), nullptr);
-    EXPECT_EQ(zetest::CountLines(zetest::TakeLogLines(), "Error!"), 0);
+    EXPECT_EQ(zetest::CountLogged(zetest::TakeLog(), "Error!"), 0);
 
     // A plain effect that carries the name is made and listed, but refused
     // the setup, with one error line.
@@ -190,11 +190,11 @@ TEST_F(EffectPluginsTest, SequenceGetsTheMasterSetupOnlyAsAMasterEffect)
     EXPECT_STREQ(plain->GetName(), "sequence");
     EXPECT_EQ(m_Manager.Effects().Get(0), plain);
     EXPECT_EQ(m_Manager.GetEffectByLabel("plainseq", ZE_ZOB_EFFECT), plain);
-    const std::vector<std::string> lines = zetest::TakeLogLines();
-    EXPECT_EQ(zetest::CountLines(lines, "Error!"), 1);
-    EXPECT_EQ(zetest::CountLines(lines,
-                                 "zeEffectManager::NewEffect > sequence is not a master effect: "
-                                 "plainseq"),
+    const std::vector<std::string> lines = zetest::TakeLog();
+    EXPECT_EQ(zetest::CountLogged(lines, "Error!"), 1);
+    EXPECT_EQ(zetest::CountLogged(lines,
+                                  "zeEffectManager::NewEffect > sequence is not a master effect: "
+                                  "plainseq"),
               1);
 
     // Both libraries named "sequence" are released by their own kind.

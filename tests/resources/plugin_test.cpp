@@ -20,7 +20,7 @@ namespace
 class PluginTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { zetest::TakeLogLines(); }
+    void SetUp() override { zetest::TakeLog(); }
     void TearDown() override
     {
         zeReleasePluginRecords(m_List);
@@ -66,7 +66,7 @@ TEST_F(PluginTest, ObjectsShareOneLibraryUnloadedAfterTheLast)
     EXPECT_TRUE(zetest::IsLoaded(path));
     EXPECT_TRUE(zeDeleteResource(third, m_List));
     EXPECT_FALSE(zetest::IsLoaded(path));
-    EXPECT_EQ(zetest::CountLines(zetest::TakeLogLines(), "Error!"), 0);
+    EXPECT_EQ(zetest::CountLogged(zetest::TakeLog(), "Error!"), 0);
 }
 
 TEST_F(PluginTest, NilIsAnEmptySlot)
@@ -76,24 +76,24 @@ TEST_F(PluginTest, NilIsAnEmptySlot)
         EXPECT_EQ(zeNewResource(name, m_List), nullptr) << name;
         EXPECT_EQ(m_List.Count(), 0u) << name;
     }
-    EXPECT_TRUE(zetest::TakeLogLines().empty());
+    EXPECT_TRUE(zetest::TakeLog().empty());
 }
 
 TEST_F(PluginTest, MissingLibraryIsLoggedOnce)
 {
     const std::string path = m_Modules.Path("resources", "absent");
     EXPECT_EQ(zeNewResource("absent", m_List), nullptr);
-    std::vector<std::string> lines = zetest::TakeLogLines();
-    ASSERT_EQ(zetest::CountLines(lines, "Error!"), 1);
-    EXPECT_EQ(zetest::CountLines(lines, "zeResourcePlugin::Load > Cannot open library: " + path +
-                                            " failed: "),
+    std::vector<std::string> lines = zetest::TakeLog();
+    ASSERT_EQ(zetest::CountLogged(lines, "Error!"), 1);
+    EXPECT_EQ(zetest::CountLogged(lines, "zeResourcePlugin::Load > Cannot open library: " + path +
+                                             " failed: "),
               1);
 
     // The dead record stays: no second attempt, no second line.
     EXPECT_EQ(zeNewResource("absent", m_List), nullptr);
     EXPECT_EQ(m_List.Count(), 1u);
     EXPECT_FALSE(m_List.Get(0)->IsLoaded());
-    EXPECT_TRUE(zetest::TakeLogLines().empty());
+    EXPECT_TRUE(zetest::TakeLog().empty());
 }
 
 TEST_F(PluginTest, NamesThatLeaveTheKindFolderAreRefused)
@@ -107,10 +107,10 @@ TEST_F(PluginTest, NamesThatLeaveTheKindFolderAreRefused)
     for (const char* name : names)
     {
         EXPECT_EQ(zeNewResource(name, m_List), nullptr) << name;
-        const std::vector<std::string> lines = zetest::TakeLogLines();
-        EXPECT_EQ(zetest::CountLines(lines, std::string("zeNewResource > Refused plug-in name "
-                                                        "(not a plain file name): ") +
-                                                name),
+        const std::vector<std::string> lines = zetest::TakeLog();
+        EXPECT_EQ(zetest::CountLogged(lines, std::string("zeNewResource > Refused plug-in name "
+                                                         "(not a plain file name): ") +
+                                                 name),
                   1)
             << name;
     }
@@ -125,7 +125,7 @@ TEST_F(PluginTest, LibraryWithoutFactoryMakesNothing)
     ASSERT_EQ(m_List.Count(), 1u);
     EXPECT_TRUE(m_List.Get(0)->IsLoaded());
     EXPECT_TRUE(zetest::IsLoaded(path));
-    EXPECT_TRUE(zetest::TakeLogLines().empty());
+    EXPECT_TRUE(zetest::TakeLog().empty());
 
     // Releasing the records of a list unloads it.
     EXPECT_EQ(zeReleasePluginRecords(m_List), 0);

@@ -35,25 +35,19 @@
 #include "resources/zeResourceManager.h"
 
 #include "ze_gl_context.h"
+#include "ze_log_util.h"
 #include "ze_test_util.h"
 
 namespace
 {
+
+using zetest::TakeLog;
 
 const std::string kRunData = ZE_TEST_RUN_DIR "/data";
 
 std::string S(const zeText0& text)
 {
     return std::string(static_cast<const char*>(text), text.Length());
-}
-
-// Every line queued on the process's log since the last call.
-std::vector<std::string> TakeLogLines()
-{
-    std::vector<std::string> lines;
-    while (zeAbstract::ZEDebug2->Count() > 0)
-        lines.push_back(static_cast<const char*>(zeAbstract::ZEDebug2->Pop()));
-    return lines;
 }
 
 // A render manager of the host's: records what its Init was given and which
@@ -102,7 +96,7 @@ protected:
         zeDataManager::GetDataDir() = zeText0(kRunData.c_str());
         m_Data = m_Root / "data";
         std::filesystem::create_directories(m_Data);
-        TakeLogLines();
+        TakeLog();
     }
     void TearDown() override { m_Manager.Finish(); }
 
@@ -155,7 +149,7 @@ TEST_F(ResourceManagerGL, BringsTheRenderingManagersUpInTheirOrder)
 
     // Every step initialised or reported missing, in order; none failed.
     std::vector<std::string> steps;
-    for (const std::string& line : TakeLogLines())
+    for (const std::string& line : TakeLog())
     {
         for (const char* step : kInitSteps)
             if (line ==

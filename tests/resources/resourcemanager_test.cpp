@@ -81,7 +81,7 @@ class ResourceManagerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        zetest::TakeLogLines();
+        zetest::TakeLog();
         g_InitOrder.clear();
         m_Data = m_Root.str() + "/data";
         std::filesystem::create_directories(m_Data);
@@ -209,7 +209,7 @@ TEST_F(ResourceManagerTest, CreatesAndInitialisesInTheFixedOrders)
     std::vector<std::string> steps;
     std::vector<std::string> failed;
     int noContext = 0;
-    for (const std::string& line : zetest::TakeLogLines())
+    for (const std::string& line : zetest::TakeLog())
     {
         for (const char* step : kInitSteps)
         {
@@ -264,9 +264,10 @@ TEST_F(ResourceManagerTest, HostManagersAreKeptAndInitialisedInPlace)
     // Texture before script, whatever the order they were added in; a
     // resource of no built-in type is not initialised here.
     EXPECT_EQ(g_InitOrder, (std::vector<std::string>{"hosttexture", "hostscript"}));
-    const std::vector<std::string> lines = zetest::TakeLogLines();
-    EXPECT_EQ(zetest::CountLines(lines, "zeResourceManager:: Script Man Initialization Error."), 1);
-    EXPECT_EQ(zetest::CountLines(lines, "Initializing Texture Man Resource."), 1);
+    const std::vector<std::string> lines = zetest::TakeLog();
+    EXPECT_EQ(zetest::CountLogged(lines, "zeResourceManager:: Script Man Initialization Error."),
+              1);
+    EXPECT_EQ(zetest::CountLogged(lines, "Initializing Texture Man Resource."), 1);
 
     // A second Init creates nothing new and initialises again.
     const unsigned count = m_Manager.Resources().Count();
@@ -308,15 +309,15 @@ TEST_F(ResourceManagerTest, PluginResourcesByName)
     EXPECT_TRUE(zetest::IsLoaded(library));
 
     // Without a configuration name a resource goes on without one.
-    zetest::TakeLogLines();
+    zetest::TakeLog();
     EXPECT_TRUE(made->Init());
-    EXPECT_EQ(zetest::CountLines(zetest::TakeLogLines(),
-                                 "No zetestresource configuration file defined. Continue."),
+    EXPECT_EQ(zetest::CountLogged(zetest::TakeLog(),
+                                  "No zetestresource configuration file defined. Continue."),
               1);
 
     EXPECT_EQ(m_Manager.NewResource("absent", "", "a", "", 1, 1, true), nullptr);
-    EXPECT_EQ(zetest::CountLines(zetest::TakeLogLines(),
-                                 "zeResourceManager::NewResource Error creating resource absent"),
+    EXPECT_EQ(zetest::CountLogged(zetest::TakeLog(),
+                                  "zeResourceManager::NewResource Error creating resource absent"),
               1);
     EXPECT_EQ(m_Manager.NewResource("nil", "", "a", "", 1, 1, true), nullptr);
     EXPECT_EQ(m_Manager.Resources().Count(), static_cast<unsigned>(builtins + 1));

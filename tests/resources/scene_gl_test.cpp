@@ -10,7 +10,6 @@
 #include <GL/glew.h>
 
 #include <chrono>
-#include <filesystem>
 #include <future>
 #include <string>
 #include <thread>
@@ -23,7 +22,8 @@
 #include "resources/zeEffectManager.h"
 #include "resources/zeResourceManager.h"
 #include "resources/zeSceneEffect.h"
-#include "scripting/zeMathManager.h"
+#include "ze_config_util.h"
+#include "ze_object_util.h"
 #include "ze_test_util.h"
 
 #include "ze_gl_context.h"
@@ -31,32 +31,8 @@
 namespace
 {
 
-std::string Esc(const std::string& text)
-{
-    std::string out;
-    for (char c : text)
-    {
-        if (c == '<')
-            out += "&lt;";
-        else if (c == '>')
-            out += "&gt;";
-        else if (c == '"')
-            out += "&quot;";
-        else
-            out += c;
-    }
-    return out;
-}
-
-std::string D(const std::string& text, const std::string& type = "TXT")
-{
-    return "<D type=\"" + type + "\">" + Esc(text) + "</D>";
-}
-
-std::string Param(const std::string& name, const std::string& type, const std::string& values)
-{
-    return "<PARAM name=\"" + name + "\" type=\"" + type + "\">" + values + "</PARAM>";
-}
+using zetest::D;
+using zetest::Param;
 
 std::string Child(const std::string& config, const std::string& label)
 {
@@ -68,28 +44,11 @@ std::string Nil(const char* param)
     return Param(param, "TEXT", "<VAL>" + D("nil") + "</VAL>");
 }
 
+// The configuration file of a scene.
 std::string Config(const std::string& params)
 {
-    return "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\n"
-           "<ZECONFIG majorversion=\"2\" minorversion=\"7\">"
-           "<DEFINITION name=\"scene\" class=\"zeEffect\" /><UPDATE /><CONFIGPARAMS>" +
-           params + "</CONFIGPARAMS><PRECONFIGS /></ZECONFIG>\n";
+    return zetest::ConfigFile("scene", params);
 }
-
-class TestResources : public zeObjectServices
-{
-public:
-    explicit TestResources(const std::string& data) : m_Data(data.c_str()) { m_Math.Init(); }
-    bool GetDataPath(zeText0& path) override
-    {
-        path = m_Data;
-        return true;
-    }
-    zeMathManager* GetMathManager() override { return &m_Math; }
-
-    zeText0 m_Data;
-    zeMathManager m_Math;
-};
 
 // An effect that covers the viewport with its colour. It sets its own
 // projection and model view and restores neither.
@@ -194,19 +153,16 @@ TEST(SceneDrawing, AFrameLeavesGLStateAndLockAsTheyWere)
     zetest::GLContext gl(64, 64);
     ASSERT_TRUE(gl.ok());
 
-    zetest::TempDir dir;
-    const std::string data = dir / "data";
-    std::filesystem::create_directories(data);
-    TestResources resources(data);
-    zetest::WriteFile(data + "/leaf.cfg",
-                      Config(Nil("preeffect") + Nil("effect") + Nil("posteffect")));
-    zetest::WriteFile(data + "/nest.cfg", Config(Nil("preeffect") + Nil("posteffect") +
-                                                 Param("effect", "TEXT", Child("leaf", "g"))));
-    zetest::WriteFile(data + "/main.cfg",
-                      Config(Param("preeffect", "TEXT", Child("leaf", "p0") + Child("leaf", "p1")) +
-                             Param("effect", "TEXT", Child("nest", "n")) +
-                             Param("posteffect", "TEXT", Child("leaf", "q"))));
-    zetest::WriteFile(data + "/quad.cfg", Config(""));
+    zetest::TempDataFolder folder;
+    zetest::TestServices resources(folder.data);
+    folder.WriteConfig("leaf", Config(Nil("preeffect") + Nil("effect") + Nil("posteffect")));
+    folder.WriteConfig("nest", Config(Nil("preeffect") + Nil("posteffect") +
+                                      Param("effect", "TEXT", Child("leaf", "g"))));
+    folder.WriteConfig(
+        "main", Config(Param("preeffect", "TEXT", Child("leaf", "p0") + Child("leaf", "p1")) +
+                       Param("effect", "TEXT", Child("nest", "n")) +
+                       Param("posteffect", "TEXT", Child("leaf", "q"))));
+    folder.WriteConfig("quad", Config(""));
 
     zeEffectManager manager;
     manager.Init();
@@ -286,21 +242,18 @@ TEST(SceneDrawing, AFrameThroughTheRenderManager)
     zetest::GLContext gl(64, 64);
     ASSERT_TRUE(gl.ok());
 
-    zetest::TempDir dir;
-    const std::string data = dir / "data";
-    std::filesystem::create_directories(data);
-    zetest::WriteFile(data + "/leaf.cfg",
-                      Config(Nil("preeffect") + Nil("effect") + Nil("posteffect")));
-    zetest::WriteFile(data + "/main.cfg",
-                      Config(Nil("preeffect") + Nil("effect") + Nil("posteffect")));
-    zetest::WriteFile(data + "/quad.cfg", Config(""));
+    zetest::TempDataFolder folder;
+    folder.WriteConfig("leaf", Config(Nil("preeffect") + Nil("effect") + Nil("posteffect")));
+    folder.WriteConfig("main", Config(Nil("preeffect") + Nil("effect") + Nil("posteffect")));
+    folder.WriteConfig("quad", Config(""));
 
     // The render size (32 x 32) differs from the screen size; no framebuffer
     // object: an inactive first pre-effect shows the final texture.
     zeConfig project;
     zeResourceManager resources;
-    ASSERT_TRUE(resources.Init(dir.str().c_str(), data.c_str(), project, RENDERMANAGER_MODE_NORMAL,
-                               64, 64, 32, 32, reinterpret_cast<void*>(gl.window()), gl.display()));
+    ASSERT_TRUE(resources.Init(folder.dir.str().c_str(), folder.data.c_str(), project,
+                               RENDERMANAGER_MODE_NORMAL, 64, 64, 32, 32,
+                               reinterpret_cast<void*>(gl.window()), gl.display()));
     zeRenderManager* render = resources.GetRenderMan();
     ASSERT_NE(render, nullptr);
     ASSERT_TRUE(static_cast<zeAbstract*>(render)->Initialized());

@@ -4,62 +4,24 @@
 // object ids given to nested children.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "foundation/zeAbstract.h"
 #include "objects/zeZelvanObject.h"
 #include "resources/zeEffectManager.h"
 #include "resources/zeSceneEffect.h"
-#include "scripting/zeMathManager.h"
+#include "ze_config_util.h"
+#include "ze_log_util.h"
+#include "ze_object_util.h"
 #include "ze_test_util.h"
 
 namespace
 {
 
-std::vector<std::string> TakeLog()
-{
-    std::vector<std::string> lines;
-    while (zeAbstract::ZEDebug2->Count() > 0)
-        lines.push_back(static_cast<const char*>(zeAbstract::ZEDebug2->Pop()));
-    return lines;
-}
-
-bool Logged(const std::vector<std::string>& lines, const std::string& needle)
-{
-    for (const std::string& line : lines)
-        if (line.find(needle) != std::string::npos)
-            return true;
-    return false;
-}
-
-std::string Esc(const std::string& text)
-{
-    std::string out;
-    for (char c : text)
-    {
-        if (c == '<')
-            out += "&lt;";
-        else if (c == '>')
-            out += "&gt;";
-        else if (c == '"')
-            out += "&quot;";
-        else
-            out += c;
-    }
-    return out;
-}
-
-std::string D(const std::string& text, const std::string& type = "TXT")
-{
-    return "<D type=\"" + type + "\">" + Esc(text) + "</D>";
-}
-
-std::string Param(const std::string& name, const std::string& type, const std::string& values)
-{
-    return "<PARAM name=\"" + name + "\" type=\"" + type + "\">" + values + "</PARAM>";
-}
+using zetest::D;
+using zetest::Logged;
+using zetest::Param;
+using zetest::TakeLog;
 
 // A child: plug-in name, configuration, label, preconfig, activation.
 std::string Child(const std::string& name, const std::string& config, const std::string& label,
@@ -79,44 +41,23 @@ std::string Nil(const char* param)
     return Param(param, "TEXT", "<VAL>" + D("nil") + "</VAL>");
 }
 
+// The configuration file of a scene.
 std::string Config(const std::string& params, const std::string& preconfigs = "")
 {
-    return "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\n"
-           "<ZECONFIG majorversion=\"2\" minorversion=\"7\">"
-           "<DEFINITION name=\"scene\" class=\"zeEffect\" /><UPDATE /><CONFIGPARAMS>" +
-           params + "</CONFIGPARAMS><PRECONFIGS>" + preconfigs + "</PRECONFIGS></ZECONFIG>\n";
+    return zetest::ConfigFile("scene", params, preconfigs);
 }
-
-class TestResources : public zeObjectServices
-{
-public:
-    explicit TestResources(const std::string& data) : m_Data(data.c_str()) { m_Math.Init(); }
-    bool GetDataPath(zeText0& path) override
-    {
-        path = m_Data;
-        return true;
-    }
-    zeMathManager* GetMathManager() override { return &m_Math; }
-
-    zeText0 m_Data;
-    zeMathManager m_Math;
-};
 
 // A project with one scene "main" whose children "a", "b" and "c" are scenes
 // of the configuration "child" (which has no children and three preconfigs).
-class SceneTest : public ::testing::Test
+class SceneTest : public ::testing::Test, protected zetest::TempDataFolder
 {
 protected:
-    SceneTest() : data(dir / "data"), resources(data) {}
-
     void SetUp() override
     {
-        std::filesystem::create_directories(data);
         const std::string pre = "<PRE name=\"p0\"><P name=\"sequence_mode\">0</P></PRE>"
                                 "<PRE name=\"p1\"><P name=\"sequence_mode\">0</P></PRE>"
                                 "<PRE name=\"p2\"><P name=\"sequence_mode\">0</P></PRE>";
-        zetest::WriteFile(data + "/child.cfg",
-                          Config(Nil("preeffect") + Nil("effect") + Nil("posteffect"), pre));
+        WriteConfig("child", Config(Nil("preeffect") + Nil("effect") + Nil("posteffect"), pre));
         manager.Init();
         manager.SetSceneEffectManager(&manager);
         manager.SetResourceManager(&resources);
@@ -134,7 +75,7 @@ protected:
 
     zeSceneEffect* Load(const std::string& config, const std::string& params)
     {
-        zetest::WriteFile(data + "/" + config + ".cfg", Config(params));
+        WriteConfig(config, Config(params));
         zeEffect* effect =
             manager.NewEffect("scene", config.c_str(), "main", "", ZE_ZOB_EFFECT, 0, 0, true);
         zeSceneEffect* scene = dynamic_cast<zeSceneEffect*>(effect);
@@ -165,9 +106,7 @@ protected:
         scene->Update(nullptr);
     }
 
-    zetest::TempDir dir;
-    std::string data;
-    TestResources resources;
+    zetest::TestServices resources{data};
     zeEffectManager manager;
 };
 
@@ -361,10 +300,10 @@ TEST_F(SceneTest, MoreStatesThanAFixedTableWouldHold)
 
 TEST_F(SceneTest, NestedChildrenGetIdsAfterTheirScene)
 {
-    zetest::WriteFile(data + "/nest.cfg", Config(Nil("preeffect") + Nil("posteffect") +
-                                                 Param("effect", "TEXT",
-                                                       Child("scene", "child", "g1", 0, 1) +
-                                                           Child("scene", "child", "g2", 0, 1))));
+    WriteConfig("nest", Config(Nil("preeffect") + Nil("posteffect") +
+                               Param("effect", "TEXT",
+                                     Child("scene", "child", "g1", 0, 1) +
+                                         Child("scene", "child", "g2", 0, 1))));
     zeSceneEffect* scene = Load(
         "main", Param("preeffect", "TEXT", Child("scene", "child", "p", 0, 1)) +
                     Param("effect", "TEXT",
@@ -401,7 +340,7 @@ TEST_F(SceneTest, NestedChildrenGetIdsAfterTheirScene)
 
 TEST_F(SceneTest, ASceneWithoutAnEffectManagerDoesNotInitialise)
 {
-    zetest::WriteFile(data + "/lone.cfg", Config(Nil("effect")));
+    WriteConfig("lone", Config(Nil("effect")));
     zeSceneEffect lone;
     lone.SetConfigName("lone");
     lone.SetResourceManager(&resources);

@@ -6,21 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "foundation/zeAbstract.h"
 #include "scripting/zeLuaVirtualMachine.h"
+#include "ze_log_util.h"
 #include "ze_test_util.h"
 
 namespace
 {
 
-std::vector<std::string> DrainLog()
-{
-    std::vector<std::string> out;
-    while (zeAbstract::ZEDebug2->Count() > 0)
-        out.push_back(static_cast<const char*>(zeAbstract::ZEDebug2->Pop()));
-    // The queue hands out the oldest line first.
-    return out;
-}
+using zetest::TakeLog;
 
 class LuaVM : public ::testing::Test
 {
@@ -29,7 +22,7 @@ protected:
     {
         ASSERT_TRUE(m_vm.InitialiseVM());
         m_dbg.InitaliseDBG();
-        DrainLog();
+        TakeLog();
     }
 
     bool Run(const std::string& text, const char* name = nullptr)
@@ -111,7 +104,7 @@ TEST_F(LuaVM, FailuresArePrintedLoggedAndLeaveTheStackFlat)
         testing::internal::CaptureStdout();
         EXPECT_FALSE(Run(c.text, c.name));
         std::string out = testing::internal::GetCapturedStdout();
-        std::vector<std::string> log = DrainLog();
+        std::vector<std::string> log = TakeLog();
 
         ASSERT_EQ(log.size(), c.status.empty() ? 1u : 2u);
         if (!c.status.empty())
@@ -134,7 +127,7 @@ TEST_F(LuaVM, FailuresArePrintedLoggedAndLeaveTheStackFlat)
     EXPECT_FALSE(m_vm.RunFile("/nonexistent/folder/none.lua"));
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(out.rfind("LUA Error: cannot open", 0), 0u) << out;
-    DrainLog();
+    TakeLog();
     EXPECT_EQ(lua_gettop(L), top);
 }
 
@@ -170,7 +163,7 @@ TEST_F(LuaVM, CallFunctionRunsAndRefusesNonFunctions)
         EXPECT_FALSE(m_vm.CallFunction(0, 0));
     }
     testing::internal::GetCapturedStdout();
-    DrainLog();
+    TakeLog();
     EXPECT_EQ(lua_gettop(L), top);
 }
 

@@ -9,22 +9,16 @@
 
 #include "config/zeConfig.h"
 #include "config/zeMathExpression.h"
-#include "foundation/zeAbstract.h"
 #include "math/zeMath.h"
 #include "objects/zeZelvanObject.h"
 #include "scripting/zeMathManager.h"
+#include "ze_log_util.h"
 #include "ze_test_util.h"
 
 namespace
 {
 
-std::vector<std::string> TakeLog()
-{
-    std::vector<std::string> lines;
-    while (zeAbstract::ZEDebug2->Count() > 0)
-        lines.push_back(static_cast<const char*>(zeAbstract::ZEDebug2->Pop()));
-    return lines;
-}
+using zetest::TakeLog;
 
 bool LogFileHas(const std::string& line)
 {

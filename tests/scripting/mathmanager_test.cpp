@@ -8,23 +8,12 @@
 
 #include "config/zeConfig.h"
 #include "config/zeMathExpression.h"
-#include "foundation/zeAbstract.h"
 #include "scripting/zeMathInterpolant.h"
 #include "scripting/zeMathManager.h"
+#include "ze_log_util.h"
 #include "ze_test_util.h"
 
-namespace
-{
-
-std::vector<std::string> TakeLog()
-{
-    std::vector<std::string> lines;
-    while (zeAbstract::ZEDebug2->Count() > 0)
-        lines.push_back(static_cast<const char*>(zeAbstract::ZEDebug2->Pop()));
-    return lines;
-}
-
-} // namespace
+using zetest::TakeLog;
 
 TEST(MathManager, AddsSharesEvaluatesAndReleases)
 {

@@ -8,27 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "foundation/zeAbstract.h"
 #include "scripting/zeScript.h"
+#include "ze_log_util.h"
 
 namespace
 {
 
-std::vector<std::string> DrainLog()
-{
-    std::vector<std::string> out;
-    while (zeAbstract::ZEDebug2->Count() > 0)
-        out.push_back(static_cast<const char*>(zeAbstract::ZEDebug2->Pop()));
-    return out;
-}
-
-bool Contains(const std::vector<std::string>& lines, const std::string& line)
-{
-    for (const std::string& l : lines)
-        if (l == line)
-            return true;
-    return false;
-}
+using zetest::LoggedExactly;
+using zetest::TakeLog;
 
 // The lower class level: methods Echo, Sum and Count from its constant base 1.
 class Scripted : public zeScript
@@ -114,7 +101,7 @@ public:
 class ScriptBase : public ::testing::Test
 {
 protected:
-    void SetUp() override { DrainLog(); }
+    void SetUp() override { TakeLog(); }
 
     static bool Compile(zeScript& s, const std::string& text)
     {
@@ -147,9 +134,9 @@ TEST_F(ScriptBase, MethodsReachTheirClassLevel)
     EXPECT_EQ(obj.BaseAt(0), 1);
     EXPECT_EQ(obj.BaseAt(1), 4);
     EXPECT_EQ(obj.Base(), 4);
-    std::vector<std::string> log = DrainLog();
-    EXPECT_TRUE(Contains(log, "RegisterFunction > m_iMethodBase: 1for: Echo"));
-    EXPECT_TRUE(Contains(log, "RegisterFunction > m_iMethodBase: 4for: Twice"));
+    std::vector<std::string> log = TakeLog();
+    EXPECT_TRUE(LoggedExactly(log, "RegisterFunction > m_iMethodBase: 1for: Echo"));
+    EXPECT_TRUE(LoggedExactly(log, "RegisterFunction > m_iMethodBase: 4for: Twice"));
 
     lua_State* L = zeScript::mvm();
     int top = lua_gettop(L);
@@ -227,9 +214,9 @@ TEST_F(ScriptBase, FailingHookIsReportedAndKeepsTheStackFlat)
     EXPECT_EQ(obj.m_Returned, "");
     EXPECT_NE(out.find("LUA_ERRRUN\nLUA Error: [string \"Temp\"]:2: update failed\n"),
               std::string::npos);
-    std::vector<std::string> log = DrainLog();
-    EXPECT_TRUE(Contains(log, "Error! LUA_ERRRUN"));
-    EXPECT_TRUE(Contains(log, "Error! LUA Error: [string \"Temp\"]:2: update failed"));
+    std::vector<std::string> log = TakeLog();
+    EXPECT_TRUE(LoggedExactly(log, "Error! LUA_ERRRUN"));
+    EXPECT_TRUE(LoggedExactly(log, "Error! LUA Error: [string \"Temp\"]:2: update failed"));
 
     // A text that does not compile is reported the same way and returns false.
     testing::internal::CaptureStdout();
@@ -291,10 +278,10 @@ TEST_F(ScriptBase, RegistrationNumbersAndLimits)
     EXPECT_EQ(obj.methods(), 2);
     for (int i = 3; i < zeScript::MAX_METHODS; ++i)
         ASSERT_EQ(obj.RegisterFunction("More"), i);
-    DrainLog();
+    TakeLog();
     EXPECT_EQ(obj.RegisterFunction("OneTooMany"), -1);
     EXPECT_EQ(obj.methods(), zeScript::MAX_METHODS - 1);
-    EXPECT_FALSE(DrainLog().empty());
+    EXPECT_FALSE(TakeLog().empty());
     EXPECT_FALSE(obj.ScriptHasFunction("OneTooMany"));
 }
 
@@ -341,7 +328,7 @@ TEST_F(ScriptBase, SetUpAgainAndInterpreterRestarts)
     ASSERT_TRUE(fresh.SelectScriptFunction("Update"));
     ASSERT_TRUE(fresh.RunSelectedFunction(0));
     EXPECT_EQ(Global("updated"), "4");
-    DrainLog();
+    TakeLog();
 }
 
 } // namespace

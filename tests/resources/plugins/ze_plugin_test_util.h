@@ -1,38 +1,19 @@
-// Helpers shared by the plug-in, data manager and resource manager tests: the
-// log's recent lines, a temporary modules folder holding copies of the test
-// plug-ins, and whether a library is loaded in the process.
+// Helpers shared by the plug-in, data manager and resource manager tests: a
+// temporary modules folder holding copies of the test plug-ins, and whether a
+// library is loaded in the process (with the log helpers beside them).
 #pragma once
 
 #include <dlfcn.h>
 
 #include <filesystem>
 #include <string>
-#include <vector>
 
-#include "foundation/zeAbstract.h"
 #include "resources/zeDataManager.h"
+#include "ze_log_util.h"
 #include "ze_test_util.h"
 
 namespace zetest
 {
-
-// Takes every line queued on the process's log since the last call.
-inline std::vector<std::string> TakeLogLines()
-{
-    std::vector<std::string> lines;
-    while (zeAbstract::ZEDebug2->Count() > 0)
-        lines.push_back(static_cast<const char*>(zeAbstract::ZEDebug2->Pop()));
-    return lines;
-}
-
-inline int CountLines(const std::vector<std::string>& lines, const std::string& part)
-{
-    int n = 0;
-    for (const std::string& line : lines)
-        if (line.find(part) != std::string::npos)
-            n++;
-    return n;
-}
 
 // True when the library at path is loaded in this process (the check itself
 // loads nothing).

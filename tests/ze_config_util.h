@@ -1,0 +1,65 @@
+// Builders of configuration file texts in the layout the system writes: data
+// items, values, parameters and whole files.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace zetest
+{
+
+// The text with the characters that would end an element or an attribute
+// ('<', '>', '"') written as entities.
+inline std::string XmlEscape(const std::string& text)
+{
+    std::string out;
+    for (char c : text)
+    {
+        if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else if (c == '"')
+            out += "&quot;";
+        else
+            out += c;
+    }
+    return out;
+}
+
+// One data item of a value.
+inline std::string D(const std::string& text, const std::string& type = "TXT")
+{
+    return "<D type=\"" + type + "\">" + XmlEscape(text) + "</D>";
+}
+
+// A value made of text data items.
+inline std::string Val(const std::vector<std::string>& texts)
+{
+    std::string s = "<VAL>";
+    for (const std::string& t : texts)
+        s += D(t);
+    return s + "</VAL>";
+}
+
+inline std::string Param(const std::string& name, const std::string& type,
+                         const std::string& values)
+{
+    return "<PARAM name=\"" + name + "\" type=\"" + type + "\">" + values + "</PARAM>";
+}
+
+// A whole configuration file of the effect `definition`: its parameters and
+// its preconfigs (none when empty).
+inline std::string ConfigFile(const std::string& definition, const std::string& params,
+                              const std::string& preconfigs = "")
+{
+    return "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\n"
+           "<ZECONFIG majorversion=\"2\" minorversion=\"7\">"
+           "<DEFINITION name=\"" +
+           definition + "\" class=\"zeEffect\" /><UPDATE /><CONFIGPARAMS>" + params +
+           "</CONFIGPARAMS>" +
+           (preconfigs.empty() ? "<PRECONFIGS />" : "<PRECONFIGS>" + preconfigs + "</PRECONFIGS>") +
+           "</ZECONFIG>\n";
+}
+
+} // namespace zetest
