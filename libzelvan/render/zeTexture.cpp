@@ -196,6 +196,13 @@ void zeTexture::SetParam()
     glTexParameteri(m_Param.target, GL_TEXTURE_WRAP_T, static_cast<GLint>(m_Param.wrapT));
 }
 
+unsigned int zeTexture::MaxTextureSize()
+{
+    GLint size = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+    return size > 0 ? static_cast<unsigned int>(size) : 16384u;
+}
+
 bool zeTexture::Build()
 {
     glBindTexture(m_Param.target, m_glid);
@@ -222,6 +229,23 @@ bool zeTexture::Build()
     }
     m_Components = 4;
 
+    // Sizes come from project files and filter texts: a side GL cannot take
+    // is refused before its pixels are allocated here, and the texture is
+    // left empty.
+    const unsigned int largest = MaxTextureSize();
+    const bool refused = m_Width == 0 || m_Height == 0 || m_Width > largest || m_Height > largest;
+    if (refused)
+    {
+        LogError(zeText0("zeTexture::Build > refused size ") +
+                 IntToStr(static_cast<unsigned long>(m_Width)) + "x" +
+                 IntToStr(static_cast<unsigned long>(m_Height)) + " of texture " + m_Name +
+                 " (sides from 1 to " + IntToStr(static_cast<unsigned long>(largest)) + ")");
+        m_Width = 0;
+        m_Height = 0;
+        m_MaxCoordS = 0.0f;
+        m_MaxCoordT = 0.0f;
+    }
+
     const size_t bytes = static_cast<size_t>(m_Width) * m_Height * 4 * elementSize;
     std::vector<unsigned char> zeros(bytes, 0);
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
@@ -241,7 +265,7 @@ bool zeTexture::Build()
     ResetBufferData(false, 0);
     if (m_pGLManager != nullptr)
         m_pGLManager->CheckErrors("texture build");
-    return true;
+    return !refused;
 }
 
 bool zeTexture::BuildEmpty(unsigned int width, unsigned int height)
@@ -259,7 +283,8 @@ bool zeTexture::BuildEmpty(unsigned int width, unsigned int height)
 bool zeTexture::BuildFromBuffer(unsigned int width, unsigned int height, void const* buffer,
                                 unsigned int format, unsigned int type)
 {
-    BuildEmpty(width, height);
+    if (!BuildEmpty(width, height))
+        return false;
     return SetBuffer(width, height, buffer, format, type);
 }
 
@@ -397,7 +422,12 @@ bool zeTexture::BuildFromFile(zeText0 path)
     zeTexBitmapFormat(image, format);
     m_Param.target = GL_TEXTURE_2D;
     m_Param.internalFormat = format.internalFormat;
-    BuildEmpty(w, h);
+    if (!BuildEmpty(w, h))
+    {
+        FreeImage_Unload(image);
+        m_bBuildedFromFile = false;
+        return false;
+    }
     const bool uploaded = UploadBitmap(image);
     FreeImage_Unload(image);
     m_bBuildedFromFile = uploaded;

@@ -77,14 +77,17 @@ public:
                       zeTexParam param);
 
     // ---- Building ------------------------------------------------------------------
-    // A GL name when there is none, the sizing rule, then Build.
+    // A GL name when there is none, the sizing rule, then Build; Build's
+    // result.
     bool BuildEmpty(unsigned int width, unsigned int height);
-    // BuildEmpty, then SetBuffer with the buffer's own size; SetBuffer's result.
+    // BuildEmpty, then SetBuffer with the buffer's own size; SetBuffer's
+    // result, or false (nothing uploaded) when BuildEmpty refused the size.
     bool BuildFromBuffer(unsigned int width, unsigned int height, void const* buffer,
                          unsigned int format, unsigned int type);
     // Loads an image file (a local path or a URL the file manager has
     // fetched). False, silently, when the file manager refuses the path;
-    // false with "Error at image load: " + path when no image can be decoded.
+    // false with "Error at image load: " + path when no image can be decoded;
+    // false when Build refuses the image's size.
     bool BuildFromFile(zeText0 path);
     // Whether the last three characters of the name (the whole name when it
     // is shorter), in any letter case, are an image extension the loader
@@ -104,8 +107,14 @@ public:
     // largest coordinates.
     void CalculateSize(unsigned int width, unsigned int height);
     // (Re)allocates the GL storage at the current size and internal format,
-    // filled with transparent black; the texture stays bound. True.
+    // filled with transparent black; the texture stays bound. True. A side of
+    // 0 or above MaxTextureSize() is refused before anything is allocated:
+    // logged as an error, the texture is left empty (0 x 0) and the result is
+    // false.
     bool Build();
+    // The largest texture side the current GL context takes
+    // (GL_MAX_TEXTURE_SIZE); 16384 when no context answers.
+    static unsigned int MaxTextureSize();
     // Filters and wraps of the bound texture from the parameters.
     void SetParam();
     // The smallest power of two not below n (0 and 1 give 1).

@@ -353,8 +353,20 @@ int zeTextureFilterIndex::LoadDestTexResolution(const zeText0& option, unsigned 
     const size_t x = s.size() > 4 ? s.find('x', 4) : std::string::npos;
     if (x == std::string::npos)
         return ZE_FILTER_STATUS_BAD_RESOLUTION;
-    width = LeadingNumber(s, 4);
-    height = LeadingNumber(s, x + 1);
+    const unsigned int w = LeadingNumber(s, 4);
+    const unsigned int h = LeadingNumber(s, x + 1);
+    // Filter texts arrive with project files: a size no texture can have is
+    // refused here rather than allocated by the destinations.
+    const unsigned int largest = zeTexture::MaxTextureSize();
+    if (w > largest || h > largest)
+    {
+        LogError("zeTextureFilterIndex::LoadDestTexResolution > " + option +
+                 " is larger than the largest texture side " +
+                 IntToStr(static_cast<unsigned long>(largest)));
+        return ZE_FILTER_STATUS_BAD_RESOLUTION;
+    }
+    width = w;
+    height = h;
     return ZE_FILTER_STATUS_OK;
 }
 

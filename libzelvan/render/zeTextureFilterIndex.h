@@ -11,7 +11,8 @@
 //     found by name or loaded by the shader manager; it ends the sources, a
 //     later one replaces it;
 //   - resolution options "res:WxH" (lower-case x): the size of the
-//     destination textures created by the items after it;
+//     destination textures created by the items after it; a side above the
+//     driver's largest texture side is refused with status 3;
 //   - the destination textures' names (at least 1): an existing texture keeps
 //     its own size, a missing one is created empty (RGBA, linear, repeat) at
 //     the size of the last option, else of the source texture at item 0,

@@ -220,7 +220,10 @@ TEST_F(FilterIndexTest, TextsGiveSourcesShaderSizesAndDestinations)
         {"res:12abx5z", 0, 12, 5},
         {"res:64", 3, 1, 1},
         {"res:", 3, 1, 1},
-        {"res:99999999999x2", 0, 0xFFFFFFFFu, 2},
+        // Sides no texture can have are refused, the size left as it was.
+        {"res:99999999999x2", 3, 1, 1},
+        {"res:100000x100000", 3, 1, 1},
+        {"res:64x100000", 3, 1, 1},
     };
     for (const auto& o : options)
     {
@@ -301,6 +304,13 @@ TEST_F(FilterIndexTest, FailingTextsMakeNoFilterAndSaySo)
         {"srcA shaders/Many.cfg manyU",
          "Error in creating filter: more than 256 uniform values in the shader configuration",
          "manyU"},
+        // A size beyond the largest texture side: the destination after it
+        // is made at the size before it (the first source's).
+        {"srcA shaders/Copy.cfg res:100000x100000 huge",
+         "Error in creating filter: cannot read resolution of destination texture", "huge"},
+        // A destination of no texel is not created.
+        {"srcA shaders/Copy.cfg res:0x0 empty",
+         "Error in creating filter: cannot create destination texture", nullptr},
     };
     for (const auto& c : cases)
     {
@@ -322,6 +332,16 @@ TEST_F(FilterIndexTest, FailingTextsMakeNoFilterAndSaySo)
             EXPECT_NE(Find(c.created), nullptr);
         }
     }
+    EXPECT_EQ(Find("huge")->GetWidth(), 64u);
+    EXPECT_EQ(Find("huge")->GetHeight(), 32u);
+    EXPECT_EQ(Find("empty"), nullptr);
+    TakeLog();
+    unsigned int w = 1, h = 1;
+    index->LoadDestTexResolution("res:100000x8", w, h);
+    EXPECT_TRUE(Logged(TakeLog(), "zeTextureFilterIndex::LoadDestTexResolution > res:100000x8 is "
+                                  "larger than the largest texture side " +
+                                      std::to_string(zeTexture::MaxTextureSize())));
+
     // A batch with one failing text reports the failure; the good text of it
     // is loaded.
     zeTextArray batch =

@@ -345,6 +345,46 @@ TEST_F(TextureTest, PixelBufferFollowsTheTexture)
     EXPECT_EQ(4, texture.GetBufferDataComponents());
 }
 
+// Sizes come from project files and filter texts: a side GL cannot take, or
+// a side of no texel after the sizing rule, is refused before any pixel is
+// allocated, and the texture is left empty rather than at a size it lacks.
+TEST_F(TextureTest, SizesGLCannotTakeAreRefused)
+{
+    ASSERT_TRUE(ctx.ok());
+    Env env;
+    const unsigned int largest = zeTexture::MaxTextureSize();
+    GLint reported = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &reported);
+    EXPECT_EQ(static_cast<unsigned int>(reported), largest);
+    const struct
+    {
+        unsigned int width, height;
+    } sizes[] = {{largest + 4, 8}, {8, largest + 4}, {100000, 100000}, {0, 8}, {3, 3}};
+    for (const auto& size : sizes)
+    {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        zeTexture texture;
+        ASSERT_TRUE(texture.Init("huge", 0, env.rm(), ZE_TEXPARAM_2D_DEFAULT));
+        ASSERT_TRUE(texture.BuildEmpty(32, 16));
+        ASSERT_TRUE(texture.ResetBufferData(true, 4));
+        ClearLog();
+        EXPECT_FALSE(texture.BuildEmpty(size.width, size.height));
+        EXPECT_TRUE(LogHas("zeTexture::Build > refused size "));
+        EXPECT_EQ(0u, texture.GetWidth());
+        EXPECT_EQ(0u, texture.GetHeight());
+        EXPECT_EQ(nullptr, texture.GetBufferData());
+        std::vector<unsigned char> pixels(32 * 16 * 4, 9);
+        EXPECT_FALSE(texture.BuildFromBuffer(size.width, size.height, pixels.data(), GL_RGBA,
+                                             GL_UNSIGNED_BYTE));
+        // The same texture takes a size GL can hold again.
+        EXPECT_TRUE(texture.BuildFromBuffer(32, 16, pixels.data(), GL_RGBA, GL_UNSIGNED_BYTE));
+        EXPECT_EQ(32u, texture.GetWidth());
+        std::vector<unsigned char> back(pixels.size());
+        ASSERT_TRUE(texture.GetBuffer(back.data(), GL_RGBA, GL_UNSIGNED_BYTE));
+        EXPECT_EQ(pixels, back);
+    }
+}
+
 TEST_F(TextureTest, DescriptionsAndLifeCycle)
 {
     ASSERT_TRUE(ctx.ok());
