@@ -60,6 +60,8 @@ struct Parts
     uint32_t objectLengthExtra = 0; // added to the object chunk's length field
     bool zeroObjectLength = false;  // the object chunk's length field 0
     uint32_t version = 3;
+    std::string faceMaterial = "red"; // the material the object's faces name
+    bool withMaterial = true;         // the material chunk before the object
 };
 
 std::string Model(const Parts& p)
@@ -72,7 +74,7 @@ std::string Model(const Parts& p)
     std::string faces = U16(p.faceCount);
     for (int f = 0; f < 2; f++)
         faces += U16(0) + U16(1) + U16(p.lastIndex) + U16(7);
-    faces += Chunk(0x4130, Str("red") + U16(2) + U16(0) + U16(1));
+    faces += Chunk(0x4130, Str(p.faceMaterial) + U16(2) + U16(0) + U16(1));
     std::string uv = U16(p.uvCount);
     for (int i = 0; i < p.uvFloats; i++)
         uv += F32(0.25f * static_cast<float>(i % 4));
@@ -90,7 +92,8 @@ std::string Model(const Parts& p)
                                               Chunk(0xA35A, F32(0.5f)));
     const std::string material =
         Chunk(0xAFFF, Chunk(0xA000, Str("red")) + Chunk(0xA020, colour) + map);
-    const std::string editor = Chunk(0x3D3D, Chunk(0x3D3E, U32(3)) + material + object);
+    const std::string editor =
+        Chunk(0x3D3D, Chunk(0x3D3E, U32(3)) + (p.withMaterial ? material : "") + object);
     return Chunk(0x4D4D,
                  Chunk(0x0002, U32(p.version)) + editor + Chunk(0xB000, std::string(20, 'k')));
 }
@@ -180,6 +183,34 @@ TEST_F(Model3DSTest, ReadsObjectsMaterialsAndNormals)
     ASSERT_TRUE(Import(Model(newer)));
     EXPECT_EQ(model.objectCount, 2);
     EXPECT_EQ(model.materialCount, 2);
+}
+
+TEST_F(Model3DSTest, ObjectMaterialsMatchOnlyMaterialsReadBefore)
+{
+    const struct
+    {
+        const char* what;
+        const char* faceMaterial;
+        bool withMaterial;
+        int32_t index;
+        uint8_t hasTexture;
+    } cases[] = {
+        {"unknown after a material", "blue", true, -1, 0},
+        {"unknown without materials", "blue", false, 0, 0},
+        {"matched by exact bytes", "Red", true, -1, 0},
+    };
+    for (const auto& c : cases)
+    {
+        Parts p;
+        p.faceMaterial = c.faceMaterial;
+        p.withMaterial = c.withMaterial;
+        ASSERT_TRUE(Import(Model(p))) << c.what;
+        ASSERT_EQ(model.objects.size(), 1u) << c.what;
+        EXPECT_EQ(model.materialCount, c.withMaterial ? 1 : 0) << c.what;
+        EXPECT_EQ(model.objects[0].materialIndex, c.index) << c.what;
+        EXPECT_EQ(model.objects[0].hasTexture, c.hasTexture) << c.what;
+        ze3DSReleaseModel(&model);
+    }
 }
 
 TEST_F(Model3DSTest, CorruptFilesAreRefusedAndLeaveTheModelAlone)

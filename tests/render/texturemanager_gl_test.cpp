@@ -173,8 +173,9 @@ TEST_F(TextureManagerTest, CreatesTexturesByKind)
     {
         const char* file;
         unsigned int type;
-    } types[] = {{"multiple.png", 0}, {"multiple", 1}, {"MULTIPLE_a", 1}, {"clip.webm", 2},
-                 {"clip.web", 2},     {"clip.MOV", 2}, {"notes.txt", 0},  {"photo.TIF", 0}};
+    } types[] = {{"multiple.png", 0}, {"multiple", 1},  {"MULTIPLE_a", 1}, {"multiple.avi", 1},
+                 {"clip.webm", 2},    {"clip.web", 2},  {"clip.MOV", 2},   {"clip.m2ts", 2},
+                 {"notes.txt", 0},    {"photo.TIF", 0}, {"photo.jpeg", 0}};
     for (const auto& t : types)
         EXPECT_EQ(t.type, manager->GetTypeForFile(t.file)) << t.file;
     // Names of the multiple kind are not files.
