@@ -31,3 +31,36 @@ public:
 protected:
     bool m_bInitialized;
 };
+
+// Free forwarders to the process log for code outside the classes. Each does
+// nothing while there is no log: it is created when the library loads, and a
+// caller may run during static initialisation before that.
+inline void zeLogError(const zeText0& text)
+{
+    if (zeAbstract::ZEDebug2 != nullptr)
+        zeAbstract::ZEDebug2->Error(text);
+}
+
+inline void zeLogWarning(const zeText0& text)
+{
+    if (zeAbstract::ZEDebug2 != nullptr)
+        zeAbstract::ZEDebug2->Warning(text);
+}
+
+inline void zeLogMessage(const zeText0& text)
+{
+    if (zeAbstract::ZEDebug2 != nullptr)
+        zeAbstract::ZEDebug2->Message(text);
+}
+
+inline void zeLogLog(const zeText0& text)
+{
+    if (zeAbstract::ZEDebug2 != nullptr)
+        zeAbstract::ZEDebug2->Log(text);
+}
+
+inline void zeLogPush(const zeText0& text)
+{
+    if (zeAbstract::ZEDebug2 != nullptr)
+        zeAbstract::ZEDebug2->Push(text);
+}

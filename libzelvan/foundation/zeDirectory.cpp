@@ -6,46 +6,12 @@
 #include <boost/filesystem.hpp>
 
 #include "foundation/zeFileManager.h"
+#include "foundation/zePathUtil.h"
 
 namespace fs = boost::filesystem;
-
-namespace
-{
-
-std::string ToStd(const zeText0& text)
-{
-    return std::string(static_cast<const char*>(text), text.Length());
-}
-
-// The path as the file system takes it: "\" written on Windows is a separator.
-fs::path FsPath(const zeText0& text)
-{
-    std::string s = ToStd(text);
-    std::replace(s.begin(), s.end(), '\\', '/');
-    return fs::path(s);
-}
-
-std::vector<std::string> Pieces(const std::string& text)
-{
-    std::vector<std::string> pieces;
-    std::string piece;
-    for (char c : text)
-    {
-        if (c == '/' || c == '\\')
-        {
-            if (!piece.empty())
-                pieces.push_back(piece);
-            piece.clear();
-        }
-        else
-            piece += c;
-    }
-    if (!piece.empty())
-        pieces.push_back(piece);
-    return pieces;
-}
-
-} // namespace
+using zepath::FsPath;
+using zepath::Pieces;
+using zepath::ToStd;
 
 zeDirectory::zeDirectory()
     : m_Type(ZE_FILE_LOCAL), m_Status(0), m_Cursor(0), m_Exists(0), m_Remote(0),

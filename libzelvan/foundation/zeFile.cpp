@@ -6,15 +6,13 @@
 
 #include <boost/filesystem.hpp>
 
+#include "foundation/zePathUtil.h"
+
 namespace fs = boost::filesystem;
+using zepath::ToStd;
 
 namespace
 {
-
-std::string ToStd(const zeText0& text)
-{
-    return std::string(static_cast<const char*>(text), text.Length());
-}
 
 bool StartsWith(const std::string& s, const char* prefix)
 {
@@ -130,21 +128,7 @@ void zeFile::SetCompletePath(zeText0 path)
     }
     m_Extension = extension.c_str();
 
-    std::vector<std::string> pieces;
-    std::string piece;
-    for (char c : text)
-    {
-        if (IsSeparator(c))
-        {
-            if (!piece.empty())
-                pieces.push_back(piece);
-            piece.clear();
-        }
-        else
-            piece += c;
-    }
-    if (!piece.empty())
-        pieces.push_back(piece);
+    const std::vector<std::string> pieces = zepath::Pieces(text);
 
     m_FolderNames.Empty();
     std::string folders = !text.empty() && IsSeparator(text[0]) ? "/" : "";

@@ -1,6 +1,5 @@
 #include "foundation/zeFileManager.h"
 
-#include <algorithm>
 #include <iostream>
 #include <set>
 #include <string>
@@ -9,23 +8,14 @@
 
 #include <boost/filesystem.hpp>
 
+#include "foundation/zePathUtil.h"
+
 namespace fs = boost::filesystem;
+using zepath::FsPath;
+using zepath::ToStd;
 
 namespace
 {
-
-std::string ToStd(const zeText0& text)
-{
-    return std::string(static_cast<const char*>(text), text.Length());
-}
-
-// The path as the file system takes it: "\" written on Windows is a separator.
-fs::path FsPath(const zeText0& text)
-{
-    std::string s = ToStd(text);
-    std::replace(s.begin(), s.end(), '\\', '/');
-    return fs::path(s);
-}
 
 // What is at p; a missing file (or a missing folder on the way to it) is no
 // error.

@@ -12,21 +12,6 @@
 namespace
 {
 
-void LogError(const zeText0& text)
-{
-    zeAbstract::ZEDebug2->Error(text);
-}
-
-void LogMessage(const zeText0& text)
-{
-    zeAbstract::ZEDebug2->Message(text);
-}
-
-void LogLine(const zeText0& text)
-{
-    zeAbstract::ZEDebug2->Log(text);
-}
-
 // True for a name that starts at the root of a file system: "/..." or a
 // drive such as "C:...".
 bool IsAbsoluteName(const zeText0& name)
@@ -180,37 +165,37 @@ bool zeZelvanObject::Init()
         zeText0 dataPath;
         if (m_pResourceManager == nullptr)
         {
-            LogError("zeZelvanObject::Init > ResourceManager undefined " + who);
+            zeLogError("zeZelvanObject::Init > ResourceManager undefined " + who);
             return false;
         }
         if (!m_pResourceManager->GetDataPath(dataPath))
         {
-            LogError("zeZelvanObject::Init > DataManager undefined " + who);
+            zeLogError("zeZelvanObject::Init > DataManager undefined " + who);
             return false;
         }
         if (!ResolveDataFile(GetConfigName() + ".cfg", path))
             return false;
     }
 
-    LogMessage(zeText0("*****Initializing ") + GetName() + " *****");
+    zeLogMessage(zeText0("*****Initializing ") + GetName() + " *****");
 
     if (m_Config.LoadConfig(path) != 0)
     {
-        LogError(zeText0("zeZelvanObject::Init > Config file invalid or not found > object: ") +
-                 GetName() + " config:" + path + " label: " + GetLabelName());
+        zeLogError(zeText0("zeZelvanObject::Init > Config file invalid or not found > object: ") +
+                   GetName() + " config:" + path + " label: " + GetLabelName());
         return false;
     }
 
     m_ScriptParamIndex = m_Config.GetParamIndex("script");
     if (m_ScriptParamIndex == -1)
-        LogError(zeText0("zeZelvanObject::Init > config: ") + GetConfigName() + " config: " +
-                 GetConfigName() + " label: " + GetLabelName() + " script parameter missing");
+        zeLogError(zeText0("zeZelvanObject::Init > config: ") + GetConfigName() + " config: " +
+                   GetConfigName() + " label: " + GetLabelName() + " script parameter missing");
 
     InitScript();
     RegisterFunctions();
 
-    LogMessage(zeText0("*****zeZelvanObject::Init > for plugin: ") + GetName() +
-               " config: " + GetConfigName() + " label: " + GetLabelName() + " is OK!");
+    zeLogMessage(zeText0("*****zeZelvanObject::Init > for plugin: ") + GetName() +
+                 " config: " + GetConfigName() + " label: " + GetLabelName() + " is OK!");
     return true;
 }
 
@@ -328,20 +313,21 @@ bool zeZelvanObject::CreateConnectors()
 {
     if (m_pResourceManager == nullptr)
     {
-        LogError(zeText0("zeZelvanObject::CreateConnectors > ResourceManager is NULL!!! Can't "
-                         "continue. Sorry for object: ") +
-                 GetName() + " config: " + GetConfigName() + " label:" + GetLabelName());
+        zeLogError(zeText0("zeZelvanObject::CreateConnectors > ResourceManager is NULL!!! Can't "
+                           "continue. Sorry for object: ") +
+                   GetName() + " config: " + GetConfigName() + " label:" + GetLabelName());
         return false;
     }
     if (m_bConnectorsCreated != 0)
     {
-        LogError(zeText0("zeZelvanObject::CreateConnectors > Calling twice. Can't continue. Sorry "
-                         "for object: ") +
-                 GetName() + " config: " + GetConfigName() + " label:" + GetLabelName());
+        zeLogError(
+            zeText0("zeZelvanObject::CreateConnectors > Calling twice. Can't continue. Sorry "
+                    "for object: ") +
+            GetName() + " config: " + GetConfigName() + " label:" + GetLabelName());
         return false;
     }
-    LogMessage(zeText0("zeZelvanObject::CreateConnectors > Calling once. object: ") + GetName() +
-               " config: " + GetConfigName() + " label:" + GetLabelName());
+    zeLogMessage(zeText0("zeZelvanObject::CreateConnectors > Calling once. object: ") + GetName() +
+                 " config: " + GetConfigName() + " label:" + GetLabelName());
 
     // Declared inlets; a name that is an inlet already or names a parameter
     // is served by that inlet.
@@ -367,8 +353,8 @@ bool zeZelvanObject::CreateConnectors()
     {
         zeParam& param = m_Config.GetParam(p);
         zeParamDefinition& definition = param.GetParamDefinition();
-        LogLine(zeText0("zeZelvanObject::CreateConnectors > Init param type ") +
-                definition.GetTypeStr() + " name: " + definition.GetName());
+        zeLogLog(zeText0("zeZelvanObject::CreateConnectors > Init param type ") +
+                 definition.GetTypeStr() + " name: " + definition.GetName());
         if (GetInletIndex(definition.GetName()) == -1)
         {
             zeInlet* inlet = new zeInlet();
@@ -379,8 +365,8 @@ bool zeZelvanObject::CreateConnectors()
             ResolveValue(param, v, false);
     }
 
-    LogMessage(zeText0("zeZelvanObject::CreateConnectors > loaded params & values for Object: ") +
-               GetName() + " config:" + GetConfigName() + " label:" + GetLabelName());
+    zeLogMessage(zeText0("zeZelvanObject::CreateConnectors > loaded params & values for Object: ") +
+                 GetName() + " config:" + GetConfigName() + " label:" + GetLabelName());
 
     // Declared outlets and their connections (ids resolved by the console).
     int outletParam = m_Config.GetParamIndex("outlet");
@@ -398,14 +384,14 @@ bool zeZelvanObject::CreateConnectors()
             int bound = m_Config.GetParamIndex(name);
             if (bound >= 0)
             {
-                LogLine(zeText0("zeZelvanObject::CreateConnectors > ") + GetLabelName() +
-                        " creating Outlet as parameter: \"" + name + "\"");
+                zeLogLog(zeText0("zeZelvanObject::CreateConnectors > ") + GetLabelName() +
+                         " creating Outlet as parameter: \"" + name + "\"");
                 outlet->Init(name, k, &m_Config.GetParam(bound));
             }
             else
             {
-                LogLine(zeText0("zeZelvanObject::CreateConnectors > ") + GetLabelName() +
-                        " Init > creating outlet not as param: \"" + name + "\"");
+                zeLogLog(zeText0("zeZelvanObject::CreateConnectors > ") + GetLabelName() +
+                         " Init > creating outlet not as param: \"" + name + "\"");
                 outlet->Init(name, k, value.GetSubValue(1).Text());
             }
             m_Outlets.Add(outlet);
@@ -417,8 +403,8 @@ bool zeZelvanObject::CreateConnectors()
 
     m_bConnectorsCreated = 1;
     ScriptExeInit();
-    LogMessage(zeText0("zeZelvanObject::CreateConnectors > OK! Object: ") + GetName() +
-               " config:" + GetConfigName() + " label: " + GetLabelName());
+    zeLogMessage(zeText0("zeZelvanObject::CreateConnectors > OK! Object: ") + GetName() +
+                 " config:" + GetConfigName() + " label: " + GetLabelName());
     return true;
 }
 
@@ -451,8 +437,9 @@ bool zeZelvanObject::ResolveValue(zeParam& param, int index, bool force)
         if (function >= 0)
             sub.SetFun(math->GetFunction(static_cast<unsigned>(function)));
         else
-            LogError(zeText0("zeZelvanObject::CreateConnectors > function couldn't be defined: ") +
-                     text + Describe());
+            zeLogError(
+                zeText0("zeZelvanObject::CreateConnectors > function couldn't be defined: ") +
+                text + Describe());
     }
 
     if (value.GetSubValueCount() == 0)
@@ -469,7 +456,7 @@ bool zeZelvanObject::ResolveValue(zeParam& param, int index, bool force)
         case ZE_PARAM_FILTER:
             if (trimmed.Length() == 0)
             {
-                LogError(zeText0("zeZelvanObject::UpdateValue > VALUE BASE EMPTY: ") + name);
+                zeLogError(zeText0("zeZelvanObject::UpdateValue > VALUE BASE EMPTY: ") + name);
                 return false;
             }
             BindTexture(m_pResourceManager, value, trimmed, force);
@@ -482,12 +469,12 @@ bool zeZelvanObject::ResolveValue(zeParam& param, int index, bool force)
         {
             if (value.GetSubValueCount() != 3)
             {
-                LogError(zeText0("zeZelvanObject::UpdateValue > MISSING VALUES: ") + name +
-                         " Param name:" + paramName);
+                zeLogError(zeText0("zeZelvanObject::UpdateValue > MISSING VALUES: ") + name +
+                           " Param name:" + paramName);
                 return false;
             }
             if (trimmed.Length() == 0)
-                LogError(
+                zeLogError(
                     zeText0("zeZelvanObject::CreateConnectors > VALUE BASE EMPTY: Using Default") +
                     name + " Param name:" + paramName);
             if (!HasFontManager(m_pResourceManager))
@@ -500,9 +487,9 @@ bool zeZelvanObject::ResolveValue(zeParam& param, int index, bool force)
                 font = FindFont(m_pResourceManager, value, trimmed);
                 if (font == nullptr)
                 {
-                    LogError(zeText0("zeZelvanObject::CreateConnectors > FONT NOT FOUND: Using "
-                                     "Default") +
-                             name + " Param name:" + paramName);
+                    zeLogError(zeText0("zeZelvanObject::CreateConnectors > FONT NOT FOUND: Using "
+                                       "Default") +
+                               name + " Param name:" + paramName);
                     font = DefaultFont(m_pResourceManager);
                 }
             }
@@ -679,7 +666,7 @@ bool zeZelvanObject::ResolveDataFile(const zeText0& name, zeText0& path) const
         return false;
     if (IsAbsoluteName(relative) || ClimbsOut(relative))
     {
-        LogError(
+        zeLogError(
             zeText0("zeZelvanObject::ResolveDataFile > refused, not inside the data folder: ") +
             name + Describe());
         return false;
@@ -687,8 +674,8 @@ bool zeZelvanObject::ResolveDataFile(const zeText0& name, zeText0& path) const
     zeText0 folder;
     if (!GetDataPath(folder))
     {
-        LogError(zeText0("zeZelvanObject::ResolveDataFile > DataManager undefined > file: ") +
-                 name + Describe());
+        zeLogError(zeText0("zeZelvanObject::ResolveDataFile > DataManager undefined > file: ") +
+                   name + Describe());
         return false;
     }
     const char* f = folder;
@@ -739,19 +726,19 @@ void zeZelvanObject::ScriptExeRun()
         }
         else if (zeFileManager::FileExists(path))
         {
-            LogMessage(GetLabelName() + " script loading : " + path);
+            zeLogMessage(GetLabelName() + " script loading : " + path);
             if (CompileFile(path))
             {
-                LogMessage(GetLabelName() + " script loaded : " + path);
+                zeLogMessage(GetLabelName() + " script loaded : " + path);
                 RunScriptHook("Init");
             }
             else
-                LogError(zeText0("Couldn't compile lua script ") + path +
-                         " config:" + GetConfigName() + " label: " + GetLabelName());
+                zeLogError(zeText0("Couldn't compile lua script ") + path +
+                           " config:" + GetConfigName() + " label: " + GetLabelName());
         }
         else
-            LogMessage(zeText0("Script file not present. ") + path + " config: " + GetConfigName() +
-                       " label:" + GetLabelName());
+            zeLogMessage(zeText0("Script file not present. ") + path +
+                         " config: " + GetConfigName() + " label:" + GetLabelName());
     }
     RunScriptHook("Run");
 }

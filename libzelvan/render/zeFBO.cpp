@@ -4,17 +4,6 @@
 
 #include "render/zeGLManager.h"
 
-namespace
-{
-
-void LogError(const zeText0& text)
-{
-    if (zeAbstract::ZEDebug2 != nullptr)
-        zeAbstract::ZEDebug2->Error(text);
-}
-
-} // namespace
-
 zeFBO::zeFBO()
     : m_pGLManager(nullptr), m_FBO(0), m_Target(0), m_InternalFormat(0), m_Width(0), m_Height(0),
       m_bHasDepthBuffer(false), m_bHasStencilBuffer(false), m_DepthStencilTexture(0),
@@ -34,7 +23,7 @@ bool zeFBO::Init(zeGLManager* glManager)
     if (glGenFramebuffersEXT != nullptr)
         glGenFramebuffersEXT(1, &m_FBO);
     else
-        LogError("zeFBO::Init > framebuffer objects are not available (GLEW not initialised)");
+        zeLogError("zeFBO::Init > framebuffer objects are not available (GLEW not initialised)");
     m_bHasDepthBuffer = false;
     m_bHasStencilBuffer = false;
     m_Width = 0;
@@ -103,7 +92,7 @@ unsigned int zeFBO::Attach(unsigned int width, unsigned int height, const zeTexP
 
     if (m_FBO == 0)
     {
-        LogError("zeFBO::AddTexture > no framebuffer object to attach to");
+        zeLogError("zeFBO::AddTexture > no framebuffer object to attach to");
         return GL_FRAMEBUFFER_UNSUPPORTED_EXT;
     }
 

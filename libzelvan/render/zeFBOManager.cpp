@@ -7,17 +7,6 @@
 #include "render/zeTextureManager.h"
 #include "resources/zeResourceManager.h"
 
-namespace
-{
-
-void LogError(const zeText0& text)
-{
-    if (zeAbstract::ZEDebug2 != nullptr)
-        zeAbstract::ZEDebug2->Error(text);
-}
-
-} // namespace
-
 zeFBManager::zeFBManager()
     : m_pGLManager(nullptr), m_CurrentIndex(-1),
       m_StackTop(-1), m_StackIndex{}, m_StackDrawBuffer{}, m_StackReadBuffer{}, m_StackScreen{},
@@ -162,8 +151,8 @@ bool zeFBManager::Push(bool screen)
 {
     if (m_StackTop + 1 >= ZE_FBO_STACK_SIZE)
     {
-        LogError(zeText0("zeFBManager > more than ") + IntToStr(ZE_FBO_STACK_SIZE) +
-                 " nested framebuffer binds; bind refused");
+        zeLogError(zeText0("zeFBManager > more than ") + IntToStr(ZE_FBO_STACK_SIZE) +
+                   " nested framebuffer binds; bind refused");
         return false;
     }
     m_StackTop++;
@@ -306,7 +295,7 @@ void zeFBManager::SetDrawTextures(unsigned int count, unsigned int* slots)
         return;
     if (count > ZE_FBO_MAX_SLOTS || (count > 0 && slots == nullptr))
     {
-        LogError("zeFBManager::SetDrawTextures > invalid list of " + IntToStr(count) + " slots");
+        zeLogError("zeFBManager::SetDrawTextures > invalid list of " + IntToStr(count) + " slots");
         return;
     }
     for (unsigned int i = 0; i < count; i++)
@@ -336,8 +325,8 @@ void zeFBManager::SetDrawTexturesByGLId(unsigned int count, unsigned int* glIds,
         return;
     if (count > ZE_FBO_MAX_SLOTS || (count > 0 && glIds == nullptr))
     {
-        LogError("zeFBManager::SetDrawTexturesByGLId > invalid list of " + IntToStr(count) +
-                 " textures");
+        zeLogError("zeFBManager::SetDrawTexturesByGLId > invalid list of " + IntToStr(count) +
+                   " textures");
         return;
     }
     for (unsigned int i = 0; i < count; i++)
@@ -390,7 +379,8 @@ bool zeFBManager::SetDrawTextures(zeTextureArray& textures)
     const unsigned int count = textures.Count();
     if (count > ZE_FBO_MAX_SLOTS)
     {
-        LogError("zeFBManager::SetDrawTextures > invalid list of " + IntToStr(count) + " textures");
+        zeLogError("zeFBManager::SetDrawTextures > invalid list of " + IntToStr(count) +
+                   " textures");
         return true;
     }
     for (unsigned int i = 0; i < count; i++)

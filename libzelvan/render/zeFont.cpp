@@ -12,24 +12,6 @@
 namespace
 {
 
-void LogError(const zeText0& text)
-{
-    if (zeAbstract::ZEDebug2 != nullptr)
-        zeAbstract::ZEDebug2->Error(text);
-}
-
-void LogMessage(const zeText0& text)
-{
-    if (zeAbstract::ZEDebug2 != nullptr)
-        zeAbstract::ZEDebug2->Message(text);
-}
-
-void Push(const zeText0& text)
-{
-    if (zeAbstract::ZEDebug2 != nullptr)
-        zeAbstract::ZEDebug2->Push(text);
-}
-
 // The characters of an 8-bit text: decoded as UTF-8 when the whole text is
 // valid UTF-8, otherwise one character per byte (Latin-1).
 std::wstring Characters(const char* s, size_t n)
@@ -145,7 +127,7 @@ bool zeFont::Init(zeFontType type, zeText0 path, int size, unsigned int texture)
 
     if (!zeFileManager::FileExists(path))
     {
-        LogError(zeText0("zeFont:Init filename ") + path + " not found.");
+        zeLogError(zeText0("zeFont:Init filename ") + path + " not found.");
         return false;
     }
 
@@ -180,7 +162,7 @@ bool zeFont::Init(zeFontType type, zeText0 path, int size, unsigned int texture)
             BuildFont();
             break;
         case ZE_FONT_UNDEFINED:
-            LogError(" FontManager:: UNDEFINED font type");
+            zeLogError(" FontManager:: UNDEFINED font type");
             break;
         default:
             break;
@@ -192,12 +174,12 @@ bool zeFont::Init(zeFontType type, zeText0 path, int size, unsigned int texture)
         (type == ZE_FONT_GLBUILD && m_Texture == static_cast<unsigned int>(-1));
     if (failed)
     {
-        LogError(zeText0("zeFont::Init > Could not construct face from ") + path);
+        zeLogError(zeText0("zeFont::Init > Could not construct face from ") + path);
         return false;
     }
 
     m_Name = path;
-    Push(zeText0("zeFont::Init >  ") + m_Name);
+    zeLogPush(zeText0("zeFont::Init >  ") + m_Name);
     if (m_pFont == nullptr)
         return true;
 
@@ -205,8 +187,8 @@ bool zeFont::Init(zeFontType type, zeText0 path, int size, unsigned int texture)
     m_pFont->Depth(20.0f);
     if (!m_pFont->CharMap(FT_ENCODING_UNICODE))
     {
-        LogError(zeText0("zeFont::Init > Could not set charmap to ft_encoding_unicode for ") +
-                 m_Name);
+        zeLogError(zeText0("zeFont::Init > Could not set charmap to ft_encoding_unicode for ") +
+                   m_Name);
         return false;
     }
     return true;
@@ -234,7 +216,7 @@ void zeFont::SetForegroundColor(float r, float g, float b)
 
 void zeFont::SetHorizontalJustification(int justification)
 {
-    LogMessage(
+    zeLogMessage(
         zeText0(
             "zeFont::SetHorizontalJustification > p_horizontal_justification NOT IMPLEMENTED : ") +
         IntToStr(justification));
@@ -242,8 +224,8 @@ void zeFont::SetHorizontalJustification(int justification)
 
 void zeFont::SetStringRotation(float rotation)
 {
-    LogMessage(zeText0("zeFont::SetStringRotation > p_string_rotation NOT IMPLEMENTED: ") +
-               FloatToStr(rotation));
+    zeLogMessage(zeText0("zeFont::SetStringRotation > p_string_rotation NOT IMPLEMENTED: ") +
+                 FloatToStr(rotation));
 }
 
 void zeFont::Draw(float x, float y, zeText0& text)

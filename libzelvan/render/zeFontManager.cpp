@@ -11,18 +11,6 @@
 namespace
 {
 
-void LogError(const zeText0& text)
-{
-    if (zeAbstract::ZEDebug2 != nullptr)
-        zeAbstract::ZEDebug2->Error(text);
-}
-
-void Push(const zeText0& text)
-{
-    if (zeAbstract::ZEDebug2 != nullptr)
-        zeAbstract::ZEDebug2->Push(text);
-}
-
 struct FontTypeName
 {
     const char* text;
@@ -159,7 +147,7 @@ zeFont* zeFontManager::GetFont(zeText0 name, bool create, zeFontType type, float
     name.Trim();
     if (name.Length() == 0)
     {
-        LogError("FontManager:: empty string");
+        zeLogError("FontManager:: empty string");
         return nullptr;
     }
     if (name == "Default" || name == "default" || name == "DEFAULT")
@@ -180,7 +168,7 @@ zeFont* zeFontManager::GetFont(zeText0 name, bool create, zeFontType type, float
         return nullptr;
     if (!zeFileManager::FileExists(path))
     {
-        LogError(zeText0("zeFontManager: filename does't exists: ") + path);
+        zeLogError(zeText0("zeFontManager: filename does't exists: ") + path);
         zeText0 relative = name;
         relative.ReplaceChar("\\", "/");
         path = zeText0(kArtFonts) + relative;
@@ -239,7 +227,7 @@ zeFont* zeFontManager::LoadFont(zeText0 path, zeFontType type, float size)
             if (texture != nullptr)
                 font->Init(ZE_FONT_GLBUILD, path, Points(size), texture->GetGLId());
         }
-        Push(zeText0("Loaded Bitmap Font: ") + path);
+        zeLogPush(zeText0("Loaded Bitmap Font: ") + path);
         m_MadeFonts.Add(font);
         m_Fonts.Add(font);
         return font;
@@ -247,11 +235,11 @@ zeFont* zeFontManager::LoadFont(zeText0 path, zeFontType type, float size)
 
     if (!font->Init(type, path, Points(size), 0))
     {
-        Push(zeText0("Error: font: ") + path);
+        zeLogPush(zeText0("Error: font: ") + path);
         Destroy(font);
         return nullptr;
     }
-    Push(zeText0("Loaded FreeType Font: ") + path);
+    zeLogPush(zeText0("Loaded FreeType Font: ") + path);
     m_MadeFonts.Add(font);
     m_Fonts.Add(font);
     return font;

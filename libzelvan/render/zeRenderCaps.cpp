@@ -12,12 +12,6 @@ namespace
 
 bool g_bGlewInitialized = false;
 
-void Message(const zeText0& text)
-{
-    if (zeAbstract::ZEDebug2 != nullptr)
-        zeAbstract::ZEDebug2->Message(text);
-}
-
 // The label of a capability line, as the render manager's start-up logs it.
 zeText0 CapLine(const char* label)
 {
@@ -66,7 +60,7 @@ bool zeRenderCaps::IsTextureNonPowerOf2Disabled()
 
 bool zeRenderCaps::InitGLEW()
 {
-    Message("zeRenderManager::Init > Initializing glew.");
+    zeLogMessage("zeRenderManager::Init > Initializing glew.");
     GLenum err = glewInit();
     if (err != GLEW_OK)
     {
@@ -80,9 +74,10 @@ bool zeRenderCaps::InitGLEW()
         return false;
     }
     g_bGlewInitialized = true;
-    Message("zeRenderManager::Init > glew initialized succesfully!");
+    zeLogMessage("zeRenderManager::Init > glew initialized succesfully!");
     const char* version = reinterpret_cast<const char*>(glewGetString(GLEW_VERSION));
-    Message(zeText0("zeRenderManager::Init > Using GLEW ") + (version != nullptr ? version : ""));
+    zeLogMessage(zeText0("zeRenderManager::Init > Using GLEW ") +
+                 (version != nullptr ? version : ""));
     return true;
 }
 
@@ -93,25 +88,26 @@ bool zeRenderCaps::GLEWInitialized()
 
 void zeRenderCaps::LogCapabilities()
 {
-    Message(CapLine("glActiveTextureARB: ") +
-            Address(reinterpret_cast<const void*>(glActiveTextureARB)));
-    Message(CapLine("glMultiTexCoord2fARB: ") +
-            Address(reinterpret_cast<const void*>(glMultiTexCoord2fARB)));
-    Message(CapLine("GLEW_ARB_texture_non_power_of_two: ") +
-            Flag(GLEW_ARB_texture_non_power_of_two));
-    Message(CapLine("GLEW_ARB_color_buffer_float: ") + Flag(GLEW_ARB_color_buffer_float));
-    Message(CapLine("GLEW_ARB_multitexture: ") + Flag(GLEW_ARB_multitexture));
-    Message(CapLine("GL_EXT_gpu_shader4: ") + Flag(GLEW_EXT_gpu_shader4));
-    Message(CapLine("GLEW_EXT_geometry_shader4: ") + Flag(GLEW_EXT_geometry_shader4));
-    Message(CapLine("GLEW_ARB_imaging: ") + Flag(GLEW_ARB_imaging));
-    Message(CapLine("GLEW_ARB_shading_language_100: ") + Flag(GLEW_ARB_shading_language_100));
-    Message(CapLine("GLEW_EXT_framebuffer_object: ") + Flag(GLEW_EXT_framebuffer_object));
-    Message(CapLine("GL_MAX_FRAGMENT_UNIFORM_COMPONENTS_ARB: ") +
-            Limit(GL_MAX_FRAGMENT_UNIFORM_COMPONENTS_ARB));
-    Message(CapLine("GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS_ARB: ") +
-            Limit(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS_ARB));
-    Message(CapLine("GL_MAX_COLOR_ATTACHMENTS: ") + Limit(GL_MAX_COLOR_ATTACHMENTS));
-    Message(CapLine("Max Texture Size: ") + Limit(GL_MAX_TEXTURE_SIZE));
-    Message(CapLine("Max Texture Rectangle Size: ") + Limit(GL_MAX_RECTANGLE_TEXTURE_SIZE_ARB));
-    Message(CapLine("Max Texture Buffer Size: ") + Limit(GL_MAX_TEXTURE_BUFFER_SIZE));
+    zeLogMessage(CapLine("glActiveTextureARB: ") +
+                 Address(reinterpret_cast<const void*>(glActiveTextureARB)));
+    zeLogMessage(CapLine("glMultiTexCoord2fARB: ") +
+                 Address(reinterpret_cast<const void*>(glMultiTexCoord2fARB)));
+    zeLogMessage(CapLine("GLEW_ARB_texture_non_power_of_two: ") +
+                 Flag(GLEW_ARB_texture_non_power_of_two));
+    zeLogMessage(CapLine("GLEW_ARB_color_buffer_float: ") + Flag(GLEW_ARB_color_buffer_float));
+    zeLogMessage(CapLine("GLEW_ARB_multitexture: ") + Flag(GLEW_ARB_multitexture));
+    zeLogMessage(CapLine("GL_EXT_gpu_shader4: ") + Flag(GLEW_EXT_gpu_shader4));
+    zeLogMessage(CapLine("GLEW_EXT_geometry_shader4: ") + Flag(GLEW_EXT_geometry_shader4));
+    zeLogMessage(CapLine("GLEW_ARB_imaging: ") + Flag(GLEW_ARB_imaging));
+    zeLogMessage(CapLine("GLEW_ARB_shading_language_100: ") + Flag(GLEW_ARB_shading_language_100));
+    zeLogMessage(CapLine("GLEW_EXT_framebuffer_object: ") + Flag(GLEW_EXT_framebuffer_object));
+    zeLogMessage(CapLine("GL_MAX_FRAGMENT_UNIFORM_COMPONENTS_ARB: ") +
+                 Limit(GL_MAX_FRAGMENT_UNIFORM_COMPONENTS_ARB));
+    zeLogMessage(CapLine("GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS_ARB: ") +
+                 Limit(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS_ARB));
+    zeLogMessage(CapLine("GL_MAX_COLOR_ATTACHMENTS: ") + Limit(GL_MAX_COLOR_ATTACHMENTS));
+    zeLogMessage(CapLine("Max Texture Size: ") + Limit(GL_MAX_TEXTURE_SIZE));
+    zeLogMessage(CapLine("Max Texture Rectangle Size: ") +
+                 Limit(GL_MAX_RECTANGLE_TEXTURE_SIZE_ARB));
+    zeLogMessage(CapLine("Max Texture Buffer Size: ") + Limit(GL_MAX_TEXTURE_BUFFER_SIZE));
 }

@@ -27,18 +27,6 @@ const double kAspect = 1.0;
 const double kNear = 0.1;
 const double kFar = 4000.0;
 
-void Message(const zeText0& text)
-{
-    if (zeAbstract::ZEDebug2 != nullptr)
-        zeAbstract::ZEDebug2->Message(text);
-}
-
-void Warning(const zeText0& text)
-{
-    if (zeAbstract::ZEDebug2 != nullptr)
-        zeAbstract::ZEDebug2->Warning(text);
-}
-
 // A built-in manager of the resource manager: its typed pointer, or else the
 // first resource of its type that a host added in its place.
 template <class T>
@@ -105,11 +93,11 @@ bool zeRenderManager::Init(zeRenderManagerMode mode, int screenWidth, int screen
     m_ScreenHeight = screenHeight;
     m_RenderWidth = renderWidth;
     m_RenderHeight = renderHeight;
-    Message(zeText0("zeRenderManager::Init > Setting Render Manager Mode to:") +
-            IntToStr(static_cast<int>(mode)));
-    Message(zeText0("zeRenderManager::Init > Setting Render Manager for Render: ") +
-            IntToStr(renderWidth) + "x" + IntToStr(renderHeight) +
-            " for Screen: " + IntToStr(screenWidth) + "x" + IntToStr(screenHeight));
+    zeLogMessage(zeText0("zeRenderManager::Init > Setting Render Manager Mode to:") +
+                 IntToStr(static_cast<int>(mode)));
+    zeLogMessage(zeText0("zeRenderManager::Init > Setting Render Manager for Render: ") +
+                 IntToStr(renderWidth) + "x" + IntToStr(renderHeight) +
+                 " for Screen: " + IntToStr(screenWidth) + "x" + IntToStr(screenHeight));
 
     // 4. The decoder manager, in mode 2 only.
     m_pDecoderManager = nullptr;
@@ -117,7 +105,7 @@ bool zeRenderManager::Init(zeRenderManagerMode mode, int screenWidth, int screen
     {
         m_pDecoderManager = rm->GetDecoderMan();
         if (m_pDecoderManager != nullptr)
-            Message("zeRenderManager::Init > Decoder Manager Acquired.");
+            zeLogMessage("zeRenderManager::Init > Decoder Manager Acquired.");
     }
 
     // 5., 6. GLEW and the driver's capabilities.
@@ -162,7 +150,7 @@ bool zeRenderManager::Init(zeRenderManagerMode mode, int screenWidth, int screen
     if (zeRenderCaps::FramebufferObjectSupported())
         CreateRenderFBO();
     else
-        Message("zeRenderManager::Init > Framebuffer objects unavailable.");
+        zeLogMessage("zeRenderManager::Init > Framebuffer objects unavailable.");
 
     zeAbstract::m_bInitialized = true;
     return true;
@@ -171,8 +159,9 @@ bool zeRenderManager::Init(zeRenderManagerMode mode, int screenWidth, int screen
 void zeRenderManager::CreateRenderFBO()
 {
     m_pGLManager->SetFrameBufferObjectActive(true);
-    Message("zeRenderManager::Init > Using framebuffer_object: creating one fbo per predefined "
-            "textures (4). ");
+    zeLogMessage(
+        "zeRenderManager::Init > Using framebuffer_object: creating one fbo per predefined "
+        "textures (4). ");
     m_RenderFBO = m_pFBManager->CreateFBO();
     zeFBO* fbo = m_pFBManager->GetFBO(m_RenderFBO);
     if (fbo == nullptr)
@@ -289,7 +278,8 @@ void zeRenderManager::EndDrawEffect()
         if (!m_bUnpairedWarned)
         {
             m_bUnpairedWarned = true;
-            Warning("zeRenderManager::EndDrawEffect > no effect drawing is open; call ignored.");
+            zeLogWarning(
+                "zeRenderManager::EndDrawEffect > no effect drawing is open; call ignored.");
         }
         m_Lock.Unlock();
         return;

@@ -28,18 +28,6 @@ const char* const kPreviewFolder = "previewshots";
 const int kPreviewShots = 4;
 const uint32_t kPreviewInterval = 999;
 
-void Message(const zeText0& text)
-{
-    if (zeAbstract::ZEDebug2 != nullptr)
-        zeAbstract::ZEDebug2->Message(text);
-}
-
-void Error(const zeText0& text)
-{
-    if (zeAbstract::ZEDebug2 != nullptr)
-        zeAbstract::ZEDebug2->Error(text);
-}
-
 // A folder read from a file written on Windows may use "\".
 zeText0 Slashes(const zeText0& path)
 {
@@ -105,7 +93,7 @@ bool zeRenderManager::Screenshot(zeText0 folder, zeText0& output, const zeText0&
         zeFileManager::CreateDirectory(folder);
         if (!IsFolder(folder))
         {
-            Error(zeText0("could not create directory: ") + folder);
+            zeLogError(zeText0("could not create directory: ") + folder);
             return false;
         }
     }
@@ -131,7 +119,7 @@ bool zeRenderManager::PreviewShot(bool start)
         zeText0 output;
         zeRenderManager* render = rm != nullptr ? rm->GetRenderMan() : nullptr;
         (render != nullptr ? render : this)->Screenshot(folder, output, "JPG", name);
-        Message(zeText0("zeRenderManager::PreviewShot() > ") + output);
+        zeLogMessage(zeText0("zeRenderManager::PreviewShot() > ") + output);
         m_PreviewShotCounter++;
         m_PreviewTimer.Start();
         if (m_PreviewShotCounter >= kPreviewShots)

@@ -11,24 +11,6 @@
 namespace
 {
 
-void LogError(const zeText0& text)
-{
-    if (zeAbstract::ZEDebug2 != nullptr)
-        zeAbstract::ZEDebug2->Error(text);
-}
-
-void LogMessage(const zeText0& text)
-{
-    if (zeAbstract::ZEDebug2 != nullptr)
-        zeAbstract::ZEDebug2->Message(text);
-}
-
-void LogFile(const zeText0& text)
-{
-    if (zeAbstract::ZEDebug2 != nullptr)
-        zeAbstract::ZEDebug2->Log(text);
-}
-
 // Whether GLEW has the shader-object entry points this file calls.
 bool EntryPointsReady()
 {
@@ -106,7 +88,7 @@ zeText0 zeShader::LoadShaderSource(const zeText0& file)
         in = fopen(path, "rb");
     if (in == nullptr)
     {
-        LogError("Shader source file " + file + " not found");
+        zeLogError("Shader source file " + file + " not found");
         return zeText0();
     }
     std::string raw;
@@ -188,9 +170,9 @@ bool zeShaderGLSL::NewProgram()
 {
     if (!EntryPointsReady())
     {
-        LogError("zeShaderGLSL > GL shader objects are not available (GLEW not initialised "
-                 "or no driver support): (" +
-                 m_Name + ")");
+        zeLogError("zeShaderGLSL > GL shader objects are not available (GLEW not initialised "
+                   "or no driver support): (" +
+                   m_Name + ")");
         m_VertErrorCode = m_FragErrorCode = m_GeomErrorCode = m_TessErrorCode = 0;
         return false;
     }
@@ -215,8 +197,8 @@ bool zeShaderGLSL::CompileStage(unsigned int kind, unsigned int& object, const c
     {
         GLint length = 0;
         glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
-        LogError(zeText0(label) + " Shader compile error:" + "(" + m_Name + ")" +
-                 ShaderLog(object, length));
+        zeLogError(zeText0(label) + " Shader compile error:" + "(" + m_Name + ")" +
+                   ShaderLog(object, length));
     }
     glAttachObjectARB(m_Program, object);
     return status != 0;
@@ -248,12 +230,12 @@ bool zeShaderGLSL::compileVertShader(const zeText0& source)
         buffer[511] = '\0';
         const zeText0 log(buffer.data());
         std::cout << " maxLength: " << written << " infoLog: " << buffer.data() << std::endl;
-        LogError("Vertex Shader compile error:(" + m_Name + ")" + log);
+        zeLogError("Vertex Shader compile error:(" + m_Name + ")" + log);
     }
     else
     {
-        LogMessage("Vertex Shader compile log:(" + m_Name + ")" +
-                   ShaderLog(m_VertexShader, length));
+        zeLogMessage("Vertex Shader compile log:(" + m_Name + ")" +
+                     ShaderLog(m_VertexShader, length));
     }
     glAttachObjectARB(m_Program, m_VertexShader);
     return status != 0;
@@ -285,8 +267,8 @@ bool zeShaderGLSL::linkProgram()
     m_VertErrorCode = m_FragErrorCode = m_GeomErrorCode = m_TessErrorCode = status;
     if (status == 0 && ZEDebug2 != nullptr)
     {
-        LogError("Shader program could not be linked: " + m_Name +
-                 " Type:" + IntToStr(static_cast<int>(m_Type)));
+        zeLogError("Shader program could not be linked: " + m_Name +
+                   " Type:" + IntToStr(static_cast<int>(m_Type)));
         printInfoLog(m_Program);
     }
     return status != 0;
@@ -303,7 +285,7 @@ void zeShaderGLSL::printInfoLog(unsigned int object)
     std::vector<char> buffer(static_cast<size_t>(length) + 1, '\0');
     GLsizei written = 0;
     glGetInfoLogARB(object, length, &written, buffer.data());
-    LogFile(zeText0(buffer.data()));
+    zeLogLog(zeText0(buffer.data()));
 }
 
 bool zeShaderGLSL::CreateVertShader(const zeText0& source)

@@ -86,18 +86,6 @@ void main()
 }
 )";
 
-void LogMessage(const zeText0& text)
-{
-    if (zeAbstract::ZEDebug2 != nullptr)
-        zeAbstract::ZEDebug2->Message(text);
-}
-
-void LogError(const zeText0& text)
-{
-    if (zeAbstract::ZEDebug2 != nullptr)
-        zeAbstract::ZEDebug2->Error(text);
-}
-
 char AsciiLower(char c)
 {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -203,11 +191,11 @@ void zeShaderManager::BuildRenderShader()
 {
     if (!zeShaderGLSL::Available())
     {
-        LogError("zeShaderManager::Init > GL shader objects are not available (GLEW not "
-                 "initialised); no basic Render Shader.");
+        zeLogError("zeShaderManager::Init > GL shader objects are not available (GLEW not "
+                   "initialised); no basic Render Shader.");
         return;
     }
-    LogMessage("zeShaderManager::Init > Creating basic Render Shader...");
+    zeLogMessage("zeShaderManager::Init > Creating basic Render Shader...");
     m_RenderShader.Init();
     m_RenderShader.CreateShader(kRenderVertexProgram, kRenderFragmentProgram);
     m_RenderShader.PrintVertShaderLog();
@@ -227,16 +215,16 @@ void zeShaderManager::BuildRenderShader()
     m_RSHTexHSegments = m_RenderShader.GetUniformID("hseg");
     m_RSHLight = m_RenderShader.GetUniformID("a_light");
 
-    LogMessage(
+    zeLogMessage(
         "zeShaderManager::Init > m_RenderShader Attrib IDs, position:" + IntToStr(m_RSHPosition) +
         " normal:" + IntToStr(m_RSHNormal) + " color:" + IntToStr(m_RSHColor) +
         " opacity:" + IntToStr(m_RSHOpacity) + " t_coord:" + IntToStr(m_RSHTexCoord) +
         " t_coordedge:" + IntToStr(m_RSHTexCoordEdge));
-    LogMessage(zeText0("zeShaderManager::Init > m_RenderShader Uniform IDs,") +
-               " projmatrix:" + IntToStr(m_RSHProjectionMatrix) +
-               " wireframe_width:" + IntToStr(m_RSHWireframeWidth) +
-               " wseg:" + IntToStr(m_RSHTexWSegments) + " hseg:" + IntToStr(m_RSHTexHSegments) +
-               " a_light:" + IntToStr(m_RSHLight) + " t_image:" + IntToStr(m_RSHTexture));
+    zeLogMessage(zeText0("zeShaderManager::Init > m_RenderShader Uniform IDs,") +
+                 " projmatrix:" + IntToStr(m_RSHProjectionMatrix) +
+                 " wireframe_width:" + IntToStr(m_RSHWireframeWidth) +
+                 " wseg:" + IntToStr(m_RSHTexWSegments) + " hseg:" + IntToStr(m_RSHTexHSegments) +
+                 " a_light:" + IntToStr(m_RSHLight) + " t_image:" + IntToStr(m_RSHTexture));
 }
 
 bool zeShaderManager::Finish()
@@ -331,7 +319,7 @@ int zeShaderManager::AddShader(zeText0 name)
     zeShader* shader = id >= 0 ? GetShader(static_cast<unsigned int>(id)) : nullptr;
     if (shader != nullptr)
     {
-        LogMessage("zeShaderManager::AddShader >> Added shader, loading config: " + path);
+        zeLogMessage("zeShaderManager::AddShader >> Added shader, loading config: " + path);
         shader->GetConfig().LoadConfig(path);
     }
     return id;

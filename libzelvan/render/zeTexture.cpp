@@ -20,12 +20,6 @@
 namespace
 {
 
-void LogError(const zeText0& text)
-{
-    if (zeAbstract::ZEDebug2 != nullptr)
-        zeAbstract::ZEDebug2->Error(text);
-}
-
 bool IsPowerOf2(unsigned int n)
 {
     return n >= 1 && (n & (n - 1)) == 0;
@@ -236,10 +230,10 @@ bool zeTexture::Build()
     const bool refused = m_Width == 0 || m_Height == 0 || m_Width > largest || m_Height > largest;
     if (refused)
     {
-        LogError(zeText0("zeTexture::Build > refused size ") +
-                 IntToStr(static_cast<unsigned long>(m_Width)) + "x" +
-                 IntToStr(static_cast<unsigned long>(m_Height)) + " of texture " + m_Name +
-                 " (sides from 1 to " + IntToStr(static_cast<unsigned long>(largest)) + ")");
+        zeLogError(zeText0("zeTexture::Build > refused size ") +
+                   IntToStr(static_cast<unsigned long>(m_Width)) + "x" +
+                   IntToStr(static_cast<unsigned long>(m_Height)) + " of texture " + m_Name +
+                   " (sides from 1 to " + IntToStr(static_cast<unsigned long>(largest)) + ")");
         m_Width = 0;
         m_Height = 0;
         m_MaxCoordS = 0.0f;
@@ -401,7 +395,7 @@ bool zeTexture::BuildFromFile(zeText0 path)
     }
     if (image == nullptr)
     {
-        LogError(zeText0("Error at image load: ") + path);
+        zeLogError(zeText0("Error at image load: ") + path);
         m_bBuildedFromFile = false;
         return false;
     }

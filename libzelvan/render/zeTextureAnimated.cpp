@@ -14,12 +14,6 @@
 namespace
 {
 
-void LogMessage(const zeText0& text)
-{
-    if (zeAbstract::ZEDebug2 != nullptr)
-        zeAbstract::ZEDebug2->Message(text);
-}
-
 // The smaller of value and count - 1, compared as signed numbers, as a frame
 // number (a negative result wraps to a large one, which no kind has).
 unsigned int LimitFrame(int64_t value, unsigned int count)
@@ -145,12 +139,13 @@ unsigned int zeTextureAnimated::ChooseFrame(bool logInterpolation)
     if (NeedsInterpolation())
     {
         if (logInterpolation)
-            LogMessage(zeText0("zeTextureAnimated::GetGLId( ZEuint p_i ) > Interpolating image! ") +
-                       m_Name + " From m_FramePrevious: " + IntToStr(m_FramePrevious) +
-                       " To m_FrameNext: " + IntToStr(m_FrameNext) +
-                       " At m_InterpolationPosition: " + FloatToStr(m_InterpolationPosition, 2, 2) +
-                       "From m_FrameStart: " + IntToStr(m_FrameStart) +
-                       " To m_FrameEnd: " + IntToStr(m_FrameEnd));
+            zeLogMessage(
+                zeText0("zeTextureAnimated::GetGLId( ZEuint p_i ) > Interpolating image! ") +
+                m_Name + " From m_FramePrevious: " + IntToStr(m_FramePrevious) +
+                " To m_FrameNext: " + IntToStr(m_FrameNext) +
+                " At m_InterpolationPosition: " + FloatToStr(m_InterpolationPosition, 2, 2) +
+                "From m_FrameStart: " + IntToStr(m_FrameStart) +
+                " To m_FrameEnd: " + IntToStr(m_FrameEnd));
         Interpolate();
     }
     else if (m_FrameNext != m_FramePrevious || m_glid == 0)

@@ -22,24 +22,6 @@
 namespace
 {
 
-void LogMessage(const zeText0& text)
-{
-    if (zeAbstract::ZEDebug2 != nullptr)
-        zeAbstract::ZEDebug2->Message(text);
-}
-
-void LogError(const zeText0& text)
-{
-    if (zeAbstract::ZEDebug2 != nullptr)
-        zeAbstract::ZEDebug2->Error(text);
-}
-
-void LogPush(const zeText0& text)
-{
-    if (zeAbstract::ZEDebug2 != nullptr)
-        zeAbstract::ZEDebug2->Push(text);
-}
-
 // Whether textures must have power-of-two sides: only when a render manager is
 // there and the driver lacks non-power-of-two textures.
 bool NonPowerOf2Disabled(zeResourceManager* manager)
@@ -207,8 +189,8 @@ bool zeTextureBuffer::UpdateImages(int n)
                 bitmap = FreeImage_Load(fif, complete, 0);
             if (bitmap != nullptr)
             {
-                LogPush(zeText0("zeTextureBuffer::UpdateImages > Trying to load image:") +
-                        complete);
+                zeLogPush(zeText0("zeTextureBuffer::UpdateImages > Trying to load image:") +
+                          complete);
                 if (LoadImage(m_FolderName + "/" + file->GetFileName(), bitmap, m_NextFile))
                 {
                     m_ImagesProcessed++;
@@ -245,7 +227,8 @@ bool zeTextureBuffer::LoadImage(zeText0 name, void* bitmap, int index)
 {
     if (index < 0)
     {
-        LogError(zeText0("zeTextureBuffer::LoadImage > indeximage invalid or unused for: ") + name);
+        zeLogError(zeText0("zeTextureBuffer::LoadImage > indeximage invalid or unused for: ") +
+                   name);
         return false;
     }
     FIBITMAP* work = static_cast<FIBITMAP*>(bitmap);
@@ -279,14 +262,14 @@ bool zeTextureBuffer::LoadImage(zeText0 name, void* bitmap, int index)
     {
         m_Frames.Add(texture);
         const int level = static_cast<int>(static_cast<float>(texture->GetLuminance()) / 2.56f) - 1;
-        LogPush(zeText0("zeTextureBuffer::LoadImage success : ") + texture->GetName());
+        zeLogPush(zeText0("zeTextureBuffer::LoadImage success : ") + texture->GetName());
         if (level >= 0 && level < LEVELS && m_pLevels != nullptr)
             m_pLevels[level * PATTERNS].Add(texture);
         result = true;
     }
     else
-        LogError(zeText0("zeTextureBuffer::LoadImage Error loading image:") +
-                 (texture != nullptr ? texture->GetName() : name));
+        zeLogError(zeText0("zeTextureBuffer::LoadImage Error loading image:") +
+                   (texture != nullptr ? texture->GetName() : name));
 
     if (made != nullptr)
         FreeImage_Unload(made);
@@ -297,8 +280,8 @@ int zeTextureBuffer::GetFrame(unsigned int i)
 {
     if (i >= m_Frames.Count())
     {
-        LogError(zeText0("zeTextureBuffer::GetFrame Error: p_i out of range: p_i:") + IntToStr(i) +
-                 " count:" + IntToStr(m_Frames.Count()));
+        zeLogError(zeText0("zeTextureBuffer::GetFrame Error: p_i out of range: p_i:") +
+                   IntToStr(i) + " count:" + IntToStr(m_Frames.Count()));
         return -1;
     }
     zeTextureMemory* frame = m_Frames.Get(static_cast<int>(i));
@@ -349,7 +332,7 @@ unsigned int zeTextureBuffer::GetTextureArray(int width, int height, int maxleve
     // A texture has at least its base level.
     if (levels < 1)
         levels = 1;
-    LogMessage(zeText0("Creating Texture Array, levels: ") + IntToStr(levels));
+    zeLogMessage(zeText0("Creating Texture Array, levels: ") + IntToStr(levels));
     glTexStorage3D(GL_TEXTURE_2D_ARRAY, levels, GL_RGBA8, width, height, m_ImagesProcessed);
 
     const int layers = m_ImagesProcessed;
@@ -363,8 +346,8 @@ unsigned int zeTextureBuffer::GetTextureArray(int width, int height, int maxleve
             FIBITMAP* image = static_cast<FIBITMAP*>(frame->LoadFromMemory());
             if (image == nullptr)
             {
-                LogError(zeText0("Error adding texture 2d array image (loadfrommemory failed):") +
-                         IntToStr(p));
+                zeLogError(zeText0("Error adding texture 2d array image (loadfrommemory failed):") +
+                           IntToStr(p));
                 continue;
             }
             FIBITMAP* scaled = FreeImage_Rescale(image, width, height, FILTER_BICUBIC);
@@ -380,11 +363,11 @@ unsigned int zeTextureBuffer::GetTextureArray(int width, int height, int maxleve
                 // order.
                 glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, p, width, height, 1, GL_BGRA,
                                 GL_UNSIGNED_BYTE, bits);
-                LogMessage(zeText0("Adding texture 2d array image:") + IntToStr(p));
+                zeLogMessage(zeText0("Adding texture 2d array image:") + IntToStr(p));
             }
             else
-                LogError(zeText0("Error adding texture 2d array image (conversion failed):") +
-                         IntToStr(p));
+                zeLogError(zeText0("Error adding texture 2d array image (conversion failed):") +
+                           IntToStr(p));
             if (pixels != nullptr)
                 FreeImage_Unload(pixels);
             if (scaled != nullptr)
@@ -408,7 +391,7 @@ unsigned int zeTextureBuffer::GetTextureArray(int width, int height, int maxleve
         {
             glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, p, width, height, 1, GL_RGBA,
                             GL_UNSIGNED_BYTE, red.data());
-            LogMessage(zeText0("Adding texture 2d array image:") + IntToStr(p));
+            zeLogMessage(zeText0("Adding texture 2d array image:") + IntToStr(p));
         }
     }
 

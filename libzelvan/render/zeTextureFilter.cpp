@@ -21,18 +21,6 @@
 namespace
 {
 
-void LogMessage(const zeText0& text)
-{
-    if (zeAbstract::ZEDebug2 != nullptr)
-        zeAbstract::ZEDebug2->Message(text);
-}
-
-void LogError(const zeText0& text)
-{
-    if (zeAbstract::ZEDebug2 != nullptr)
-        zeAbstract::ZEDebug2->Error(text);
-}
-
 // The shader as a GLSL program: every shader but one of type 1.
 zeShaderGLSL* AsGLSL(zeShader* shader)
 {
@@ -128,7 +116,7 @@ bool zeTextureFilter::Init(zeGLManager* glMan, zeRenderManager* renderMan, zeTex
     }
     if (refusal != nullptr)
     {
-        LogError(zeText0("zeTextureFilter::Init > filter refused: ") + refusal);
+        zeLogError(zeText0("zeTextureFilter::Init > filter refused: ") + refusal);
         return false;
     }
 
@@ -182,8 +170,8 @@ bool zeTextureFilter::Init(zeGLManager* glMan, zeRenderManager* renderMan, zeTex
             if (glsl != nullptr)
             {
                 m_UniformIds[k] = glsl->GetUniformID(name);
-                LogMessage("zeTextureFilter::Init > setting uniform id for (" + name + "," + type +
-                           ") in:" + IntToStr(int(m_UniformIds[k])));
+                zeLogMessage("zeTextureFilter::Init > setting uniform id for (" + name + "," +
+                             type + ") in:" + IntToStr(int(m_UniformIds[k])));
             }
         }
     }

@@ -23,18 +23,6 @@
 namespace
 {
 
-void LogMessage(const zeText0& text)
-{
-    if (zeAbstract::ZEDebug2 != nullptr)
-        zeAbstract::ZEDebug2->Message(text);
-}
-
-void LogError(const zeText0& text)
-{
-    if (zeAbstract::ZEDebug2 != nullptr)
-        zeAbstract::ZEDebug2->Error(text);
-}
-
 // The size of created destinations when a text gives none and the render
 // manager has no render size.
 const unsigned int kFallbackSize = 256;
@@ -247,7 +235,7 @@ bool zeTextureFilterIndex::ValidIndex(unsigned int index)
 {
     if (index < m_TextureFilters.Count())
         return true;
-    LogError("Error(zeTextureIndex): the index: " + IntToStr(index) + " does not exists.");
+    zeLogError("Error(zeTextureIndex): the index: " + IntToStr(index) + " does not exists.");
     return false;
 }
 
@@ -336,8 +324,8 @@ int zeTextureFilterIndex::LoadSourceTexture(zeText0& name, zeTextureArray& sourc
     if (texture == nullptr)
         return ZE_FILTER_STATUS_NO_SOURCE;
     sources.Add(texture);
-    LogMessage("zeTextureFilterIndex::LoadSourceTexture > Added source texture Name:" +
-               texture->GetName());
+    zeLogMessage("zeTextureFilterIndex::LoadSourceTexture > Added source texture Name:" +
+                 texture->GetName());
     if (first != 0)
     {
         width = texture->GetWidth();
@@ -360,9 +348,9 @@ int zeTextureFilterIndex::LoadDestTexResolution(const zeText0& option, unsigned 
     const unsigned int largest = zeTexture::MaxTextureSize();
     if (w > largest || h > largest)
     {
-        LogError("zeTextureFilterIndex::LoadDestTexResolution > " + option +
-                 " is larger than the largest texture side " +
-                 IntToStr(static_cast<unsigned long>(largest)));
+        zeLogError("zeTextureFilterIndex::LoadDestTexResolution > " + option +
+                   " is larger than the largest texture side " +
+                   IntToStr(static_cast<unsigned long>(largest)));
         return ZE_FILTER_STATUS_BAD_RESOLUTION;
     }
     width = w;
@@ -381,8 +369,8 @@ int zeTextureFilterIndex::LoadDestTexture(const zeText0& name, zeTextureArray& d
     if (texture != nullptr)
     {
         destinations.Add(texture);
-        LogMessage("zeTextureFilterIndex::LoadDestTexture > Added dest texture: " +
-                   texture->GetName());
+        zeLogMessage("zeTextureFilterIndex::LoadDestTexture > Added dest texture: " +
+                     texture->GetName());
         return ZE_FILTER_STATUS_OK;
     }
     id = m_pTextureMan->AddTexture(name, width, height, ZE_TEXPARAM_2D_DEFAULT);
@@ -390,8 +378,8 @@ int zeTextureFilterIndex::LoadDestTexture(const zeText0& name, zeTextureArray& d
     if (texture == nullptr)
         return ZE_FILTER_STATUS_NO_DEST_TEXTURE;
     destinations.Add(texture);
-    LogMessage("zeTextureFilterIndex::LoadDestTexture > Created and Added Dest Texture:" +
-               texture->GetName());
+    zeLogMessage("zeTextureFilterIndex::LoadDestTexture > Created and Added Dest Texture:" +
+                 texture->GetName());
     return ZE_FILTER_STATUS_OK;
 }
 
@@ -468,7 +456,7 @@ bool zeTextureFilterIndex::ReadFilterText(const Item* items, unsigned int count,
         }
         status = ZE_FILTER_STATUS_NOT_CREATED;
     }
-    LogError(StatusError(status));
+    zeLogError(StatusError(status));
     return false;
 }
 

@@ -11,18 +11,6 @@ namespace
 
 zeTextureInterpolationPasses* s_pPasses = nullptr;
 
-void LogMessage(const zeText0& text)
-{
-    if (zeAbstract::ZEDebug2 != nullptr)
-        zeAbstract::ZEDebug2->Message(text);
-}
-
-void LogError(const zeText0& text)
-{
-    if (zeAbstract::ZEDebug2 != nullptr)
-        zeAbstract::ZEDebug2->Error(text);
-}
-
 } // namespace
 
 void zeTextureInterpolationPasses::SetProvider(zeTextureInterpolationPasses* passes)
@@ -64,9 +52,10 @@ void zeTextureAnimated::SetInterpolation(unsigned int jump, unsigned int duratio
         // be switched on, and a later call tries again.
         *f.filter = passes->LoadFilter(m_pResourceManager, f.text);
         if (*f.filter != nullptr)
-            LogMessage(f.message);
+            zeLogMessage(f.message);
         else
-            LogError(zeText0("zeTextureAnimated::SetInterpolation > filter not loaded: ") + f.text);
+            zeLogError(zeText0("zeTextureAnimated::SetInterpolation > filter not loaded: ") +
+                       f.text);
     }
 }
 
@@ -145,9 +134,9 @@ bool zeTextureAnimated::Interpolate()
 
     zeTextFilterParam param = passes->GetTextFilterParam(m_pInterpolator);
     param.m_par_flt1 = position;
-    LogMessage(zeText0("IP:") + FloatToStr(position) +
-               " Param par_flt1:" + FloatToStr(param.m_par_flt1) +
-               " Param UNIFORM ID:" + IntToStr(param.m_ParUniformIds[0]));
+    zeLogMessage(zeText0("IP:") + FloatToStr(position) +
+                 " Param par_flt1:" + FloatToStr(param.m_par_flt1) +
+                 " Param UNIFORM ID:" + IntToStr(param.m_ParUniformIds[0]));
     passes->Apply(m_pInterpolator, position, 1.0f, param);
     return true;
 }

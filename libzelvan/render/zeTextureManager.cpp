@@ -20,24 +20,6 @@
 namespace
 {
 
-void LogMessage(const zeText0& text)
-{
-    if (zeAbstract::ZEDebug2 != nullptr)
-        zeAbstract::ZEDebug2->Message(text);
-}
-
-void LogError(const zeText0& text)
-{
-    if (zeAbstract::ZEDebug2 != nullptr)
-        zeAbstract::ZEDebug2->Error(text);
-}
-
-void LogPush(const zeText0& text)
-{
-    if (zeAbstract::ZEDebug2 != nullptr)
-        zeAbstract::ZEDebug2->Push(text);
-}
-
 // Byte-wise comparison without regard to (ASCII) letter case.
 bool EqualNoCase(const zeText0& a, const zeText0& b)
 {
@@ -158,10 +140,10 @@ int zeTextureManager::AddPredefined(const char* name, unsigned int width, unsign
     zeDataManager* data = manager != nullptr ? manager->GetDataMan() : nullptr;
     const zeText0 folder = data != nullptr ? data->GetAppDataPath() : zeText0();
     const zeText0 path = folder + "/icons/" + image;
-    LogMessage(zeText0("zeTextureManager::Init > loading ") + what + " file:" + path);
+    zeLogMessage(zeText0("zeTextureManager::Init > loading ") + what + " file:" + path);
     zeTexture* texture = GetTexture(static_cast<unsigned int>(id));
     if (texture != nullptr && !texture->BuildFromFile(path))
-        LogError(zeText0("zeTextureManager::Init > error loading ") + path);
+        zeLogError(zeText0("zeTextureManager::Init > error loading ") + path);
     return id;
 }
 
@@ -193,7 +175,7 @@ void zeTextureManager::Update(zeEventList* events)
         zeTextureBuffer* buffer = m_TextureBuffers.Get(static_cast<int>(i));
         if (buffer == nullptr || buffer->LoadCompleted())
             continue;
-        LogPush(buffer->GetName() + ":" + IntToStr(buffer->GetImagesProcessed()));
+        zeLogPush(buffer->GetName() + ":" + IntToStr(buffer->GetImagesProcessed()));
         buffer->UpdateImages(1);
     }
 }
@@ -287,7 +269,7 @@ zeTexture* zeTextureManager::CreateTexture(unsigned int type, zeText0 name, zeTe
     name.Trim();
     if (name.Length() == 0)
     {
-        LogError("zeTextureManager::CreateTexture > untitled texture name.");
+        zeLogError("zeTextureManager::CreateTexture > untitled texture name.");
         return nullptr;
     }
     zeTexture* texture = nullptr;
@@ -307,8 +289,8 @@ zeTexture* zeTextureManager::CreateTexture(unsigned int type, zeText0 name, zeTe
         case ZE_TEXTURE_CIRCULARVIDEOBUFFER:
             // Movies and video buffers: created here once their classes are
             // part of the library.
-            LogError(zeText0("zeTextureManager::CreateTexture > ") + KindName(type) +
-                     " textures are not available: " + name);
+            zeLogError(zeText0("zeTextureManager::CreateTexture > ") + KindName(type) +
+                       " textures are not available: " + name);
             return nullptr;
         default:
             return nullptr;
@@ -378,8 +360,8 @@ int zeTextureManager::AddTexture(zeText0 filename)
     const bool built = type == ZE_TEXTURE_PLAIN && texture->BuildFromFile(path);
     if (!built)
     {
-        LogError(zeText0("zeTextureManager::AddTexture > filename: ") + path +
-                 " failed BuildFromFile()/LoadMovieFile()");
+        zeLogError(zeText0("zeTextureManager::AddTexture > filename: ") + path +
+                   " failed BuildFromFile()/LoadMovieFile()");
         delete texture;
         return -1;
     }
@@ -509,13 +491,14 @@ int zeTextureManager::AddTextureBuffer(zeText0 foldername, zeText0 bufferformat)
     zeTextureBuffer* buffer = new zeTextureBuffer(0);
     if (!buffer->Init(foldername, bufferformat, Manager()))
     {
-        LogError(zeText0("zeTextureManager::AddTextureBuffer Error: Initializing texturebuffer: ") +
-                 foldername);
+        zeLogError(
+            zeText0("zeTextureManager::AddTextureBuffer Error: Initializing texturebuffer: ") +
+            foldername);
         delete buffer;
         return -1;
     }
     m_TextureBuffers.Add(buffer);
     const int index = static_cast<int>(m_TextureBuffers.Count()) - 1;
-    LogPush(zeText0("TextureBuffer created:") + foldername + " idx:" + IntToStr(index));
+    zeLogPush(zeText0("TextureBuffer created:") + foldername + " idx:" + IntToStr(index));
     return index;
 }

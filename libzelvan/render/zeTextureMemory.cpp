@@ -41,12 +41,6 @@ const StorageFormat kStorageFormats[] = {
     {"XBM", FIF_XBM, 0},
 };
 
-void LogError(const zeText0& text)
-{
-    if (zeAbstract::ZEDebug2 != nullptr)
-        zeAbstract::ZEDebug2->Error(text);
-}
-
 } // namespace
 
 zeTextureMemory::zeTextureMemory()
@@ -166,7 +160,7 @@ bool zeTextureMemory::LoadFromBitmap(void* bitmap)
     }
     else
     {
-        LogError("zeTextureMemory::LoadFromBitmap Histogram error");
+        zeLogError("zeTextureMemory::LoadFromBitmap Histogram error");
     }
     return true;
 }
@@ -176,7 +170,7 @@ bool zeTextureMemory::BuildFromBitmap(void* bitmap, zeText0 format)
     m_FormatName = format;
     if (bitmap != nullptr)
         return LoadFromBitmap(bitmap);
-    LogError(zeText0("Error at image build from bitmap: [pointer is null] ") + m_Name);
+    zeLogError(zeText0("Error at image build from bitmap: [pointer is null] ") + m_Name);
     return false;
 }
 
@@ -236,7 +230,7 @@ int zeTextureMemory::GetReference()
 {
     if (!m_bInitialized)
     {
-        LogError("zeTextureMemory::GetReference Error: object not initialized");
+        zeLogError("zeTextureMemory::GetReference Error: object not initialized");
         return m_RefCount;
     }
     if (m_RefCount == 0)

@@ -15,12 +15,6 @@
 namespace
 {
 
-void LogError(const zeText0& text)
-{
-    if (zeAbstract::ZEDebug2 != nullptr)
-        zeAbstract::ZEDebug2->Error(text);
-}
-
 zeText0 PointerText(const void* pointer)
 {
     return IntToStr(static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(pointer)));
@@ -33,17 +27,17 @@ bool zeTexture::GetBuffer(void* buffer, unsigned int format, unsigned int type)
     glBindTexture(m_Param.target, m_glid);
     if (buffer == nullptr)
     {
-        LogError(zeText0("zeTexture::GetBuffer > p_buffer: ") + PointerText(buffer));
+        zeLogError(zeText0("zeTexture::GetBuffer > p_buffer: ") + PointerText(buffer));
         return false;
     }
     if (format != GL_RGB && format != GL_RGBA && format != GL_BGR && format != GL_BGRA)
     {
-        LogError(zeText0("zeTexture::GetBuffer > p_format: ") + IntToStr(format));
+        zeLogError(zeText0("zeTexture::GetBuffer > p_format: ") + IntToStr(format));
         return false;
     }
     if (type != GL_BYTE && type != GL_UNSIGNED_BYTE && type != GL_FLOAT)
     {
-        LogError(zeText0("zeTexture::GetBuffer >  p_type: ") + IntToStr(type));
+        zeLogError(zeText0("zeTexture::GetBuffer >  p_type: ") + IntToStr(type));
         return false;
     }
     // Rows without padding: the caller's buffer holds exactly width x height
@@ -135,7 +129,7 @@ bool zeTexture::CalculateLuminanceAndConstrast(int left, int top, int right, int
     const bool rectangle = left != 0 || top != 0 || right != 0 || bottom != 0;
     if (rectangle && (right - left - 1 < 1 || bottom - top - 1 < 1))
     {
-        LogError("zeTexture::CalculateLuminanceAndConstrast freeimage problem");
+        zeLogError("zeTexture::CalculateLuminanceAndConstrast freeimage problem");
         return false;
     }
 
@@ -178,7 +172,7 @@ bool zeTexture::CalculateLuminanceAndConstrast(int left, int top, int right, int
     }
     else
     {
-        LogError("zeTexture::CalculateLuminanceAndConstrast Histogram error");
+        zeLogError("zeTexture::CalculateLuminanceAndConstrast Histogram error");
     }
     if (image != nullptr)
         FreeImage_Unload(image);

@@ -15,12 +15,6 @@
 namespace
 {
 
-void LogError(const zeText0& text)
-{
-    if (zeAbstract::ZEDebug2 != nullptr)
-        zeAbstract::ZEDebug2->Error(text);
-}
-
 // FreeImage's messages while thumbnails are written go to standard output.
 void FreeImageErrorHandler(FREE_IMAGE_FORMAT, const char* message)
 {
@@ -155,7 +149,7 @@ zeText0 zeTexture::CreateThumbnail(zeText0 format, int width, int height, zeText
 
     if (m_Width == 0 || m_Height == 0)
     {
-        LogError("zeTexture::CreateThumbnail > no width or height, texture surface is 0.");
+        zeLogError("zeTexture::CreateThumbnail > no width or height, texture surface is 0.");
         return zeText0();
     }
 
@@ -176,14 +170,14 @@ zeText0 zeTexture::CreateThumbnail(zeText0 format, int width, int height, zeText
         ResetBufferData(true, static_cast<int>(row.bytesPerPixel));
         if (m_pBufferData == nullptr)
         {
-            LogError("zeTexture::CreateThumbnail > no memory for buffer data allocation or "
-                     "invalid component type.");
+            zeLogError("zeTexture::CreateThumbnail > no memory for buffer data allocation or "
+                       "invalid component type.");
             return zeText0();
         }
         if (!GetBuffer(m_pBufferData, row.readFormat, GL_UNSIGNED_BYTE))
         {
-            LogError(zeText0("zeTexture::CreateThumbnail > GetBuffer from texture ") + m_Name +
-                     " failed.");
+            zeLogError(zeText0("zeTexture::CreateThumbnail > GetBuffer from texture ") + m_Name +
+                       " failed.");
             return zeText0();
         }
         bits = m_pBufferData;
@@ -194,8 +188,8 @@ zeText0 zeTexture::CreateThumbnail(zeText0 format, int width, int height, zeText
         ResetBufferData(true, 16);
         if (m_pBufferData == nullptr || !GetBuffer(m_pBufferData, row.readFormat, GL_FLOAT))
         {
-            LogError(zeText0("zeTexture::CreateThumbnail > GetBuffer from texture ") + m_Name +
-                     " failed.");
+            zeLogError(zeText0("zeTexture::CreateThumbnail > GetBuffer from texture ") + m_Name +
+                       " failed.");
             return zeText0();
         }
         bits = m_pBufferData;
@@ -217,7 +211,7 @@ zeText0 zeTexture::CreateThumbnail(zeText0 format, int width, int height, zeText
         row.bpp, FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK, FALSE);
     if (image == nullptr)
     {
-        LogError(
+        zeLogError(
             zeText0("zeTexture::CreateThumbnail > FreeImage_ConvertFromRawBits failed from: ") +
             m_Name + " width:" + IntToStr(m_Width) + " height:" + IntToStr(m_Height));
         return zeText0();
@@ -229,18 +223,18 @@ zeText0 zeTexture::CreateThumbnail(zeText0 format, int width, int height, zeText
     const unsigned int fbpp = FreeImage_GetBPP(image);
     if (fwidth != m_Width && fheight != m_Height)
     {
-        LogError(zeText0("zeTexture::CreateThumbnail > freeimage width and height does not match "
-                         "texture wxh > fwidth:") +
-                 IntToStr(fwidth) + " fheight:" + IntToStr(fheight));
+        zeLogError(zeText0("zeTexture::CreateThumbnail > freeimage width and height does not match "
+                           "texture wxh > fwidth:") +
+                   IntToStr(fwidth) + " fheight:" + IntToStr(fheight));
         FreeImage_Unload(image);
         return zeText0();
     }
     if (fbpp != row.bpp)
     {
-        LogError(zeText0("zeTexture::CreateThumbnail > freeimage bpp and pitch does not match "
-                         "texture > fpitch:") +
-                 IntToStr(fpitch) + " vs pitch:" + IntToStr(pitch) +
-                 " fbpp (bits per pixel):" + IntToStr(fbpp) + " vs bpp:" + IntToStr(row.bpp));
+        zeLogError(zeText0("zeTexture::CreateThumbnail > freeimage bpp and pitch does not match "
+                           "texture > fpitch:") +
+                   IntToStr(fpitch) + " vs pitch:" + IntToStr(pitch) +
+                   " fbpp (bits per pixel):" + IntToStr(fbpp) + " vs bpp:" + IntToStr(row.bpp));
         FreeImage_Unload(image);
         return zeText0();
     }
@@ -290,8 +284,8 @@ zeText0 zeTexture::CreateThumbnail(zeText0 format, int width, int height, zeText
     FreeImage_Unload(image);
     if (!saved)
     {
-        LogError(zeText0("zeTexture::CreateThumbnail > not saved to disc. thumbnailfilename: ") +
-                 name);
+        zeLogError(zeText0("zeTexture::CreateThumbnail > not saved to disc. thumbnailfilename: ") +
+                   name);
         return zeText0();
     }
     return name;

@@ -4,17 +4,6 @@
 
 #include "config/zeConfig.h"
 
-namespace
-{
-
-void LogError(const zeText0& text)
-{
-    if (zeAbstract::ZEDebug2 != nullptr)
-        zeAbstract::ZEDebug2->Error(text);
-}
-
-} // namespace
-
 zeTexturedGrid::zeTexturedGrid() : m_Width(0), m_Height(0), m_Layers(0)
 {
     for (int l = 0; l < ZE_GRID_MAX_LAYERS; l++)
@@ -64,9 +53,9 @@ bool zeTexturedGrid::Init(int width, int height, int layers, const float* xsteps
     if (layers < 0 || layers > ZE_GRID_MAX_LAYERS || width < 0 || height < 0 ||
         (layers > 0 && (xsteps == nullptr || ysteps == nullptr)))
     {
-        LogError("zeTexturedGrid::Init > refused grid of " + IntToStr(width) + " x " +
-                 IntToStr(height) + " points and " + IntToStr(layers) + " layers (at most " +
-                 IntToStr(ZE_GRID_MAX_LAYERS) + " layers).");
+        zeLogError("zeTexturedGrid::Init > refused grid of " + IntToStr(width) + " x " +
+                   IntToStr(height) + " points and " + IntToStr(layers) + " layers (at most " +
+                   IntToStr(ZE_GRID_MAX_LAYERS) + " layers).");
         return false;
     }
     m_Width = width;
@@ -91,13 +80,13 @@ bool zeTexturedGrid::Init(zeConfig* config, unsigned int param)
                           config->GetName();
     if (count < 1)
     {
-        LogError(where + " has no cell counts.");
+        zeLogError(where + " has no cell counts.");
         return false;
     }
     if (count - 1 > ZE_GRID_MAX_LAYERS)
     {
-        LogError(where + " has " + IntToStr(count - 1) + " step pairs; a grid holds at most " +
-                 IntToStr(ZE_GRID_MAX_LAYERS) + ".");
+        zeLogError(where + " has " + IntToStr(count - 1) + " step pairs; a grid holds at most " +
+                   IntToStr(ZE_GRID_MAX_LAYERS) + ".");
         return false;
     }
 
@@ -124,8 +113,8 @@ bool zeTexturedGrid::Init(zeConfig* config, unsigned int param)
     }
     if (width < 2 || height < 2)
     {
-        LogError(where + " has a cell count below 1 (" + IntToStr(width - 1) + " x " +
-                 IntToStr(height - 1) + ").");
+        zeLogError(where + " has a cell count below 1 (" + IntToStr(width - 1) + " x " +
+                   IntToStr(height - 1) + ").");
         return false;
     }
 

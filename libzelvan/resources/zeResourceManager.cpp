@@ -59,18 +59,6 @@ const BuiltIn s_BuiltIns[] = {
     {ZE_RESOURCE_SCRIPT, nullptr}, // zeScriptManager
 };
 
-void LogMessage(const zeText0& text)
-{
-    if (zeAbstract::ZEDebug2 != nullptr)
-        zeAbstract::ZEDebug2->Message(text);
-}
-
-void LogError(const zeText0& text)
-{
-    if (zeAbstract::ZEDebug2 != nullptr)
-        zeAbstract::ZEDebug2->Error(text);
-}
-
 // Whether a GL context is current on the calling thread: without one GL
 // answers no version.
 bool GLContextCurrent()
@@ -120,18 +108,18 @@ zeResource* zeResourceManager::BeginStep(zeResourceType type, const char* lognam
     zeResource* resource = GetResourceByType(type);
     if (resource == nullptr)
     {
-        LogError(zeText0("zeResourceManager:: ") + logname + " Creation Error.");
+        zeLogError(zeText0("zeResourceManager:: ") + logname + " Creation Error.");
         return nullptr;
     }
     resource->Activate();
-    LogMessage(zeText0("zeResourceManager::Init > Initializing ") + logname + " Resource.");
+    zeLogMessage(zeText0("zeResourceManager::Init > Initializing ") + logname + " Resource.");
     return resource;
 }
 
 void zeResourceManager::EndStep(bool initialised, const char* logname)
 {
     if (!initialised)
-        LogError(zeText0("zeResourceManager:: ") + logname + " Initialization Error.");
+        zeLogError(zeText0("zeResourceManager:: ") + logname + " Initialization Error.");
 }
 
 bool zeResourceManager::Init(const zeText0& apppath, const zeText0& datapath, zeConfig& config,
@@ -163,7 +151,7 @@ bool zeResourceManager::Init(const zeText0& apppath, const zeText0& datapath, ze
         resource->SetConsoleValueIndex(v);
     }
 
-    LogMessage("zeResourceManager::Init > Initializing Embedded Resources.");
+    zeLogMessage("zeResourceManager::Init > Initializing Embedded Resources.");
 
     // 3. Initialisation, in its own order. A resource of a built-in type
     // that is not of the manager's class gets its plain Init.
@@ -202,8 +190,8 @@ bool zeResourceManager::Init(const zeText0& apppath, const zeText0& datapath, ze
     // host's own resource in their place is initialised all the same.
     const bool gl = GLContextCurrent();
     if (!gl)
-        LogError("zeResourceManager::Init > No GL context is current: the GL, FrameBuffer, "
-                 "Texture, Render and Shader managers are not initialised.");
+        zeLogError("zeResourceManager::Init > No GL context is current: the GL, FrameBuffer, "
+                   "Texture, Render and Shader managers are not initialised.");
     auto usable = [gl](const void* manager) { return gl || manager == nullptr; };
 
     m_pGLMan = dynamic_cast<zeGLManager*>(GetResourceByType(ZE_RESOURCE_GL));
@@ -271,7 +259,7 @@ bool zeResourceManager::Init(const zeText0& apppath, const zeText0& datapath, ze
     // objects are alive are kept so that the objects can still be removed.
     zeReleasePluginRecords(m_ResourcePlugins);
     m_bInitialized = true;
-    LogMessage("zeResourceManager:: Embedded Resources Ready.");
+    zeLogMessage("zeResourceManager:: Embedded Resources Ready.");
     return true;
 }
 
@@ -298,7 +286,7 @@ zeResource* zeResourceManager::NewResource(const zeText0& name, const zeText0& c
     zeResource* resource = zeNewResource(name, m_ResourcePlugins);
     if (resource == nullptr)
     {
-        LogError(zeText0("zeResourceManager::NewResource Error creating resource ") + name);
+        zeLogError(zeText0("zeResourceManager::NewResource Error creating resource ") + name);
         return nullptr;
     }
     zeZobDefinition definition = resource->GetZobDefinition();

@@ -15,12 +15,6 @@ namespace
 
 const char* const CALLBACK_FAILED = "LuaCallback -> Failed to call the class function";
 
-void LogError(const zeText0& t)
-{
-    if (zeAbstract::ZEDebug2 != nullptr)
-        zeAbstract::ZEDebug2->Error(t);
-}
-
 } // namespace
 
 zeScript::zeScript()
@@ -76,7 +70,7 @@ void zeScript::InitScript()
     }
     if (!m_vm.Ok())
     {
-        LogError("zeScript::InitScript > the Lua interpreter could not be started");
+        zeLogError("zeScript::InitScript > the Lua interpreter could not be started");
         return;
     }
     // A second set-up (the object loaded again) starts over with a new table:
@@ -145,7 +139,7 @@ bool zeScript::CompileFile(const char* strFilename)
 {
     if (strFilename == nullptr || !m_bScriptReady || !OwnsTable())
     {
-        LogError("zeScript::CompileFile > no file name, no interpreter or no script table");
+        zeLogError("zeScript::CompileFile > no file name, no interpreter or no script table");
         return false;
     }
     zeLuaRestoreStack guard(m_vm);
@@ -157,7 +151,7 @@ bool zeScript::CompileBuffer(unsigned char* pbBuffer, unsigned int szLen)
 {
     if (pbBuffer == nullptr || szLen == 0 || !m_bScriptReady || !OwnsTable())
     {
-        LogError("zeScript::CompileBuffer > no text, no interpreter or no script table");
+        zeLogError("zeScript::CompileBuffer > no text, no interpreter or no script table");
         return false;
     }
     zeLuaRestoreStack guard(m_vm);
@@ -173,7 +167,8 @@ int zeScript::RegisterFunction(const char* strFuncName)
         return -1;
     if (m_iMethods + 1 >= MAX_METHODS)
     {
-        LogError(zeText0("zeScript::RegisterFunction > too many methods, refused: ") + strFuncName);
+        zeLogError(zeText0("zeScript::RegisterFunction > too many methods, refused: ") +
+                   strFuncName);
         return -1;
     }
     zeLuaRestoreStack guard(m_vm);
@@ -209,7 +204,7 @@ int zeScript::RegisterBaseFunction(const char* strFuncName)
         if (m_iMethodBaseCount < MAX_METHOD_BASES)
             m_MethodBases[m_iMethodBaseCount++] = base;
         else
-            LogError("zeScript::RegisterBaseFunction > too many class levels, base not kept");
+            zeLogError("zeScript::RegisterBaseFunction > too many class levels, base not kept");
     }
     return base;
 }
