@@ -29,11 +29,7 @@ bool zeFBManager::Init()
 {
     zeResourceManager* rm = dynamic_cast<zeResourceManager*>(GetResourceManager());
     if (rm != nullptr)
-    {
         m_pGLManager = rm->GetGLMan();
-        if (m_pGLManager == nullptr)
-            m_pGLManager = dynamic_cast<zeGLManager*>(rm->GetResourceByType(ZE_RESOURCE_GL));
-    }
     Finish();
     GetScreenBuffers();
     m_StackTop = -1;
@@ -89,8 +85,6 @@ void zeFBManager::ForgetTextures(zeFBO* fbo)
     if (rm == nullptr)
         return;
     zeTextureManager* textures = rm->GetTextureMan();
-    if (textures == nullptr)
-        textures = dynamic_cast<zeTextureManager*>(rm->GetResourceByType(ZE_RESOURCE_TEXTURE));
     if (textures == nullptr)
         return;
     for (unsigned int i = 0; i < textures->GetTextureCount(); i++)

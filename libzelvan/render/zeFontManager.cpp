@@ -35,22 +35,7 @@ const char* const kArtFonts = "../../art/fonts/";
 
 zeDataManager* DataManager(zeResourceManager* rm)
 {
-    if (rm == nullptr)
-        return nullptr;
-    zeDataManager* data = rm->GetDataMan();
-    if (data == nullptr)
-        data = dynamic_cast<zeDataManager*>(rm->GetResourceByType(ZE_RESOURCE_DATA));
-    return data;
-}
-
-zeTextureManager* TextureManager(zeResourceManager* rm)
-{
-    if (rm == nullptr)
-        return nullptr;
-    zeTextureManager* textures = rm->GetTextureMan();
-    if (textures == nullptr)
-        textures = dynamic_cast<zeTextureManager*>(rm->GetResourceByType(ZE_RESOURCE_TEXTURE));
-    return textures;
+    return rm != nullptr ? rm->GetDataMan() : nullptr;
 }
 
 // A size as whole points, truncated toward zero (0 for what no int holds).
@@ -93,12 +78,7 @@ zeFontManager::~zeFontManager()
 zeFontManager* zeFontManager::FromServices(zeObjectServices* services)
 {
     zeResourceManager* rm = dynamic_cast<zeResourceManager*>(services);
-    if (rm == nullptr)
-        return nullptr;
-    zeFontManager* fonts = rm->GetFontMan();
-    if (fonts == nullptr)
-        fonts = dynamic_cast<zeFontManager*>(rm->GetResourceByType(ZE_RESOURCE_FONT));
-    return fonts;
+    return rm != nullptr ? rm->GetFontMan() : nullptr;
 }
 
 bool zeFontManager::Init()
@@ -208,7 +188,7 @@ zeFont* zeFontManager::LoadFont(zeText0 path, zeFontType type, float size)
     if (type == ZE_FONT_GLBUILD)
     {
         zeResourceManager* rm = dynamic_cast<zeResourceManager*>(GetResourceManager());
-        zeTextureManager* textures = TextureManager(rm);
+        zeTextureManager* textures = rm != nullptr ? rm->GetTextureMan() : nullptr;
         if (textures != nullptr)
         {
             // The texture manager reads images from the data folder: a path

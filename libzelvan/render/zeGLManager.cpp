@@ -24,8 +24,6 @@ bool zeGLManager::RenderSize(int& width, int& height)
 {
     zeResourceManager* rm = dynamic_cast<zeResourceManager*>(GetResourceManager());
     zeRenderManager* render = rm != nullptr ? rm->GetRenderMan() : nullptr;
-    if (render == nullptr && rm != nullptr)
-        render = dynamic_cast<zeRenderManager*>(rm->GetResourceByType(ZE_RESOURCE_RENDER));
     if (render == nullptr)
         return false;
     width = render->RenderWidth();

@@ -25,12 +25,7 @@ bool ze3dModelManager::Init()
     m_pLogoModel = nullptr;
     zeResourceManager* manager = dynamic_cast<zeResourceManager*>(GetResourceManager());
     if (manager != nullptr)
-    {
         m_pTextureManager = manager->GetTextureMan();
-        if (m_pTextureManager == nullptr)
-            m_pTextureManager =
-                dynamic_cast<zeTextureManager*>(manager->GetResourceByType(ZE_RESOURCE_TEXTURE));
-    }
     m_pLogoModel = Load3dModel("zelvanlogo.3ds");
     zeAbstract::m_bInitialized = true;
     return true;

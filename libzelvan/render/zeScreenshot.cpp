@@ -47,11 +47,7 @@ bool IsFolder(const zeText0& path)
 // The data folder of the resource manager's data manager; empty without one.
 zeText0 DataPath(zeResourceManager* rm)
 {
-    if (rm == nullptr)
-        return zeText0();
-    zeDataManager* data = rm->GetDataMan();
-    if (data == nullptr)
-        data = dynamic_cast<zeDataManager*>(rm->GetResourceByType(ZE_RESOURCE_DATA));
+    zeDataManager* data = rm != nullptr ? rm->GetDataMan() : nullptr;
     return data != nullptr ? data->GetDataPath() : zeText0();
 }
 

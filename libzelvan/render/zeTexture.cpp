@@ -32,17 +32,6 @@ zeText0 Slashes(zeText0 path)
     return path;
 }
 
-// The GL manager of a resource manager: its typed getter, else the resource
-// of the GL manager's type that a host added.
-zeGLManager* GLManagerOf(zeResourceManager* manager)
-{
-    if (manager == nullptr)
-        return nullptr;
-    if (manager->GetGLMan() != nullptr)
-        return manager->GetGLMan();
-    return dynamic_cast<zeGLManager*>(manager->GetResourceByType(ZE_RESOURCE_GL));
-}
-
 } // namespace
 
 zeTexture::zeTexture()
@@ -102,7 +91,7 @@ bool zeTexture::Init(zeText0 name, unsigned int zeid, zeResourceManager* manager
     if (manager != nullptr)
     {
         m_pResourceManager = manager;
-        m_pGLManager = GLManagerOf(manager);
+        m_pGLManager = manager->GetGLMan();
         m_pDataManager = manager->GetDataMan();
         m_pFileManager = manager->GetFileMan();
     }

@@ -34,15 +34,6 @@ bool NonPowerOf2Disabled(zeResourceManager* manager)
     return zeRenderCaps::IsTextureNonPowerOf2Disabled();
 }
 
-zeGLManager* GLManagerOf(zeResourceManager* manager)
-{
-    if (manager == nullptr)
-        return nullptr;
-    if (manager->GetGLMan() != nullptr)
-        return manager->GetGLMan();
-    return dynamic_cast<zeGLManager*>(manager->GetResourceByType(ZE_RESOURCE_GL));
-}
-
 // Replaces *work by a bicubic rescale to w x h when that succeeds; the copy
 // made is kept in *made (released by the caller).
 void RescaleInto(FIBITMAP*& work, FIBITMAP*& made, unsigned int w, unsigned int h)
@@ -91,12 +82,7 @@ zeTextureBuffer::~zeTextureBuffer()
 
 zeTextureManager* zeTextureBuffer::TextureManager() const
 {
-    if (m_pResourceManager == nullptr)
-        return nullptr;
-    if (m_pResourceManager->GetTextureMan() != nullptr)
-        return m_pResourceManager->GetTextureMan();
-    return dynamic_cast<zeTextureManager*>(
-        m_pResourceManager->GetResourceByType(ZE_RESOURCE_TEXTURE));
+    return m_pResourceManager != nullptr ? m_pResourceManager->GetTextureMan() : nullptr;
 }
 
 bool zeTextureBuffer::Init()
@@ -403,7 +389,7 @@ unsigned int zeTextureBuffer::GetTextureArray(int width, int height, int maxleve
     if (levels > 1)
         glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
 
-    zeGLManager* gl = GLManagerOf(m_pResourceManager);
+    zeGLManager* gl = m_pResourceManager != nullptr ? m_pResourceManager->GetGLMan() : nullptr;
     if (gl != nullptr)
         gl->CheckErrors("GetTextureArray");
     glBindTexture(GL_TEXTURE_2D_ARRAY, 0);

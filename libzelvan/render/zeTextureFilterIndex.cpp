@@ -99,8 +99,6 @@ zeTextureFilterIndex* IndexOf(zeResourceManager* resources)
     if (resources == nullptr)
         return nullptr;
     zeShaderManager* shaders = resources->GetShaderMan();
-    if (shaders == nullptr)
-        shaders = dynamic_cast<zeShaderManager*>(resources->GetResourceByType(ZE_RESOURCE_SHADER));
     return shaders != nullptr ? shaders->GetTextureFilterIndex() : nullptr;
 }
 

@@ -115,12 +115,7 @@ bool zeTextureManager::Init()
         return false;
 
     m_pGLManager = manager->GetGLMan();
-    if (m_pGLManager == nullptr)
-        m_pGLManager = dynamic_cast<zeGLManager*>(manager->GetResourceByType(ZE_RESOURCE_GL));
     m_pFBManager = manager->GetFBMan();
-    if (m_pFBManager == nullptr)
-        m_pFBManager =
-            dynamic_cast<zeFBManager*>(manager->GetResourceByType(ZE_RESOURCE_FRAMEBUFFER));
     RetireTextures();
 
     m_PreviewTextureId = AddTexture("preview_texture", 1024, 1024, ZE_TEXPARAM_2D_DEFAULT);

@@ -271,8 +271,13 @@ bool zeResourceManager::Finish()
         if (resource != nullptr)
             resource->Finish();
     }
+    // Each slot is emptied as its resource goes, so that a lookup made from a
+    // later resource's destructor never reaches a deleted one.
     for (int i = 0; i < static_cast<int>(m_Resources.Count()); i++)
+    {
         delete m_Resources.Get(i);
+        m_Resources.Set(i, nullptr);
+    }
     ClearPointers();
     m_Resources.Empty();
     m_bInitialized = false;
@@ -381,4 +386,72 @@ zeResource* zeResourceManager::GetResourceByType(zeResourceType type)
             return resource;
     }
     return nullptr;
+}
+
+// The stored manager, else the first resource of the type when it is of the
+// manager's class.
+template <class T>
+T* zeResourceManager::Typed(T* stored, zeResourceType type)
+{
+    return stored != nullptr ? stored : dynamic_cast<T*>(GetResourceByType(type));
+}
+
+zeFileManager* zeResourceManager::GetFileMan()
+{
+    return Typed(m_pFileMan, ZE_RESOURCE_FILE);
+}
+
+zeTimeManager* zeResourceManager::GetTimeMan()
+{
+    return Typed(m_pTimeMan, ZE_RESOURCE_TIME);
+}
+
+zeDataManager* zeResourceManager::GetDataMan()
+{
+    return Typed(m_pDataMan, ZE_RESOURCE_DATA);
+}
+
+zeFBManager* zeResourceManager::GetFBMan()
+{
+    return Typed(m_pFBMan, ZE_RESOURCE_FRAMEBUFFER);
+}
+
+zeGLManager* zeResourceManager::GetGLMan()
+{
+    return Typed(m_pGLMan, ZE_RESOURCE_GL);
+}
+
+zeRenderManager* zeResourceManager::GetRenderMan()
+{
+    return Typed(m_pRenderMan, ZE_RESOURCE_RENDER);
+}
+
+zeShaderManager* zeResourceManager::GetShaderMan()
+{
+    return Typed(m_pShaderMan, ZE_RESOURCE_SHADER);
+}
+
+zeMathManager* zeResourceManager::GetMathMan()
+{
+    return Typed(m_pMathMan, ZE_RESOURCE_MATH);
+}
+
+zeFontManager* zeResourceManager::GetFontMan()
+{
+    return Typed(m_pFontMan, ZE_RESOURCE_FONT);
+}
+
+zeGUIManager* zeResourceManager::GetGuiMan()
+{
+    return Typed(m_pGuiMan, ZE_RESOURCE_GUI);
+}
+
+zeTextureManager* zeResourceManager::GetTextureMan()
+{
+    return Typed(m_pTextureMan, ZE_RESOURCE_TEXTURE);
+}
+
+ze3dModelManager* zeResourceManager::GetModelMan()
+{
+    return Typed(m_pModelMan, ZE_RESOURCE_3DMODEL);
 }

@@ -12,9 +12,10 @@
 // Built-in managers whose classes are not part of the library yet (filter,
 // decoder, sound, video, script) are not created: Init reports each one as a
 // creation error. A host may add its own resource of any built-in type before
-// Init; it is then initialised in its place in the order. A resource that is
-// not of the manager's class gets its plain Init and is found by
-// GetResourceByType, though its typed getter stays null.
+// Init; it is then initialised in its place in the order, and its typed
+// getter finds it from the moment it is added. A resource that is not of the
+// manager's class gets its plain Init and is found by GetResourceByType,
+// though its typed getter stays null.
 //
 // The GL, framebuffer, texture, render and shader managers need the host's
 // GL context current on the calling thread during Init. Without one they are
@@ -101,24 +102,27 @@ public:
     // The first resource of that type; null when none.
     zeResource* GetResourceByType(zeResourceType type);
 
-    // The built-in managers; null before Init, after Finish and while the
-    // manager's class is not part of the library. The network, filter and
-    // debug managers are found with GetResourceByType.
-    zeFileManager* GetFileMan() { return m_pFileMan; }
+    // The built-in managers: the one stored at the manager's initialisation
+    // step, else the first resource of its type when that is of the manager's
+    // class (a host's own, or one added by hand without Init). Null when there
+    // is none, after Finish and while the manager's class is not part of the
+    // library. The network, filter and debug managers are found with
+    // GetResourceByType.
+    zeFileManager* GetFileMan();
     zeVideoManager* GetVideoMan() { return m_pVideoMan; }
-    zeTimeManager* GetTimeMan() { return m_pTimeMan; }
-    zeDataManager* GetDataMan() { return m_pDataMan; }
-    zeFBManager* GetFBMan() { return m_pFBMan; }
-    zeGLManager* GetGLMan() { return m_pGLMan; }
-    zeRenderManager* GetRenderMan() { return m_pRenderMan; }
-    zeShaderManager* GetShaderMan() { return m_pShaderMan; }
-    zeMathManager* GetMathMan() { return m_pMathMan; }
-    zeFontManager* GetFontMan() { return m_pFontMan; }
-    zeGUIManager* GetGuiMan() { return m_pGuiMan; }
+    zeTimeManager* GetTimeMan();
+    zeDataManager* GetDataMan();
+    zeFBManager* GetFBMan();
+    zeGLManager* GetGLMan();
+    zeRenderManager* GetRenderMan();
+    zeShaderManager* GetShaderMan();
+    zeMathManager* GetMathMan();
+    zeFontManager* GetFontMan();
+    zeGUIManager* GetGuiMan();
     zeScriptManager* GetScriptMan() { return m_pScriptMan; }
-    zeTextureManager* GetTextureMan() { return m_pTextureMan; }
+    zeTextureManager* GetTextureMan();
     zeSoundManager* GetSoundMan() { return m_pSoundMan; }
-    ze3dModelManager* GetModelMan() { return m_pModelMan; }
+    ze3dModelManager* GetModelMan();
     zeDecoderManager* GetDecoderMan() { return m_pDecoderMan; }
 
     // What objects ask of their resource manager.
@@ -137,6 +141,8 @@ private:
     // Logs the initialisation error of a step that failed.
     void EndStep(bool initialised, const char* logname);
     void ClearPointers();
+    template <class T>
+    T* Typed(T* stored, zeResourceType type);
 
     zeFileManager* m_pFileMan;
     zeVideoManager* m_pVideoMan;

@@ -253,6 +253,10 @@ TEST_F(ResourceManagerTest, HostManagersAreKeptAndInitialisedInPlace)
     EXPECT_TRUE(m_Manager.AddResource(texture));
     EXPECT_TRUE(m_Manager.AddResource(extra));
     EXPECT_FALSE(m_Manager.AddResource(nullptr));
+    // The typed getters find a host's manager before Init stores it, and
+    // answer null for a resource of the type that is not of the class.
+    EXPECT_EQ(m_Manager.GetTimeMan(), host);
+    EXPECT_EQ(m_Manager.GetTextureMan(), nullptr);
     EXPECT_TRUE(Init());
 
     EXPECT_EQ(m_Manager.GetTimeMan(), host);
