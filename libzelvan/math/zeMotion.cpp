@@ -53,6 +53,16 @@ int32_t WholeDegrees(double theta)
     return static_cast<int32_t>(degrees) % 360;
 }
 
+// The ellipse term shared by movEsf and movSEs: cosine on x for even terms
+// and on y for odd ones, sine on the other axes; folded to its absolute value
+// for the half ellipse.
+double EllipseTerm(int a, int p, double theta, double A, bool folded)
+{
+    bool useCos = (p == 0) ? (a == 0) : (a == 1);
+    double v = useCos ? std::cos(theta) : std::sin(theta);
+    return A * (folded ? std::fabs(v) : v);
+}
+
 } // namespace
 
 float zeMotion::movx(zeParam& param, zeTempo& tempo)
@@ -145,9 +155,7 @@ double zeMotion::movEsf(char axis, int n, double t, double A, double w, double p
     int p = Parity(n);
     if (a < 0 || p < 0)
         return 0.0;
-    double theta = (t - phase) * w;
-    bool useCos = (p == 0) ? (a == 0) : (a == 1);
-    return useCos ? A * std::cos(theta) : A * std::sin(theta);
+    return EllipseTerm(a, p, (t - phase) * w, A, false);
 }
 
 double zeMotion::movLin(char axis, int n, double t, double A, double w, double phase)
@@ -163,9 +171,7 @@ double zeMotion::movSEs(char axis, int n, double t, double A, double w, double p
     int p = Parity(n);
     if (a < 0 || p < 0)
         return 0.0;
-    double theta = (t - phase) * w;
-    bool useCos = (p == 0) ? (a == 0) : (a == 1);
-    return useCos ? A * std::fabs(std::cos(theta)) : A * std::fabs(std::sin(theta));
+    return EllipseTerm(a, p, (t - phase) * w, A, true);
 }
 
 double zeMotion::movCub(char axis, int n, double t, double A, double w, double phase)

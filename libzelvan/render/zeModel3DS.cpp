@@ -464,18 +464,25 @@ void CLoad3DS::ProcessNextObjectChunk(ze3DSModel* model, ze3DSObject* object, tC
     m_Depth--;
 }
 
+bool CLoad3DS::ReadCount(uint16_t& count, uint32_t itemSize, const char* tooLarge, tChunk* chunk)
+{
+    unsigned char bytes[2];
+    if (!Read(bytes, 2, chunk))
+        return false;
+    count = static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
+    if (static_cast<uint32_t>(count) * itemSize > Remaining(chunk))
+    {
+        Fail(tooLarge);
+        return false;
+    }
+    return true;
+}
+
 void CLoad3DS::ReadVertices(ze3DSObject* object, tChunk* chunk)
 {
     uint16_t count = 0;
-    unsigned char bytes[2];
-    if (!Read(bytes, 2, chunk))
+    if (!ReadCount(count, 12u, "a vertex count larger than its vertex list", chunk))
         return;
-    count = static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
-    if (static_cast<uint32_t>(count) * 12u > Remaining(chunk))
-    {
-        Fail("a vertex count larger than its vertex list");
-        return;
-    }
     delete[] object->vertices;
     object->vertices = new CVector3[count]();
     object->vertexCount = count;
@@ -492,15 +499,9 @@ void CLoad3DS::ReadVertices(ze3DSObject* object, tChunk* chunk)
 
 void CLoad3DS::ReadVertexIndices(ze3DSObject* object, tChunk* chunk)
 {
-    unsigned char bytes[2];
-    if (!Read(bytes, 2, chunk))
+    uint16_t count = 0;
+    if (!ReadCount(count, 8u, "a face count larger than its face list", chunk))
         return;
-    const uint16_t count = static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
-    if (static_cast<uint32_t>(count) * 8u > Remaining(chunk))
-    {
-        Fail("a face count larger than its face list");
-        return;
-    }
     delete[] object->faces;
     object->faces = new tFace[count]();
     object->faceCount = count;
@@ -517,15 +518,9 @@ void CLoad3DS::ReadVertexIndices(ze3DSObject* object, tChunk* chunk)
 
 void CLoad3DS::ReadUVCoordinates(ze3DSObject* object, tChunk* chunk)
 {
-    unsigned char bytes[2];
-    if (!Read(bytes, 2, chunk))
+    uint16_t count = 0;
+    if (!ReadCount(count, 8u, "a texture coordinate count larger than its list", chunk))
         return;
-    const uint16_t count = static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
-    if (static_cast<uint32_t>(count) * 8u > Remaining(chunk))
-    {
-        Fail("a texture coordinate count larger than its list");
-        return;
-    }
     delete[] object->texCoords;
     object->texCoords = new CVector2[count]();
     object->texCoordCount = count;

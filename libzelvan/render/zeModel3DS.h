@@ -173,6 +173,9 @@ protected:
     // Reads n bytes of the chunk's data; false (and the import fails) when
     // the chunk or the file does not hold them.
     bool Read(void* buffer, uint32_t n, tChunk* chunk);
+    // Reads a list's 16-bit item count and checks that count items of
+    // itemSize bytes fit in the chunk; fails the import with tooLarge if not.
+    bool ReadCount(uint16_t& count, uint32_t itemSize, const char* tooLarge, tChunk* chunk);
     // Consumes the rest of the chunk's data.
     void Skip(tChunk* chunk);
     // Reads the chunk's data into a text field of size bytes, cut to fit.
