@@ -28,6 +28,9 @@ protected:
         ASSERT_TRUE(zeScriptManager::InitVM());
         L = zeScript::mvm();
         m_Top = lua_gettop(L);
+        // What earlier tests left is collected now, not while a test watches.
+        lua_gc(L, LUA_GCCOLLECT, 0);
+        lua_gc(L, LUA_GCCOLLECT, 0);
         TakeLog();
     }
     void TearDown() override { EXPECT_EQ(lua_gettop(L), m_Top); }
