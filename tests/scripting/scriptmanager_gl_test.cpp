@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "config/zeConfig.h"
 #include "objects/zeZelvanObject.h"
@@ -79,7 +80,7 @@ protected:
         ASSERT_TRUE(m_Manager.Init("/app", m_Data.c_str(), m_Project, 0, 256, 256, 256, 256,
                                    reinterpret_cast<void*>(m_Context.window()),
                                    m_Context.display()));
-        TakeLog();
+        m_InitLog = TakeLog();
     }
     void TearDown() override
     {
@@ -115,6 +116,7 @@ protected:
     zeConfig m_Project;
     zeResourceManager m_Manager;
     std::unique_ptr<Probe> m_Object;
+    std::vector<std::string> m_InitLog;
 };
 
 TEST_F(ScriptManagerGL, TakesItsPlaceAndSetsTheGlobals)
@@ -129,6 +131,10 @@ TEST_F(ScriptManagerGL, TakesItsPlaceAndSetsTheGlobals)
     EXPECT_EQ(scripts->GetLuaResourceManager()->Get(), &m_Manager);
     EXPECT_TRUE(zeScript::mvm().Ok());
     EXPECT_EQ(zeScriptManager::GetVM(), &zeScript::mvm());
+    EXPECT_EQ(CountLogged(m_InitLog, "zeResourceManager::Init > Initializing Script Man Resource."),
+              1);
+    EXPECT_EQ(CountLogged(m_InitLog, "Script Man Creation Error"), 0);
+    EXPECT_EQ(CountLogged(m_InitLog, "Script Man Initialization Error"), 0);
 
     EXPECT_EQ(Global("ConsoleDataPath"), m_Data);
     EXPECT_EQ(Global("ZelvanAppPath"), "/app");
@@ -151,7 +157,8 @@ TEST_F(ScriptManagerGL, TakesItsPlaceAndSetsTheGlobals)
 TEST_F(ScriptManagerGL, ScriptsReachTheResourceAndTextureManagers)
 {
     const int top = lua_gettop(zeScript::mvm());
-    LoadProbe("local rm = this:GetResourceManager()\n"
+    LoadProbe("this_is_probe = rawget(this, 'GetResourceManager') ~= nil\n"
+              "local rm = this:GetResourceManager()\n"
               "local rm2 = this:GetResourceManager()\n"
               "tables_differ = rm ~= rm2\n"
               "count = rm2:GetResourceCount()\n"
@@ -193,6 +200,7 @@ TEST_F(ScriptManagerGL, ScriptsReachTheResourceAndTextureManagers)
     const int scriptIndex = m_Manager.GetResourceIndex("scriptmanager");
     const int defaultId = textures->GetTextureZEId("default", 0, false);
     ASSERT_GE(defaultId, 0);
+    EXPECT_EQ(Global("this_is_probe"), "true");
     EXPECT_EQ(Global("tables_differ"), "true");
     EXPECT_EQ(Global("count"), std::to_string(m_Manager.Resources().Count()));
     EXPECT_EQ(Global("script_index"), std::to_string(scriptIndex));
