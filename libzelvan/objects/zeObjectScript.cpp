@@ -12,6 +12,7 @@
 
 #include "foundation/zeDebug.h"
 #include "math/zeVector.h"
+#include "scripting/zeScriptManager.h"
 
 #include <cmath>
 #include <limits>
@@ -331,8 +332,12 @@ int zeZelvanObject::luaPushDebugString(zeLuaVirtualMachine& vm)
 
 int zeZelvanObject::luaGetResourceManager(zeLuaVirtualMachine& vm)
 {
-    // The resource manager's Lua object comes from the script manager; until
-    // one is there the script receives nil.
+    // A new table for the script manager's wrapper of the resource manager;
+    // nil without a resource manager or a started script manager.
+    zeScriptManager* scripts =
+        m_pResourceManager != nullptr ? m_pResourceManager->GetScriptManager() : nullptr;
+    if (scripts != nullptr && scripts->PushLuaResourceManager(nullptr))
+        return 1;
     lua_pushnil(vm);
     return 1;
 }

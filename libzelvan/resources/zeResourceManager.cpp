@@ -18,6 +18,7 @@
 #include "resources/zeDataManager.h"
 #include "resources/zeResourcePlugin.h"
 #include "scripting/zeMathManager.h"
+#include "scripting/zeScriptManager.h"
 
 namespace
 {
@@ -56,7 +57,7 @@ const BuiltIn s_BuiltIns[] = {
     {ZE_RESOURCE_3DMODEL, Make<ze3dModelManager>},
     {ZE_RESOURCE_FONT, Make<zeFontManager>},
     {ZE_RESOURCE_GUI, Make<zeGUIManager>},
-    {ZE_RESOURCE_SCRIPT, nullptr}, // zeScriptManager
+    {ZE_RESOURCE_SCRIPT, Make<zeScriptManager>},
 };
 
 // Whether a GL context is current on the calling thread: without one GL
@@ -251,7 +252,7 @@ bool zeResourceManager::Init(const zeText0& apppath, const zeText0& datapath, ze
     if ((r = BeginStep(ZE_RESOURCE_3DMODEL, "Model Man")) != nullptr)
         EndStep(r->Init(), "Model Man");
 
-    // zeScriptManager
+    m_pScriptMan = dynamic_cast<zeScriptManager*>(GetResourceByType(ZE_RESOURCE_SCRIPT));
     if ((r = BeginStep(ZE_RESOURCE_SCRIPT, "Script Man")) != nullptr)
         EndStep(r->Init(), "Script Man");
 

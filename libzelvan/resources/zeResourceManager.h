@@ -10,7 +10,7 @@
 // destroy. Every resource added receives a pointer to this manager.
 //
 // Built-in managers whose classes are not part of the library yet (filter,
-// decoder, sound, video, script) are not created: Init reports each one as a
+// decoder, sound, video) are not created: Init reports each one as a
 // creation error. A host may add its own resource of any built-in type before
 // Init; it is then initialised in its place in the order, and its typed
 // getter finds it from the moment it is added. A resource that is not of the
@@ -131,7 +131,7 @@ public:
     zeMathManager* GetMathManager() override { return m_pMathMan; }
     // The render manager's screen size; false without a render manager.
     bool GetScreenSize(double& width, double& height) override;
-    // Null until the script manager is part of the library.
+    // Null until Init stores the script manager.
     zeScriptManager* GetScriptManager() override { return m_pScriptMan; }
 
 private:
