@@ -417,7 +417,10 @@ TEST(EventPacket, FillsUpToItsMaximumAndClears)
 
 TEST(EventPacket, ReadyOnceTheIntervalHasPassed)
 {
+    // The clock is held still so that a slow machine cannot move it on
+    // between the settings and the checks.
     zeStartTimer();
+    zePauseTimer();
     zeSetDuration(10000);
     zeEventPacket packet(0.5f, 8);
     zeSetDuration(10200);
