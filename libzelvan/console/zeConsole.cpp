@@ -66,7 +66,7 @@ zeConfigDefinition* zeConsole::GetDefinition(zeConfigDefinition* definition)
     zeConfigDefinition* def = zeZelvanObject::GetDefinition(definition);
     const zeValue none;
     const zeValue zero(zeText0("0"), ZE_VALUE_NUM);
-    const zeValue invalid(zeText0("INVALID"), ZE_VALUE_TXT);
+    const zeValue invalid(zeText0("INVALID"), ZE_VALUE_UNDEFINED);
     def->Add("devices", ZE_PARAM_ZELVANOBJECT, DEVICES, none, "");
     def->Add("preeffect", ZE_PARAM_ZELVANOBJECT, PREEFFECT, none, "");
     def->Add("effect", ZE_PARAM_ZELVANOBJECT, EFFECT, none, "");
