@@ -643,3 +643,59 @@ TEST_F(ConsoleStart, ConsoleScriptParameterStandsInForScript)
     ASSERT_TRUE(Start(named));
     EXPECT_EQ(named.GetScriptParamIndex(), named.GetConfig().GetParamIndex("script"));
 }
+
+TEST_F(ConsoleStart, SceneChildrenTakeIdsFromTenThousandAndReceiveConnections)
+{
+    // A scene with one child effect; "a" sends to the child.
+    WriteConfig(
+        "scn",
+        ConfigFile("scene", Param("alpha", "ALPHA", "<VAL>" + D("1", "FUNCTION") + "</VAL>") +
+                                Param("effect", "ZELVANOBJECT",
+                                      "<VAL>" + D("consoletesteffect") + D("fxc") + D("child") +
+                                          D("0", "INT") + D("1", "INT") + "</VAL>")));
+    WriteObject("fxa", Param("outlet", "OUTLET", Val({"out", "NUMBER", "child", "alpha"})));
+    lists["effect"] = {{"consoletesteffect", "fxa", "a", "0", "1"},
+                       {"scene", "scn", "scn", "0", "1"}};
+    WriteProject();
+    zeConsole console;
+    ASSERT_TRUE(Start(console));
+
+    zeZelvanObjects& scene = console.GetSceneObjects();
+    ASSERT_EQ(scene.Count(), 1u);
+    zeZelvanObject* child = scene.Get(0);
+    EXPECT_TRUE(child->GetLabelName() == "child");
+    EXPECT_EQ(child->GetId(), 10000);
+    EXPECT_EQ(child->GetZobDefinition().GetZelvanFatherId(), FindEffect(console, "scn")->GetId());
+    EXPECT_TRUE(console.LabelNameExists("child"));
+    EXPECT_EQ(console.GetObjectId("child"), 10000);
+    EXPECT_EQ(console.GetObjectByIdx(10000), child);
+    EXPECT_EQ(console.GetObjectByIdx(10001), nullptr);
+
+    zeEffect* a = FindEffect(console, "a");
+    zeConnection* connection =
+        a->GetOutlets().Get(a->GetOutletIndex("out"))->GetConnections().Get(0);
+    EXPECT_EQ(connection->GetDestinationZelvanId(), 10000);
+    EXPECT_EQ(connection->GetDestinationConnectorId(),
+              child->GetInlets().Get(child->GetInletIndex("alpha"))->GetConnectorId());
+}
+
+TEST_F(ConsoleStart, LoadObjectsRunsEveryKindAsEffects)
+{
+    lists["effect"] = {{"consoletesteffect", "fxa", "a", "0", "1"}, {"nil", "fxnil", "n"}};
+    WriteProject();
+    CountingConsole console;
+    ASSERT_TRUE(Start(console));
+    const unsigned effects = console.GetEffectManager().Effects().Count();
+    TakeLog();
+    console.m_Draws = 0;
+    console.LoadObjects(static_cast<zeZelvanObjectType>(-1));
+    const std::vector<std::string> lines = TakeLog();
+    EXPECT_EQ(CountLogged(lines, "zeConsole::LoadObjects > Loading Object configs..."), 7);
+    EXPECT_EQ(CountLogged(lines, "zeConsole::LoadObjects > Effects loaded !"), 7);
+    EXPECT_TRUE(LoggedExactly(lines, "zeConsole::LoadObjects > Objects number: 2"));
+    EXPECT_TRUE(LoggedExactly(lines, "zeConsole::LoadObjects > " + data + "/fxa.cfg"));
+    // The effect list's two entries once more: an effect and an empty slot.
+    EXPECT_EQ(console.GetEffectManager().Effects().Count(), effects + 2);
+    EXPECT_EQ(console.GetEffectManager().Effects().Get(static_cast<int>(effects) + 1), nullptr);
+    EXPECT_EQ(console.m_Draws, 2);
+}
