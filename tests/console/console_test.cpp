@@ -194,6 +194,11 @@ TEST_F(ConsoleStart, EntriesKeepTheirSlotsAndTheirOwnPreconfigActivationAndKey)
                        {"consoletesteffect", "fxb", "e", "2", "1"}};
     lists["preeffect"] = {{"consoletestpre", "missing", "p0", "0", "1"},
                           {"consoletestpre", "pre", "p1", "2", "1"}};
+    // A label already held (a second entry, a built-in manager) is not loaded
+    // again; an entry switched off loads its resource switched off.
+    lists["resources"] = {{"consoletestresource", "res", "r1", "0", "0"},
+                          {"consoletestresource", "res", "r1", "0", "1"},
+                          {"consoletestresource", "res", "texturemanager", "0", "1"}};
     WriteProject();
     zeConsole console;
     ASSERT_TRUE(Start(console));
@@ -205,6 +210,15 @@ TEST_F(ConsoleStart, EntriesKeepTheirSlotsAndTheirOwnPreconfigActivationAndKey)
     EXPECT_TRUE(LoggedExactly(lines, "Error! zeConsole::LoadPreEffects > Error: Config File "
                                      "doesn't exist : " +
                                          data + "/missing.cfg"));
+
+    EXPECT_EQ(CountLogged(lines, "zeConsole::LoadResources > Already loaded plugin resource: "
+                                 "consoletestresource"),
+              2);
+    zeResourceManager* resources = console.GetResourceMan();
+    const int r1 = resources->GetResourceIndex("r1");
+    ASSERT_GE(r1, 0);
+    EXPECT_FALSE(resources->GetResource(r1)->Activated());
+    EXPECT_EQ(resources->GetResourceIndex("r1"), r1);
 
     // Every entry keeps its position: missing file, "nil" and "NIL" are
     // empty slots.
