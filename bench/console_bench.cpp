@@ -28,12 +28,9 @@ struct Project
             const char* list;
             const char* plugin;
             int count;
-        } kinds[] = {{"devices", "consoletestdevice", 5},
-                     {"resources", "consoletestresource", 5},
-                     {"preeffect", "consoletestpre", 5},
-                     {"posteffect", "consoletestpost", 5},
-                     {"effect", "consoletesteffect", 25},
-                     {"mastereffect", "consoletestmaster", 5}};
+        } kinds[] = {{"devices", "consoletestdevice", 5}, {"resources", "consoletestresource", 5},
+                     {"preeffect", "consoletestpre", 5},  {"posteffect", "consoletestpost", 5},
+                     {"effect", "consoletesteffect", 25}, {"mastereffect", "consoletestmaster", 5}};
         for (const auto& k : kinds)
             for (int i = 0; i < k.count; i++)
             {
