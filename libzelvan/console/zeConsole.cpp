@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <iostream>
 
 #include "foundation/zeTimer.h"
 #include "objects/zeEvent.h"
@@ -391,8 +392,16 @@ bool zeConsole::Restart()
 
 int zeConsole::Interaction()
 {
-    // The frame's input steps come with the frame loop; the restart and quit
-    // requests of the console state are handled here already.
+    // The frame's input steps (frame rate, devices, effects) come with the
+    // frame loop; the restart and quit requests of the console state are
+    // handled here already.
+    if (m_pResources == nullptr)
+        return -1;
+    if (m_pResources->GetRenderMan() == nullptr)
+    {
+        std::cout << "no renderman!" << std::endl;
+        return -1;
+    }
     if (m_ConsoleState.reinit != 0)
     {
         Restart();

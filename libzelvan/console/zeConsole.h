@@ -148,8 +148,9 @@ public:
     virtual bool Restart();
 
     // ---- Frame loop --------------------------------------------------------------
-    // One input step: 1 to go on, 0 once the console asks to quit. A restart
-    // request of the console state restarts the console first.
+    // One input step: 1 to go on, 0 once the console asks to quit, -1
+    // without a resource or render manager. A restart request of the console
+    // state restarts the console first.
     virtual int Interaction();
     // The frame's update and event routing.
     virtual void Update();

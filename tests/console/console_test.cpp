@@ -591,10 +591,12 @@ TEST_F(ConsoleStart, RestartRepeatsTheHostsStartWithItsManagers)
     EXPECT_TRUE(resources.GetDataMan()->GetDataPath() == data.c_str());
     EXPECT_NE(FindEffect(console, "a"), nullptr);
 
-    // Asked to quit, Interaction says so.
+    // Asked to quit, Interaction says so; without managers there is no
+    // frame to run.
     console.GetConsoleState().quit = 1;
     EXPECT_EQ(console.Interaction(), 0);
     console.Finish();
+    EXPECT_EQ(console.Interaction(), -1);
 
     // A console that made its own managers makes new ones on a restart and
     // leaves none behind (the sanitizer build checks the leaks). One console
