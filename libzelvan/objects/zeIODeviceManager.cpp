@@ -108,7 +108,10 @@ bool zeIODeviceManager::Init()
 {
     delete m_pEvents;
     m_pEvents = new zeEventList();
-    m_IODevicePlugins.Init(0, nullptr);
+    // Records that hold no device are released (a library missing at an
+    // earlier start is tried again); those of living devices stay, so that
+    // the devices can still be removed.
+    zeReleasePluginRecords(m_IODevicePlugins);
     return true;
 }
 

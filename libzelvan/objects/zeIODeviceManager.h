@@ -81,7 +81,8 @@ public:
     zeIODeviceManager& operator=(const zeIODeviceManager&) = delete;
 
     // Creates the event list (a list made by an earlier Init is deleted with
-    // its events first) and empties the plug-in list. Returns true.
+    // its events first) and releases the plug-in records that hold no
+    // device. Returns true.
     bool Init() override;
     // Deletes the event list and its events; devices and plug-ins stay.
     bool Finish() override;

@@ -1,6 +1,8 @@
 #include "resources/zePluginLibrary.h"
 
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <string>
 #include <strings.h>
 
@@ -15,7 +17,43 @@ namespace
 
 thread_local std::string t_LastError;
 
+// How many records use each loaded library's factory.
+std::mutex& FactoryUsersLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+std::map<zePluginHandle, int>& FactoryUsers()
+{
+    static std::map<zePluginHandle, int> users;
+    return users;
+}
+
 } // namespace
+
+void zePluginFactoryAcquire(zePluginHandle handle)
+{
+    if (handle == nullptr)
+        return;
+    std::lock_guard<std::mutex> guard(FactoryUsersLock());
+    FactoryUsers()[handle]++;
+}
+
+bool zePluginFactoryRelease(zePluginHandle handle)
+{
+    if (handle == nullptr)
+        return false;
+    std::lock_guard<std::mutex> guard(FactoryUsersLock());
+    std::map<zePluginHandle, int>& users = FactoryUsers();
+    const auto found = users.find(handle);
+    if (found == users.end())
+        return true;
+    if (--found->second > 0)
+        return false;
+    users.erase(found);
+    return true;
+}
 
 zePluginHandle zeLoadPlugin(zeText0 path)
 {

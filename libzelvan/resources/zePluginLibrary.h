@@ -31,6 +31,14 @@ void* zePluginSymbol(zePluginHandle handle, const char* name);
 // The loader's text for the last failure of zeLoadPlugin on this thread.
 zeText0 zePluginLastError();
 
+// The factory of a library is one object of the library, shared by every
+// record that loaded it (two managers may load the same plug-in: a scene's
+// children and the console's effects). Each record that took the factory
+// counts itself in; only the last one out may let the library delete it.
+void zePluginFactoryAcquire(zePluginHandle handle);
+// True when the caller was the last user of the library's factory.
+bool zePluginFactoryRelease(zePluginHandle handle);
+
 // True for "nil" in any mix of case: an empty slot.
 bool zePluginIsNil(const zeText0& name);
 // True when the name is a plain file name: no "/", no "\" and no "..".

@@ -83,12 +83,14 @@ public:
             zePluginSymbol(m_hLibrary, m_Kind.destroyExport));
         if (m_pCreateFactory != nullptr)
             m_pFactory = m_pCreateFactory();
+        zePluginFactoryAcquire(m_hLibrary);
     }
 
-    // Lets the library delete its factory, then releases the library.
+    // Lets the library delete its factory when no other record of the
+    // process uses it, then releases the library.
     void Unload()
     {
-        if (m_pDestroyFactory != nullptr)
+        if (zePluginFactoryRelease(m_hLibrary) && m_pDestroyFactory != nullptr)
             m_pDestroyFactory();
         m_pFactory = nullptr;
         m_pCreateFactory = nullptr;

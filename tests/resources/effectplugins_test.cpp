@@ -163,6 +163,33 @@ TEST_F(EffectPluginsTest, EachKindSharesOneLibraryUnloadedAfterItsLastObject)
     EXPECT_EQ(zetest::CountLogged(zetest::TakeLog(), "Error!"), 0);
 }
 
+TEST_F(EffectPluginsTest, TwoManagersShareALibraryUntilBothAreDone)
+{
+    // A scene's children and the console's effects come from two managers
+    // that may load one library: the first manager done with it must leave
+    // the library's factory to the other.
+    for (const KindCase& kind : s_Kinds)
+    {
+        SCOPED_TRACE(kind.name);
+        const std::string path = m_Modules.Add(kind.folder, kind.name);
+        zeEffectManager other;
+        other.Init();
+        zeEffect* mine = m_Manager.NewEffect(kind.name, "a.cfg", "A", "", kind.type, 0, 0, true);
+        zeEffect* theirs = other.NewEffect(kind.name, "b.cfg", "B", "", kind.type, 0, 0, true);
+        ASSERT_NE(mine, nullptr);
+        ASSERT_NE(theirs, nullptr);
+
+        EXPECT_TRUE(other.RemoveEffect(0, kind.type));
+        EXPECT_TRUE(zetest::IsLoaded(path));
+        // The first manager's library still makes and deletes objects.
+        zeEffect* again = m_Manager.NewEffect(kind.name, "c.cfg", "C", "", kind.type, 0, 0, true);
+        ASSERT_NE(again, nullptr);
+        EXPECT_TRUE(m_Manager.RemoveEffect(1, kind.type));
+        EXPECT_TRUE(m_Manager.RemoveEffect(0, kind.type));
+        EXPECT_FALSE(zetest::IsLoaded(path));
+    }
+}
+
 TEST_F(EffectPluginsTest, SequenceGetsTheMasterSetupOnlyAsAMasterEffect)
 {
     const std::string masterPath = m_Modules.Add("mastereffects", "sequence");

@@ -1,0 +1,302 @@
+// zeConsole: the top object of a running project. Its configuration is the
+// project file itself (.zel); it takes or creates the device and resource
+// managers, loads every object the project lists from its plug-in, numbers
+// the objects, initialises the effects, starts the master effects, resolves
+// the connections between outlets and inlets, and then runs the frame loop
+// that the host drives (Interaction, Update, Draw) until Finish.
+//
+// Ownership: the console owns its state, its two object lists (not the
+// objects in them), its effect manager and its reaction-listener manager. It
+// owns the device manager and the resource manager only when it created them;
+// a manager handed in by the host is lent, and the host deletes it after the
+// console.
+//
+// Object ids: the object at position i of GetZelvanObjects() has id 100 + i,
+// in the order resources (built-in managers first), devices, pre-effects,
+// post-effects, effects, master effects, then the console itself. Objects
+// inside scene effects have ids 10000 + their position in the scene-object
+// list. Empty slots of the project ("nil" entries, plug-ins that could not be
+// loaded) keep their positions. Ids change whenever the lists change.
+//
+// Project lists: each value of the parameters "devices", "resources",
+// "preeffect", "posteffect", "effect" and "mastereffect" is one object:
+//   0 plug-in name, 1 configuration name (<data folder>/<name>.cfg),
+//   2 label, 3 preconfig, 4 activation (> 0 on), 5 key name.
+// An entry without sub-values 4 and 5 takes the activation and key of the
+// entry before it (the first one: on, no key).
+//
+// Everything here runs on the host's frame-loop thread.
+#ifndef ZE_CONSOLE_ZECONSOLE_H
+#define ZE_CONSOLE_ZECONSOLE_H
+
+#include <cstdint>
+
+#include "config/zeData.h"
+#include "console/zeConsoleState.h"
+#include "console/zeReactionListener.h"
+#include "foundation/zeArray.h"
+#include "foundation/zeArrays.h"
+#include "foundation/zeText0.h"
+#include "foundation/zeTimer.h"
+#include "objects/zeZelvanObject.h"
+#include "render/zePlatform.h"
+#include "render/zeRenderManager.h"
+#include "resources/zeEffectManager.h"
+#include "resources/zeEffectState.h"
+
+class zeEffect;
+class zeIODeviceManager;
+class zeResourceManager;
+
+// An entry of the console's preset table: three numbers and an effect state.
+// Nothing fills the table yet.
+class zePresetParamDefinition
+{
+public:
+    zePresetParamDefinition() : m_i0(0), m_i1(0), m_i2(0) {}
+    zePresetParamDefinition(const zePresetParamDefinition& other)
+        : m_i0(other.m_i0), m_i1(other.m_i1), m_i2(other.m_i2), m_EffectState(other.m_EffectState)
+    {
+    }
+    zePresetParamDefinition& operator=(const zePresetParamDefinition& other)
+    {
+        m_i0 = other.m_i0;
+        m_i1 = other.m_i1;
+        m_i2 = other.m_i2;
+        m_EffectState = other.m_EffectState;
+        return *this;
+    }
+    virtual ~zePresetParamDefinition() {}
+
+    int32_t m_i0;
+    int32_t m_i1;
+    int32_t m_i2;
+    zeEffectState m_EffectState;
+};
+
+ZE_ARRAY(zePresetParams, zePresetParamDefinition);
+
+class zeConsole : public zeZelvanObject
+{
+public:
+    // The console's reference numbers of its project parameters. 18 is a
+    // placeholder that belongs to no parameter.
+    enum Params
+    {
+        INLET = 0,
+        OUTLET,
+        SCRIPT,
+        DEVICES,
+        PREEFFECT,
+        EFFECT,
+        POSTEFFECT,
+        MASTEREFFECT,
+        RESOURCES,
+        MASTEREFFECTS_ON,
+        FULLDEBUG,
+        OUTPUTMODE,
+        OUTPUTRESOLUTION,
+        RENDERMODE,
+        RENDERRESOLUTION,
+        CLIP1,
+        CLIP2,
+        CLIP3,
+        UNUSED18,
+        SCREENSHOTS,
+        VIDEOSHOTS,
+        PARAMS_COUNT
+    };
+
+    // Largest screen or render size a project may ask for, per dimension.
+    static const int MaxProjectSize = 6143;
+
+    // Name and label "__console__", kind console; no managers.
+    zeConsole();
+    // The console's own Finish.
+    ~zeConsole() override;
+
+    zeConsole(const zeConsole&) = delete;
+    zeConsole& operator=(const zeConsole&) = delete;
+
+    // ---- Start-up ------------------------------------------------------------------
+    using zeZelvanObject::Init;
+    // The default start: Init("", "data", "data/console.zel", no managers,
+    // normal render mode, 800 x 600 screen and render, no window).
+    bool Init() override;
+    // Starts the project: true when the console is initialized, false when
+    // the project file could not be opened (the console is then finished and
+    // holds no manager it created). The device and resource managers, when
+    // given, are lent. The project's "rendermode", "renderresolution" and
+    // "outputresolution" override the mode and sizes given.
+    virtual bool Init(zeText0 apppath, zeText0 datapath, zeText0 projectfile,
+                      zeIODeviceManager* devices, zeResourceManager* resources,
+                      zeRenderManagerMode mode, int screenwidth, int screenheight, int renderwidth,
+                      int renderheight, zeWindowHandle window, void* display);
+    // Attaches the given resource manager (lent) or a new one of the
+    // console's own, and initialises it.
+    virtual void InitResources(zeResourceManager* resources, zeText0 apppath, zeText0 datapath,
+                               zeConfig& project, int mode, int screenwidth, int screenheight,
+                               int renderwidth, int renderheight, zeWindowHandle window,
+                               void* display);
+    // Releases the project: master effects off, effects finished, every
+    // object unloaded, the managers the console created deleted, the lent
+    // ones forgotten. True.
+    bool Finish() override;
+    // Finish, then Init again with the arguments of the last full Init (the
+    // host's paths, lent managers, mode, sizes and window); the default start
+    // when there was none. The frame loop runs it on a restart request.
+    virtual bool Restart();
+
+    // ---- Frame loop --------------------------------------------------------------
+    // One input step: 1 to go on, 0 once the console asks to quit, -1
+    // without a resource or render manager. A restart request of the console
+    // state restarts the console first.
+    virtual int Interaction();
+    // The frame's update and event routing.
+    virtual void Update();
+    using zeZelvanObject::Update;
+    // One whole frame of the project in its current state; the loaders draw
+    // one between objects so that a long start-up keeps the output alive.
+    virtual void Draw();
+    virtual void DrawMasterEffects(int width, int height);
+
+    // ---- Lookups -----------------------------------------------------------------
+    // id - 100 in the object list, else id - 10000 in the scene-object list;
+    // null otherwise.
+    virtual zeZelvanObject* GetObjectByIdx(int id);
+    // The id of the first object of the label in the object list, else in the
+    // scene-object list; -1 when none.
+    int GetObjectId(const zeText0& label);
+    bool LabelNameExists(const zeText0& label);
+    // The position in the object list of the object at position `index` of
+    // its kind's list; -1 (logged) for an unknown kind.
+    int RelativeToGeneralIndex(int index, zeZelvanObjectType type);
+
+    // ---- Host hooks --------------------------------------------------------------
+    virtual void Error(const zeText0& text);
+    virtual long GetTicks();
+    virtual void GLSwapBuffers();
+    virtual void GUIYield();
+
+    // ---- Parts -------------------------------------------------------------------
+    // The device manager replaces the current one (null changes nothing) and
+    // counts as lent: the console never deletes it. A manager the console
+    // created itself and holds at that moment is released at Finish.
+    void SetIODeviceManager(zeIODeviceManager* devices);
+    zeIODeviceManager* GetIODeviceManager() const { return m_pIODeviceManager; }
+    bool OwnsIODeviceManager() const { return m_bOwnsIODeviceManager != 0; }
+    // The attached resource manager; null before Init and after Finish.
+    zeResourceManager* GetResourceMan() const { return m_pResources; }
+    bool ExternalResources() const { return m_bExternalResources != 0; }
+    zeZelvanObjects& GetZelvanObjects() { return m_ZelvanObjects; }
+    zeZelvanObjects& GetSceneObjects() { return m_SceneObjects; }
+    zeEffectManager& GetEffectManager() { return m_EffectManager; }
+    zeConsoleState& GetConsoleState() { return m_ConsoleState; }
+    zeReactionListenerManager& GetReactionListenerManager() { return m_ReactionListenerManager; }
+    int GetErasePreEffect() const { return m_iErasePreEffect; }
+    int GetDebugPostEffect() const { return m_iDebugPostEffect; }
+    int GetLanternMasterEffect() const { return m_iLanternMasterEffect; }
+    const zeText0& GetFPSText() const { return m_FPSText; }
+
+    // ---- Project parameters ------------------------------------------------------
+    zeConfigDefinition* GetDefinition(zeConfigDefinition* definition) override;
+
+    // ---- Loading -----------------------------------------------------------------
+    void LoadIODevices();
+    void LoadResources();
+    void LoadPreEffects();
+    void LoadPostEffects();
+    void LoadEffects();
+    void LoadMasterEffects();
+    // The loader of the list named for the kind, run as the effect loader
+    // (every entry goes to the effect manager as an effect); -1 runs the
+    // kinds 0 to 6 in turn.
+    void LoadObjects(zeZelvanObjectType type);
+    // Creates the remote-control receiver and sender when the project has
+    // none ("zelvanapioscin", "zelvanapioscout").
+    void AddZelvanAPIDevices();
+
+    void UnloadIODevices();
+    void UnloadResources();
+    void UnloadPreEffects();
+    void UnloadEffects();
+    void UnloadPostEffects();
+    void UnloadMasterEffects();
+
+    // ---- Ids, connections and effects --------------------------------------------
+    void UpdateZelvanIds();
+    void LoadConnections();
+    void InitializeAllEffects();
+    void FinalizeAllEffects();
+    void StartMasterEffects();
+    void StopMasterEffects();
+
+    // ---- Remote control ----------------------------------------------------------
+    // The remote-control dispatcher: the first datum names the action. 1 for
+    // a null request, 2 for an empty one, -1 when no action was performed.
+    // It only reads the request.
+    int ProcessZelvanAPIMessage(zeDatas* request);
+    void SetPreset(int preset);
+    int GetPreset();
+
+protected:
+    // The arguments of the last full Init, for a restart.
+    struct LastInit
+    {
+        bool valid = false;
+        zeText0 apppath;
+        zeText0 datapath;
+        zeText0 projectfile;
+        zeRenderManagerMode mode = RENDERMANAGER_MODE_NORMAL;
+        int screenwidth = 800;
+        int screenheight = 600;
+        int renderwidth = 800;
+        int renderheight = 600;
+        zeWindowHandle window = nullptr;
+        void* display = nullptr;
+    };
+
+    // Applies an effect's project entry: its preconfig (sub-value 3, when 0
+    // or more) and its activation (sub-value 4; below 1 deactivates unless
+    // activateOnly).
+    void ApplyProjectEntry(zeEffect* effect, bool activateOnly);
+    // <data folder>/<configname>.cfg
+    zeText0 ConfigFilePath(const zeText0& configname);
+    // The entry loop shared by the device and effect loaders.
+    void LoadList(zeZelvanObjectType kind, const zeText0& paramname);
+    // Finishes and deletes a device manager the console created, with its
+    // devices.
+    void ReleaseOwnIODeviceManager(zeIODeviceManager* devices);
+
+    zeConsoleState m_ConsoleState;
+    int32_t m_bExternalResources;
+    int32_t m_bOwnsIODeviceManager;
+    zeIODeviceManager* m_pIODeviceManager;
+    zeZelvanObjects m_ZelvanObjects;
+    zeZelvanObjects m_SceneObjects;
+    zeEffectManager m_EffectManager;
+    zeReactionListenerManager m_ReactionListenerManager;
+    int32_t m_iDebugPostEffect;
+    int32_t m_iLanternMasterEffect;
+    int32_t m_iErasePreEffect;
+    double m_dFPS;
+    double m_dFPSSum;
+    int32_t m_iFPSFrames;
+    uint32_t m_FrameTicks;
+    uint32_t m_PreviousFrameTicks;
+    uint32_t m_FrameDuration;
+    zeText0 m_FPSText;
+    zeText0 m_LastScreenshot;
+    zeTimer m_ScreenshotTimer;
+    int32_t m_iScreenshotInterval;
+    zePresetParams m_PresetParams;
+
+    // The attached resource manager (also the object base's).
+    zeResourceManager* m_pResources;
+    // A device manager the console created and that SetIODeviceManager
+    // replaced; released at Finish.
+    zeIODeviceManager* m_pReplacedIODeviceManager;
+    LastInit m_LastInit;
+};
+
+#endif

@@ -1,0 +1,124 @@
+// What the console tests start a project from: a temporary project folder
+// with its data folder, a temporary modules folder holding the console test
+// plug-ins, builders of the project file and of the objects' configuration
+// files, and a console that counts the frames its loaders draw.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "console/zeConsole.h"
+#include "objects/zeIODeviceManager.h"
+#include "resources/plugins/ze_plugin_test_util.h"
+#include "ze_config_util.h"
+#include "ze_log_util.h"
+#include "ze_object_util.h"
+#include "ze_test_util.h"
+
+namespace zetest
+{
+
+// A console that counts the frames drawn during start-up and finish.
+class CountingConsole : public zeConsole
+{
+public:
+    void Draw() override
+    {
+        m_Draws++;
+        zeConsole::Draw();
+    }
+    int m_Draws = 0;
+};
+
+// One project entry: plug-in name, configuration name, label and the
+// optional preconfig, activation and key.
+typedef std::vector<std::string> Entry;
+
+// A project folder with the console's test plug-ins in a modules folder.
+class ConsoleRig : public TempDataFolder
+{
+public:
+    ConsoleRig()
+    {
+        const char* plugins[][2] = {{"effects", "consoletesteffect"},
+                                    {"preeffects", "erase"},
+                                    {"preeffects", "consoletestpre"},
+                                    {"posteffects", "debug"},
+                                    {"posteffects", "consoletestpost"},
+                                    {"mastereffects", "lantern"},
+                                    {"mastereffects", "consoletestmaster"},
+                                    {"iodevices", "oscreceiver"},
+                                    {"iodevices", "oscsender"},
+                                    {"iodevices", "consoletestdevice"},
+                                    {"resources", "consoletestresource"}};
+        for (auto& p : plugins)
+            modules.Add(p[0], p[1]);
+        project = data + "/project.zel";
+    }
+
+    // The project's lists and its other parameters (name -> values, each a
+    // list of texts).
+    std::map<std::string, std::vector<Entry>> lists;
+    std::map<std::string, std::vector<Entry>> params;
+
+    // Writes the project file from lists and params.
+    void WriteProject() const
+    {
+        std::string body;
+        for (const auto& [name, entries] : lists)
+        {
+            std::string values;
+            for (const Entry& e : entries)
+            {
+                values += "<VAL>";
+                for (size_t i = 0; i < e.size(); i++)
+                    values += D(e[i], i == 3 || i == 4 ? "INT" : "TXT");
+                values += "</VAL>";
+            }
+            body += Param(name, "ZELVANOBJECT", values);
+        }
+        for (const auto& [name, entries] : params)
+        {
+            std::string values;
+            for (const Entry& e : entries)
+                values += Val(e);
+            body += Param(name, "TEXT", values);
+        }
+        WriteFile(project, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\n"
+                           "<ZECONFIG majorversion=\"2\" minorversion=\"7\">"
+                           "<DEFINITION name=\"console\" class=\"zeConsole\" /><UPDATE />"
+                           "<CONFIGPARAMS>" +
+                               body + "</CONFIGPARAMS><PRECONFIGS /></ZECONFIG>\n");
+    }
+
+    // An object configuration with an "alpha" parameter of three values,
+    // three preconfigs choosing each of them, and the given parameters.
+    void WriteObject(const std::string& name, const std::string& extra = "") const
+    {
+        WriteConfig(name, ConfigFile(name,
+                                     Param("alpha", "ALPHA",
+                                           "<VAL>" + D("1", "FUNCTION") + "</VAL><VAL>" +
+                                               D("0.5", "FUNCTION") + "</VAL><VAL>" +
+                                               D("0.25", "FUNCTION") + "</VAL>") +
+                                         extra,
+                                     "<PRE name=\"p0\"><P name=\"alpha\">0</P></PRE>"
+                                     "<PRE name=\"p1\"><P name=\"alpha\">1</P></PRE>"
+                                     "<PRE name=\"p2\"><P name=\"alpha\">2</P></PRE>"));
+    }
+
+    // Starts the console on the project with the given managers and sizes.
+    bool Start(zeConsole& console, zeIODeviceManager* devices = nullptr,
+               zeResourceManager* resources = nullptr,
+               zeRenderManagerMode mode = RENDERMANAGER_MODE_NORMAL, int sw = 320, int sh = 240,
+               int rw = 320, int rh = 240)
+    {
+        return console.Init("", data.c_str(), project.c_str(), devices, resources, mode, sw, sh, rw,
+                            rh, nullptr, nullptr);
+    }
+
+    ModulesFolder modules;
+    std::string project;
+};
+
+} // namespace zetest
