@@ -74,10 +74,10 @@ public:
         OUT_VY,
         OUT_COUNT
     };
-    static const int CursorOutletSets = 4;
+    static constexpr int CursorOutletSets = 4;
     // Touch events waiting for the frame beyond this many are dropped (a
     // device that is not updated must not grow without limit).
-    static const int MaxPendingEvents = 4096;
+    static constexpr int MaxPendingEvents = 4096;
 
     // Listens on the port on the loopback address.
     zeNetTUIOListener(zeOutlets* outlets, int port);
