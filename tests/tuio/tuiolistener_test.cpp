@@ -116,7 +116,17 @@ TEST_F(TuioListenerTest, TouchEventsWaitingForAFrameAreBounded)
     EXPECT_EQ(Pending(), zeNetTUIOListener::MaxPendingEvents);
     // Taken, the queue accepts events again.
     SendTo(port, CursorFrame({}, {}, frames + 1));
-    ASSERT_TRUE(WaitFor([&] { return Pending() == 1; }));
+    bool removed = false;
+    ASSERT_TRUE(WaitFor(
+        [&]
+        {
+            zeEventList events;
+            listener->updateEvents(&events);
+            zeEventListLock hold(&events);
+            for (zeEvent* e = events.First(); e != nullptr; e = e->m_pNext)
+                removed = removed || e->m_iDeviceCode == 1;
+            return removed;
+        }));
 }
 
 TEST_F(TuioListenerTest, FrameThreadReadsWhileCursorsChange)
