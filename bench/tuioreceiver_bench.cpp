@@ -40,13 +40,13 @@ void ReceiverUpdate(benchmark::State& state)
     for (int n = 1; n <= 4; n++)
         outlets += Val({"CURSOR" + std::to_string(n) + "X", "FLOAT"}) +
                    Val({"CURSOR" + std::to_string(n) + "Y", "FLOAT"});
-    folder.WriteConfig("tuioin", ConfigFile("tuioreceiver",
-                                            Param("inlet", "INLET", Val({"INVALID"})) +
-                                                Param("outlet", "OUTLET", outlets) +
-                                                Param("script", "SCRIPT", Val({"INVALID"})) +
-                                                Param("port", "NUM", num(port)) +
-                                                Param("host", "TEXT", Val({"INVALID"})) +
-                                                Param("verbose", "NUM", num(0))));
+    folder.WriteConfig("tuioin",
+                       ConfigFile("tuioreceiver", Param("inlet", "INLET", Val({"INVALID"})) +
+                                                      Param("outlet", "OUTLET", outlets) +
+                                                      Param("script", "SCRIPT", Val({"INVALID"})) +
+                                                      Param("port", "NUM", num(port)) +
+                                                      Param("host", "TEXT", Val({"INVALID"})) +
+                                                      Param("verbose", "NUM", num(0))));
 
     zeIODeviceManager manager;
     manager.Init();
@@ -76,11 +76,13 @@ void ReceiverUpdate(benchmark::State& state)
         SendTo(port, CursorFrame(ids, sets, step + 1));
         if (step % 50 == 0 || step == moves)
         {
-            const bool caught = WaitFor([&] {
-                manager.Update();
-                manager.PurgeEvents();
-                return last->GetData()->Float() == x;
-            });
+            const bool caught = WaitFor(
+                [&]
+                {
+                    manager.Update();
+                    manager.PurgeEvents();
+                    return last->GetData()->Float() == x;
+                });
             if (!caught)
             {
                 state.SkipWithError("the receiver did not get the cursors");

@@ -4,8 +4,9 @@
 //     added, moved or removed (see zeNetTUIOListener.h);
 //   - the outlets of the first four cursors: CURSORnTOUCHSTART, TOUCHON,
 //     TOUCHEND, TOUCHOFF, TOUCHMOVE (ints) and CURSORnX, CURSORnY (floats);
-//   - the TRACKERTUIORECEIVER outlet for tracking data built from the
-//     cursors' paths.
+//   - the TRACKERTUIORECEIVER outlet, found and kept for tracking data: the
+//     path points of every cursor are collected each frame (GetPathFrame),
+//     but not yet published as tracking data on that outlet.
 //
 // Parameters: "port" (3333), "host" (the address the port is bound on;
 // loopback unless set, "0.0.0.0" for every network), "verbose" (1: a log
