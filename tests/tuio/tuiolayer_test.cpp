@@ -209,7 +209,7 @@ TEST(TuioServerWire, LargeFramesSplitAt1500BytesEachWithTheFullAliveList)
 
 TEST(TuioServerWire, UnresolvableHostOrBadPortSendsNothingAndRaisesNothing)
 {
-    TUIO::TuioServer bad("no-such-host.invalid", 3333);
+    TUIO::TuioServer bad("", 3333); // no host: nothing is looked up
     EXPECT_FALSE(bad.isConnected());
     EXPECT_FALSE(bad.getError().empty());
     bad.initFrame(Ms(1));

@@ -174,3 +174,24 @@ TEST_F(TuioSenderTest, FramesReachATuioReceiver)
 }
 
 } // namespace
+
+namespace
+{
+
+class TuioSenderErrors : public TuioDevices
+{
+};
+
+TEST_F(TuioSenderErrors, AServerThatCannotSendIsReportedAndFramesGoOn)
+{
+    zeIODevice* sender = AddSender("tuioout", 0);
+    ASSERT_NE(sender, nullptr);
+    EXPECT_TRUE(
+        LoggedExactly(Log(), "Error! TUIO Server Error : unable to connect to host and port: 0"));
+    Events()->Add(12, 0, 0, 0, 640, 400, nullptr);
+    m_Manager.Update();
+    m_Manager.PurgeEvents();
+    m_Manager.Update();
+}
+
+} // namespace
