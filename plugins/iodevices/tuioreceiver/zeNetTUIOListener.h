@@ -10,6 +10,9 @@
 // the process-wide lock), the verbose flag and the log; they run outside the
 // client's cursor lock. The frame thread reads cursors only while it holds
 // the cursor lock and never takes the private list's lock while holding it.
+// Destroying the listener waits for the receive thread, which may be waiting
+// for the process-wide lock in a callback: never destroy it while holding
+// that lock (inside an event list walk, for one).
 #ifndef ZE_TUIORECEIVER_ZENETTUIOLISTENER_H
 #define ZE_TUIORECEIVER_ZENETTUIOLISTENER_H
 
