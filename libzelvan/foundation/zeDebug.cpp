@@ -245,6 +245,7 @@ zeText0 zeDebug::Pop()
 
 int zeDebug::Count()
 {
+    zeLogSection section(m_Lock);
     return m_Heap.Count();
 }
 

@@ -60,7 +60,7 @@ private:
 
 // The log: writes lines to standard output and to the log files of the working
 // folder and keeps the recent messages for the editor's log panel. Every
-// operation but Count runs under the process-wide lock, so any thread may log.
+// operation runs under the process-wide lock, so any thread may log.
 class zeDebug
 {
 public:
@@ -85,7 +85,8 @@ public:
     void Push(zeText0 t);
     // Takes the oldest queued text; an empty text when none is queued.
     zeText0 Pop();
-    // The number of queued texts (read without the lock).
+    // The number of queued texts (read under the lock: other threads may be
+    // pushing).
     int Count();
 
     // Take and release the log's lock, for callers that work on m_Heap

@@ -1,0 +1,110 @@
+// The TUIO receiver's per-frame Update with 10 live cursors, as the cursors
+// age: each has moved 60, 600 or 3600 times (a second, ten seconds and a
+// minute of touch at 60 frames a second) against cursors that have only their
+// current position. Paths are bounded, so the cost must stay flat with age.
+// The cursors come over UDP on 127.0.0.1 from the benchmark itself.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "objects/zeEvent.h"
+#include "objects/zeIODevice.h"
+#include "objects/zeIODeviceManager.h"
+#include "resources/zeDataManager.h"
+#include "tuio/ze_tuio_wire.h"
+#include "ze_config_util.h"
+#include "ze_log_util.h"
+#include "ze_object_util.h"
+
+using namespace zetest;
+
+namespace
+{
+
+const int Cursors = 10;
+
+void ReceiverUpdate(benchmark::State& state)
+{
+    const int moves = static_cast<int>(state.range(0));
+    zeDataManager::GetModulesDir() = (std::string(ZE_BENCH_RUN_DIR) + "/plugins").c_str();
+    TempDataFolder folder;
+    TestServices services(folder.data);
+    const int port = FreePort();
+    auto num = [](int v) { return "<VAL>" + D(std::to_string(v), "NUM") + "</VAL>"; };
+    std::string outlets;
+    for (int n = 1; n <= 4; n++)
+        for (const char* s : {"TOUCHSTART", "TOUCHON", "TOUCHEND", "TOUCHOFF", "TOUCHMOVE"})
+            outlets += Val({"CURSOR" + std::to_string(n) + s, "INT"});
+    for (int n = 1; n <= 4; n++)
+        outlets += Val({"CURSOR" + std::to_string(n) + "X", "FLOAT"}) +
+                   Val({"CURSOR" + std::to_string(n) + "Y", "FLOAT"});
+    folder.WriteConfig("tuioin",
+                       ConfigFile("tuioreceiver", Param("inlet", "INLET", Val({"INVALID"})) +
+                                                      Param("outlet", "OUTLET", outlets) +
+                                                      Param("script", "SCRIPT", Val({"INVALID"})) +
+                                                      Param("port", "NUM", num(port)) +
+                                                      Param("host", "TEXT", Val({"INVALID"})) +
+                                                      Param("verbose", "NUM", num(0))));
+
+    zeIODeviceManager manager;
+    manager.Init();
+    zeIODevice* device = static_cast<zeIODevice*>(
+        manager.NewIODevice("tuioreceiver", "tuioin", "tuioin", "", ZE_ZOB_IODEVICE, 0, 0, true));
+    if (device == nullptr)
+    {
+        state.SkipWithError("tuioreceiver plug-in not found");
+        return;
+    }
+    device->SetResourceManager(&services);
+    device->Activate();
+    device->Init();
+    zeOutlet* last = device->GetOutlets().Get(device->GetOutletIndex("CURSOR1X"));
+
+    // The cursors appear, then move `moves` times (the client keeps pace:
+    // each batch is waited for through the first cursor's outlet).
+    std::vector<int32_t> ids;
+    for (int c = 0; c < Cursors; c++)
+        ids.push_back(c + 1);
+    for (int step = 0; step <= moves; step++)
+    {
+        std::vector<CursorSet> sets;
+        const float x = 0.1f + 0.8f * static_cast<float>(step) / static_cast<float>(moves + 1);
+        for (int c = 0; c < Cursors; c++)
+            sets.push_back({ids[c], x, 0.05f + 0.09f * c, 0.1f, 0.0f, 0.0f});
+        SendTo(port, CursorFrame(ids, sets, step + 1));
+        if (step % 50 == 0 || step == moves)
+        {
+            const bool caught = WaitFor(
+                [&]
+                {
+                    manager.Update();
+                    manager.PurgeEvents();
+                    return last->GetData()->Float() == x;
+                });
+            if (!caught)
+            {
+                state.SkipWithError("the receiver did not get the cursors");
+                return;
+            }
+        }
+    }
+    TakeLog();
+
+    for (auto _ : state)
+    {
+        manager.Update();
+        manager.PurgeEvents();
+    }
+    state.counters["cursors"] = Cursors;
+    state.counters["moves"] = moves;
+    while (manager.IODevices().Count() > 0)
+        manager.RemoveIODevice(0);
+    TakeLog();
+}
+
+} // namespace
+
+// 0 moves: the baseline, every cursor at its current position only.
+BENCHMARK(ReceiverUpdate)->Arg(0)->Arg(60)->Arg(600)->Arg(3600)->Unit(benchmark::kMicrosecond);

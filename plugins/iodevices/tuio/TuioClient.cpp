@@ -1,0 +1,595 @@
+#include "TuioClient.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <exception>
+#include <unordered_set>
+
+#include "ip/PacketListener.h"
+#include "ip/TimerListener.h"
+#include "ip/UdpSocket.h"
+#include "osc/OscReceivedElements.h"
+
+namespace TUIO
+{
+
+namespace
+{
+
+// How often the receive thread looks whether it is asked to stop.
+const int StopCheckMilliseconds = 10;
+// Nested bundles deeper than this are not read.
+const int MaxBundleDepth = 8;
+// A frame this much older than the last one is taken as a restarted sender.
+const int64_t LateFrameWindow = 100;
+// After this long without a frame any frame number is taken.
+const int64_t FrameGapMicroseconds = 1000000;
+
+// A number argument as a float: int32, float, int64 and double are read.
+bool ReadNumber(const osc::ReceivedMessageArgument& arg, float& value)
+{
+    if (arg.IsFloat())
+        value = arg.AsFloatUnchecked();
+    else if (arg.IsInt32())
+        value = static_cast<float>(arg.AsInt32Unchecked());
+    else if (arg.IsDouble())
+        value = static_cast<float>(arg.AsDoubleUnchecked());
+    else if (arg.IsInt64())
+        value = static_cast<float>(arg.AsInt64Unchecked());
+    else
+        return false;
+    return std::isfinite(value);
+}
+
+bool ReadId(const osc::ReceivedMessageArgument& arg, long& value)
+{
+    if (arg.IsInt32())
+        value = arg.AsInt32Unchecked();
+    else if (arg.IsInt64())
+        value = static_cast<long>(arg.AsInt64Unchecked());
+    else
+        return false;
+    return true;
+}
+
+float Clamp01(float v)
+{
+    return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
+}
+
+} // namespace
+
+// One profile's messages of the datagram being read.
+struct TuioClient::Frame
+{
+    struct Set
+    {
+        long id;
+        int symbol;
+        float x, y, angle, xSpeed, ySpeed, accel;
+    };
+
+    bool hasAlive = false;
+    std::vector<long> alive;
+    std::vector<Set> sets;
+    int64_t fseq = -1;
+
+    void clear()
+    {
+        hasAlive = false;
+        alive.clear();
+        sets.clear();
+        fseq = -1;
+    }
+    bool isAlive(long id) const
+    {
+        return !hasAlive || std::find(alive.begin(), alive.end(), id) != alive.end();
+    }
+};
+
+// The socket and its receive loop. The loop checks the stop request on a
+// short timer, so stopping never depends on a packet arriving.
+class TuioClient::Receiver : public PacketListener, public TimerListener
+{
+public:
+    explicit Receiver(TuioClient& client) : m_Client(client), m_bStop(false), m_bAttached(false) {}
+    ~Receiver() override
+    {
+        if (m_bAttached)
+        {
+            m_Mux.DetachPeriodicTimerListener(this);
+            m_Mux.DetachSocketListener(m_pSocket.get(), this);
+        }
+    }
+
+    void ProcessPacket(const char* data, int size, const IpEndpointName&) override
+    {
+        if (size > 0)
+            m_Client.processPacket(data, static_cast<std::size_t>(size));
+    }
+    void TimerExpired() override
+    {
+        if (m_bStop.load())
+            m_Mux.Break();
+        else
+            m_Client.flushDropped();
+    }
+
+    void attach()
+    {
+        if (m_bAttached)
+            return;
+        m_Mux.AttachSocketListener(m_pSocket.get(), this);
+        m_Mux.AttachPeriodicTimerListener(StopCheckMilliseconds, this);
+        m_bAttached = true;
+    }
+
+    TuioClient& m_Client;
+    std::unique_ptr<UdpSocket> m_pSocket;
+    SocketReceiveMultiplexer m_Mux;
+    std::atomic<bool> m_bStop;
+    bool m_bAttached;
+    int m_Port = -1;
+};
+
+TuioClient::TuioClient(int port) : m_bConnected(false), m_CurrentFrame(-1), m_Dropped(0)
+{
+    open(DefaultHost, port);
+}
+
+TuioClient::TuioClient(const std::string& host, int port)
+    : m_bConnected(false), m_CurrentFrame(-1), m_Dropped(0)
+{
+    open(host, port);
+}
+
+TuioClient::~TuioClient()
+{
+    disconnect();
+    m_pReceiver.reset();
+}
+
+void TuioClient::open(const std::string& host, int port)
+{
+    TuioTime::initSession();
+    m_LastReport = TuioTime::getSessionTime() - TuioTime(1, 0);
+    if (!validPort(port))
+    {
+        m_Error = "invalid port " + std::to_string(port);
+        return;
+    }
+    unsigned long address = 0;
+    if (!resolveHost(host, address, m_Error))
+        return;
+    std::unique_ptr<Receiver> receiver(new Receiver(*this));
+    try
+    {
+        receiver->m_pSocket.reset(new UdpSocket());
+        receiver->m_pSocket->Bind(IpEndpointName(address, port));
+    }
+    catch (const std::exception& e)
+    {
+        m_Error = host + ":" + std::to_string(port) + ": " + e.what();
+        return;
+    }
+    receiver->m_Port = port;
+    m_pReceiver = std::move(receiver);
+}
+
+bool TuioClient::isBound() const
+{
+    return m_pReceiver != nullptr;
+}
+
+int TuioClient::getPort() const
+{
+    return m_pReceiver != nullptr ? m_pReceiver->m_Port : -1;
+}
+
+void TuioClient::addTuioListener(TuioListener* listener)
+{
+    if (listener == nullptr)
+        return;
+    std::lock_guard<std::mutex> hold(m_ListenerLock);
+    if (std::find(m_Listeners.begin(), m_Listeners.end(), listener) == m_Listeners.end())
+        m_Listeners.push_back(listener);
+}
+
+void TuioClient::removeTuioListener(TuioListener* listener)
+{
+    std::lock_guard<std::mutex> hold(m_ListenerLock);
+    m_Listeners.erase(std::remove(m_Listeners.begin(), m_Listeners.end(), listener),
+                      m_Listeners.end());
+}
+
+void TuioClient::removeAllTuioListeners()
+{
+    std::lock_guard<std::mutex> hold(m_ListenerLock);
+    m_Listeners.clear();
+}
+
+std::vector<TuioListener*> TuioClient::listeners()
+{
+    std::lock_guard<std::mutex> hold(m_ListenerLock);
+    return m_Listeners;
+}
+
+void TuioClient::connect(bool)
+{
+    if (m_pReceiver == nullptr || m_bConnected.load())
+        return;
+    m_pReceiver->m_bStop.store(false);
+    m_pReceiver->attach();
+    Receiver* receiver = m_pReceiver.get();
+    m_Thread = std::thread(
+        [this, receiver]()
+        {
+            try
+            {
+                receiver->m_Mux.Run();
+            }
+            catch (const std::exception& e)
+            {
+                if (m_LogSink)
+                    m_LogSink(std::string("TUIO client: receiving stopped: ") + e.what());
+            }
+        });
+    m_bConnected.store(true);
+}
+
+void TuioClient::disconnect()
+{
+    if (m_Thread.joinable())
+    {
+        m_pReceiver->m_bStop.store(true);
+        m_Thread.join();
+    }
+    m_bConnected.store(false);
+    {
+        std::lock_guard<std::recursive_mutex> hold(m_CursorLock);
+        for (TuioCursor* cursor : m_Cursors)
+            delete cursor;
+        m_Cursors.clear();
+    }
+    {
+        std::lock_guard<std::recursive_mutex> hold(m_ObjectLock);
+        for (TuioObject* object : m_Objects)
+            delete object;
+        m_Objects.clear();
+    }
+}
+
+std::list<TuioCursor*> TuioClient::getTuioCursors()
+{
+    std::lock_guard<std::recursive_mutex> hold(m_CursorLock);
+    return m_Cursors;
+}
+
+std::list<TuioObject*> TuioClient::getTuioObjects()
+{
+    std::lock_guard<std::recursive_mutex> hold(m_ObjectLock);
+    return m_Objects;
+}
+
+// ---- Reading ----------------------------------------------------------------------------
+
+void TuioClient::processPacket(const char* data, std::size_t size)
+{
+    Frame cursors;
+    Frame objects;
+    try
+    {
+        readElement(data, size, cursors, objects, 0);
+    }
+    catch (const std::exception&)
+    {
+        // What was read up to the bad element stays unapplied unless its
+        // frame was already closed.
+        reportDropped("malformed packet");
+    }
+}
+
+void TuioClient::readElement(const char* data, std::size_t size, Frame& cursors, Frame& objects,
+                             int depth)
+{
+    osc::ReceivedPacket packet(data, size);
+    if (packet.IsBundle())
+    {
+        if (depth >= MaxBundleDepth)
+        {
+            reportDropped("too deeply nested bundle");
+            return;
+        }
+        osc::ReceivedBundle bundle(packet);
+        for (auto it = bundle.ElementsBegin(); it != bundle.ElementsEnd(); ++it)
+            readElement(it->Contents(), static_cast<std::size_t>(it->Size()), cursors, objects,
+                        depth + 1);
+        return;
+    }
+
+    osc::ReceivedMessage message(packet);
+    const bool isCursor = std::strcmp(message.AddressPattern(), "/tuio/2Dcur") == 0;
+    const bool isObject = std::strcmp(message.AddressPattern(), "/tuio/2Dobj") == 0;
+    if (!isCursor && !isObject)
+        return;
+    Frame& frame = isCursor ? cursors : objects;
+
+    auto arg = message.ArgumentsBegin();
+    const auto end = message.ArgumentsEnd();
+    if (arg == end || !arg->IsString())
+    {
+        reportDropped("TUIO message without command");
+        return;
+    }
+    const char* command = arg->AsStringUnchecked();
+    ++arg;
+
+    if (std::strcmp(command, "alive") == 0)
+    {
+        frame.hasAlive = true;
+        frame.alive.clear();
+        for (; arg != end; ++arg)
+        {
+            long id = 0;
+            if (!ReadId(*arg, id))
+            {
+                reportDropped("bad alive message");
+                frame.clear();
+                return;
+            }
+            if (std::find(frame.alive.begin(), frame.alive.end(), id) == frame.alive.end())
+                frame.alive.push_back(id);
+        }
+    }
+    else if (std::strcmp(command, "set") == 0)
+    {
+        // 2Dcur: s x y X Y m. 2Dobj: s i x y a X Y A m r.
+        const std::size_t wanted = isCursor ? 6 : 10;
+        if (message.ArgumentCount() < wanted)
+        {
+            reportDropped("short set message");
+            return;
+        }
+        Frame::Set set{};
+        long symbol = 0;
+        float values[9] = {};
+        bool ok = ReadId(*arg++, set.id);
+        if (isObject)
+            ok = ok && ReadId(*arg++, symbol);
+        const int numbers = isCursor ? 5 : 8;
+        for (int i = 0; ok && i < numbers; i++)
+            ok = ReadNumber(*arg++, values[i]);
+        if (!ok)
+        {
+            reportDropped("bad set message");
+            return;
+        }
+        set.symbol = static_cast<int>(symbol);
+        set.x = Clamp01(values[0]);
+        set.y = Clamp01(values[1]);
+        if (isCursor)
+        {
+            set.xSpeed = values[2];
+            set.ySpeed = values[3];
+            set.accel = values[4];
+        }
+        else
+        {
+            set.angle = values[2];
+            set.xSpeed = values[3];
+            set.ySpeed = values[4];
+            set.accel = values[6];
+        }
+        if (frame.sets.size() < 4 * MaxContainers)
+            frame.sets.push_back(set);
+    }
+    else if (std::strcmp(command, "fseq") == 0)
+    {
+        long fseq = 0;
+        if (arg == end || !ReadId(*arg, fseq))
+        {
+            reportDropped("bad fseq message");
+            frame.clear();
+            return;
+        }
+        frame.fseq = fseq;
+        if (isCursor)
+            commitCursors(frame);
+        else
+            commitObjects(frame);
+        frame.clear();
+    }
+    // "source" and unknown commands change nothing.
+}
+
+bool TuioClient::acceptFrame(Frame& frame)
+{
+    const TuioTime now = TuioTime::getSessionTime();
+    const bool gap = (now - m_LastFrameTime).getTotalMicroseconds() > FrameGapMicroseconds;
+    if (frame.fseq == -1)
+        return true;
+    if (frame.fseq >= m_CurrentFrame || m_CurrentFrame - frame.fseq > LateFrameWindow || gap ||
+        m_CurrentFrame < 0)
+    {
+        m_CurrentFrame = frame.fseq;
+        m_LastFrameTime = now;
+        return true;
+    }
+    return false;
+}
+
+void TuioClient::commitCursors(Frame& frame)
+{
+    // Both profiles share the frame counter only through this client's
+    // sender; objects have their own acceptance below.
+    if (!acceptFrame(frame))
+        return;
+    const TuioTime now = TuioTime::getSessionTime();
+    std::vector<TuioCursor*> removed, added, updated;
+    std::size_t overflow = 0;
+    {
+        std::lock_guard<std::recursive_mutex> hold(m_CursorLock);
+        if (frame.hasAlive)
+        {
+            for (auto it = m_Cursors.begin(); it != m_Cursors.end();)
+            {
+                if (!frame.isAlive((*it)->getSessionID()))
+                {
+                    (*it)->remove(now);
+                    removed.push_back(*it);
+                    it = m_Cursors.erase(it);
+                }
+                else
+                    ++it;
+            }
+        }
+        for (const Frame::Set& set : frame.sets)
+        {
+            if (!frame.isAlive(set.id))
+                continue;
+            TuioCursor* cursor = nullptr;
+            for (TuioCursor* c : m_Cursors)
+                if (c->getSessionID() == set.id)
+                {
+                    cursor = c;
+                    break;
+                }
+            if (cursor == nullptr)
+            {
+                if (m_Cursors.size() >= MaxContainers)
+                {
+                    overflow++;
+                    continue;
+                }
+                // The lowest cursor id no present cursor holds.
+                std::unordered_set<int> used;
+                for (TuioCursor* c : m_Cursors)
+                    used.insert(c->getCursorID());
+                int id = 0;
+                while (used.count(id) != 0)
+                    id++;
+                cursor = new TuioCursor(now, set.id, id, set.x, set.y);
+                m_Cursors.push_back(cursor);
+                added.push_back(cursor);
+                continue;
+            }
+            if (std::find(added.begin(), added.end(), cursor) != added.end())
+                continue; // added in this frame: the first set holds
+            cursor->update(now, set.x, set.y, set.xSpeed, set.ySpeed, set.accel);
+            if (std::find(updated.begin(), updated.end(), cursor) == updated.end())
+                updated.push_back(cursor);
+        }
+    }
+
+    const std::vector<TuioListener*> targets = listeners();
+    for (TuioCursor* cursor : removed)
+    {
+        for (TuioListener* l : targets)
+            l->removeTuioCursor(cursor);
+        delete cursor;
+    }
+    for (TuioCursor* cursor : added)
+        for (TuioListener* l : targets)
+            l->addTuioCursor(cursor);
+    for (TuioCursor* cursor : updated)
+        for (TuioListener* l : targets)
+            l->updateTuioCursor(cursor);
+    for (TuioListener* l : targets)
+        l->refresh(now);
+    for (std::size_t i = 0; i < overflow; i++)
+        reportDropped("cursor beyond the limit");
+}
+
+void TuioClient::commitObjects(Frame& frame)
+{
+    const TuioTime now = TuioTime::getSessionTime();
+    std::vector<TuioObject*> removed, added, updated;
+    std::size_t overflow = 0;
+    {
+        std::lock_guard<std::recursive_mutex> hold(m_ObjectLock);
+        if (frame.hasAlive)
+        {
+            for (auto it = m_Objects.begin(); it != m_Objects.end();)
+            {
+                if (!frame.isAlive((*it)->getSessionID()))
+                {
+                    (*it)->remove(now);
+                    removed.push_back(*it);
+                    it = m_Objects.erase(it);
+                }
+                else
+                    ++it;
+            }
+        }
+        for (const Frame::Set& set : frame.sets)
+        {
+            if (!frame.isAlive(set.id))
+                continue;
+            TuioObject* object = nullptr;
+            for (TuioObject* o : m_Objects)
+                if (o->getSessionID() == set.id)
+                {
+                    object = o;
+                    break;
+                }
+            if (object == nullptr)
+            {
+                if (m_Objects.size() >= MaxContainers)
+                {
+                    overflow++;
+                    continue;
+                }
+                object = new TuioObject(now, set.id, set.symbol, set.x, set.y, set.angle);
+                m_Objects.push_back(object);
+                added.push_back(object);
+                continue;
+            }
+            if (std::find(added.begin(), added.end(), object) != added.end())
+                continue;
+            object->update(now, set.x, set.y, set.xSpeed, set.ySpeed, set.accel);
+            object->setAngle(set.angle);
+            if (std::find(updated.begin(), updated.end(), object) == updated.end())
+                updated.push_back(object);
+        }
+    }
+
+    const std::vector<TuioListener*> targets = listeners();
+    for (TuioObject* object : removed)
+    {
+        for (TuioListener* l : targets)
+            l->removeTuioObject(object);
+        delete object;
+    }
+    for (TuioObject* object : added)
+        for (TuioListener* l : targets)
+            l->addTuioObject(object);
+    for (TuioObject* object : updated)
+        for (TuioListener* l : targets)
+            l->updateTuioObject(object);
+    for (std::size_t i = 0; i < overflow; i++)
+        reportDropped("object beyond the limit");
+}
+
+void TuioClient::reportDropped(const char* what)
+{
+    m_Dropped++;
+    m_DroppedWhat = what;
+    flushDropped();
+}
+
+void TuioClient::flushDropped()
+{
+    if (m_Dropped == 0)
+        return;
+    const TuioTime now = TuioTime::getSessionTime();
+    if ((now - m_LastReport).getTotalMicroseconds() < 1000000)
+        return;
+    if (m_LogSink)
+        m_LogSink("TUIO client: input dropped on port " + std::to_string(getPort()) + ": " +
+                  std::to_string(m_Dropped) + " (last: " + m_DroppedWhat + ")");
+    m_Dropped = 0;
+    m_LastReport = now;
+}
+
+} // namespace TUIO

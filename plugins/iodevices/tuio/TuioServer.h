@@ -1,0 +1,96 @@
+// The sending end of TUIO 1.1 for cursors: a UDP socket connected to one host
+// and port, and the cursors the caller adds, moves and removes frame by frame.
+// Everything runs on the caller's thread; the server starts no thread.
+//
+// A frame: initFrame(time), then adds, updates and removes, then
+// commitFrame(). When a cursor changed in the frame, commitFrame sends one
+// OSC bundle of /tuio/2Dcur messages: "alive" with the session ids of every
+// cursor, "set" (session id, x, y, x speed, y speed, acceleration) for every
+// cursor that changed in the frame, and "fseq" with the frame number. No
+// datagram exceeds MaxPacketSize bytes: when the sets do not fit, the frame
+// goes out as several bundles, each complete with its own "alive"; all but
+// the last end with fseq -1. When nothing changed, the server sends an
+// "alive" (every cursor) + "fseq" bundle for /tuio/2Dcur and an empty one for
+// /tuio/2Dobj at most once a second of frame time, so receivers learn that the
+// sender lives.
+//
+// A new server sends an empty cursor bundle and an empty object bundle (fseq
+// -1), and so does a server being destroyed. A server whose socket could not
+// be made or connected keeps working and sends nothing.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
+
+#include "TuioContainer.h"
+#include "TuioNet.h"
+#include "TuioTime.h"
+
+class UdpTransmitSocket;
+
+namespace TUIO
+{
+
+constexpr std::size_t MaxPacketSize = 1500;
+
+class TuioServer
+{
+public:
+    // Sends to 127.0.0.1:3333.
+    TuioServer();
+    TuioServer(const std::string& host, int port);
+    ~TuioServer();
+
+    TuioServer(const TuioServer&) = delete;
+    TuioServer& operator=(const TuioServer&) = delete;
+
+    bool isConnected() const { return m_pSocket != nullptr; }
+    const std::string& getError() const { return m_Error; }
+
+    // Starts the next frame at the given time.
+    void initFrame(const TuioTime& time);
+    // A new cursor at (x, y) (held to 0..1) with a new session id and the
+    // lowest free cursor id; the server owns it. Null when the server holds
+    // MaxContainers cursors already.
+    TuioCursor* addTuioCursor(float x, float y);
+    // Moves the cursor; a cursor that changed in this frame already, or one
+    // this server does not hold, is left alone.
+    void updateTuioCursor(TuioCursor* cursor, float x, float y);
+    // Removes and deletes the cursor (nothing for one this server does not
+    // hold).
+    void removeTuioCursor(TuioCursor* cursor);
+    // The cursors in the order they were added.
+    const std::list<TuioCursor*>& getTuioCursors() const { return m_Cursors; }
+    // Every cursor that did not change in this frame and still moves is
+    // stopped at the frame's time.
+    void stopUntouchedMovingCursors();
+    void commitFrame();
+
+    int64_t getFrameID() const { return m_FrameId; }
+    const TuioTime& getFrameTime() const { return m_FrameTime; }
+    // Datagrams sent so far.
+    int64_t getPacketCount() const { return m_Packets; }
+
+private:
+    void open(const std::string& host, int port);
+    bool holds(TuioCursor* cursor) const;
+    void sendCursorFrame();
+    // An "alive" (naming every cursor, or none) and "fseq" bundle.
+    void sendAlive(const char* profile, bool withCursors, int64_t fseq);
+    void send(const char* data, std::size_t size);
+
+    std::unique_ptr<UdpTransmitSocket> m_pSocket;
+    std::string m_Error;
+    std::list<TuioCursor*> m_Cursors;
+    TuioTime m_FrameTime;
+    TuioTime m_LastSend;
+    int64_t m_FrameId;
+    long m_NextSessionId;
+    bool m_bChanged;
+    int64_t m_Packets;
+};
+
+} // namespace TUIO

@@ -1,0 +1,49 @@
+// The TUIO sender's link to its TUIO server: each frame it starts a TUIO
+// frame, turns the frame's touch events (device 12) into added, moved and
+// removed cursors, stops the cursors that no longer move and commits the
+// frame. Frame thread only; the server sends from the caller's thread.
+//
+// Matching: an update moves the first cursor (in the order cursors were
+// added) closer than 300 / 1280 to the event's position; a removal removes
+// the first cursor closer than 25 / 1280, or else the cursor of the last add
+// (while that one was not removed yet).
+#ifndef ZE_TUIOSENDER_ZENETTUIOSERVER_H
+#define ZE_TUIOSENDER_ZENETTUIOSERVER_H
+
+#include "TuioServer.h"
+#include "TuioTime.h"
+#include "foundation/zeAbstract.h"
+#include "foundation/zeArrays.h"
+#include "foundation/zeText0.h"
+
+class zeEventList;
+
+class zeNetTUIOServer : public zeAbstract
+{
+public:
+    zeNetTUIOServer(zeInlets* inlets, const zeText0& host, int port);
+    // Deletes the TUIO server, which sends its closing bundles.
+    ~zeNetTUIOServer() override;
+
+    using zeAbstract::Init;
+    // (Re)creates the TUIO server to host:port. Always true; a server that
+    // cannot send is logged.
+    bool Init(zeInlets* inlets, const zeText0& host, int port);
+    void SetVerbose(bool verbose) { m_bVerbose = verbose; }
+    // One TUIO frame from the frame's touch events.
+    void updateServer(zeEventList* events);
+
+    TUIO::TuioServer* GetServer() { return m_pServer; }
+
+private:
+    void Release(float x, float y);
+
+    zeInlets* m_pInlets;
+    TUIO::TuioServer* m_pServer;
+    TUIO::TuioCursor* m_pCurrentCursor;
+    TUIO::TuioTime m_FrameTime;
+    bool m_bVerbose;
+    int m_iWidth;
+};
+
+#endif

@@ -1,0 +1,440 @@
+// The TUIO layer on real UDP over 127.0.0.1: the server's datagrams checked
+// byte for byte against the tests' own encoder, the client fed hand-built
+// bundles (and bad ones), and the two talking to each other.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "TuioClient.h"
+#include "TuioServer.h"
+#include "ze_tuio_wire.h"
+
+using namespace zetest;
+
+namespace
+{
+
+TUIO::TuioTime Ms(int64_t ms)
+{
+    return TUIO::TuioTime::fromMicroseconds(ms * 1000);
+}
+
+// The two bundles of a server with nothing to say, for a profile.
+std::string Empty(const std::string& profile, int32_t fseq, const std::vector<int32_t>& alive = {})
+{
+    return EncodeBundle({Alive(profile, alive), Fseq(profile, fseq)});
+}
+
+// Records the callbacks of a client, as text lines and cursor facts.
+class Recorder : public TUIO::TuioListener
+{
+public:
+    struct Call
+    {
+        std::string what;
+        int cursorId;
+        long sessionId;
+        float x, y;
+        int state;
+    };
+
+    void addTuioObject(TUIO::TuioObject* o) override { Note("addobj", -1, o); }
+    void updateTuioObject(TUIO::TuioObject* o) override { Note("updobj", -1, o); }
+    void removeTuioObject(TUIO::TuioObject* o) override { Note("remobj", -1, o); }
+    void addTuioCursor(TUIO::TuioCursor* c) override { Note("add", c->getCursorID(), c); }
+    void updateTuioCursor(TUIO::TuioCursor* c) override { Note("upd", c->getCursorID(), c); }
+    void removeTuioCursor(TUIO::TuioCursor* c) override { Note("rem", c->getCursorID(), c); }
+    void refresh(TUIO::TuioTime) override
+    {
+        std::lock_guard<std::mutex> hold(m_Lock);
+        m_Refreshes++;
+    }
+
+    std::vector<Call> Calls()
+    {
+        std::lock_guard<std::mutex> hold(m_Lock);
+        return m_Calls;
+    }
+    int Refreshes()
+    {
+        std::lock_guard<std::mutex> hold(m_Lock);
+        return m_Refreshes;
+    }
+    size_t Count()
+    {
+        std::lock_guard<std::mutex> hold(m_Lock);
+        return m_Calls.size();
+    }
+
+private:
+    void Note(const char* what, int id, TUIO::TuioContainer* c)
+    {
+        std::lock_guard<std::mutex> hold(m_Lock);
+        m_Calls.push_back({what, id, c->getSessionID(), c->getX(), c->getY(), c->getTuioState()});
+    }
+
+    std::mutex m_Lock;
+    std::vector<Call> m_Calls;
+    int m_Refreshes = 0;
+};
+
+TEST(TuioServerWire, FramesAliveSetFseqAndIdleOncePerSecond)
+{
+    UdpPort port;
+    std::vector<std::string> got;
+    {
+        TUIO::TuioServer server("127.0.0.1", port.Port());
+        ASSERT_TRUE(server.isConnected());
+        // A new server announces itself with empty cursor and object bundles.
+        got = port.Drain();
+        ASSERT_EQ(got.size(), 2u);
+        EXPECT_EQ(got[0], Empty("/tuio/2Dcur", -1));
+        EXPECT_EQ(got[1], Empty("/tuio/2Dobj", -1));
+
+        server.initFrame(Ms(10000));
+        TUIO::TuioCursor* a = server.addTuioCursor(0.5f, 0.25f);
+        ASSERT_NE(a, nullptr);
+        server.stopUntouchedMovingCursors();
+        server.commitFrame();
+        ASSERT_TRUE(port.Receive(got.emplace_back()));
+        EXPECT_EQ(got.back(),
+                  EncodeBundle({Alive("/tuio/2Dcur", {0}), SetCur({0, 0.5f, 0.25f, 0, 0, 0}),
+                                Fseq("/tuio/2Dcur", 1)}));
+
+        // A second add and a move in the next frame: only changed cursors
+        // get a "set"; speeds follow from the frame times (0.1 s).
+        server.initFrame(Ms(10100));
+        server.updateTuioCursor(a, 0.6f, 0.25f);
+        server.updateTuioCursor(a, 0.9f, 0.9f); // already moved this frame
+        TUIO::TuioCursor* b = server.addTuioCursor(0.1f, 0.1f);
+        server.stopUntouchedMovingCursors();
+        server.commitFrame();
+        std::string frame2;
+        ASSERT_TRUE(port.Receive(frame2));
+        std::vector<OscMessage> ms;
+        ASSERT_TRUE(DecodeBundle(frame2, ms));
+        ASSERT_EQ(ms.size(), 4u);
+        EXPECT_EQ(ms[0].args, Alive("/tuio/2Dcur", {0, 1}).args);
+        ASSERT_EQ(ms[1].args.size(), 7u);
+        EXPECT_EQ(ms[1].args[1].i, 0);
+        EXPECT_FLOAT_EQ(ms[1].args[2].f, 0.6f);
+        EXPECT_NEAR(ms[1].args[4].f, 1.0f, 1e-4); // x speed
+        EXPECT_NEAR(ms[1].args[5].f, 0.0f, 1e-6);
+        EXPECT_NEAR(ms[1].args[6].f, 10.0f, 1e-2); // from rest to 1 in 0.1 s
+        EXPECT_EQ(ms[2].args, SetCur({1, 0.1f, 0.1f, 0, 0, 0}).args);
+        EXPECT_EQ(ms[3].args, Fseq("/tuio/2Dcur", 2).args);
+
+        // Untouched, the moving cursor is stopped: a "set" with zero speed.
+        server.initFrame(Ms(10200));
+        server.stopUntouchedMovingCursors();
+        server.commitFrame();
+        std::string frame3;
+        ASSERT_TRUE(port.Receive(frame3));
+        EXPECT_EQ(frame3,
+                  EncodeBundle({Alive("/tuio/2Dcur", {0, 1}), SetCur({0, 0.6f, 0.25f, 0, 0, 0}),
+                                Fseq("/tuio/2Dcur", 3)}));
+
+        // Nothing changes: silence until a second has passed since the last
+        // datagram, then one alive + fseq bundle per profile, once.
+        for (int64_t t : {10300, 10900, 11199})
+        {
+            server.initFrame(Ms(t));
+            server.stopUntouchedMovingCursors();
+            server.commitFrame();
+        }
+        EXPECT_TRUE(port.Drain(50).empty());
+        server.initFrame(Ms(11200));
+        server.commitFrame();
+        server.initFrame(Ms(11300));
+        server.commitFrame();
+        got = port.Drain();
+        ASSERT_EQ(got.size(), 2u);
+        EXPECT_EQ(got[0], Empty("/tuio/2Dcur", 7, {0, 1}));
+        EXPECT_EQ(got[1], Empty("/tuio/2Dobj", 7));
+
+        server.initFrame(Ms(11400));
+        server.removeTuioCursor(a);
+        server.removeTuioCursor(a); // no longer held: nothing
+        server.commitFrame();
+        std::string frame9;
+        ASSERT_TRUE(port.Receive(frame9));
+        EXPECT_EQ(frame9, Empty("/tuio/2Dcur", 9, {1}));
+        EXPECT_EQ(server.getFrameID(), 9);
+        (void)b;
+    }
+    // Destroyed, the server closes both profiles.
+    got = port.Drain();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0], Empty("/tuio/2Dcur", -1));
+    EXPECT_EQ(got[1], Empty("/tuio/2Dobj", -1));
+}
+
+TEST(TuioServerWire, LargeFramesSplitAt1500BytesEachWithTheFullAliveList)
+{
+    UdpPort port;
+    TUIO::TuioServer server("127.0.0.1", port.Port());
+    port.Drain();
+    server.initFrame(Ms(1000));
+    for (size_t i = 0; i < TUIO::MaxContainers; i++)
+        ASSERT_NE(server.addTuioCursor(static_cast<float>(i) / 200.0f, 0.5f), nullptr);
+    EXPECT_EQ(server.addTuioCursor(0.5f, 0.5f), nullptr); // bounded
+    server.commitFrame();
+
+    const std::vector<std::string> got = port.Drain();
+    ASSERT_GE(got.size(), 2u);
+    std::vector<int32_t> all;
+    for (size_t i = 0; i < TUIO::MaxContainers; i++)
+        all.push_back(static_cast<int32_t>(i));
+    std::vector<int32_t> setIds;
+    for (size_t p = 0; p < got.size(); p++)
+    {
+        EXPECT_LE(got[p].size(), 1500u);
+        std::vector<OscMessage> ms;
+        ASSERT_TRUE(DecodeBundle(got[p], ms));
+        EXPECT_EQ(ms.front().args, Alive("/tuio/2Dcur", all).args);
+        EXPECT_EQ(ms.back().args, Fseq("/tuio/2Dcur", p + 1 == got.size() ? 1 : -1).args);
+        for (size_t m = 1; m + 1 < ms.size(); m++)
+            setIds.push_back(ms[m].args[1].i);
+        // Only a full packet is split.
+        if (p + 1 < got.size())
+        {
+            EXPECT_GT(got[p].size() + 56, 1500u - 32);
+        }
+    }
+    EXPECT_EQ(setIds, all);
+}
+
+TEST(TuioServerWire, UnresolvableHostOrBadPortSendsNothingAndRaisesNothing)
+{
+    TUIO::TuioServer bad("", 3333); // no host: nothing is looked up
+    EXPECT_FALSE(bad.isConnected());
+    EXPECT_FALSE(bad.getError().empty());
+    bad.initFrame(Ms(1));
+    EXPECT_NE(bad.addTuioCursor(0.5f, 0.5f), nullptr);
+    bad.commitFrame();
+    EXPECT_EQ(bad.getPacketCount(), 0);
+    TUIO::TuioServer port0("127.0.0.1", 0);
+    EXPECT_FALSE(port0.isConnected());
+}
+
+// ---- Client ----------------------------------------------------------------------------------
+
+class TuioClientTest : public ::testing::Test
+{
+protected:
+    void Feed(const std::string& bytes) { client.processPacket(bytes.data(), bytes.size()); }
+
+    TUIO::TuioClient client{"127.0.0.1", FreePort()};
+    Recorder recorder;
+    std::vector<std::string> log;
+    void SetUp() override
+    {
+        ASSERT_TRUE(client.isBound()) << client.getError();
+        client.addTuioListener(&recorder);
+        client.setLogSink([this](const std::string& line) { log.push_back(line); });
+    }
+};
+
+TEST_F(TuioClientTest, CursorsGetLowestFreeIdsSessionIdsStatesAndRemovals)
+{
+    Feed(CursorFrame({7, 9}, {{7, 0.1f, 0.2f, 0, 0, 0}, {9, 0.3f, 0.4f, 0, 0, 0}}, 1));
+    Feed(CursorFrame({7, 9}, {{9, 0.35f, 0.4f, 0.5f, 0, 2.0f}}, 2));
+    Feed(CursorFrame({9}, {}, 3));                                  // 7 goes
+    Feed(CursorFrame({9, 11}, {{11, 0.9f, 0.9f, 0, 0, 0}}, 4));     // takes id 0 again
+    Feed(CursorFrame({9, 11}, {{9, 0.35f, 0.4f, 0, 0, -1.0f}}, 5)); // decelerating
+    Feed(CursorFrame({9, 11}, {{9, 0.35f, 0.4f, 0, 0, 0}}, 6));     // stopped
+
+    const std::vector<Recorder::Call> calls = recorder.Calls();
+    ASSERT_EQ(calls.size(), 7u);
+    auto expect = [&](size_t i, const char* what, int id, long session, int state)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(calls[i].what, what);
+        EXPECT_EQ(calls[i].cursorId, id);
+        EXPECT_EQ(calls[i].sessionId, session);
+        EXPECT_EQ(calls[i].state, state);
+    };
+    expect(0, "add", 0, 7, TUIO::TUIO_ADDED);
+    expect(1, "add", 1, 9, TUIO::TUIO_ADDED);
+    expect(2, "upd", 1, 9, TUIO::TUIO_ACCELERATING);
+    expect(3, "rem", 0, 7, TUIO::TUIO_REMOVED);
+    EXPECT_FLOAT_EQ(calls[3].x, 0.1f); // removed at its last position
+    expect(4, "add", 0, 11, TUIO::TUIO_ADDED);
+    expect(5, "upd", 1, 9, TUIO::TUIO_DECELERATING);
+    expect(6, "upd", 1, 9, TUIO::TUIO_STOPPED);
+    EXPECT_EQ(recorder.Refreshes(), 6);
+
+    // The list keeps the order of appearance.
+    client.lockCursorList();
+    std::vector<long> sessions;
+    for (TUIO::TuioCursor* c : client.getTuioCursors())
+        sessions.push_back(c->getSessionID());
+    client.unlockCursorList();
+    EXPECT_EQ(sessions, (std::vector<long>{9, 11}));
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(TuioClientTest, PathsKeepOnlyTheRecentPointsOldestFirst)
+{
+    Feed(CursorFrame({1}, {{1, 0.0f, 0.5f, 0, 0, 0}}, 1));
+    for (int i = 1; i <= 200; i++)
+        Feed(CursorFrame({1}, {{1, i / 1000.0f, 0.5f, 1, 0, 0}}, 1 + i));
+    client.lockCursorList();
+    const std::list<TUIO::TuioCursor*> cursors = client.getTuioCursors();
+    ASSERT_EQ(cursors.size(), 1u);
+    const std::list<TUIO::TuioPoint> path = cursors.front()->getPath();
+    client.unlockCursorList();
+    ASSERT_EQ(path.size(), TUIO::MaxPathPoints);
+    EXPECT_FLOAT_EQ(path.back().getX(), 0.2f);
+    EXPECT_FLOAT_EQ(path.front().getX(), (200 - TUIO::MaxPathPoints + 1) / 1000.0f);
+}
+
+TEST_F(TuioClientTest, LateFramesAreDroppedAndFseqMinusOneIsTaken)
+{
+    Feed(CursorFrame({1}, {{1, 0.5f, 0.5f, 0, 0, 0}}, 50));
+    Feed(CursorFrame({}, {}, 40)); // late: the cursor stays
+    EXPECT_EQ(recorder.Count(), 1u);
+    Feed(CursorFrame({1}, {{1, 0.6f, 0.5f, 0, 0, 0}}, -1));
+    EXPECT_EQ(recorder.Count(), 2u);
+    Feed(CursorFrame({}, {}, 50)); // the same number again is taken
+    ASSERT_EQ(recorder.Count(), 3u);
+    EXPECT_EQ(recorder.Calls()[2].what, "rem");
+}
+
+TEST_F(TuioClientTest, ObjectsAreReportedAndCountsAreBounded)
+{
+    auto objSet = [](int32_t id, float x)
+    {
+        return OscMessage{"/tuio/2Dobj",
+                          {OscArg::Str("set"), OscArg::Int(id), OscArg::Int(4), OscArg::Float(x),
+                           OscArg::Float(0.5f), OscArg::Float(0.0f), OscArg::Float(0),
+                           OscArg::Float(0), OscArg::Float(0), OscArg::Float(0), OscArg::Float(0)}};
+    };
+    Feed(EncodeBundle({Alive("/tuio/2Dobj", {3}), objSet(3, 0.2f), Fseq("/tuio/2Dobj", 1)}));
+    Feed(EncodeBundle({Alive("/tuio/2Dobj", {3}), objSet(3, 0.3f), Fseq("/tuio/2Dobj", 2)}));
+    Feed(EncodeBundle({Alive("/tuio/2Dobj", {}), Fseq("/tuio/2Dobj", 3)}));
+    std::vector<std::string> whats;
+    for (const Recorder::Call& c : recorder.Calls())
+        whats.push_back(c.what);
+    EXPECT_EQ(whats, (std::vector<std::string>{"addobj", "updobj", "remobj"}));
+
+    // A sender naming far more cursors than the limit gets the limit.
+    std::vector<int32_t> ids;
+    std::vector<CursorSet> sets;
+    for (int32_t i = 0; i < 300; i++)
+    {
+        ids.push_back(i);
+        sets.push_back({i, 0.5f, 0.5f, 0, 0, 0});
+    }
+    std::vector<OscMessage> ms{Alive("/tuio/2Dcur", ids)};
+    for (const CursorSet& s : sets)
+        ms.push_back(SetCur(s));
+    ms.push_back(Fseq("/tuio/2Dcur", 1));
+    Feed(EncodeBundle(ms));
+    EXPECT_EQ(client.getTuioCursors().size(), TUIO::MaxContainers);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("input dropped"), std::string::npos);
+}
+
+TEST_F(TuioClientTest, BadInputIsDroppedAndTheThreadGoesOn)
+{
+    client.connect(false);
+    ASSERT_TRUE(client.isConnected());
+    const int port = client.getPort();
+
+    std::string deep = EncodeBundle({Alive("/tuio/2Dcur", {})});
+    for (int i = 0; i < 20; i++)
+    {
+        std::string outer;
+        PutString(outer, "#bundle");
+        PutInt(outer, 0);
+        PutInt(outer, 1);
+        PutInt(outer, static_cast<uint32_t>(deep.size()));
+        deep = outer + deep;
+    }
+    std::string truncated = CursorFrame({1}, {{1, 0.5f, 0.5f, 0, 0, 0}}, 1);
+    truncated.resize(truncated.size() - 8);
+    std::string lying = CursorFrame({1}, {}, 1);
+    lying[19] = 0x7F; // first element claims a huge size
+    const float nan = std::nanf("");
+    const std::vector<std::string> bad = {
+        std::string("abc"),
+        std::string(7, '\xff'),
+        truncated,
+        lying,
+        deep,
+        EncodeBundle({OscMessage{"/tuio/2Dcur", {OscArg::Int(3)}}}),
+        EncodeBundle({OscMessage{"/tuio/2Dcur", {OscArg::Str("set"), OscArg::Int(1)}},
+                      Fseq("/tuio/2Dcur", 1)}),
+        CursorFrame({1}, {{1, nan, 0.5f, 0, 0, 0}}, 1),
+        EncodeBundle({OscMessage{"/tuio/2Dcur", {OscArg::Str("fseq"), OscArg::Str("x")}}}),
+    };
+    for (const std::string& b : bad)
+        SendTo(port, b);
+    // A position out of range is held to the edge.
+    SendTo(port, CursorFrame({5}, {{5, 1.5f, -0.5f, 0, 0, 0}}, 2));
+    ASSERT_TRUE(WaitFor([&] { return recorder.Count() >= 1; }));
+    client.disconnect();
+    const std::vector<Recorder::Call> calls = recorder.Calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].sessionId, 5);
+    EXPECT_EQ(calls[0].x, 1.0f);
+    EXPECT_EQ(calls[0].y, 0.0f);
+    ASSERT_FALSE(log.empty());
+    EXPECT_NE(log[0].find("input dropped"), std::string::npos);
+}
+
+// ---- Both ends -------------------------------------------------------------------------------
+
+TEST(TuioRoundTrip, ServerCursorsReachTheClientAndPortsAreReleased)
+{
+    const int port = FreePort();
+    Recorder recorder;
+    {
+        TUIO::TuioClient client("127.0.0.1", port);
+        client.addTuioListener(&recorder);
+        client.connect(false);
+        ASSERT_TRUE(client.isConnected());
+
+        // The port is taken while the client lives.
+        TUIO::TuioClient second("127.0.0.1", port);
+        EXPECT_FALSE(second.isBound());
+        second.connect(false);
+        EXPECT_FALSE(second.isConnected());
+        EXPECT_FALSE(second.getError().empty());
+
+        TUIO::TuioServer server("127.0.0.1", port);
+        TUIO::TuioTime t = TUIO::TuioTime::getSessionTime();
+        server.initFrame(t);
+        TUIO::TuioCursor* a = server.addTuioCursor(0.25f, 0.75f);
+        server.commitFrame();
+        server.initFrame(t + Ms(16));
+        server.updateTuioCursor(a, 0.3f, 0.75f);
+        server.commitFrame();
+        server.initFrame(t + Ms(32));
+        server.removeTuioCursor(a);
+        server.commitFrame();
+        ASSERT_TRUE(WaitFor([&] { return recorder.Count() >= 3; }));
+        client.disconnect();
+        EXPECT_FALSE(client.isConnected());
+    }
+    const std::vector<Recorder::Call> calls = recorder.Calls();
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].what, "add");
+    EXPECT_FLOAT_EQ(calls[0].x, 0.25f);
+    EXPECT_EQ(calls[1].what, "upd");
+    EXPECT_FLOAT_EQ(calls[1].x, 0.3f);
+    EXPECT_EQ(calls[1].state, TUIO::TUIO_ACCELERATING);
+    EXPECT_EQ(calls[2].what, "rem");
+    for (const Recorder::Call& c : calls)
+        EXPECT_EQ(c.sessionId, 0);
+
+    // Gone with its client, the port can be bound again.
+    UdpPort again(port);
+    EXPECT_EQ(again.Port(), port);
+}
+
+} // namespace

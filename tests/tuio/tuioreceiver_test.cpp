@@ -1,0 +1,266 @@
+// The tuioreceiver plug-in, loaded from the modules folder, fed hand-built
+// TUIO 1.1 bundles over UDP on 127.0.0.1.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "objects/zeConnector.h"
+#include "ze_tuio_devices.h"
+
+using namespace zetest;
+
+namespace
+{
+
+class TuioReceiverTest : public TuioDevices
+{
+protected:
+    // Connects every outlet of the device to a sink inlet numbered after the
+    // outlet, so that what the device posts can be counted per outlet.
+    void Connect(zeIODevice* device)
+    {
+        for (unsigned i = 0; i < device->GetOutlets().Count(); i++)
+        {
+            zeOutlet* o = device->GetOutlets().Get(static_cast<int>(i));
+            ASSERT_EQ(o->GetConnections().Count(), 1u);
+            o->GetConnections().Get(0)->SetDestinationZelvanId(999);
+            o->GetConnections().Get(0)->SetDestinationConnectorId(static_cast<int>(i));
+        }
+    }
+    // How many messages the outlet posted since the last call (which takes
+    // them off the list).
+    int Sent(zeIODevice* device, const std::string& label)
+    {
+        const int index = device->GetOutletIndex(label.c_str());
+        int n = 0;
+        zeEventListLock hold(Events());
+        for (zeEvent* e = Events()->First(); e != nullptr; e = e->m_pNext)
+            if (e->IsMessage() && static_cast<zeMessage*>(e)->m_iDestinationInletId == index)
+                n++;
+        return n;
+    }
+    void DropMessages()
+    {
+        zeEventListLock hold(Events());
+        for (zeEvent* e = Events()->First(); e != nullptr;)
+        {
+            zeEvent* next = e->m_pNext;
+            if (e->IsMessage())
+                Events()->Delete(e);
+            e = next;
+        }
+    }
+    void NextFrame()
+    {
+        m_Manager.PurgeEvents();
+        DropMessages();
+    }
+};
+
+TEST_F(TuioReceiverTest, AddUpdateRemoveGiveTouchEventsInTheNextFrame)
+{
+    const int port = FreePort();
+    zeIODevice* device = AddReceiver("tuioin", port, "");
+    ASSERT_NE(device, nullptr);
+    ASSERT_TRUE(WaitLogged("TUIO Listener Connected to port: " + std::to_string(port)));
+    EXPECT_TRUE(Logged(Log(), "Initializing listener on port: " + std::to_string(port)));
+
+    SendTo(port, CursorFrame({7}, {{7, 0.99999f, 0.5f, 0, 0, 0}}, 1));
+    SendTo(port, CursorFrame({7}, {{7, 1.0f, 1.0f, 0, 0, 0}}, 2));
+    SendTo(port, CursorFrame({}, {}, 3));
+    ASSERT_TRUE(WaitLogged("Remove Cursor id: 0 session id: 7"));
+    EXPECT_TRUE(Logged(Log(), "Add Cursor: id: 0 x: 0.999990 y: 0.500000"));
+    EXPECT_TRUE(Logged(Log(), "Update Cursor: id: 0 x: 1.000000 y: 1.000000"));
+
+    m_Manager.Update();
+    const std::vector<zeEvent> events = TouchEvents();
+    ASSERT_EQ(events.size(), 3u);
+    const int expected[3][5] = {{0, 0, 7, 1279, 400}, {2, 0, 7, 1280, 800}, {1, 0, 7, 1280, 800}};
+    for (int i = 0; i < 3; i++)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(events[i].m_iDeviceCode, expected[i][0]);
+        EXPECT_EQ(events[i].m_iReserved0, expected[i][1]);
+        EXPECT_EQ(events[i].m_iReserved1, expected[i][2]);
+        EXPECT_EQ(events[i].m_iReserved2, expected[i][3]);
+        EXPECT_EQ(events[i].m_iReserved3, expected[i][4]);
+        EXPECT_EQ(events[i].m_pPointer, nullptr);
+    }
+    // Taken once: the next frame has none.
+    m_Manager.PurgeEvents();
+    m_Manager.Update();
+    EXPECT_TRUE(TouchEvents().empty());
+    EXPECT_EQ(CountLogged(Log(), "Error!"), 0);
+}
+
+TEST_F(TuioReceiverTest, FiveCursorsFeedTheOutletsOfTheFirstFour)
+{
+    const int port = FreePort();
+    auto out = [](const std::string& label, const char* type) {
+        return Val({label, type, "sink", label});
+    };
+    std::string outlets = out("TRACKERTUIORECEIVER", "POINTER") + out("CURSORS", "INT");
+    for (int n = 1; n <= 4; n++)
+    {
+        const std::string c = "CURSOR" + std::to_string(n);
+        for (const char* s : {"TOUCHSTART", "TOUCHON", "TOUCHEND", "TOUCHOFF", "TOUCHMOVE"})
+            outlets += out(c + s, "INT");
+        outlets += out(c + "X", "FLOAT") + out(c + "Y", "FLOAT");
+    }
+    zeIODevice* device = AddReceiver("tuioin", port, outlets, 0);
+    ASSERT_NE(device, nullptr);
+    Connect(device);
+    EXPECT_TRUE(Logged(Log(), "CURSOR1X outlet ready."));
+    EXPECT_TRUE(Logged(Log(), "CURSOR2TUIOSTART outlet ready."));
+    auto value = [&](const std::string& label) -> zeData*
+    {
+        zeOutlet* o = OutletOf(device, label.c_str());
+        return o != nullptr ? o->GetData() : nullptr;
+    };
+    auto updated = [&](const std::string& label) { return Sent(device, label) == 1; };
+
+    // No cursor: every cursor reads "on" 0 and "off" 1.
+    m_Manager.Update();
+    for (int n = 1; n <= 4; n++)
+    {
+        const std::string c = "CURSOR" + std::to_string(n);
+        ASSERT_NE(value(c + "TOUCHON"), nullptr);
+        EXPECT_EQ(value(c + "TOUCHON")->Int(), 0);
+        EXPECT_EQ(value(c + "TOUCHOFF")->Int(), 1);
+    }
+
+    std::vector<int32_t> ids = {10, 11, 12, 13, 14};
+    std::vector<CursorSet> sets;
+    for (int i = 0; i < 5; i++)
+        sets.push_back({ids[i], 0.1f * (i + 1), 0.5f, 0, 0, 0});
+    SendTo(port, CursorFrame(ids, sets, 1));
+    // Events for all five (the receive thread may still be queueing them
+    // while a frame runs: they are counted over the frames).
+    size_t added = 0;
+    ASSERT_TRUE(WaitFor(
+        [&]
+        {
+            NextFrame();
+            m_Manager.Update();
+            added += TouchEvents().size();
+            return added >= 5 && value("CURSOR4X")->Float() > 0.0f;
+        }));
+    EXPECT_EQ(added, 5u);
+    // A move of the second cursor.
+    SendTo(port, CursorFrame(ids, {{11, 0.25f, 0.5f, 1.0f, 0, 1.0f}}, 2));
+    ASSERT_TRUE(WaitFor(
+        [&]
+        {
+            NextFrame();
+            m_Manager.Update();
+            return value("CURSOR2TOUCHMOVE")->Int() == 1;
+        }));
+    for (int n = 1; n <= 4; n++)
+    {
+        SCOPED_TRACE(n);
+        const std::string c = "CURSOR" + std::to_string(n);
+        EXPECT_FLOAT_EQ(value(c + "X")->Float(), n == 2 ? 0.25f : 0.1f * n);
+        EXPECT_FLOAT_EQ(value(c + "Y")->Float(), 0.5f);
+        EXPECT_EQ(value(c + "TOUCHSTART")->Int(), n == 2 ? 0 : 1);
+        EXPECT_EQ(value(c + "TOUCHON")->Int(), 1);
+        EXPECT_EQ(value(c + "TOUCHEND")->Int(), 0);
+        EXPECT_EQ(value(c + "TOUCHOFF")->Int(), 0);
+        EXPECT_EQ(value(c + "TOUCHMOVE")->Int(), n == 2 ? 1 : 0);
+        EXPECT_TRUE(updated(c + "X"));
+    }
+    // The bound-only outlets are never written.
+    EXPECT_FALSE(updated("CURSORS"));
+    EXPECT_FALSE(updated("TRACKERTUIORECEIVER"));
+
+    // The first cursor goes: the second one's values move to cursor 1, the
+    // fifth comes into cursor 4.
+    SendTo(port, CursorFrame({11, 12, 13, 14}, {}, 3));
+    ASSERT_TRUE(WaitFor(
+        [&]
+        {
+            NextFrame();
+            m_Manager.Update();
+            return value("CURSOR4X")->Float() > 0.45f;
+        }));
+    EXPECT_FLOAT_EQ(value("CURSOR1X")->Float(), 0.25f);
+    EXPECT_FLOAT_EQ(value("CURSOR4X")->Float(), 0.5f);
+
+    // All go: "on" 0 and "off" 1 once, re-sent only on the change.
+    SendTo(port, CursorFrame({}, {}, 4));
+    ASSERT_TRUE(WaitFor(
+        [&]
+        {
+            NextFrame();
+            m_Manager.Update();
+            return value("CURSOR1TOUCHON")->Int() == 0;
+        }));
+    EXPECT_EQ(value("CURSOR1TOUCHOFF")->Int(), 1);
+    EXPECT_TRUE(updated("CURSOR1TOUCHOFF"));
+    EXPECT_FALSE(updated("CURSOR1X"));
+    NextFrame();
+    m_Manager.Update();
+    EXPECT_FALSE(updated("CURSOR1TOUCHON"));
+    EXPECT_FALSE(updated("CURSOR1TOUCHOFF"));
+
+    // Verbose 0: no cursor lines were written.
+    EXPECT_FALSE(Logged(Log(), "Add Cursor"));
+    EXPECT_FALSE(Logged(Log(), "Remove Cursor"));
+}
+
+TEST_F(TuioReceiverTest, ATakenPortIsReportedAndTheDeviceRunsWithoutInput)
+{
+    UdpPort taken;
+    zeIODevice* device = AddReceiver("tuioin", taken.Port(), Out("CURSOR1X", "FLOAT"));
+    ASSERT_NE(device, nullptr);
+    const std::vector<std::string>& log = Log();
+    EXPECT_TRUE(LoggedExactly(log, "Error! TUIO Listener Error : unable to connect to port: " +
+                                       std::to_string(taken.Port())));
+    SendTo(taken.Port(), CursorFrame({1}, {{1, 0.5f, 0.5f, 0, 0, 0}}, 1));
+    m_Manager.Update();
+    EXPECT_TRUE(TouchEvents().empty());
+}
+
+TEST_F(TuioReceiverTest, FinishedReceiverFreesItsPortForTheNextOne)
+{
+    const int port = FreePort();
+    ASSERT_NE(AddReceiver("first", port, ""), nullptr);
+    ASSERT_TRUE(m_Manager.RemoveIODevice(0));
+    // Nothing listens any more: the port binds.
+    {
+        UdpPort probe(port);
+        EXPECT_EQ(probe.Port(), port);
+    }
+    ASSERT_NE(AddReceiver("second", port, ""), nullptr);
+    EXPECT_EQ(CountLogged(Log(), "TUIO Listener Connected to port: " + std::to_string(port)), 2);
+    EXPECT_FALSE(Logged(Log(), "unable to connect"));
+    SendTo(port, CursorFrame({3}, {{3, 0.5f, 0.5f, 0, 0, 0}}, 1));
+    ASSERT_TRUE(WaitFor(
+        [&]
+        {
+            m_Manager.Update();
+            return !TouchEvents().empty();
+        }));
+}
+
+TEST_F(TuioReceiverTest, ObjectsOnlyWriteTheirLine)
+{
+    const int port = FreePort();
+    ASSERT_NE(AddReceiver("tuioin", port, ""), nullptr);
+    testing::internal::CaptureStdout();
+    SendTo(port, EncodeBundle({Alive("/tuio/2Dobj", {1}),
+                               OscMessage{"/tuio/2Dobj",
+                                          {OscArg::Str("set"), OscArg::Int(1), OscArg::Int(2),
+                                           OscArg::Float(0.5f), OscArg::Float(0.5f),
+                                           OscArg::Float(0), OscArg::Float(0), OscArg::Float(0),
+                                           OscArg::Float(0), OscArg::Float(0), OscArg::Float(0)}},
+                               Fseq("/tuio/2Dobj", 1)}));
+    const bool pushed = WaitLogged("Add Object");
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(pushed);
+    EXPECT_NE(out.find("addTuioObject cursor\n"), std::string::npos);
+    m_Manager.Update();
+    EXPECT_TRUE(TouchEvents().empty());
+}
+
+} // namespace
