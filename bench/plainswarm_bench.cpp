@@ -1,6 +1,7 @@
 // The plainswarm particle effect's per-frame costs, on grids of 9 x 9,
 // 32 x 32 and 100 x 100 particles, every particle alive:
-//   - the simulation step (ageing and emission, forces, Euler integration)
+//   - the simulation step (ageing and emission, forces, Euler integration;
+//     the parameters are copied once per frame apart, BM_PlainSwarmParameters)
 //     against a minimal hand-written Euler integrator of the same force
 //     (attraction to a point, gravity times mass, viscous drag) over arrays
 //     of the same particle count;
@@ -119,18 +120,37 @@ void BM_PlainSwarmStep(benchmark::State& state)
         return;
     }
     for (auto _ : state)
-    {
-        // The per-frame parameter copy belongs to the step: with FUNCTION
-        // parameters it is what they cost the simulation.
-        swarm.effect().UpdateParameters();
         swarm.effect().UpdateParticles(0.01, 0);
-    }
     benchmark::DoNotOptimize(swarm.effect().GetParticle(0)->Pos3d.X());
     state.SetItemsProcessed(state.iterations() * side * side);
 }
 BENCHMARK(BM_PlainSwarmStep)
     ->ArgsProduct({{9, 32, 100}, {0, 1}})
     ->ArgNames({"side", "functions"})
+    ->Unit(benchmark::kMicrosecond);
+
+// The per-frame copy of the parameters (once per frame, whatever the grid).
+void BM_PlainSwarmParameters(benchmark::State& state)
+{
+    zetest::RenderRig* rig = Rig();
+    if (rig == nullptr)
+    {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    Swarm swarm(rig, 9, state.range(0) != 0);
+    if (!swarm.ok())
+    {
+        state.SkipWithError("effect did not start");
+        return;
+    }
+    for (auto _ : state)
+        swarm.effect().UpdateParameters();
+}
+BENCHMARK(BM_PlainSwarmParameters)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("functions")
     ->Unit(benchmark::kMicrosecond);
 
 // The same force and Euler step written plainly over arrays.

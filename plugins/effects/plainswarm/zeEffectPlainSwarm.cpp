@@ -17,12 +17,12 @@
 // ---------------------------------------------------------------- records
 
 zePlainSwarm::zePlainSwarm()
-    : Pos3d(0, 0, 0), Destination(0, 0, 0), Velocity(0, 0, 0), Force(0, 0, 0), Pos(0, 0),
+    : Pos3d(0, 0, 0), Velocity(0, 0, 0), Force(0, 0, 0), dpdt(0, 0, 0), dvdt(0, 0, 0), Mass(1.0),
+      Visible(false), MaxAge(0), Alpha(1.0), Scale(1.0), Destination(0, 0, 0), Pos(0, 0),
       TCoord(0, 0), TCoord2(0, 0), Size(0, 0), TSize(0, 0), TSize2(0, 0), U(0, 0, 0), V(0, 0, 0),
-      W(0, 0, 0), dpdt(0, 0, 0), dvdt(0, 0, 0), Mass(1.0), Visible(false), Alpha(1.0), Scale(1.0),
-      Rotation(0, 0, 0), GLId(-1), GLId2(-1), pTextureMemory(nullptr), GraphicFixedFrame(false),
-      GraphicTexture(-1), GraphicFrame(0), GraphicFrameCount(0), GraphicFPS(0),
-      ImageProportion(1.0f), ImageIndex(0), Color(1, 1, 1), MaxAge(0), ViewDepth(0.0)
+      W(0, 0, 0), Rotation(0, 0, 0), GLId(-1), GLId2(-1), pTextureMemory(nullptr),
+      GraphicFixedFrame(false), GraphicTexture(-1), GraphicFrame(0), GraphicFrameCount(0),
+      GraphicFPS(0), ImageProportion(1.0f), ImageIndex(0), Color(1, 1, 1), ViewDepth(0.0)
 {
     Age.Stop();
 }

@@ -236,6 +236,37 @@ public:
     float GetControlFactor(int n) const;
 
 private:
+    // What one life-cycle pass reads once: the tempo's clock, the process's
+    // clock, the emission clock, the folder of pictures and the last picture
+    // given.
+    struct zeStep
+    {
+        bool running;
+        uint32_t clock;
+        uint32_t now;
+        int emitionElapsed;
+        int lastImage;
+        zeTextureBuffer* folder;
+        bool folderLooked;
+    };
+    // What one force pass reads once.
+    struct zeForceField
+    {
+        float halfX;
+        float halfY;
+        zeVector3<float> A;
+        float aLength;
+        double gravity;
+        float viscosity;
+        int type;
+        int mode;
+    };
+    zeStep BeginStep();
+    void RegenerateParticle(zePlainSwarm* p, int index, zeStep& step);
+    void FolderPicture(zePlainSwarm* p, zeStep& step);
+    zeForceField BeginForces() const;
+    void ParticleForce(zePlainSwarm* p, const zeForceField& f);
+
     zeResourceManager* Resources() const;
     zeParamReference Ref(int reference) const { return zeParamReference(reference); }
     // The side within 0 ... MaxGridSide; a side out of range is logged with

@@ -103,6 +103,38 @@ enum zePlainSwarmRevelationStatus : int32_t
     PARTICLES_REVELATIONSTATUS_RESTORINGALL = 5
 };
 
+// The age of a particle: a timer on the effect's tempo that can also be read
+// against a clock value read once for the whole grid.
+class zePlainSwarmAge : public zeTimer
+{
+public:
+    // What Duration() answers when its clock reads `clock` (and runs or not):
+    // one clock reading serves every particle of a step.
+    uint32_t DurationAt(bool running, uint32_t clock)
+    {
+        if (!m_bStarted)
+        {
+            m_Duration = 0;
+            return 0;
+        }
+        m_LastDuration = m_Duration;
+        if (running)
+            m_LastTick = clock;
+        else
+        {
+            m_LastTick = 0;
+            m_StartTick = 0;
+            m_Duration = 0;
+            m_LastDuration = 0;
+        }
+        if (!m_bPaused)
+            m_Duration = m_LastTick - m_StartTick;
+        else
+            m_StartTick = m_LastTick - m_LastDuration;
+        return m_Duration;
+    }
+};
+
 // One particle. Alive means Visible with Age running on the effect's tempo;
 // hidden means not Visible with Age stopped.
 class zePlainSwarm : public zeAbstract
@@ -116,11 +148,21 @@ public:
     zePlainSwarm(const zePlainSwarm&) = delete;
     zePlainSwarm& operator=(const zePlainSwarm&) = delete;
 
+    // The fields every simulation step reads and writes come first, so that
+    // a step touches as few cache lines of a particle as it can.
     zeVector3<float> Pos3d;
-    zeVector3<float> Destination; // home point of the GRID attractor
     zeVector3<float> Velocity;
     zeVector3<float> Force;
-    zeVector2<float> Pos; // grid cell: column, row
+    zeVector3<float> dpdt;
+    zeVector3<float> dvdt;
+    double Mass;
+    bool Visible;
+    int MaxAge; // ms; 0: only the effect's maximum age applies
+    double Alpha;
+    double Scale;
+    zePlainSwarmAge Age;
+    zeVector3<float> Destination; // home point of the GRID attractor
+    zeVector2<float> Pos;         // grid cell: column, row
     zeVector2<float> TCoord;
     zeVector2<float> TCoord2;
     zeVector2<float> Size;
@@ -129,12 +171,6 @@ public:
     zeVector3<float> U;
     zeVector3<float> V;
     zeVector3<float> W;
-    zeVector3<float> dpdt;
-    zeVector3<float> dvdt;
-    double Mass;
-    bool Visible;
-    double Alpha;
-    double Scale;
     zeVector3<float> Rotation; // degrees about x, y, z
     int GLId;
     int GLId2;
@@ -147,8 +183,6 @@ public:
     float ImageProportion;
     int ImageIndex;
     zeVector3<float> Color;
-    zeTimer Age;
-    int MaxAge; // ms; 0: only the effect's maximum age applies
     double ViewDepth;
 };
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cfloat>
 #include <cstdlib>
 
 #include "config/zeConfig.h"
@@ -124,14 +125,19 @@ void zeEffectPlainSwarm::InitPlainSwarm(int cols, int rows, bool force)
             }
             StartAge(p, k);
             m_PlainSwarmArray.Set(k, p);
-
-            zePlainSwarm* copy = new zePlainSwarm();
-            copy->Pos3d = p->Pos3d;
-            copy->Velocity = p->Velocity;
-            copy->Mass = p->Mass;
-            copy->Force = p->Force;
-            m_PlainSwarmArrayTmp.Set(k, copy);
         }
+    }
+    // The state copies after the particles, which then lie one after the
+    // other in memory for the simulation's pass.
+    for (int k = 0; k < n; k++)
+    {
+        zePlainSwarm* p = m_PlainSwarmArray.Get(k);
+        zePlainSwarm* copy = new zePlainSwarm();
+        copy->Pos3d = p->Pos3d;
+        copy->Velocity = p->Velocity;
+        copy->Mass = p->Mass;
+        copy->Force = p->Force;
+        m_PlainSwarmArrayTmp.Set(k, copy);
     }
 }
 
@@ -443,230 +449,263 @@ void zeEffectPlainSwarm::ReInit()
 
 // ---------------------------------------------------------------- life cycle
 
+zeEffectPlainSwarm::zeStep zeEffectPlainSwarm::BeginStep()
+{
+    zeStep step;
+    zeTempo& tempo = m_EffectState.tempo;
+    step.running = tempo.Started();
+    step.clock = step.running ? tempo.Duration() : 0u;
+    step.now = zeGetTicks();
+    step.lastImage = -1;
+    step.folder = nullptr;
+    step.folderLooked = false;
+    if (static_cast<int32_t>(m_Physics.m_EmitionTimer.Duration()) < 0)
+        m_Physics.m_EmitionTimer.Start();
+    step.emitionElapsed = static_cast<int>(m_Physics.m_EmitionTimer.Duration());
+    return step;
+}
+
 void zeEffectPlainSwarm::Regenerate()
 {
-    zePlainSwarmPhysics& ph = m_Physics;
-    int lastImage = -1;
-    if (static_cast<int32_t>(ph.m_EmitionTimer.Duration()) < 0)
-        ph.m_EmitionTimer.Start();
-    const uint32_t now = zeGetTicks();
-    const int count = m_cols * m_rows;
-    zeTextureBuffer* folder = nullptr;
-    bool folderLooked = false;
-
+    zeStep step = BeginStep();
     for (int j = 0; j < m_rows; j++)
-    {
         for (int i = 0; i < m_cols; i++)
         {
             const int index = m_cols * j + i;
             zePlainSwarm* p = m_PlainSwarmArray.Get(index);
-            if (p == nullptr)
-                continue;
+            if (p != nullptr)
+                RegenerateParticle(p, index, step);
+        }
+}
 
-            // 1. Clock check.
-            if (p->Age.Duration() > now)
-            {
-                p->Age.Stop();
-                p->Visible = false;
-                p->GraphicTexture = -1;
-            }
-            // 2. Death by age.
-            if (p->Visible)
-            {
-                const int age = static_cast<int>(p->Age.Duration());
-                if ((ph.m_MaxAge > 0 && age > ph.m_MaxAge) || (p->MaxAge > 0 && age > p->MaxAge))
-                {
-                    p->Age.Stop();
-                    p->Visible = false;
-                    p->GraphicTexture = -1;
-                    // A folder picture goes back with its particle; the next
-                    // emission picks a new one.
-                    if (m_TextureMode == PARTICLES_TEXTUREMODE_MANY ||
-                        m_TextureMode == PARTICLES_TEXTUREMODE_MANYBYORDER)
-                        HoldPicture(p, nullptr);
-                    if (m_EmittedCount > 0)
-                        m_EmittedCount--;
-                }
-            }
-            // 3. Emission.
-            if (m_EmittedCount<ph.m_EmitionRate&& static_cast<int>(ph.m_EmitionTimer.Duration())> ph
-                    .m_EmitionPeriod &&
-                !p->Visible)
-            {
-                bool qualifies = true;
-                if (ph.m_CreationMethod == PARTICLES_CREATIONMETHOD_LINEAR)
-                {
-                    const int last = ph.m_LastBornIndex;
-                    qualifies = last + 1 == index || (last == count - 1 && index == 0);
-                }
-                if (qualifies)
-                {
-                    p->Visible = true;
-                    p->Age.Start();
-                    if (ph.m_LastBornIndex >= 0)
-                        lastImage = ph.m_LastBornImageIndex;
-                    ph.m_LastBornIndex = index;
-                    m_EmittedCount++;
-                    SetParticlePosition(p);
-                    if (m_TextureMode == PARTICLES_TEXTUREMODE_MANY ||
-                        m_TextureMode == PARTICLES_TEXTUREMODE_MANYBYORDER)
-                    {
-                        if (!folderLooked)
-                        {
-                            folder = m_Config[Ref(PS_FOLDERS)].GetData().TextureBuffer();
-                            folderLooked = true;
-                        }
-                        if (folder == nullptr)
-                            zeLogError("PARTICLES_TEXTUREMODE_MANY particles error creating "
-                                       "texture");
-                        else
-                        {
-                            p->ImageProportion = 1.0f;
-                            const int n = folder->GetImagesProcessed();
-                            if (n > 0)
-                            {
-                                int x;
-                                if (m_TextureMode == PARTICLES_TEXTUREMODE_MANYBYORDER)
-                                {
-                                    x = lastImage + 1;
-                                    if (x >= n)
-                                        x = 0;
-                                }
-                                else
-                                {
-                                    x = static_cast<int>(std::floor(Rnd() * n));
-                                    if (x >= n)
-                                        x = n - 1;
-                                }
-                                lastImage = x;
-                                p->ImageIndex = x;
-                                p->GLId = folder->GetFrame(static_cast<unsigned int>(x));
-                                zeTextureMemory* pic =
-                                    folder->GetTexture(static_cast<unsigned int>(x));
-                                if (pic != nullptr)
-                                {
-                                    // GetFrame took the particle's reference.
-                                    HoldPicture(p, pic);
-                                    if (pic->GetHeight() != 0)
-                                        p->ImageProportion =
-                                            static_cast<float>(pic->GetWidth()) / pic->GetHeight();
-                                }
-                            }
-                            p->TCoord = zeVector2<float>(0, 0);
-                            p->TSize = zeVector2<float>(1, 1);
-                        }
-                    }
-                    ph.m_LastBornImageIndex = p->ImageIndex;
-                }
-            }
-            // 4. End of period.
-            if (m_EmittedCount >= ph.m_EmitionRate)
-            {
-                ph.m_EmitionTimer.Start();
-                m_EmittedCount = 0;
-            }
-            if (!p->Visible)
-                continue;
-
-            const double age = static_cast<double>(p->Age.Duration());
-            const double maxAge = static_cast<double>(ph.m_MaxAge);
-            // 5. Fade in.
-            if (ph.m_FadeIn > 0.0)
-            {
-                if (ph.m_MaxAge > 0 && age < maxAge)
-                    p->Alpha =
-                        age < ph.m_FadeIn * maxAge / 2.0 ? 2.0 * age / (ph.m_FadeIn * maxAge) : 1.0;
-                else if (ph.m_MaxAge == 0)
-                    p->Alpha = age * ph.m_FadeIn / 1000.0;
-            }
-            // 6. Fade out.
-            if (ph.m_FadeOut > 0.0 && ph.m_MaxAge > 0 && maxAge / 2.0 < age && age < maxAge &&
-                ph.m_FadeOut * maxAge / 2.0 > maxAge - age)
-                p->Alpha = (maxAge - age) / (ph.m_FadeOut * maxAge / 2.0);
-            // 7. Size in.
-            if (ph.m_SizeIn > 0.0 && ph.m_MaxAge > 0 && age < maxAge)
-                p->Scale =
-                    age < ph.m_SizeIn * maxAge / 2.0 ? 2.0 * age / (ph.m_SizeIn * maxAge) : 1.0;
-            // 8. Size out.
-            if (ph.m_SizeOut > 0.0 && ph.m_MaxAge > 0 && maxAge / 2.0 < age && age < maxAge &&
-                ph.m_SizeOut * maxAge / 2.0 > maxAge - age)
-                p->Scale = (maxAge - age) / (ph.m_SizeOut * maxAge / 2.0);
-            // 9. Random motion.
-            float D[3];
-            for (int c = 0; c < 3; c++)
-                D[c] = ph.m_RandomMotion > 0.0 ? ph.m_MotionVector[c] * (0.5f - Rnd())
-                                               : ph.m_MotionVector[c];
-            ph.m_MotionVector.Normalize();
-            if (ph.m_MotionVector.Length() > 0.0f && ph.m_RandomMotion > 0.0)
-                p->Velocity +=
-                    zeVector3<float>(D[0], D[1], D[2]) * static_cast<float>(ph.m_RandomMotion);
+void zeEffectPlainSwarm::RegenerateParticle(zePlainSwarm* p, int index, zeStep& step)
+{
+    zePlainSwarmPhysics& ph = m_Physics;
+    const int count = m_cols * m_rows;
+    uint32_t age = p->Age.DurationAt(step.running, step.clock);
+    // 1. Clock check: an age beyond the process's clock belongs to a tempo
+    // that was restarted.
+    if (age > step.now)
+    {
+        p->Age.Stop();
+        p->Visible = false;
+        p->GraphicTexture = -1;
+        age = 0;
+    }
+    // 2. Death by age.
+    if (p->Visible)
+    {
+        const int a = static_cast<int>(age);
+        if ((ph.m_MaxAge > 0 && a > ph.m_MaxAge) || (p->MaxAge > 0 && a > p->MaxAge))
+        {
+            p->Age.Stop();
+            age = 0;
+            p->Visible = false;
+            p->GraphicTexture = -1;
+            // A folder picture goes back with its particle; the next
+            // emission picks a new one.
+            if (m_TextureMode == PARTICLES_TEXTUREMODE_MANY ||
+                m_TextureMode == PARTICLES_TEXTUREMODE_MANYBYORDER)
+                HoldPicture(p, nullptr);
+            if (m_EmittedCount > 0)
+                m_EmittedCount--;
         }
     }
+    // 3. Emission.
+    if (m_EmittedCount < ph.m_EmitionRate && step.emitionElapsed > ph.m_EmitionPeriod &&
+        !p->Visible)
+    {
+        bool qualifies = true;
+        if (ph.m_CreationMethod == PARTICLES_CREATIONMETHOD_LINEAR)
+        {
+            const int last = ph.m_LastBornIndex;
+            qualifies = last + 1 == index || (last == count - 1 && index == 0);
+        }
+        if (qualifies)
+        {
+            p->Visible = true;
+            p->Age.Start();
+            age = 0;
+            if (ph.m_LastBornIndex >= 0)
+                step.lastImage = ph.m_LastBornImageIndex;
+            ph.m_LastBornIndex = index;
+            m_EmittedCount++;
+            SetParticlePosition(p);
+            if (m_TextureMode == PARTICLES_TEXTUREMODE_MANY ||
+                m_TextureMode == PARTICLES_TEXTUREMODE_MANYBYORDER)
+                FolderPicture(p, step);
+            ph.m_LastBornImageIndex = p->ImageIndex;
+        }
+    }
+    // 4. End of period.
+    if (m_EmittedCount >= ph.m_EmitionRate)
+    {
+        ph.m_EmitionTimer.Start();
+        step.emitionElapsed = 0;
+        m_EmittedCount = 0;
+    }
+    if (!p->Visible)
+        return;
+
+    const double t = static_cast<double>(age);
+    const double maxAge = static_cast<double>(ph.m_MaxAge);
+    // 5. Fade in.
+    if (ph.m_FadeIn > 0.0)
+    {
+        if (ph.m_MaxAge > 0 && t < maxAge)
+            p->Alpha = t < ph.m_FadeIn * maxAge / 2.0 ? 2.0 * t / (ph.m_FadeIn * maxAge) : 1.0;
+        else if (ph.m_MaxAge == 0)
+            p->Alpha = t * ph.m_FadeIn / 1000.0;
+    }
+    // 6. Fade out.
+    if (ph.m_FadeOut > 0.0 && ph.m_MaxAge > 0 && maxAge / 2.0 < t && t < maxAge &&
+        ph.m_FadeOut * maxAge / 2.0 > maxAge - t)
+        p->Alpha = (maxAge - t) / (ph.m_FadeOut * maxAge / 2.0);
+    // 7. Size in.
+    if (ph.m_SizeIn > 0.0 && ph.m_MaxAge > 0 && t < maxAge)
+        p->Scale = t < ph.m_SizeIn * maxAge / 2.0 ? 2.0 * t / (ph.m_SizeIn * maxAge) : 1.0;
+    // 8. Size out.
+    if (ph.m_SizeOut > 0.0 && ph.m_MaxAge > 0 && maxAge / 2.0 < t && t < maxAge &&
+        ph.m_SizeOut * maxAge / 2.0 > maxAge - t)
+        p->Scale = (maxAge - t) / (ph.m_SizeOut * maxAge / 2.0);
+    // 9. Random motion; the motion vector is used as a unit vector after the
+    // first living particle of the step (without random motion the vector
+    // is not used, nor normalised).
+    if (ph.m_RandomMotion > 0.0)
+    {
+        float D[3];
+        for (int c = 0; c < 3; c++)
+            D[c] = ph.m_MotionVector[c] * (0.5f - Rnd());
+        if (ph.m_MotionVector.Normalize() > 0.0f)
+            p->Velocity +=
+                zeVector3<float>(D[0], D[1], D[2]) * static_cast<float>(ph.m_RandomMotion);
+    }
+}
+
+void zeEffectPlainSwarm::FolderPicture(zePlainSwarm* p, zeStep& step)
+{
+    if (!step.folderLooked)
+    {
+        step.folder = m_Config[Ref(PS_FOLDERS)].GetData().TextureBuffer();
+        step.folderLooked = true;
+    }
+    zeTextureBuffer* folder = step.folder;
+    if (folder == nullptr)
+    {
+        zeLogError("PARTICLES_TEXTUREMODE_MANY particles error creating texture");
+        return;
+    }
+    p->ImageProportion = 1.0f;
+    const int n = folder->GetImagesProcessed();
+    if (n > 0)
+    {
+        int x;
+        if (m_TextureMode == PARTICLES_TEXTUREMODE_MANYBYORDER)
+        {
+            x = step.lastImage + 1;
+            if (x >= n)
+                x = 0;
+        }
+        else
+        {
+            x = static_cast<int>(std::floor(Rnd() * n));
+            if (x >= n)
+                x = n - 1;
+        }
+        step.lastImage = x;
+        p->ImageIndex = x;
+        p->GLId = folder->GetFrame(static_cast<unsigned int>(x));
+        zeTextureMemory* pic = folder->GetTexture(static_cast<unsigned int>(x));
+        if (pic != nullptr)
+        {
+            // GetFrame took the particle's reference.
+            HoldPicture(p, pic);
+            if (pic->GetHeight() != 0)
+                p->ImageProportion = static_cast<float>(pic->GetWidth()) / pic->GetHeight();
+        }
+    }
+    p->TCoord = zeVector2<float>(0, 0);
+    p->TSize = zeVector2<float>(1, 1);
 }
 
 // ---------------------------------------------------------------- forces
 
+zeEffectPlainSwarm::zeForceField zeEffectPlainSwarm::BeginForces() const
+{
+    const zePlainSwarmPhysics& ph = m_Physics;
+    zeForceField f;
+    f.halfX = -ph.m_EmitterSize.X() / 2.0f;
+    f.halfY = ph.m_EmitterSize.Y() / 2.0f;
+    f.A = ph.m_AttractorVector;
+    f.aLength = f.A.Length();
+    f.gravity = ph.m_Gravity;
+    f.viscosity = static_cast<float>(ph.m_Viscosity);
+    f.type = ph.m_AttractorType;
+    f.mode = ph.m_AttractorMode;
+    return f;
+}
+
+void zeEffectPlainSwarm::ParticleForce(zePlainSwarm* p, const zeForceField& f)
+{
+    p->Force.X() = p->Force.Y() = p->Force.Z() = 0.0f;
+    const float gm = static_cast<float>(f.gravity * p->Mass);
+    switch (f.type)
+    {
+        case PARTICLES_ATTRACTORTYPE_POINT:
+            p->Force.X() = (f.A.X() - p->Pos3d.X()) * gm;
+            p->Force.Y() = (f.A.Y() - p->Pos3d.Y()) * gm;
+            p->Force.Z() = (f.A.Z() - p->Pos3d.Z()) * gm;
+            break;
+        case PARTICLES_ATTRACTORTYPE_GRID:
+            if (f.mode == PARTICLES_ATTRACTORMODE_ACCELERATION ||
+                f.mode == PARTICLES_ATTRACTORMODE_STICK || f.mode == PARTICLES_ATTRACTORMODE_LINEAR)
+            {
+                const double c = p->Pos.X();
+                const double r = p->Pos.Y();
+                const double sx = p->Size.X();
+                const double sy = p->Size.Y();
+                p->Destination = zeVector3<float>(
+                    static_cast<float>(f.A.X() * (c * sx + f.halfX + sx / 2.0)),
+                    static_cast<float>(f.A.Y() * (f.halfY - r * sy - sy / 2.0)), f.A.Z());
+                const zeVector3<float> d = p->Destination - p->Pos3d;
+                if (f.mode == PARTICLES_ATTRACTORMODE_LINEAR)
+                    p->Pos3d = p->Pos3d + d * static_cast<float>(f.gravity);
+                else if (f.mode == PARTICLES_ATTRACTORMODE_STICK && d.Length() < 0.1f)
+                {
+                    p->Pos3d = p->Destination;
+                    p->Velocity = zeVector3<float>(0, 0, 0);
+                    p->Force = zeVector3<float>(0, 0, 0);
+                }
+                else
+                    p->Force = d * gm;
+            }
+            break;
+        case PARTICLES_ATTRACTORTYPE_JET:
+        {
+            const float t = f.aLength > 0.0f ? f.A.Dot(p->Pos3d) / f.aLength : 0.0f;
+            p->Force = (f.A * t - p->Pos3d) * gm;
+            break;
+        }
+        default:
+            // SPHERE, TUBE, VERTEX, and TRACKER while no tracking data
+            // arrives: no attraction.
+            break;
+    }
+    p->Force.X() -= p->Velocity.X() * f.viscosity;
+    p->Force.Y() -= p->Velocity.Y() * f.viscosity;
+    p->Force.Z() -= p->Velocity.Z() * f.viscosity;
+}
+
 void zeEffectPlainSwarm::CalculateForces(bool temporary)
 {
     (void)temporary; // the forces are always computed on the particles themselves
-    zePlainSwarmPhysics& ph = m_Physics;
-    const float halfX = -ph.m_EmitterSize.X() / 2.0f;
-    const float halfY = ph.m_EmitterSize.Y() / 2.0f;
-    const zeVector3<float>& A = ph.m_AttractorVector;
-    const float viscosity = static_cast<float>(ph.m_Viscosity);
-    const int type = ph.m_AttractorType;
-    const int mode = ph.m_AttractorMode;
-    const float aLength = A.Length();
+    const zeForceField f = BeginForces();
     const int n = static_cast<int>(m_PlainSwarmArray.Count());
-
     for (int k = 0; k < n; k++)
     {
         zePlainSwarm* p = m_PlainSwarmArray.Get(k);
-        if (p == nullptr)
-            continue;
-        p->Force = zeVector3<float>(0, 0, 0);
-        const float gm = static_cast<float>(ph.m_Gravity * p->Mass);
-        switch (type)
-        {
-            case PARTICLES_ATTRACTORTYPE_POINT:
-                p->Force = (A - p->Pos3d) * gm;
-                break;
-            case PARTICLES_ATTRACTORTYPE_GRID:
-                if (mode == PARTICLES_ATTRACTORMODE_ACCELERATION ||
-                    mode == PARTICLES_ATTRACTORMODE_STICK || mode == PARTICLES_ATTRACTORMODE_LINEAR)
-                {
-                    const double c = p->Pos.X();
-                    const double r = p->Pos.Y();
-                    const double sx = p->Size.X();
-                    const double sy = p->Size.Y();
-                    p->Destination = zeVector3<float>(
-                        static_cast<float>(A.X() * (c * sx + halfX + sx / 2.0)),
-                        static_cast<float>(A.Y() * (halfY - r * sy - sy / 2.0)), A.Z());
-                    const zeVector3<float> d = p->Destination - p->Pos3d;
-                    if (mode == PARTICLES_ATTRACTORMODE_LINEAR)
-                        p->Pos3d = p->Pos3d + d * static_cast<float>(ph.m_Gravity);
-                    else if (mode == PARTICLES_ATTRACTORMODE_STICK && d.Length() < 0.1f)
-                    {
-                        p->Pos3d = p->Destination;
-                        p->Velocity = zeVector3<float>(0, 0, 0);
-                        p->Force = zeVector3<float>(0, 0, 0);
-                    }
-                    else
-                        p->Force = d * gm;
-                }
-                break;
-            case PARTICLES_ATTRACTORTYPE_JET:
-            {
-                const float t = aLength > 0.0f ? A.Dot(p->Pos3d) / aLength : 0.0f;
-                p->Force = (A * t - p->Pos3d) * gm;
-                break;
-            }
-            default:
-                // SPHERE, TUBE, VERTEX, and TRACKER while no tracking data
-                // arrives: no attraction.
-                break;
-        }
-        p->Force -= p->Velocity * viscosity;
+        if (p != nullptr)
+            ParticleForce(p, f);
     }
 }
 
@@ -690,25 +729,49 @@ void zeEffectPlainSwarm::UpdateParticles(double step, int method)
 {
     if (method != 0 && method != 1)
         return;
-    Regenerate();
-    CalculateForces(false);
-    CalculateDerivatives(false, step);
-    if (step == 0.0)
-        return;
     const float s = static_cast<float>(step);
-    const int n = static_cast<int>(m_PlainSwarmArray.Count());
     if (method == 0)
     {
+        // Life cycle, force, derivatives and the Euler step of one particle
+        // depend on that particle alone (and the emission state, which only
+        // the life cycle touches, in grid order): one pass does all four.
+        zeStep life = BeginStep();
+        const zeForceField f = BeginForces();
+        const int n = m_cols * m_rows;
         for (int k = 0; k < n; k++)
         {
             zePlainSwarm* p = m_PlainSwarmArray.Get(k);
             if (p == nullptr)
                 continue;
-            p->Pos3d += p->dpdt * s;
-            p->Velocity += p->dvdt * s;
+            RegenerateParticle(p, k, life);
+            ParticleForce(p, f);
+            if (step > 0.0)
+            {
+                // Force / mass, as the vector division does it: times the
+                // reciprocal, the largest float for a mass of 0.
+                const float m = static_cast<float>(p->Mass);
+                const float inv = m != 0.0f ? 1.0f / m : 0.0f;
+                for (int c = 0; c < 3; c++)
+                {
+                    p->dpdt[c] = p->Velocity[c];
+                    p->dvdt[c] = m != 0.0f ? p->Force[c] * inv : FLT_MAX;
+                }
+            }
+            if (step != 0.0)
+                for (int c = 0; c < 3; c++)
+                {
+                    p->Pos3d[c] += p->dpdt[c] * s;
+                    p->Velocity[c] += p->dvdt[c] * s;
+                }
         }
         return;
     }
+    Regenerate();
+    CalculateForces(false);
+    CalculateDerivatives(false, step);
+    if (step == 0.0)
+        return;
+    const int n = static_cast<int>(m_PlainSwarmArray.Count());
     for (int k = 0; k < n; k++)
     {
         zePlainSwarm* p = m_PlainSwarmArray.Get(k);
@@ -717,19 +780,11 @@ void zeEffectPlainSwarm::UpdateParticles(double step, int method)
             continue;
         q->Pos3d = p->Pos3d + p->dpdt * s / 2.0f;
         q->Velocity = p->Velocity + p->dvdt * s / 2.0f;
-        q->Force = p->Force;
         q->Mass = p->Mass;
-    }
-    // The midpoint forces: drag at the half-step velocity on top of the
-    // attraction computed at the start of the step.
-    const float viscosity = static_cast<float>(m_Physics.m_Viscosity);
-    for (int k = 0; k < n; k++)
-    {
-        zePlainSwarm* p = m_PlainSwarmArray.Get(k);
-        zePlainSwarm* q = m_PlainSwarmArrayTmp.Get(k);
-        if (p == nullptr || q == nullptr)
-            continue;
-        q->Force = p->Force + (p->Velocity - q->Velocity) * viscosity;
+        // The midpoint force: the attraction of the step's start with the
+        // drag at the half-step velocity.
+        q->Force =
+            p->Force + (p->Velocity - q->Velocity) * static_cast<float>(m_Physics.m_Viscosity);
     }
     CalculateDerivatives(true, step);
     for (int k = 0; k < n; k++)
