@@ -591,6 +591,89 @@ TEST_F(PlainSwarmTest, ARedParticleDrawsARedCentre)
     EXPECT_LE(rgba[0], 5);
 }
 
+TEST_F(PlainSwarmTest, AParticleShowsTheTextureItIsGiven)
+{
+    // A green picture in the texture manager, given to the particle by its
+    // index from the script.
+    FIBITMAP* image = FreeImage_Allocate(8, 8, 24);
+    RGBQUAD green{};
+    green.rgbGreen = 255;
+    for (unsigned y = 0; y < 8; y++)
+        for (unsigned x = 0; x < 8; x++)
+            FreeImage_SetPixelColor(image, x, y, &green);
+    FreeImage_Save(FIF_PNG, image, (Data() + "/green.png").c_str(), 0);
+    FreeImage_Unload(image);
+    const int id = m_Resources.GetTextureMan()->AddTexture("green.png");
+    ASSERT_GE(id, 0);
+
+    zeEffect* e = Make({{"width", Num("1")},
+                        {"height", Num("1")},
+                        {"emitionperiod", Fun("0")},
+                        {"randomvelocity", Fun("0")},
+                        {"randomvelocityx", Fun("0")},
+                        {"randomvelocityy", Fun("0")},
+                        {"randomvelocityz", Fun("0")}});
+    ASSERT_NE(e, nullptr);
+    Lua(e, "this:UpdateParticleGraphics(0, " + std::to_string(id) + ", 0, 0, 1)");
+    glEnable(GL_TEXTURE_2D);
+    Frame(e);
+    glDisable(GL_TEXTURE_2D);
+    unsigned char rgba[4];
+    m_pContext->ReadPixel(kSize / 2, kSize / 2, rgba);
+    EXPECT_LE(rgba[0], 5);
+    EXPECT_GE(rgba[1], 250);
+    EXPECT_LE(rgba[2], 5);
+    EXPECT_EQ(Lua(e, "result = {this:GetParticleGraphics(0)}"),
+              (std::vector<double>{static_cast<double>(id), 0, 0, 0}));
+}
+
+TEST_F(PlainSwarmTest, EveryModeDrawsWithoutGLErrorsAndRestoresTheMatrices)
+{
+    const Overrides modes[] = {
+        {{"orientationmode", Num("1")}, {"lightmode", Num("1")}},
+        {{"orientationmode", Num("2")}, {"lightmode", Num("2")}, {"orderingmode", Num("2")}},
+        {{"orientationmode", Num("3")}, {"orderingmode", Num("3")}, {"ortho", Num("1")}},
+        {{"orientationmode", Num("4")}, {"drawing_features", Num("3")}, {"texture_mode", Num("1")}},
+        {{"texture_mode", Num("2")}, {"creationmethod", Num("2")}, {"emittertype", Num("2")}},
+        {{"texture_mode", Num("4")}, {"emittertype", Num("7")}, {"attractortype", Num("1")}},
+        {{"emittertype", Num("5")}, {"attractortype", Num("4")}, {"creationmethod", Num("3")}},
+        {{"emittertype", Num("6")},
+         {"attractortype", Num("5")},
+         {"sizein", Fun("0.5")},
+         {"fadeout", Fun("0.5")},
+         {"randommotion", Fun("1")},
+         {"randommotionx", Fun("1")}},
+    };
+    int n = 0;
+    for (const Overrides& o : modes)
+    {
+        SCOPED_TRACE(n);
+        Overrides all = {{"emitionperiod", Fun("0")}, {"width", Num("4")}, {"height", Num("4")}};
+        all.insert(all.end(), o.begin(), o.end());
+        zeEffect* e = Make(all, "mode" + std::to_string(n++));
+        ASSERT_NE(e, nullptr);
+        GLint model = 0, projection = 0;
+        glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &model);
+        glGetIntegerv(GL_PROJECTION_STACK_DEPTH, &projection);
+        while (glGetError() != GL_NO_ERROR)
+        {
+        }
+        for (int f = 0; f < 3; f++)
+        {
+            e->GetEffectState().tempo.SetDuration(e->GetEffectState().tempo.Duration() + 16);
+            Frame(e);
+        }
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        GLint model2 = 0, projection2 = 0;
+        glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &model2);
+        glGetIntegerv(GL_PROJECTION_STACK_DEPTH, &projection2);
+        EXPECT_EQ(model2, model);
+        EXPECT_EQ(projection2, projection);
+        for (double v : Positions(e))
+            ASSERT_TRUE(std::isfinite(v));
+    }
+}
+
 TEST_F(PlainSwarmTest, RebuildingTheGridKeepsNoParticleOfTheOldOne)
 {
     zeEffect* e =

@@ -223,7 +223,7 @@ zeEffectPlainSwarm::zeEffectPlainSwarm()
       m_ShotProportion(1.0f), m_RedFactor(1.0f), m_GreenFactor(1.0f), m_BlueFactor(1.0f),
       m_MaxAgeFactor(1.0f), m_EmitionPeriodFactor(1.0f), m_ControlFactorV(1.0f),
       m_ControlFactorW(1.0f), m_ControlFactorX(1.0f), m_Translate{0, 0, 0}, m_Scale{1, 1, 1},
-      m_IntersectionAngle(0.0f), m_OrderingMode(0), m_DtRel(0.0), m_Dt(0.0), m_ShotCounter(0)
+      m_IntersectionAngle(0.0f), m_OrderingMode(0), m_DtRel(0.0), m_Dt(0.0), m_TimerObjectId(-1)
 {
     for (int r = 0; r < 4; r++)
     {
@@ -324,7 +324,7 @@ void zeEffectPlainSwarm::FreeParticles()
 {
     zeResourceManager* resources = Resources();
     if (resources != nullptr && resources->GetTimeMan() != nullptr)
-        resources->GetTimeMan()->ClearByObjectId(GetId());
+        ClearTimers(resources->GetTimeMan());
     for (int k = 0; k < static_cast<int>(m_PlainSwarmArray.Count()); k++)
     {
         zePlainSwarm* p = m_PlainSwarmArray.Get(k);
@@ -337,6 +337,16 @@ void zeEffectPlainSwarm::FreeParticles()
     m_PlainSwarmArray.Empty();
     m_PlainSwarmArrayTmp.Empty();
     m_PlainSwarmVector.clear();
+}
+
+void zeEffectPlainSwarm::ClearTimers(zeTimeManager* timers)
+{
+    // The ages were registered under the object id of their time, which the
+    // console may have changed since.
+    timers->ClearByObjectId(GetId());
+    if (m_TimerObjectId != GetId())
+        timers->ClearByObjectId(m_TimerObjectId);
+    m_TimerObjectId = GetId();
 }
 
 float zeEffectPlainSwarm::GetControlFactor(int n) const

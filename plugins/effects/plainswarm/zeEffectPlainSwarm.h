@@ -33,6 +33,7 @@ class zeResourceManager;
 class zeTexture;
 class zeTextureBuffer;
 class zeTextureMemory;
+class zeTimeManager;
 class zeFont;
 
 // Reference numbers of the effect's parameters.
@@ -273,6 +274,8 @@ private:
     // the name `which` (nothing logged for null).
     int ClampGridSide(int side, const char* which) const;
     void FreeParticles();
+    // Takes the particle ages out of the time manager.
+    void ClearTimers(zeTimeManager* timers);
     // The brightness level 0 ... 99 of grid cell (i, j) of the shot's sample.
     int CellLevel(int i, int j) const;
     // The face construction textures of one particle from the sample.
@@ -339,6 +342,7 @@ private:
     int m_OrderingMode;
     double m_DtRel;
     double m_Dt;
-    // Shots taken by this effect, for unique archive names.
-    unsigned int m_ShotCounter;
+    // The object id the particle ages are registered under in the time
+    // manager.
+    int m_TimerObjectId;
 };

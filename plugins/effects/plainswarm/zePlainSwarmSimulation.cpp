@@ -45,6 +45,7 @@ int zeEffectPlainSwarm::ClampGridSide(int side, const char* which) const
 
 void zeEffectPlainSwarm::StartAge(zePlainSwarm* p, int k)
 {
+    m_TimerObjectId = GetId();
     p->Age.SetObjectId(GetId());
     p->Age.SetTimerId(k);
     zeResourceManager* resources = Resources();
@@ -398,7 +399,7 @@ void zeEffectPlainSwarm::ReInit()
     UpdateParameters();
     zeResourceManager* resources = Resources();
     if (resources != nullptr && resources->GetTimeMan() != nullptr)
-        resources->GetTimeMan()->ClearByObjectId(GetId());
+        ClearTimers(resources->GetTimeMan());
     if (m_TextureMode == PARTICLES_TEXTUREMODE_MANY2PATCH && pSubSample != nullptr)
     {
         if (static_cast<int>(pSubSample->GetWidth()) != m_cols)
