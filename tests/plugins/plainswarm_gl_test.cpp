@@ -505,6 +505,26 @@ TEST_F(PlainSwarmTest, ParticleScriptGetsInitOnceAndRunSystemEveryFrame)
     EXPECT_EQ(zetest::CountLogged(zetest::TakeLog(), "Error!"), 0);
 }
 
+TEST_F(PlainSwarmTest, ABrokenOrOutsideParticleScriptIsReportedOnce)
+{
+    zetest::WriteFile(Data() + "/broken.lua", "function this:RunSystem( oops\n");
+    zeEffect* e = Make({{"particlescript", Txt("broken.lua")}});
+    ASSERT_NE(e, nullptr);
+    Frame(e);
+    Frame(e);
+    std::vector<std::string> log = zetest::TakeLog();
+    EXPECT_EQ(zetest::CountLogged(log, "PlainSwarm couldnt compile lua script "), 1);
+    EXPECT_EQ(zetest::CountLogged(log, "PlainSwarm script loaded"), 0);
+
+    // A name that climbs out of the data folder is not run.
+    zetest::WriteFile(m_Dir.str() + "/outside.lua", "ranOutside = 1\n");
+    zeEffect* f = Make({{"particlescript", Txt("../outside.lua")}}, "outside");
+    ASSERT_NE(f, nullptr);
+    Frame(f);
+    EXPECT_TRUE(Lua(f, "local _ = 0", "ranOutside").empty());
+    EXPECT_EQ(zetest::CountLogged(zetest::TakeLog(), "PlainSwarm script loaded"), 0);
+}
+
 TEST_F(PlainSwarmTest, ScriptMethodsReadAndWriteParticles)
 {
     zeEffect* e = Make({{"width", Num("4")}, {"height", Num("3")}});

@@ -426,7 +426,9 @@ void zeEffectPlainSwarm::UpdateParameters()
     {
         m_Physics.m_ParticleScript = script;
         zeText0 path;
-        if (ResolveDataFile(script, path))
+        // An emptied name loads nothing; a name that leaves the data folder
+        // is refused (and logged) by ResolveDataFile.
+        if (script.Length() > 0 && ResolveDataFile(script, path))
         {
             if (CompileFile(path))
             {
