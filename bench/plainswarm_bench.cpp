@@ -23,7 +23,9 @@
 #include <string>
 #include <vector>
 
+#include "config/zeConfig.h"
 #include "foundation/zeTimer.h"
+#include "objects/zeConnector.h"
 #include "render/ze_render_rig.h"
 #include "zeEffectPlainSwarm.h"
 
@@ -225,7 +227,9 @@ BENCHMARK(BM_PlainSwarmDraw)
     ->ArgNames({"side", "functions"})
     ->Unit(benchmark::kMicrosecond);
 
-// One translated, coloured quad per particle in immediate mode.
+// One translated, coloured quad per particle in immediate mode, of the size
+// and at the place of the effect's particles (the emitter's 10 units cut into
+// side cells, all at the origin before any step).
 void BM_MinimalQuads(benchmark::State& state)
 {
     zetest::RenderRig* rig = Rig();
@@ -235,6 +239,7 @@ void BM_MinimalQuads(benchmark::State& state)
         return;
     }
     const int side = static_cast<int>(state.range(0));
+    const float h = 5.0f / static_cast<float>(side);
     zeRenderManager* render = rig->Render();
     for (auto _ : state)
     {
@@ -243,17 +248,17 @@ void BM_MinimalQuads(benchmark::State& state)
             for (int i = 0; i < side; i++)
             {
                 glPushMatrix();
-                glTranslatef(i * 0.1f - 5.0f, 5.0f - j * 0.1f, 0.0f);
+                glTranslatef(0.0f, 0.0f, 0.0f);
                 glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
                 glBegin(GL_QUADS);
                 glTexCoord2f(0, 0);
-                glVertex3f(-0.05f, 0.05f, 0.0f);
+                glVertex3f(-h, h, 0.0f);
                 glTexCoord2f(1, 0);
-                glVertex3f(0.05f, 0.05f, 0.0f);
+                glVertex3f(h, h, 0.0f);
                 glTexCoord2f(1, 1);
-                glVertex3f(0.05f, -0.05f, 0.0f);
+                glVertex3f(h, -h, 0.0f);
                 glTexCoord2f(0, 1);
-                glVertex3f(-0.05f, -0.05f, 0.0f);
+                glVertex3f(-h, -h, 0.0f);
                 glEnd();
                 glPopMatrix();
             }
@@ -267,6 +272,61 @@ BENCHMARK(BM_MinimalQuads)
     ->Arg(32)
     ->Arg(100)
     ->ArgName("side")
+    ->Unit(benchmark::kMicrosecond);
+
+// The per-particle parameter work of the drawing alone: the four particle
+// inlets set and the fourteen parameters evaluated, as the drawing does for
+// every particle, with constant and with FUNCTION parameters.
+void BM_PlainSwarmParticleParameters(benchmark::State& state)
+{
+    zetest::RenderRig* rig = Rig();
+    if (rig == nullptr)
+    {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    const int side = static_cast<int>(state.range(0));
+    Swarm swarm(rig, side, state.range(1) != 0);
+    if (!swarm.ok())
+    {
+        state.SkipWithError("effect did not start");
+        return;
+    }
+    zeEffectPlainSwarm& e = swarm.effect();
+    zeConfig& config = e.GetConfig();
+    zeInlets& inlets = e.GetInlets();
+    const int refs[] = {PS_DELTAZ_PARTICLE,  PS_DELTAY_PARTICLE,  PS_DELTAX_PARTICLE,
+                        PS_ROTATEZ_PARTICLE, PS_ROTATEY_PARTICLE, PS_ROTATEX_PARTICLE,
+                        PS_SCALEZ_PARTICLE,  PS_SCALEY_PARTICLE,  PS_SCALEX_PARTICLE};
+    zeValue& color = config[zeParamReference(PS_COLOR)].GetValue(-1);
+    zeParam& alpha = config[zeParamReference(PS_ALPHA)];
+    double sum = 0.0;
+    for (auto _ : state)
+    {
+        for (int k = 0; k < side * side; k++)
+        {
+            for (int n = 0; n < 4; n++)
+            {
+                zeData* d = inlets.Get(n)->GetData();
+                if (n == 0)
+                    d->SetDouble(k * 0.001);
+                else
+                    d->SetLong(k);
+                inlets.Get(n)->Update(true);
+            }
+            for (int r : refs)
+                sum += config.Eval(zeParamReference(r));
+            for (int c = 0; c < 4; c++)
+                sum += color.GetSubValue(c).Eval();
+            sum += alpha.GetData().Eval();
+        }
+    }
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations() * side * side);
+}
+BENCHMARK(BM_PlainSwarmParticleParameters)
+    ->ArgsProduct({{9, 32}, {0, 1}})
+    ->ArgNames({"side", "functions"})
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace
