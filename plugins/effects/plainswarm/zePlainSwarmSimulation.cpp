@@ -752,18 +752,23 @@ void zeEffectPlainSwarm::UpdateParticles(double step, int method)
                 // reciprocal, the largest float for a mass of 0.
                 const float m = static_cast<float>(p->Mass);
                 const float inv = m != 0.0f ? 1.0f / m : 0.0f;
-                for (int c = 0; c < 3; c++)
-                {
-                    p->dpdt[c] = p->Velocity[c];
-                    p->dvdt[c] = m != 0.0f ? p->Force[c] * inv : FLT_MAX;
-                }
+                const float fx = p->Force.X(), fy = p->Force.Y(), fz = p->Force.Z();
+                p->dpdt = p->Velocity;
+                if (m != 0.0f)
+                    p->dvdt = zeVector3<float>(fx * inv, fy * inv, fz * inv);
+                else
+                    p->dvdt = zeVector3<float>(FLT_MAX, FLT_MAX, FLT_MAX);
             }
             if (step != 0.0)
-                for (int c = 0; c < 3; c++)
-                {
-                    p->Pos3d[c] += p->dpdt[c] * s;
-                    p->Velocity[c] += p->dvdt[c] * s;
-                }
+            {
+                const zeVector3<float> dp = p->dpdt;
+                const zeVector3<float> dv = p->dvdt;
+                p->Pos3d = zeVector3<float>(p->Pos3d.X() + dp.X() * s, p->Pos3d.Y() + dp.Y() * s,
+                                            p->Pos3d.Z() + dp.Z() * s);
+                p->Velocity =
+                    zeVector3<float>(p->Velocity.X() + dv.X() * s, p->Velocity.Y() + dv.Y() * s,
+                                     p->Velocity.Z() + dv.Z() * s);
+            }
         }
         return;
     }
