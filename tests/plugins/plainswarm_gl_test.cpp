@@ -544,6 +544,9 @@ TEST_F(PlainSwarmTest, ScriptMethodsReadAndWriteParticles)
                      "result = {this:GetParticlePosition(-1)}\n"
                      "for _, v in ipairs({this:GetParticle(12)}) do table.insert(result, v) end"),
               (std::vector<double>{0, 0, 0, 0, 0, 0, 0}));
+    // The object's own methods stay reachable beside the effect's.
+    EXPECT_EQ(Lua(e, "result = {this:GetParamIndex('width'), this:GetDelta()}"),
+              (std::vector<double>{static_cast<double>(e->GetConfig().GetParamIndex("width")), 0}));
     // A method called without the table fails in Lua.
     std::vector<unsigned char> bad = {'x', '=', 't', 'h', 'i', 's', '.', 'G', 'e',
                                       't', 'D', 'e', 'l', 't', 'a', '(', ')'};
