@@ -297,6 +297,9 @@ private:
     zePlainSwarmArray m_PlainSwarmArray;
     zePlainSwarmArray m_PlainSwarmArrayTmp;
     zePlainSwarmPhysics m_Physics;
+    // The inlet "FEATURETRACKER" is found at Init, but its tracking data are
+    // not read yet: the TRACKER emitters and attractor act as when no data
+    // arrive, and m_bTrackerActive stays false.
     bool m_bTrackerActive;
     int m_TrackerInletIndex;
     zeVector2<float> m_TrackerBarycenter;

@@ -49,8 +49,7 @@ const char* const s_Methods[zeEffectPlainSwarm::ScriptMethods] = {
     "GetParticleIntersection",
 };
 
-// The method number of "GetDelta" for each object is kept in the object's
-// script bases; this is the offset of the effect's level among them.
+// Arguments are read as numbers (0 for anything else), indexes truncated.
 int Arg(lua_State* L, int n)
 {
     return static_cast<int>(lua_tonumber(L, n));
