@@ -466,20 +466,9 @@ zeEffectPlainSwarm::zeStep zeEffectPlainSwarm::BeginStep()
     return step;
 }
 
-void zeEffectPlainSwarm::Regenerate()
-{
-    zeStep step = BeginStep();
-    for (int j = 0; j < m_rows; j++)
-        for (int i = 0; i < m_cols; i++)
-        {
-            const int index = m_cols * j + i;
-            zePlainSwarm* p = m_PlainSwarmArray.Get(index);
-            if (p != nullptr)
-                RegenerateParticle(p, index, step);
-        }
-}
-
-void zeEffectPlainSwarm::RegenerateParticle(zePlainSwarm* p, int index, zeStep& step)
+// Inlined into the simulation's one pass over the particles.
+__attribute__((always_inline)) inline void
+zeEffectPlainSwarm::RegenerateParticle(zePlainSwarm* p, int index, zeStep& step)
 {
     zePlainSwarmPhysics& ph = m_Physics;
     const int count = m_cols * m_rows;
@@ -583,6 +572,19 @@ void zeEffectPlainSwarm::RegenerateParticle(zePlainSwarm* p, int index, zeStep& 
     }
 }
 
+void zeEffectPlainSwarm::Regenerate()
+{
+    zeStep step = BeginStep();
+    for (int j = 0; j < m_rows; j++)
+        for (int i = 0; i < m_cols; i++)
+        {
+            const int index = m_cols * j + i;
+            zePlainSwarm* p = m_PlainSwarmArray.Get(index);
+            if (p != nullptr)
+                RegenerateParticle(p, index, step);
+        }
+}
+
 void zeEffectPlainSwarm::FolderPicture(zePlainSwarm* p, zeStep& step)
 {
     if (!step.folderLooked)
@@ -646,7 +648,9 @@ zeEffectPlainSwarm::zeForceField zeEffectPlainSwarm::BeginForces() const
     return f;
 }
 
-void zeEffectPlainSwarm::ParticleForce(zePlainSwarm* p, const zeForceField& f)
+// Inlined into the simulation's one pass over the particles.
+__attribute__((always_inline)) inline void zeEffectPlainSwarm::ParticleForce(zePlainSwarm* p,
+                                                                             const zeForceField& f)
 {
     p->Force.X() = p->Force.Y() = p->Force.Z() = 0.0f;
     const float gm = static_cast<float>(f.gravity * p->Mass);
