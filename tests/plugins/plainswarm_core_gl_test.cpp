@@ -13,7 +13,12 @@
 #include <string>
 #include <vector>
 
+#include <FreeImage.h>
+
 #include "foundation/zeTimer.h"
+#include "render/zeTextureBuffer.h"
+#include "render/zeTextureManager.h"
+#include "render/zeTextureMemory.h"
 #include "render/ze_render_rig.h"
 #include "ze_log_util.h"
 #include "zeEffectPlainSwarm.h"
@@ -220,6 +225,59 @@ TEST_F(PlainSwarmCore, LinearEmissionFollowsTheGridAndFadesFollowTheAge)
     p->Age.SetDuration(600);
     e->Regenerate();
     EXPECT_FALSE(p->Visible);
+}
+
+TEST_F(PlainSwarmCore, FolderPicturesFollowOneAnotherAndGoBackWithTheirParticles)
+{
+    // Three pictures in a folder of the data folder, loaded by the texture
+    // manager, given to the "folders" parameter.
+    std::filesystem::create_directories(m_pRig->DataPath() + "/pics");
+    for (int n = 0; n < 3; n++)
+    {
+        FIBITMAP* image = FreeImage_Allocate(8 + 4 * n, 8, 24);
+        FreeImage_Save(FIF_PNG, image,
+                       (m_pRig->DataPath() + "/pics/" + std::to_string(n) + ".png").c_str(), 0);
+        FreeImage_Unload(image);
+    }
+    zeTextureManager* textures = m_pRig->Textures();
+    const int index = textures->GetTextureBuffer("/pics", 1, "PNG");
+    ASSERT_GE(index, 0);
+    zeTextureBuffer* folder = textures->GetTextureBuffer(index);
+    folder->UpdateImages(-1);
+    ASSERT_EQ(folder->GetImagesProcessed(), 3);
+
+    zeEffectPlainSwarm* e = Make({{"width", "4"},
+                                  {"height", "2"},
+                                  {"texture_mode", "4"},
+                                  {"emitionperiod", "100"},
+                                  {"emitionrate", "1"},
+                                  {"maxage", "3000"}});
+    e->GetConfig().GetParam("folders").GetData().SetTextureBuffer(folder);
+    e->UpdateParameters();
+    zePlainSwarmPhysics& ph = e->GetPhysics();
+    std::vector<int> pictures;
+    for (int round = 0; round < 5; round++)
+    {
+        ph.m_EmitionTimer.Start();
+        ph.m_EmitionTimer.SetDuration(200);
+        e->Regenerate();
+        zePlainSwarm* p = e->GetParticle(ph.m_LastBornIndex);
+        ASSERT_NE(p, nullptr);
+        pictures.push_back(p->ImageIndex);
+        EXPECT_EQ(p->pTextureMemory, folder->GetTexture(static_cast<unsigned int>(p->ImageIndex)));
+        EXPECT_GT(p->GLId, 0);
+    }
+    EXPECT_EQ(pictures, (std::vector<int>{0, 1, 2, 0, 1}));
+    // The second picture is 12 x 8.
+    EXPECT_FLOAT_EQ(e->GetParticle(1)->ImageProportion, 1.5f);
+
+    // A particle that dies gives its picture back.
+    zeTextureMemory* held = e->GetParticle(0)->pTextureMemory;
+    const int references = held->GetReferenceCount();
+    e->GetParticle(0)->Age.SetDuration(5000);
+    e->Regenerate();
+    EXPECT_EQ(e->GetParticle(0)->pTextureMemory, nullptr);
+    EXPECT_EQ(held->GetReferenceCount(), references - 1);
 }
 
 TEST_F(PlainSwarmCore, RevealShrinksAndRestorePlacesTheTiles)
