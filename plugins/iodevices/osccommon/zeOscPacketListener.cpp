@@ -154,9 +154,10 @@ void zeOscPacketListener::Set(UdpListeningReceiveSocket* socket)
 
 int zeOscPacketListener::ThreadUserFunction()
 {
+    // Nothing here writes to the process's log: this thread stays clear of
+    // the process-wide lock and of the log's own state.
     if (m_pSocket == nullptr)
         return 0;
-    zeLogMessage("Running listener...");
     // Running is raised before stopping is read, and Stop raises stopping
     // before it reads running: either this loop sees the stop or Stop sees
     // the loop and breaks it until it ends.

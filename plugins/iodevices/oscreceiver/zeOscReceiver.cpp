@@ -139,6 +139,7 @@ bool zeOscReceiver::Init()
                      IntToStr(port) + " at " + zeOscAddressText(address));
         listener->Set(socket);
         m_OscPacketListeners.Add(listener);
+        zeLogMessage("Running listener...");
         if (listener->CreateThread())
             zeLogMessage(zeText0(" OSCRECEIVER OK: HOST NAME:") + where);
         else
