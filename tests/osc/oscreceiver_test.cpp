@@ -210,9 +210,10 @@ TEST_F(ReceiverTest, GarbageThenAValidMessageTheThreadLives)
     ASSERT_TRUE(UntilRequests(1));
     EXPECT_TRUE(
         zetest::Logged(zetest::TakeLog(), "dropped 2 datagram(s) that are no valid OSC packet"));
+    // And the next one too (the first frame takes the earlier request away).
     Send(p.Bytes());
-    m_Rig.Frame();
     ASSERT_TRUE(UntilRequests(1));
+    EXPECT_EQ(m_Rig.Events()->Count(), 1);
 }
 
 TEST_F(ReceiverTest, BindsTheAddressItNamesLoopbackByDefault)

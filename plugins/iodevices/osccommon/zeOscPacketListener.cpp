@@ -346,6 +346,131 @@ void zeOscPacketListener::DecodeMessage(const osc::ReceivedMessage& m, zeDatas& 
     }
 }
 
+namespace
+{
+
+uint32_t ReadBe32(const char* p)
+{
+    const unsigned char* u = reinterpret_cast<const unsigned char*>(p);
+    return (uint32_t(u[0]) << 24) | (uint32_t(u[1]) << 16) | (uint32_t(u[2]) << 8) | uint32_t(u[3]);
+}
+
+// Steps over a NUL-terminated text padded with NULs to four bytes; false when
+// it runs past the end or its padding holds anything else (oscpack would read
+// such a text to another length).
+bool SkipText(const char*& p, const char* end)
+{
+    const void* nul = std::memchr(p, 0, static_cast<size_t>(end - p));
+    if (nul == nullptr)
+        return false;
+    const size_t length = static_cast<size_t>(static_cast<const char*>(nul) - p) + 1;
+    const size_t padded = (length + 3) & ~static_cast<size_t>(3);
+    if (padded > static_cast<size_t>(end - p))
+        return false;
+    for (size_t k = length; k < padded; k++)
+        if (p[k] != 0)
+            return false;
+    p += padded;
+    return true;
+}
+
+bool SkipBytes(const char*& p, const char* end, size_t n)
+{
+    if (n > static_cast<size_t>(end - p))
+        return false;
+    p += n;
+    return true;
+}
+
+bool IsWellFormedMessage(const char* p, const char* end)
+{
+    if (!SkipText(p, end))
+        return false;
+    if (p == end)
+        return true; // no type tags: no arguments
+    if (*p != ',')
+        return false;
+    const char* tags = p + 1;
+    if (!SkipText(p, end))
+        return false;
+    for (const char* tag = tags; *tag != 0; tag++)
+    {
+        bool ok = true;
+        switch (*tag)
+        {
+            case osc::INT32_TYPE_TAG:
+            case osc::FLOAT_TYPE_TAG:
+            case osc::CHAR_TYPE_TAG:
+            case osc::RGBA_COLOR_TYPE_TAG:
+            case osc::MIDI_MESSAGE_TYPE_TAG:
+                ok = SkipBytes(p, end, 4);
+                break;
+            case osc::INT64_TYPE_TAG:
+            case osc::TIME_TAG_TYPE_TAG:
+            case osc::DOUBLE_TYPE_TAG:
+                ok = SkipBytes(p, end, 8);
+                break;
+            case osc::STRING_TYPE_TAG:
+            case osc::SYMBOL_TYPE_TAG:
+                ok = SkipText(p, end);
+                break;
+            case osc::BLOB_TYPE_TAG:
+            {
+                if (!SkipBytes(p, end, 4))
+                    return false;
+                const size_t size = ReadBe32(p - 4);
+                ok = size <= static_cast<size_t>(end - p) &&
+                     SkipBytes(p, end, (size + 3) & ~static_cast<size_t>(3));
+                break;
+            }
+            case osc::TRUE_TYPE_TAG:
+            case osc::FALSE_TYPE_TAG:
+            case osc::NIL_TYPE_TAG:
+            case osc::INFINITUM_TYPE_TAG:
+            case osc::ARRAY_BEGIN_TYPE_TAG:
+            case osc::ARRAY_END_TYPE_TAG:
+                break;
+            default:
+                return false;
+        }
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+bool IsWellFormedPacket(const char* p, size_t size, int depth)
+{
+    if (size == 0 || size % 4 != 0 || depth > zeOscPacketListener::MaxBundleDepth)
+        return false;
+    const char* end = p + size;
+    if (size >= 8 && std::memcmp(p, "#bundle", 8) == 0)
+    {
+        if (size < 16)
+            return false;
+        p += 16;
+        while (p < end)
+        {
+            if (!SkipBytes(p, end, 4))
+                return false;
+            const size_t element = ReadBe32(p - 4);
+            if (element > static_cast<size_t>(end - p) ||
+                !IsWellFormedPacket(p, element, depth + 1))
+                return false;
+            p += element;
+        }
+        return true;
+    }
+    return IsWellFormedMessage(p, end);
+}
+
+} // namespace
+
+bool zeOscPacketListener::IsWellFormed(const char* data, int size)
+{
+    return data != nullptr && size > 0 && IsWellFormedPacket(data, static_cast<size_t>(size), 0);
+}
+
 void zeOscPacketListener::ProcessMessage(const osc::ReceivedMessage& m, const IpEndpointName&)
 {
     std::unique_ptr<zeDatas> message(new zeDatas());
@@ -370,14 +495,19 @@ void zeOscPacketListener::ProcessPacket(const char* data, int size, const IpEndp
     m_Batch.clear();
     m_BatchLog.clear();
     m_Depth = 0;
-    bool valid = true;
-    try
+    // Every size and text is checked before oscpack reads the datagram:
+    // its parser takes a blob's size on trust.
+    bool valid = IsWellFormed(data, size);
+    if (valid)
     {
-        osc::OscPacketListener::ProcessPacket(data, size, from);
-    }
-    catch (...)
-    {
-        valid = false;
+        try
+        {
+            osc::OscPacketListener::ProcessPacket(data, size, from);
+        }
+        catch (...)
+        {
+            valid = false;
+        }
     }
 
     std::lock_guard<std::mutex> hold(m_QueueMutex);

@@ -18,8 +18,10 @@
 // bytes are held in its own text as hex digits (two a byte), copied with the
 // datum, so nothing in it refers to the socket's buffer.
 //
-// Every datagram is outside input. One that oscpack cannot take apart (or a
-// bundle nested too deep) is dropped whole and counted; nothing escapes into
+// Every datagram is outside input. One that is no well-formed OSC packet
+// (checked in full before oscpack reads it: a size or text running past its
+// end, an unknown type tag, bundles nested too deep) is dropped whole and
+// counted; nothing escapes into
 // the receive loop, so the thread lives on. Decoded messages wait in a queue
 // of at most QueueLimit messages (more are dropped and counted), guarded by a
 // mutex of the listener's own: the receive thread never takes the
@@ -144,6 +146,10 @@ public:
     // Takes one datagram apart and queues its messages (the receive loop
     // calls it; tests and the fuzzer call it directly). Never throws.
     void ProcessPacket(const char* data, int size, const IpEndpointName& from) override;
+
+    // Whether a datagram is an OSC packet whose every size, text and
+    // argument lies within it (bundles nested at most MaxBundleDepth deep).
+    static bool IsWellFormed(const char* data, int size);
 
     // Decodes one message into message (emptied first). debug, when given,
     // receives the decoding's debug lines.
