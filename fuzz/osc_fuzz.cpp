@@ -68,6 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Check(static_cast<int>(
               outlets->Get(zeOscPacketListener::DATAMESSAGES)->GetMessages().Count()) == handled,
           "every message published");
+    const zeDataMessages decoded = outlets->Get(zeOscPacketListener::DATAMESSAGES)->GetMessages();
 
     int posted = 0;
     {
@@ -100,5 +101,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     listener.Update(outlets, false, &events, 1, 100, true, &requests);
     Check(outlets->Get(zeOscPacketListener::DATAMESSAGES)->GetMessages().Count() == 0,
           "an empty frame publishes nothing");
+
+    // Once more, decoded over the messages the frame handed back: the same
+    // data as the first time.
+    listener.ProcessPacket(reinterpret_cast<const char*>(data), static_cast<int>(size),
+                           IpEndpointName());
+    Check(listener.Update(outlets, false, &events, 0, 100, false, &requests) ==
+              static_cast<int>(counts.queued),
+          "decoded again over handed-back messages");
+    const zeDataMessages& again = outlets->Get(zeOscPacketListener::DATAMESSAGES)->GetMessages();
+    for (unsigned m = 0; m < again.Count(); m++)
+    {
+        const zeDatas& a = again.Get(static_cast<int>(m));
+        const zeDatas& b = decoded.Get(static_cast<int>(m));
+        Check(a.Count() == b.Count(), "same count decoded again");
+        for (unsigned d = 0; d < a.Count(); d++)
+        {
+            const zeData& x = a.Get(static_cast<int>(d));
+            const zeData& y = b.Get(static_cast<int>(d));
+            Check(x.Type() == y.Type() && x.Size() == y.Size() && x.Text() == y.Text() &&
+                      x.Number().l == y.Number().l,
+                  "same data decoded again");
+        }
+    }
+    requests.Remove();
+    events.PurgeDeviceEvents();
     return 0;
 }

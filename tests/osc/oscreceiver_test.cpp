@@ -208,8 +208,15 @@ TEST_F(ReceiverTest, GarbageThenAValidMessageTheThreadLives)
     *p << osc::BeginMessage("/zelvan") << "consoleget" << osc::EndMessage;
     Send(p.Bytes());
     ASSERT_TRUE(UntilRequests(1));
-    EXPECT_TRUE(
-        zetest::Logged(zetest::TakeLog(), "dropped 2 datagram(s) that are no valid OSC packet"));
+    // Reported once per frame: the two may fall in two frames.
+    int dropped = 0;
+    for (const std::string& line : zetest::TakeLog())
+    {
+        const size_t at = line.find(" dropped ");
+        if (at != std::string::npos && line.find("no valid OSC packet") != std::string::npos)
+            dropped += std::stoi(line.substr(at + 9));
+    }
+    EXPECT_EQ(dropped, 2);
     // And the next one too (the first frame takes the earlier request away).
     Send(p.Bytes());
     ASSERT_TRUE(UntilRequests(1));

@@ -80,6 +80,19 @@ bool IsPlainDatum(const zeData& datum)
     }
 }
 
+// A number datum of the type, without a text (the constructors' form; the
+// number setters would also format the text).
+template <typename Field, typename Value>
+void SetNumber(zeData& datum, zeDataType type, Field zeNumber::*field, Value value)
+{
+    zeNumber number;
+    number.l = 0;
+    number.*field = static_cast<Field>(value);
+    datum.SetNumber(number);
+    datum.SetType(type);
+    datum.SetSize(0);
+}
+
 // A datum as a debug text: a blob by its size, not its bytes.
 zeText0 DatumText(const zeData& datum)
 {
@@ -132,8 +145,8 @@ const char* zeOscPacketListener::BindingLabel(int binding)
 }
 
 zeOscPacketListener::zeOscPacketListener()
-    : m_pSocket(nullptr), m_bStopping(false), m_bRunning(false), m_Depth(0), m_bDebug(false),
-      m_RefusedEvents(0)
+    : m_pSocket(nullptr), m_bStopping(false), m_bRunning(false), m_Depth(0), m_Queued(0),
+      m_bDebug(false), m_RefusedEvents(0)
 {
     for (zeOutlet*& binding : m_Bindings)
         binding = nullptr;
@@ -251,21 +264,26 @@ void zeOscPacketListener::DecodeMessage(const osc::ReceivedMessage& m, zeDatas& 
         }
 
     const unsigned kinds = row != nullptr && row->expression != nullptr ? 2 : 1;
-    message.Init(static_cast<int>(kinds + m.ArgumentCount()), zeData());
+    const int count = static_cast<int>(kinds + m.ArgumentCount());
+    if (static_cast<int>(message.Count()) != count)
+        message = zeDatas(count);
+    else
+        for (int k = 0; k < count; k++)
+            message.GetRef(k).SetSize(0); // a message written over: no blob size left
     if (row != nullptr)
     {
-        message.GetRef(0) = zeData(zeText0(row->kind));
+        message.GetRef(0).SetText(zeText0(row->kind));
         if (row->expression != nullptr)
         {
             if (debug != nullptr)
                 debug->push_back(zeText0(" ============") + address);
-            message.GetRef(1) = zeData(zeText0(row->expression));
+            message.GetRef(1).SetText(zeText0(row->expression));
         }
     }
     else if (std::strncmp(address, s_ApiAddress, sizeof(s_ApiAddress) - 1) == 0)
-        message.GetRef(0) = zeData(zeText0("ZELVAN"));
+        message.GetRef(0).SetText(zeText0("ZELVAN"));
     else
-        message.GetRef(0) = zeData(zeText0(address));
+        message.GetRef(0).SetText(zeText0(address));
 
     int i = static_cast<int>(kinds);
     for (osc::ReceivedMessage::const_iterator arg = m.ArgumentsBegin(); arg != m.ArgumentsEnd();
@@ -275,44 +293,48 @@ void zeOscPacketListener::DecodeMessage(const osc::ReceivedMessage& m, zeDatas& 
         switch (arg->TypeTag())
         {
             case osc::TRUE_TYPE_TAG:
-                datum = zeData(1);
+            case osc::INFINITUM_TYPE_TAG:
+                SetNumber(datum, ZE_DATA_NUMBER_INT, &zeNumber::i, 1);
                 break;
             case osc::FALSE_TYPE_TAG:
             case osc::NIL_TYPE_TAG:
-                datum = zeData(0);
-                break;
-            case osc::INFINITUM_TYPE_TAG:
-                datum = zeData(1);
+                SetNumber(datum, ZE_DATA_NUMBER_INT, &zeNumber::i, 0);
                 break;
             case osc::INT32_TYPE_TAG:
-                datum = zeData(static_cast<int>(arg->AsInt32Unchecked()));
+                SetNumber(datum, ZE_DATA_NUMBER_INT, &zeNumber::i, arg->AsInt32Unchecked());
                 break;
             case osc::CHAR_TYPE_TAG:
-                datum = zeData(arg->AsCharUnchecked());
+                SetNumber(datum, ZE_DATA_NUMBER_CHAR, &zeNumber::c, arg->AsCharUnchecked());
                 break;
             case osc::RGBA_COLOR_TYPE_TAG:
-                datum = zeData(static_cast<int>(arg->AsRgbaColorUnchecked()));
+                SetNumber(datum, ZE_DATA_NUMBER_INT, &zeNumber::i,
+                          static_cast<int32_t>(arg->AsRgbaColorUnchecked()));
                 break;
             case osc::MIDI_MESSAGE_TYPE_TAG:
-                datum = zeData(static_cast<int>(arg->AsMidiMessageUnchecked()));
+                SetNumber(datum, ZE_DATA_NUMBER_INT, &zeNumber::i,
+                          static_cast<int32_t>(arg->AsMidiMessageUnchecked()));
                 break;
             case osc::INT64_TYPE_TAG:
-                datum = zeData(static_cast<long long>(arg->AsInt64Unchecked()));
+                SetNumber(datum, ZE_DATA_NUMBER_LONG, &zeNumber::l,
+                          static_cast<int64_t>(arg->AsInt64Unchecked()));
                 break;
             case osc::TIME_TAG_TYPE_TAG:
-                datum = zeData(static_cast<long long>(arg->AsTimeTagUnchecked()));
+                SetNumber(datum, ZE_DATA_NUMBER_LONG, &zeNumber::l,
+                          static_cast<int64_t>(arg->AsTimeTagUnchecked()));
                 break;
             case osc::FLOAT_TYPE_TAG:
-                datum = zeData(arg->AsFloatUnchecked());
+                SetNumber(datum, ZE_DATA_NUMBER_FLOAT, &zeNumber::f, arg->AsFloatUnchecked());
                 break;
             case osc::DOUBLE_TYPE_TAG:
-                datum = zeData(arg->AsDoubleUnchecked());
+                SetNumber(datum, ZE_DATA_NUMBER_DOUBLE, &zeNumber::d, arg->AsDoubleUnchecked());
                 break;
             case osc::STRING_TYPE_TAG:
-                datum = zeData(zeText0(arg->AsStringUnchecked()));
+                datum.SetText(zeText0(arg->AsStringUnchecked()));
+                datum.SetSize(0);
                 break;
             case osc::SYMBOL_TYPE_TAG:
-                datum = zeData(zeText0(arg->AsSymbolUnchecked()));
+                datum.SetText(zeText0(arg->AsSymbolUnchecked()));
+                datum.SetSize(0);
                 break;
             case osc::BLOB_TYPE_TAG:
             {
@@ -473,9 +495,19 @@ bool zeOscPacketListener::IsWellFormed(const char* data, int size)
 
 void zeOscPacketListener::ProcessMessage(const osc::ReceivedMessage& m, const IpEndpointName&)
 {
-    std::unique_ptr<zeDatas> message(new zeDatas());
-    std::vector<zeText0> lines;
     const bool debug = m_bDebug.load(std::memory_order_relaxed);
+    // A message the frame thread is done with, when there is one: its data
+    // are written over.
+    std::unique_ptr<zeDatas> message;
+    if (!m_Reuse.empty())
+    {
+        message = std::move(m_Reuse.back());
+        m_Reuse.pop_back();
+    }
+    else
+        message.reset(new zeDatas(static_cast<int>(
+            (std::strncmp(m.AddressPattern(), "/EXP/", 5) == 0 ? 2 : 1) + m.ArgumentCount())));
+    std::vector<zeText0> lines;
     DecodeMessage(m, *message, debug ? &lines : nullptr);
     m_Batch.push_back(std::move(message));
     for (zeText0& line : lines)
@@ -495,6 +527,10 @@ void zeOscPacketListener::ProcessPacket(const char* data, int size, const IpEndp
     m_Batch.clear();
     m_BatchLog.clear();
     m_Depth = 0;
+    // Messages beyond what the next datagrams are likely to need go now,
+    // outside the lock.
+    if (m_Reuse.size() > QueueLimit)
+        m_Reuse.resize(QueueLimit);
     // Every size and text is checked before oscpack reads the datagram:
     // its parser takes a blob's size on trust.
     bool valid = IsWellFormed(data, size);
@@ -527,12 +563,15 @@ void zeOscPacketListener::ProcessPacket(const char* data, int size, const IpEndp
         }
         m_Queue.push_back(std::move(message));
         m_Counts.queued++;
+        m_Queued.fetch_add(1, std::memory_order_release);
     }
     m_Batch.clear();
     for (zeText0& line : m_BatchLog)
         if (m_PendingLog.size() < QueueLimit)
             m_PendingLog.push_back(line);
     m_BatchLog.clear();
+    if (m_Reuse.empty())
+        m_Reuse.swap(m_Returned);
 }
 
 zeOscListenerCounts zeOscPacketListener::Counts() const
@@ -594,7 +633,18 @@ int zeOscPacketListener::Update(zeOutlets* outlets, bool debug, zeEventList* eve
         }
     }
 
+    // The messages go back to the receive thread, which writes the next ones
+    // over them: the frame neither frees nor allocates them.
     const int handled = static_cast<int>(m_Draining.size());
+    {
+        std::lock_guard<std::mutex> hold(m_QueueMutex);
+        if (m_Returned.empty())
+            m_Returned.swap(m_Draining);
+        else
+            for (std::unique_ptr<zeDatas>& message : m_Draining)
+                if (m_Returned.size() < QueueLimit)
+                    m_Returned.push_back(std::move(message));
+    }
     m_Draining.clear();
     return handled;
 }
@@ -605,6 +655,8 @@ void zeOscPacketListener::Route(zeDatas& message, zeOutlets* outlets, bool debug
 {
     const int count = static_cast<int>(message.Count());
     zeText0 kind = count > 0 ? message[0].Text() : zeText0();
+    // Datum 1 as text: the command word, "EVENT" or "opencv".
+    const zeText0 first = count > 1 ? message[1].ToText() : zeText0();
 
     if (debug && count > 0)
     {
@@ -649,7 +701,7 @@ void zeOscPacketListener::Route(zeDatas& message, zeOutlets* outlets, bool debug
     // Events and motion sensors.
     if (kind == "ZELVAN" && count > 7 && receiveEvents)
     {
-        if (message[1].ToText() == "EVENT")
+        if (first == "EVENT")
         {
             kind = "EVENT";
             const int device = message[2].Int();
@@ -703,7 +755,7 @@ void zeOscPacketListener::Route(zeDatas& message, zeOutlets* outlets, bool debug
         if (debug)
             zeLogMessage(zeText0(who) + " ZELVAN COMMAND received Count:" + IntToStr(count));
         int p = 1;
-        zeText0 word = message[1].ToText();
+        zeText0 word = first;
         if (debug)
             zeLogMessage(zeText0(who) + " ZELVAN COMMAND next code is:" + word);
         if (word == "ZELVAN")
@@ -713,8 +765,9 @@ void zeOscPacketListener::Route(zeDatas& message, zeOutlets* outlets, bool debug
         }
         if (word == "DATA")
         {
-            const zeData label = p + 1 < count ? message[p + 1] : zeData();
-            const zeData value = p + 2 < count ? message[p + 2] : zeData();
+            static const zeData none;
+            const zeData& label = p + 1 < count ? message[p + 1] : none;
+            const zeData& value = p + 2 < count ? message[p + 2] : none;
             if (debug)
             {
                 zeLogMessage(zeText0(who) + " its DATA, checking outlets for next text (label)");
@@ -755,7 +808,7 @@ void zeOscPacketListener::Route(zeDatas& message, zeOutlets* outlets, bool debug
     // Facial expressions.
     if (kind == "EXP")
     {
-        const zeText0 name = message[1].ToText();
+        const zeText0& name = first;
         const double value = message[2].Double();
         static const Binding expressions[] = {BLINK, EYEBROW, FURROW, HORIEYE, VERTIEYE};
         for (Binding b : expressions)
@@ -766,7 +819,7 @@ void zeOscPacketListener::Route(zeDatas& message, zeOutlets* outlets, bool debug
     }
 
     // Label/value lists.
-    if (count > 2 && message[1].ToText() == "opencv")
+    if (count > 2 && first == "opencv")
     {
         if (debug)
             zeLogPush(" > OscReceiver > OPENCV Received");

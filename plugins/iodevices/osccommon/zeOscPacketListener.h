@@ -157,6 +157,8 @@ public:
                               std::vector<zeText0>* debug);
 
     zeOscListenerCounts Counts() const;
+    // Counts().queued, read without the queue's lock.
+    long Queued() const { return m_Queued.load(std::memory_order_acquire); }
     // Forged EVENT messages refused by Update since the listener was made.
     long RefusedEvents() const { return m_RefusedEvents; }
 
@@ -178,12 +180,16 @@ private:
     std::vector<std::unique_ptr<zeDatas>> m_Batch;
     std::vector<zeText0> m_BatchLog;
     int m_Depth;
+    // Messages the frame thread handed back, written over by the next ones.
+    std::vector<std::unique_ptr<zeDatas>> m_Reuse;
 
     // Guarded by m_QueueMutex.
     mutable std::mutex m_QueueMutex;
     std::vector<std::unique_ptr<zeDatas>> m_Queue;
     std::vector<zeText0> m_PendingLog;
+    std::vector<std::unique_ptr<zeDatas>> m_Returned;
     zeOscListenerCounts m_Counts;
+    std::atomic<long> m_Queued;
 
     std::atomic<bool> m_bDebug;
 
