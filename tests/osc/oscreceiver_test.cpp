@@ -307,3 +307,24 @@ TEST_F(ReceiverTest, DeactivatedOrFinishedItTakesItsRequestsAway)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(ReceiverTest, NoHostsNoSocketYetItsFramesRun)
+{
+    zeIODevice* device = m_Rig.Make(
+        "oscreceiver", "nohosts",
+        zetest::Param("hosts", "TEXT", "") + zetest::Outlets({{"DATAMESSAGES", "MESSAGES"}}), 103);
+    ASSERT_NE(device, nullptr);
+    EXPECT_FALSE(zetest::Logged(zetest::TakeLog(), "Running listener..."));
+    zeOutlet* all = device->GetOutlets().Get(device->GetOutletIndex("DATAMESSAGES"));
+    all->GetMessages().Add(zeDatas());
+    m_Rig.Frame();
+    EXPECT_EQ(all->GetMessages().Count(), 0u);
+    EXPECT_EQ(device->GetCode("anything"), -1);
+    EXPECT_EQ(device->GetStatus(0), -1);
+    EXPECT_EQ(device->GetValue(0), -1);
+}
+
+} // namespace
