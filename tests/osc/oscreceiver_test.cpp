@@ -254,8 +254,7 @@ TEST_F(ReceiverTest, BindsTheAddressItNamesLoopbackByDefault)
 
     // An address the project names that is no address: no socket.
     ASSERT_NE(m_Rig.Make("oscreceiver", "badhost",
-                         zetest::Param("hosts", "TEXT", zetest::Host("no.such.host.invalid", port)),
-                         102),
+                         zetest::Param("hosts", "TEXT", zetest::Host("no such host!", port)), 102),
               nullptr);
     EXPECT_TRUE(zetest::Logged(zetest::TakeLog(), "OSCRECEIVER unknown local address:"));
 }

@@ -198,11 +198,11 @@ TEST_F(SenderTest, ReplyAndInletDataCarryTheirNumbersAndTexts)
 TEST_F(SenderTest, TooLongTextAndBadHostsAreReportedNotThrown)
 {
     zeIODevice* device =
-        Sender("", zetest::Host("127.0.0.1", m_Peer.Port()) +
-                       zetest::Host("no.such.host.invalid", 3335) + zetest::Host("127.0.0.1", 0));
+        Sender("", zetest::Host("127.0.0.1", m_Peer.Port()) + zetest::Host("no such host!", 3335) +
+                       zetest::Host("127.0.0.1", 0));
     ASSERT_NE(device, nullptr);
     const std::vector<std::string> lines = zetest::TakeLog();
-    EXPECT_TRUE(zetest::Logged(lines, "unknown host, nothing is sent to it: no.such.host.invalid"));
+    EXPECT_TRUE(zetest::Logged(lines, "unknown host, nothing is sent to it: no such host!"));
     EXPECT_TRUE(zetest::Logged(lines, "bad UDP port for host 127.0.0.1:0"));
 
     zeDatas* reply = new zeDatas();

@@ -4,6 +4,7 @@
 #include <netdb.h>
 #include <sys/socket.h>
 
+#include <cctype>
 #include <cstring>
 
 bool zeOscResolveHost(const zeText0& host, unsigned long& address)
@@ -20,7 +21,14 @@ bool zeOscResolveHost(const zeText0& host, unsigned long& address)
         return true;
     }
 
-    // A name: the system's resolver (hosts file first on a usual setup).
+    // A name: only one a resolver could know (letters, digits, '-', '.', at
+    // most 253 characters) goes to the system's resolver (hosts file first on
+    // a usual setup); anything else is no address.
+    if (name.Length() > 253)
+        return false;
+    for (const char* c = name; *c != 0; c++)
+        if (!std::isalnum(static_cast<unsigned char>(*c)) && *c != '-' && *c != '.')
+            return false;
     addrinfo hints;
     std::memset(&hints, 0, sizeof(hints));
     hints.ai_family = AF_INET;
