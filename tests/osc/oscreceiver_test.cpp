@@ -283,8 +283,11 @@ TEST_F(ReceiverTest, DeactivatedOrFinishedItTakesItsRequestsAway)
     }
     ASSERT_EQ(zetest::Requests(m_Rig.Events()).size(), 2u);
 
-    // Same object id, yet each removes only its own.
-    first->Deactivate();
+    // Same object id, yet each removes only its own; a state set off counts
+    // as a deactivation.
+    zeZobState off = first->GetState();
+    off.Deactivate();
+    first->SetState(off);
     ASSERT_EQ(zetest::Requests(m_Rig.Events()).size(), 1u);
     m_Rig.Frame();
     EXPECT_EQ(zetest::Requests(m_Rig.Events()).size(), 0u);

@@ -163,12 +163,16 @@ bool zeOscReceiver::Finish()
     return zeZelvanObject::Finish();
 }
 
-void zeOscReceiver::Deactivate()
+bool zeOscReceiver::SetState(const zeZobState& state)
 {
+    const bool was = Activated();
+    const bool result = zeIODevice::SetState(state);
     // A deactivated device gets no Update: its requests must not stay on the
-    // list for the console to perform again every frame.
-    m_Requests.Remove();
-    zeIODevice::Deactivate();
+    // list for the console to perform again every frame. (Deactivate comes
+    // here too.)
+    if (was && !Activated())
+        m_Requests.Remove();
+    return result;
 }
 
 void zeOscReceiver::UpdateParameters()

@@ -39,7 +39,8 @@ public:
     bool Finish() override;
     void Update(zeEventList* events) override;
     zeConfigDefinition* GetDefinition(zeConfigDefinition* definition) override;
-    void Deactivate() override;
+    // Deactivated, the device takes its requests off the list.
+    bool SetState(const zeZobState& state) override;
 
     signed char GetStatus(int code) override;
     int GetValue(int code) override;
