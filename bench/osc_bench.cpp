@@ -1,0 +1,209 @@
+// The OSC receiver's listener over loopback UDP against oscpack on its own.
+//
+// Receive: bursts of 1k and 10k remote-control messages, one message a
+// datagram, sent to 127.0.0.1 and counted once decoded. The listener decodes
+// each message into data and queues it; the baseline is an oscpack packet
+// listener on the same kind of socket that only parses the same datagrams
+// and reads every argument. The sender keeps at most Window datagrams in
+// flight so that neither side loses any to the socket's buffer.
+//
+// Frame: what one frame costs the frame thread when a 10k burst is waiting:
+// the listener's Update routing every message (into an outlet, or into
+// requests for the console posted on the event list and removed again).
+#include <benchmark/benchmark.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstring>
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include <ip/UdpSocket.h>
+#include <osc/OscOutboundPacketStream.h>
+#include <osc/OscPacketListener.h>
+
+#include "objects/zeConnector.h"
+#include "objects/zeEvent.h"
+#include "zeOscPacketListener.h"
+#include "zeOscRequests.h"
+
+namespace
+{
+
+const int Window = 128;
+
+// A loopback port that was free a moment ago.
+int FreePort()
+{
+    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a));
+    socklen_t n = sizeof(a);
+    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
+    close(fd);
+    return ntohs(a.sin_port);
+}
+
+// The datagram every burst is made of.
+std::string Request(int i)
+{
+    char buffer[256];
+    osc::OutboundPacketStream p(buffer, sizeof(buffer));
+    p << osc::BeginMessage("/zelvan") << "valueset"
+      << "layer1"
+      << "alpha" << i << 0.5f << osc::EndMessage;
+    return std::string(p.Data(), p.Size());
+}
+
+// Sends n datagrams with at most Window not yet counted by received().
+template <typename Received>
+void Burst(UdpTransmitSocket& out, const std::string& datagram, long n, long base,
+           Received received)
+{
+    for (long sent = 0; sent < n; sent++)
+    {
+        while (sent - (received() - base) >= Window)
+            std::this_thread::yield();
+        out.Send(datagram.data(), datagram.size());
+    }
+    while (received() - base < n)
+        std::this_thread::yield();
+}
+
+class ParseOnly : public osc::OscPacketListener
+{
+public:
+    std::atomic<long> m_Count{0};
+    std::atomic<long> m_Sink{0};
+
+protected:
+    void ProcessMessage(const osc::ReceivedMessage& m, const IpEndpointName&) override
+    {
+        long sink = static_cast<long>(std::strlen(m.AddressPattern()));
+        for (auto arg = m.ArgumentsBegin(); arg != m.ArgumentsEnd(); ++arg)
+        {
+            switch (arg->TypeTag())
+            {
+                case osc::INT32_TYPE_TAG:
+                    sink += arg->AsInt32();
+                    break;
+                case osc::FLOAT_TYPE_TAG:
+                    sink += static_cast<long>(arg->AsFloat());
+                    break;
+                case osc::STRING_TYPE_TAG:
+                    sink += static_cast<long>(std::strlen(arg->AsString()));
+                    break;
+                default:
+                    break;
+            }
+        }
+        m_Sink.fetch_add(sink, std::memory_order_relaxed);
+        m_Count.fetch_add(1, std::memory_order_release);
+    }
+};
+
+void BM_ReceiveOscpackOnly(benchmark::State& state)
+{
+    const long n = state.range(0);
+    const int port = FreePort();
+    ParseOnly listener;
+    UdpListeningReceiveSocket socket(IpEndpointName("127.0.0.1", port), &listener);
+    std::thread thread([&socket] { socket.Run(); });
+    UdpTransmitSocket out(IpEndpointName("127.0.0.1", port));
+    const std::string datagram = Request(7);
+    for (auto _ : state)
+    {
+        const long base = listener.m_Count.load(std::memory_order_acquire);
+        Burst(out, datagram, n, base,
+              [&listener] { return listener.m_Count.load(std::memory_order_acquire); });
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+    socket.AsynchronousBreak();
+    thread.join();
+}
+
+void BM_ReceiveListener(benchmark::State& state)
+{
+    const long n = state.range(0);
+    const int port = FreePort();
+    zeOscPacketListener listener;
+    listener.Set(new UdpListeningReceiveSocket(IpEndpointName("127.0.0.1", port), &listener));
+    listener.CreateThread();
+    UdpTransmitSocket out(IpEndpointName("127.0.0.1", port));
+    const std::string datagram = Request(7);
+    zeOutlets outlets;
+    for (auto _ : state)
+    {
+        const long base = listener.Queued();
+        Burst(out, datagram, n, base, [&listener] { return listener.Queued(); });
+        state.PauseTiming();
+        listener.Update(&outlets, false, nullptr, 0, 100, false, nullptr);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+    listener.Stop();
+}
+
+// One frame with a 10k burst waiting: range(0) 0 routes every message into
+// an outlet ("DATA"), 1 turns every message into a request for the console;
+// range(1) 1 also publishes every message on a DATAMESSAGES outlet.
+void BM_FrameWith10kBurst(benchmark::State& state)
+{
+    const bool requests = state.range(0) == 1;
+    const long n = 10000;
+    char buffer[256];
+    osc::OutboundPacketStream p(buffer, sizeof(buffer));
+    if (requests)
+        p << osc::BeginMessage("/zelvan") << "valueset"
+          << "layer1"
+          << "alpha" << 3 << 0.5f << osc::EndMessage;
+    else
+        p << osc::BeginMessage("/zelvan") << "DATA"
+          << "speed" << 0.5f << osc::EndMessage;
+
+    zeOscPacketListener listener;
+    zeOutlet speed;
+    speed.Init("speed", 0, zeText0("DOUBLE"));
+    zeOutlet all;
+    all.Init("DATAMESSAGES", 1, zeText0("MESSAGES"));
+    zeOutlets outlets;
+    outlets.Add(&speed);
+    if (state.range(1) == 1)
+        outlets.Add(&all);
+    zeEventList events;
+    zeOscRequests posted;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        posted.Remove();
+        for (long i = 0; i < n; i++)
+            listener.ProcessPacket(p.Data(), static_cast<int>(p.Size()), IpEndpointName());
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(listener.Update(&outlets, false, &events, 1, 100, false, &posted));
+        if (requests)
+            posted.Remove();
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
+} // namespace
+
+BENCHMARK(BM_ReceiveOscpackOnly)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReceiveListener)->Arg(1000)->Arg(10000)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameWith10kBurst)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond);

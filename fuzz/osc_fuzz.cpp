@@ -1,0 +1,130 @@
+// Fuzzes the OSC packet listener: any datagram is taken apart (or dropped
+// whole and counted) without escaping into the receive loop, and the frame
+// side routes what was queued into outlets, events and requests. Every
+// request the frame side posts must be a data message of the console with a
+// payload, every event it posts a plain device event that is not the
+// console's, and removing the requests must leave the list empty again.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "objects/zeConnector.h"
+#include "objects/zeEvent.h"
+#include "zeOscPacketListener.h"
+#include "zeOscRequests.h"
+
+namespace
+{
+
+void Check(bool condition, const char* what)
+{
+    if (!condition)
+    {
+        fprintf(stderr, "broken: %s\n", what);
+        abort();
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    // Outlets of every binding the listener knows, plus two plain labels the
+    // "DATA" and "opencv" forms may name.
+    static zeOutlets* outlets = []
+    {
+        zeOutlets* list = new zeOutlets();
+        for (int b = 0; b < zeOscPacketListener::BindingCount; b++)
+        {
+            zeOutlet* outlet = new zeOutlet();
+            const bool all = b == zeOscPacketListener::DATAMESSAGES;
+            outlet->Init(zeOscPacketListener::BindingLabel(b), b,
+                         zeText0(all ? "MESSAGES" : "DOUBLE"));
+            list->Add(outlet);
+        }
+        for (const char* label : {"a", "speed"})
+        {
+            zeOutlet* outlet = new zeOutlet();
+            outlet->Init(label, static_cast<int>(list->Count()), zeText0("TEXT"));
+            list->Add(outlet);
+        }
+        return list;
+    }();
+
+    zeOscPacketListener listener;
+    zeEventList events;
+    zeOscRequests requests;
+
+    // The datagram alone, then twice in one frame.
+    listener.ProcessPacket(reinterpret_cast<const char*>(data), static_cast<int>(size),
+                           IpEndpointName());
+    const zeOscListenerCounts counts = listener.Counts();
+    Check(counts.malformed + (counts.queued > 0 ? 1 : 0) <= 1, "one verdict per datagram");
+    listener.ProcessPacket(reinterpret_cast<const char*>(data), static_cast<int>(size),
+                           IpEndpointName());
+
+    const int handled = listener.Update(outlets, size % 7 == 0, &events, 1, 100, true, &requests);
+    Check(handled == static_cast<int>(2 * counts.queued), "every queued message handled");
+    Check(static_cast<int>(
+              outlets->Get(zeOscPacketListener::DATAMESSAGES)->GetMessages().Count()) == handled,
+          "every message published");
+    const zeDataMessages decoded = outlets->Get(zeOscPacketListener::DATAMESSAGES)->GetMessages();
+
+    int posted = 0;
+    {
+        zeEventListLock hold(&events);
+        for (zeEvent* e = events.First(); e != nullptr; e = e->m_pNext)
+        {
+            Check(e->TagMatchesKind(), "tag matches kind");
+            if (e->IsDataMessage())
+            {
+                Check(e->m_iDeviceId == ZE_IODEVICE_CONSOLE &&
+                          e->m_iDeviceCode == ZE_ACTION_ZELVANAPI_EVENT_RECEIVE &&
+                          e->m_pPointer != nullptr && e->m_iReserved0 == 100,
+                      "a data message is a request with its payload");
+                posted++;
+            }
+            else
+            {
+                Check(e->IsDeviceEvent(), "no message from the network");
+                Check(e->m_iDeviceId != ZE_IODEVICE_CONSOLE, "no event as the console");
+                Check(e->m_pPointer == nullptr, "no pointer from the network");
+            }
+        }
+    }
+    Check(posted == requests.Count(), "requests tracked");
+    requests.Remove();
+    events.PurgeDeviceEvents();
+    Check(events.Count() == 0, "requests removed");
+
+    // Frame with nothing queued: the list of all messages empties.
+    listener.Update(outlets, false, &events, 1, 100, true, &requests);
+    Check(outlets->Get(zeOscPacketListener::DATAMESSAGES)->GetMessages().Count() == 0,
+          "an empty frame publishes nothing");
+
+    // Once more, decoded over the messages the frame handed back: the same
+    // data as the first time.
+    listener.ProcessPacket(reinterpret_cast<const char*>(data), static_cast<int>(size),
+                           IpEndpointName());
+    Check(listener.Update(outlets, false, &events, 0, 100, false, &requests) ==
+              static_cast<int>(counts.queued),
+          "decoded again over handed-back messages");
+    const zeDataMessages& again = outlets->Get(zeOscPacketListener::DATAMESSAGES)->GetMessages();
+    for (unsigned m = 0; m < again.Count(); m++)
+    {
+        const zeDatas& a = again.Get(static_cast<int>(m));
+        const zeDatas& b = decoded.Get(static_cast<int>(m));
+        Check(a.Count() == b.Count(), "same count decoded again");
+        for (unsigned d = 0; d < a.Count(); d++)
+        {
+            const zeData& x = a.Get(static_cast<int>(d));
+            const zeData& y = b.Get(static_cast<int>(d));
+            Check(x.Type() == y.Type() && x.Size() == y.Size() && x.Text() == y.Text() &&
+                      x.Number().l == y.Number().l,
+                  "same data decoded again");
+        }
+    }
+    requests.Remove();
+    events.PurgeDeviceEvents();
+    return 0;
+}

@@ -1,0 +1,201 @@
+// zeOscPacketListener: one UDP port of the OSC receiver device.
+//
+// Two threads meet here. The listener's own thread runs the socket's receive
+// loop; every datagram is taken apart by oscpack and each OSC message in it
+// (a bundle's messages in bundle order, nested bundles included) is decoded
+// into one data message (zeDatas):
+//   datum 0   the kind, from the address: "POSITION", "EMGCH1".."EMGCH4",
+//             "SPEC", "COMPASS", "MAGNETO", "ORIENTATION", "ACCELERATION",
+//             "BEAT", "BEATHIGH", "BEATMEDIUM", "BEATLOW", "ANDIAMO", "OPENCV",
+//             "EXP", "ZELVAN" (every address beginning "/zelvan"), or the
+//             address itself;
+//   datum 1   for "/EXP/<name>" only: the expression's name;
+//   then      one datum per argument: T/F/i/r/m an int (N nil as 0, I infinitum
+//             as 1), c a
+//             char, h/t a 64-bit integer, f a float, d a double, s/S a text,
+//             b a blob, any other tag the undefined datum.
+// A blob datum is of type ZE_DATA_POINTER with a null pointer: its Size()
+// bytes are held in its own text as hex digits (two a byte), copied with the
+// datum, so nothing in it refers to the socket's buffer.
+//
+// Every datagram is outside input. One that is no well-formed OSC packet
+// (checked in full before oscpack reads it: a size or text running past its
+// end, an unknown type tag, bundles nested too deep) is dropped whole and
+// counted; nothing escapes into
+// the receive loop, so the thread lives on. Decoded messages wait in a queue
+// of at most QueueLimit messages (more are dropped and counted), guarded by a
+// mutex of the listener's own: the receive thread never takes the
+// process-wide lock, so a flooding sender cannot stall the frame loop.
+//
+// The frame thread drains the queue once per frame in Update, which turns the
+// messages into outlet data, events and remote-control requests.
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include <ip/UdpSocket.h>
+#include <osc/OscPacketListener.h>
+
+#include "config/zeData.h"
+#include "foundation/zeAbstract.h"
+#include "foundation/zeArrays.h"
+#include "foundation/zeText0.h"
+#include "foundation/zeThread.h"
+
+class zeEventList;
+class zeOscRequests;
+class zeOutlet;
+
+// What a listener counted since it was made.
+struct zeOscListenerCounts
+{
+    // Datagrams dropped because they were no valid OSC packet.
+    long malformed = 0;
+    // Messages dropped because the queue was full.
+    long overflow = 0;
+    // Messages decoded and queued.
+    long queued = 0;
+};
+
+class zeOscPacketListener : public osc::OscPacketListener, public zeThread, public zeAbstract
+{
+public:
+    // At most this many decoded messages wait for the frame thread.
+    static const size_t QueueLimit = 65536;
+    // Bundles nested deeper than this make a datagram malformed.
+    static const int MaxBundleDepth = 32;
+
+    // The outlets a listener writes, by label.
+    enum Binding
+    {
+        BEATFREQ,
+        BEATVAL,
+        BEATHIGHFREQ,
+        BEATHIGHVAL,
+        BEATLOWFREQ,
+        BEATLOWVAL,
+        BEATMEDIUMFREQ,
+        BEATMEDIUMVAL,
+        BLINK,
+        EYEBROW,
+        FURROW,
+        HORIEYE,
+        VERTIEYE,
+        EVENTS,
+        DATAMESSAGES,
+        NOTE,
+        NOTEVEL,
+        ACCELERATIONX,
+        ACCELERATIONY,
+        ACCELERATIONZ,
+        ORIENTATIONX,
+        ORIENTATIONY,
+        ORIENTATIONZ,
+        MAGNETOX,
+        MAGNETOY,
+        MAGNETOZ,
+        COMPASS,
+        ANDIAMOX,
+        ANDIAMOY,
+        EMGCH1,
+        EMGCH2,
+        EMGCH3,
+        EMGCH4,
+        BindingCount
+    };
+    static const char* BindingLabel(int binding);
+
+    zeOscPacketListener();
+    // Stops the thread and deletes the socket.
+    ~zeOscPacketListener() override;
+
+    zeOscPacketListener(const zeOscPacketListener&) = delete;
+    zeOscPacketListener& operator=(const zeOscPacketListener&) = delete;
+
+    // The socket whose receive loop the thread runs; the listener owns it
+    // from now on. It must have been made with this listener as its packet
+    // listener, before the thread starts.
+    void Set(UdpListeningReceiveSocket* socket);
+    UdpListeningReceiveSocket* GetSocket() const { return m_pSocket; }
+    // Where the listener listens ("127.0.0.1:3334"), for its log lines.
+    void SetWhere(const zeText0& where) { m_Where = where; }
+    const zeText0& GetWhere() const { return m_Where; }
+    // The thread's body: the socket's receive loop until Stop.
+    int ThreadUserFunction() override;
+    // Breaks the receive loop, waits for the thread and deletes the socket.
+    void Stop();
+
+    // Binds every outlet whose label is one of the binding labels (exact
+    // text); a later outlet of one label wins; a binding is never cleared.
+    using zeAbstract::Init;
+    void Init(zeOutlets* outlets);
+    // Position of the first outlet of that label; -1 when none or no list.
+    int GetOutletIndex(zeOutlets* outlets, const zeText0& label) const;
+    zeOutlet* GetBinding(int binding) const;
+
+    // The frame side (frame thread only): turns the queued messages into
+    // outlet data, events and requests (posted through requests, which the
+    // device empties before), publishes the queue on the DATAMESSAGES outlet
+    // and empties it. Returns the number of messages handled.
+    int Update(zeOutlets* outlets, bool debug, zeEventList* events, int api, int objectId,
+               bool receiveEvents, zeOscRequests* requests);
+
+    // Takes one datagram apart and queues its messages (the receive loop
+    // calls it; tests and the fuzzer call it directly). Never throws.
+    void ProcessPacket(const char* data, int size, const IpEndpointName& from) override;
+
+    // Whether a datagram is an OSC packet whose every size, text and
+    // argument lies within it (bundles nested at most MaxBundleDepth deep).
+    static bool IsWellFormed(const char* data, int size);
+
+    // Decodes one message into message (emptied first). debug, when given,
+    // receives the decoding's debug lines.
+    static void DecodeMessage(const osc::ReceivedMessage& m, zeDatas& message,
+                              std::vector<zeText0>* debug);
+
+    zeOscListenerCounts Counts() const;
+    // Counts().queued, read without the queue's lock.
+    long Queued() const { return m_Queued.load(std::memory_order_acquire); }
+    // Forged EVENT messages refused by Update since the listener was made.
+    long RefusedEvents() const { return m_RefusedEvents; }
+
+protected:
+    void ProcessBundle(const osc::ReceivedBundle& b, const IpEndpointName& from) override;
+    void ProcessMessage(const osc::ReceivedMessage& m, const IpEndpointName& from) override;
+
+private:
+    // Frame side, per message.
+    void Route(zeDatas& message, zeOutlets* outlets, bool debug, zeEventList* events, int api,
+               int objectId, bool receiveEvents, zeOscRequests* requests);
+
+    UdpListeningReceiveSocket* m_pSocket;
+    zeText0 m_Where;
+    std::atomic<bool> m_bStopping;
+    std::atomic<bool> m_bRunning;
+
+    // Receive thread only: the datagram being decoded.
+    std::vector<std::unique_ptr<zeDatas>> m_Batch;
+    std::vector<zeText0> m_BatchLog;
+    int m_Depth;
+    // Messages the frame thread handed back, written over by the next ones.
+    std::vector<std::unique_ptr<zeDatas>> m_Reuse;
+
+    // Guarded by m_QueueMutex.
+    mutable std::mutex m_QueueMutex;
+    std::vector<std::unique_ptr<zeDatas>> m_Queue;
+    std::vector<zeText0> m_PendingLog;
+    std::vector<std::unique_ptr<zeDatas>> m_Returned;
+    zeOscListenerCounts m_Counts;
+    std::atomic<long> m_Queued;
+
+    std::atomic<bool> m_bDebug;
+
+    // Frame thread only.
+    std::vector<std::unique_ptr<zeDatas>> m_Draining;
+    zeOutlet* m_Bindings[BindingCount];
+    zeOscListenerCounts m_Reported;
+    long m_RefusedEvents;
+};

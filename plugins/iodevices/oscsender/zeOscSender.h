@@ -1,0 +1,101 @@
+// zeOscSender: the output device that sends OSC over UDP to a list of hosts.
+//
+// Every message leaves as one datagram per host: an OSC 1.0 bundle with the
+// time tag 1 (immediately) holding one message addressed "/zelvan", whose
+// arguments are the numbers and texts of a data list (int i, 64-bit h,
+// double d, float f, text s; data of other types are skipped).
+//
+// What it sends, once per frame:
+//   - the events of the devices its "devices" text selects ("keyboard",
+//     "mouse", ..., "console"), as "EVENT", device id, code and the four
+//     values, when "send_events" is on; with "delete_events" on, the events
+//     it sent are taken off the list (no other event, never a message or a
+//     data message);
+//   - the console's remote-control replies (device 20, code 333 data
+//     messages), when "send_zelvan_api" is on; the console deletes them;
+//   - what reaches its "DATAMESSAGE" and "DATAMESSAGES" inlets.
+//
+// Parameters (reference numbers after the object's own three):
+//   3 hosts            TEXT  127.0.0.1 3335  host name or address, port
+//   4 port             NUM   3335            (not used for sending)
+//   5 devices          TEXT  keyboard        comma-separated device names
+//   6 latency          NUM   30              (not used for sending)
+//   7 max_events       NUM   10              (not used for sending)
+//   8 send_events      NUM   0
+//   9 delete_events    NUM   0
+//  10 send_zelvan_api  NUM   1
+//  11 debug            NUM   0
+// Hosts and their sockets are fixed at Init; the rest is read every frame.
+//
+// Sending never throws into the frame loop: a host that cannot be resolved
+// gets no socket (logged), a socket whose connect fails sends each datagram
+// to its address instead, and the result of a send is not checked (a host
+// that is not there only loses its packets).
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/zeArray.h"
+#include "foundation/zeArrays.h"
+#include "objects/zeIODevice.h"
+
+namespace osc
+{
+class OutboundPacketStream;
+}
+class zeOscTransmitSocket;
+
+ZE_ARRAY(zeUdpTransmitSocketArray, zeOscTransmitSocket*);
+
+class zeOscSender : public zeIODevice
+{
+public:
+    static const int PacketBufferSize = 60000;
+    static const int DeviceIds = 21;
+
+    zeOscSender();
+    ~zeOscSender() override;
+
+    using zeIODevice::Init;
+    bool Init() override;
+    // Releases the packet stream, its buffer and the sockets.
+    bool Finish() override;
+    void Update(zeEventList* events) override;
+    zeConfigDefinition* GetDefinition(zeConfigDefinition* definition) override;
+
+    signed char GetStatus(int code) override;
+    int GetValue(int code) override;
+    bool SetStatus(int code, signed char state) override;
+    int GetCode(zeText0 name) override;
+
+    void UpdateParameters();
+    // One bundle of the list to host number host.
+    void SendDataMessage(int host, zeDatas& data);
+
+    // Whether the events of a device id are selected.
+    bool Selected(int deviceId) const;
+    // The device id of a name of the device-name table; -1 when none.
+    static int DeviceId(const zeText0& name);
+    int HostCount() const { return static_cast<int>(m_HostNames.Count()); }
+
+private:
+    void SendToAll(zeDatas& data);
+    void ReleaseSockets();
+
+    bool m_bDebug;
+    zeUdpTransmitSocketArray m_Sockets;
+    osc::OutboundPacketStream* m_pPacketStream;
+    char* m_pPacketBuffer;
+    int m_iPacketBufferSize;
+    int m_SendZelvanApi;
+    int m_SendEvents;
+    int m_Port;
+    zeText0 m_DevicesText;
+    zeTextArray m_DeviceNames;
+    zeTextArray m_HostNames;
+    zeIntArray m_Ports;
+    bool m_Selected[DeviceIds];
+    bool m_bDeleteEvents;
+    float m_fLatency;
+    int m_MaxEvents;
+};

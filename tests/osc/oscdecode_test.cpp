@@ -1,0 +1,242 @@
+// The packet listener's decoding, fed datagrams directly: the address → kind
+// and type tag → datum tables, bundle order, and datagrams that are no OSC
+// packet (dropped whole and counted). What was queued is read where the
+// device publishes it: a DATAMESSAGES outlet.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "objects/zeConnector.h"
+#include "ze_osc_test_util.h"
+#include "zeOscPacketListener.h"
+
+namespace
+{
+
+using zetest::Packet;
+
+class DecodeTest : public ::testing::Test
+{
+protected:
+    DecodeTest()
+    {
+        m_All.Init("DATAMESSAGES", 0, zeText0("MESSAGES"));
+        m_Outlets.Add(&m_All);
+    }
+
+    void Feed(const std::string& bytes)
+    {
+        m_Listener.ProcessPacket(bytes.data(), static_cast<int>(bytes.size()), IpEndpointName());
+    }
+
+    // Everything queued since the last call.
+    std::vector<zeDatas> Drain()
+    {
+        m_Listener.Update(&m_Outlets, false, nullptr, 0, 100, false, nullptr);
+        std::vector<zeDatas> out;
+        for (unsigned i = 0; i < m_All.GetMessages().Count(); i++)
+            out.push_back(m_All.GetMessages().Get(static_cast<int>(i)));
+        return out;
+    }
+
+    zeOscPacketListener m_Listener;
+    zeOutlet m_All;
+    zeOutlets m_Outlets;
+};
+
+// The kind text(s) and the type of every datum that follows.
+struct KindCase
+{
+    std::string address;
+    std::vector<std::string> kinds;
+};
+
+TEST_F(DecodeTest, AddressTableGivesTheKind)
+{
+    const std::vector<KindCase> cases = {
+        {"/1/xy", {"POSITION"}},
+        {"/touch", {"POSITION"}},
+        {"/emg/emg/ch3", {"EMGCH3"}},
+        {"/spec", {"SPEC"}},
+        {"/gyrosc/comp", {"COMPASS"}},
+        {"/gyrosc/mag", {"MAGNETO"}},
+        {"/gir", {"ORIENTATION"}},
+        {"/accxyz", {"ACCELERATION"}},
+        {"/beatmedium", {"BEATMEDIUM"}},
+        {"/andiamo", {"ANDIAMO"}},
+        {"/opencv", {"OPENCV"}},
+        {"/EXP/BLINK", {"EXP", "BLINK"}},
+        {"/EXP/FURROW", {"EXP", "FURROW"}},
+        {"/zelvan", {"ZELVAN"}},
+        {"/zelvan/abc", {"ZELVAN"}},
+        {"/zelv", {"/zelv"}},
+        {"/TOUCH", {"/TOUCH"}},
+        {"/touch/", {"/touch/"}},
+    };
+    for (const KindCase& c : cases)
+    {
+        Packet p;
+        *p << osc::BeginMessage(c.address.c_str()) << 0.25f << osc::EndMessage;
+        Feed(p.Bytes());
+        const std::vector<zeDatas> got = Drain();
+        ASSERT_EQ(got.size(), 1u) << c.address;
+        const zeDatas& m = got[0];
+        ASSERT_EQ(m.Count(), c.kinds.size() + 1) << c.address;
+        for (size_t k = 0; k < c.kinds.size(); k++)
+        {
+            EXPECT_EQ(m.Get(static_cast<int>(k)).Type(), ZE_DATA_TEXT) << c.address;
+            EXPECT_STREQ(m.Get(static_cast<int>(k)).Text(), c.kinds[k].c_str()) << c.address;
+        }
+        EXPECT_EQ(m.Get(static_cast<int>(c.kinds.size())).Type(), ZE_DATA_NUMBER_FLOAT);
+        EXPECT_FLOAT_EQ(m.Get(static_cast<int>(c.kinds.size())).Float(), 0.25f);
+    }
+}
+
+TEST_F(DecodeTest, TypeTagTableGivesTheDatum)
+{
+    const unsigned char blob[] = {0x00, 0x01, 0xfe, 0x7f, 0x00};
+    Packet p;
+    *p << osc::BeginMessage("/foo") << true << false << static_cast<osc::int32>(-7) << 'x'
+       << osc::RgbaColor(0x11223344) << osc::MidiMessage(0x01904060)
+       << static_cast<osc::int64>(1LL << 40) << osc::TimeTag(0x0102030405060708ULL) << 1.5f << 2.25
+       << "text" << osc::Symbol("sym") << osc::Blob(blob, sizeof(blob)) << osc::OscNil
+       << osc::Infinitum << osc::EndMessage;
+    Feed(p.Bytes());
+    const std::vector<zeDatas> got = Drain();
+    ASSERT_EQ(got.size(), 1u);
+    zeDatas m = got[0];
+    ASSERT_EQ(m.Count(), 16u);
+    EXPECT_STREQ(m[0].Text(), "/foo");
+
+    struct Expect
+    {
+        zeDataType type;
+        long long number;
+    };
+    const Expect ints[] = {
+        {ZE_DATA_NUMBER_INT, 1},          {ZE_DATA_NUMBER_INT, 0},
+        {ZE_DATA_NUMBER_INT, -7},         {ZE_DATA_NUMBER_CHAR, 'x'},
+        {ZE_DATA_NUMBER_INT, 0x11223344}, {ZE_DATA_NUMBER_INT, 0x01904060},
+        {ZE_DATA_NUMBER_LONG, 1LL << 40}, {ZE_DATA_NUMBER_LONG, 0x0102030405060708LL}};
+    for (int i = 0; i < 8; i++)
+    {
+        EXPECT_EQ(m[i + 1].Type(), ints[i].type) << "argument " << i;
+        if (ints[i].type == ZE_DATA_NUMBER_LONG)
+            EXPECT_EQ(m[i + 1].Long(), ints[i].number) << "argument " << i;
+        else if (ints[i].type == ZE_DATA_NUMBER_CHAR)
+            EXPECT_EQ(m[i + 1].Char(), 'x');
+        else
+            EXPECT_EQ(m[i + 1].Int(), static_cast<int>(ints[i].number)) << "argument " << i;
+    }
+    EXPECT_EQ(m[9].Type(), ZE_DATA_NUMBER_FLOAT);
+    EXPECT_FLOAT_EQ(m[9].Float(), 1.5f);
+    EXPECT_EQ(m[10].Type(), ZE_DATA_NUMBER_DOUBLE);
+    EXPECT_DOUBLE_EQ(m[10].Double(), 2.25);
+    EXPECT_EQ(m[11].Type(), ZE_DATA_TEXT);
+    EXPECT_STREQ(m[11].Text(), "text");
+    EXPECT_EQ(m[12].Type(), ZE_DATA_TEXT);
+    EXPECT_STREQ(m[12].Text(), "sym");
+    // A blob: its bytes in the datum's own text, no pointer into the socket's
+    // buffer.
+    EXPECT_EQ(m[13].Type(), ZE_DATA_POINTER);
+    EXPECT_EQ(m[13].Pointer(), nullptr);
+    EXPECT_EQ(m[13].Size(), sizeof(blob));
+    EXPECT_STREQ(m[13].Text(), "0001fe7f00");
+    EXPECT_EQ(m[14].Type(), ZE_DATA_NUMBER_INT);
+    EXPECT_EQ(m[14].Int(), 0);
+    EXPECT_EQ(m[15].Type(), ZE_DATA_NUMBER_INT);
+    EXPECT_EQ(m[15].Int(), 1);
+}
+
+TEST_F(DecodeTest, BundlesKeepTheirOrderNestedOnesToo)
+{
+    Packet p;
+    *p << osc::BeginBundleImmediate << osc::BeginMessage("/a") << osc::EndMessage
+       << osc::BeginBundle(5) << osc::BeginMessage("/b") << 1 << osc::EndMessage
+       << osc::BeginMessage("/c") << osc::EndMessage << osc::EndBundle << osc::BeginMessage("/d")
+       << osc::EndMessage << osc::EndBundle;
+    Feed(p.Bytes());
+    Packet single;
+    *single << osc::BeginMessage("/e") << osc::EndMessage;
+    Feed(single.Bytes());
+
+    const std::vector<zeDatas> got = Drain();
+    ASSERT_EQ(got.size(), 5u);
+    const char* order[] = {"/a", "/b", "/c", "/d", "/e"};
+    for (int i = 0; i < 5; i++)
+        EXPECT_STREQ(got[static_cast<size_t>(i)].Get(0).Text(), order[i]);
+    EXPECT_EQ(got[1].Count(), 2u);
+    EXPECT_EQ(got[0].Count(), 1u);
+    EXPECT_TRUE(Drain().empty());
+}
+
+TEST_F(DecodeTest, GarbageIsDroppedWholeAndCounted)
+{
+    std::vector<std::string> garbage = {
+        std::string(),
+        "abc",
+        std::string("/foo\0\0\0", 7),          // not a multiple of four
+        std::string("/foo\0\0\0\0,i\0\0", 12), // an int without its bytes
+        std::string("/foo\0\0\0\0,x\0\0", 12), // an unknown type tag
+        std::string("#bundle\0\0\0\0\0\0\0\0\1\0\0\0\x40", 20),
+    };
+    // A bundle whose second element is broken: its first element is not
+    // queued either.
+    {
+        Packet good;
+        *good << osc::BeginBundleImmediate << osc::BeginMessage("/first") << osc::EndMessage
+              << osc::EndBundle;
+        std::string bytes = good.Bytes();
+        bytes += std::string("\0\0\0\x08/x\0\0,i\0\0", 12);
+        garbage.push_back(bytes);
+    }
+    // Bundles nested deeper than the listener takes.
+    {
+        std::string inner("\0\0\0\x08/z\0\0,\0\0\0", 12);
+        for (int depth = 0; depth < zeOscPacketListener::MaxBundleDepth + 1; depth++)
+        {
+            std::string bundle = std::string("#bundle\0", 8) + std::string(7, '\0') + '\1' + inner;
+            const uint32_t size = static_cast<uint32_t>(bundle.size());
+            inner = std::string(1, static_cast<char>(size >> 24)) + static_cast<char>(size >> 16) +
+                    static_cast<char>(size >> 8) + static_cast<char>(size) + bundle;
+        }
+        garbage.push_back(inner.substr(4));
+    }
+    for (const std::string& g : garbage)
+        Feed(g);
+
+    Packet valid;
+    *valid << osc::BeginMessage("/after") << 3 << osc::EndMessage;
+    Feed(valid.Bytes());
+
+    const zeOscListenerCounts counts = m_Listener.Counts();
+    EXPECT_EQ(counts.malformed, static_cast<long>(garbage.size()));
+    EXPECT_EQ(counts.queued, 1);
+    zetest::TakeLog();
+    const std::vector<zeDatas> got = Drain();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_STREQ(got[0].Get(0).Text(), "/after");
+    EXPECT_EQ(got[0].Get(1).Int(), 3);
+    EXPECT_TRUE(zetest::Logged(zetest::TakeLog(), "dropped " + std::to_string(garbage.size()) +
+                                                      " datagram(s) that are no valid OSC packet"));
+}
+
+TEST_F(DecodeTest, QueueIsBoundedAndCountsWhatItDrops)
+{
+    Packet p;
+    *p << osc::BeginMessage("/n") << 1 << osc::EndMessage;
+    const std::string bytes = p.Bytes();
+    const size_t limit = zeOscPacketListener::QueueLimit;
+    for (size_t i = 0; i < limit + 10; i++)
+        Feed(bytes);
+    EXPECT_EQ(m_Listener.Counts().overflow, 10);
+    zetest::TakeLog();
+    EXPECT_EQ(Drain().size(), limit);
+    EXPECT_TRUE(zetest::Logged(zetest::TakeLog(), "queue full: dropped 10 message(s)"));
+    Feed(bytes);
+    EXPECT_EQ(Drain().size(), 1u);
+}
+
+} // namespace

@@ -1,0 +1,227 @@
+// The OSC sender plug-in, made by the device manager from its library: the
+// bytes it sends to a loopback socket for events, replies and inlet data, the
+// device selection, and which events it deletes.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "objects/zeConnector.h"
+#include "ze_osc_test_util.h"
+
+namespace
+{
+
+std::string Be32(uint32_t v)
+{
+    return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16),
+                       static_cast<char>(v >> 8), static_cast<char>(v)};
+}
+
+// The bundle the sender makes around one "/zelvan" message of the type tags
+// and argument bytes.
+std::string Bundle(const std::string& tags, const std::string& arguments)
+{
+    std::string tagText = "," + tags;
+    tagText += std::string(4 - tagText.size() % 4, '\0');
+    const std::string message = std::string("/zelvan\0", 8) + tagText + arguments;
+    return std::string("#bundle\0", 8) + Be32(0) + Be32(1) +
+           Be32(static_cast<uint32_t>(message.size())) + message;
+}
+
+class SenderTest : public ::testing::Test
+{
+protected:
+    zeIODevice* Sender(const std::string& extra, const std::string& hosts = std::string())
+    {
+        return m_Rig.Make(
+            "oscsender", "oscout",
+            zetest::Param("hosts", "TEXT",
+                          hosts.empty() ? zetest::Host("127.0.0.1", m_Peer.Port()) : hosts) +
+                extra,
+            110);
+    }
+    void SetText(zeIODevice* device, const char* name, const char* text)
+    {
+        device->GetConfig().GetParam(zeText0(name)).GetValue(0).GetSubValue(0).SetText(text);
+    }
+
+    zetest::DeviceRig m_Rig;
+    zetest::UdpPeer m_Peer;
+};
+
+TEST_F(SenderTest, SelectedEventGoesOutAsOneExactBundle)
+{
+    ASSERT_NE(Sender(zetest::Num("send_events", "1")), nullptr);
+    m_Rig.Events()->Add(0, 768, 97, 1, -2, 3, nullptr); // keyboard: selected by default
+    m_Rig.Events()->Add(1, 1024, 5, 6, 7, 8, nullptr);  // mouse: not selected
+    m_Rig.Events()->Add(21, 1, 0, 0, 0, 0, nullptr);    // no device id of the table
+    m_Rig.Frame();
+
+    std::string arguments = std::string("EVENT\0\0\0", 8);
+    for (int v : {0, 768, 97, 1, -2, 3})
+        arguments += Be32(static_cast<uint32_t>(v));
+    EXPECT_EQ(m_Peer.Receive(), Bundle("siiiiii", arguments));
+    EXPECT_EQ(m_Peer.Receive(100), std::string());
+    // delete_events is off: the events stay for the others.
+    EXPECT_EQ(m_Rig.Events()->Count(), 3);
+}
+
+TEST_F(SenderTest, DevicesTextSelectsByExactNames)
+{
+    zeIODevice* device = Sender("");
+    ASSERT_NE(device, nullptr);
+    zetest::TakeLog();
+    struct Case
+    {
+        const char* text;
+        bool keyboard;
+        bool mouse;
+        bool console;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"keyboard,mouse", true, true, false, nullptr},
+        {"mouse,,keyboard,", true, true, false, nullptr},
+        {"keyboard, mouse", true, false, false, "Bad device name:  mouse"},
+        {"", true, false, false, nullptr}, // empty: the selection stays
+        {"console,Mouse", false, false, true, "Bad device name: Mouse"},
+    };
+    for (const Case& c : cases)
+    {
+        SetText(device, "devices", c.text);
+        device->GetConfig().GetParam(zeText0("send_events")).GetValue(0).GetSubValue(0).SetInt(1);
+        m_Rig.Events()->Add(0, 768, 1, 0, 0, 0, nullptr);
+        m_Rig.Events()->Add(1, 1024, 2, 0, 0, 0, nullptr);
+        m_Rig.Events()->Add(20, 5, 3, 0, 0, 0, nullptr);
+        m_Rig.Frame();
+        m_Rig.m_Manager.PurgeEvents();
+        int got[3] = {0, 0, 0};
+        for (std::string d = m_Peer.Receive(200); !d.empty(); d = m_Peer.Receive(50))
+        {
+            const int id = static_cast<int>(static_cast<unsigned char>(d[51]));
+            got[id == 20 ? 2 : id]++;
+        }
+        EXPECT_EQ(got[0], c.keyboard ? 1 : 0) << c.text;
+        EXPECT_EQ(got[1], c.mouse ? 1 : 0) << c.text;
+        EXPECT_EQ(got[2], c.console ? 1 : 0) << c.text;
+        const std::vector<std::string> lines = zetest::TakeLog();
+        if (c.error != nullptr)
+            EXPECT_TRUE(zetest::LoggedExactly(lines, std::string("Error! ") + c.error)) << c.text;
+        else
+            EXPECT_EQ(zetest::CountLogged(lines, "Bad device name"), 0) << c.text;
+    }
+}
+
+TEST_F(SenderTest, DeletesOnlyTheEventsItSent)
+{
+    ASSERT_NE(Sender(zetest::Num("send_events", "1") + zetest::Num("delete_events", "1") +
+                     zetest::Param("devices", "TEXT",
+                                   "<VAL>" + zetest::D("keyboard,console") + "</VAL>")),
+              nullptr);
+    zeEventList* events = m_Rig.Events();
+    zeDatas* reply = new zeDatas();
+    reply->Add(zeData(zeText0("consoleget")));
+    events->Add(0, 768, 1, 0, 0, 0, nullptr);
+    events->Add(3, 1, 1, 0, 0, 0, nullptr);
+    events->Add(new zeMessage(7, 8, zeData(1)));
+    events->Add(new zeEvent(ZE_IODEVICE_CONSOLE, ZE_ACTION_ZELVANAPI_EVENT_SEND, -1, 0, 0,
+                            ZE_DATAMESSAGE, reply));
+    m_Rig.Frame();
+
+    int kinds[3] = {0, 0, 0};
+    {
+        zeEventListLock hold(events);
+        for (zeEvent* e = events->First(); e != nullptr; e = e->m_pNext)
+            kinds[e->Kind()]++;
+    }
+    EXPECT_EQ(kinds[ZE_EVENT_DEVICE], 1);      // the mixer event was not selected
+    EXPECT_EQ(kinds[ZE_EVENT_MESSAGE], 1);     // never deleted by the sender
+    EXPECT_EQ(kinds[ZE_EVENT_DATAMESSAGE], 1); // the reply stays for the console
+    // The keyboard event, then the reply.
+    const std::string first = m_Peer.Receive();
+    EXPECT_EQ(first.substr(28, 4), ",sii");
+    const std::string second = m_Peer.Receive();
+    EXPECT_EQ(second, Bundle("s", std::string("consoleget\0\0", 12)));
+    events->Finish();
+    delete reply;
+}
+
+TEST_F(SenderTest, ReplyAndInletDataCarryTheirNumbersAndTexts)
+{
+    ASSERT_NE(
+        Sender(zetest::Param("inlet", "INLET",
+                             "<VAL>" + zetest::D("DATAMESSAGE") + zetest::D("MESSAGE") + "</VAL>")),
+        nullptr);
+    zeIODevice* device = m_Rig.m_Manager.IODevices().Get(0);
+
+    // A reply with every type: those without a tag are skipped.
+    zeDatas* reply = new zeDatas();
+    reply->Add(zeData(zeText0("ok")));
+    reply->Add(zeData(7));
+    reply->Add(zeData(static_cast<long long>(1) << 33));
+    reply->Add(zeData(0.5));
+    reply->Add(zeData(0.25f));
+    reply->Add(zeData('c'));
+    reply->Add(zeData(reinterpret_cast<void*>(reply), 4, ZE_DATA_POINTER));
+    m_Rig.Events()->Add(new zeEvent(ZE_IODEVICE_CONSOLE, ZE_ACTION_ZELVANAPI_EVENT_SEND, -1, 0, 0,
+                                    ZE_DATAMESSAGE, reply));
+    // A reply without its list is not sent.
+    m_Rig.Events()->Add(new zeEvent(ZE_IODEVICE_CONSOLE, ZE_ACTION_ZELVANAPI_EVENT_SEND, -1, 0, 0,
+                                    ZE_DATAMESSAGE, nullptr));
+    m_Rig.Frame();
+
+    const std::string half = std::string("\x3f\xe0\0\0\0\0\0\0", 8);
+    EXPECT_EQ(m_Peer.Receive(), Bundle("sihdf", std::string("ok\0\0", 4) + Be32(7) + Be32(2) +
+                                                    Be32(0) + half + Be32(0x3e800000)));
+    EXPECT_EQ(m_Peer.Receive(100), std::string());
+    m_Rig.Events()->Finish();
+    delete reply;
+
+    // The DATAMESSAGE inlet: once per message that arrives; an absent
+    // message still sends "/zelvan" with no argument.
+    zeInlet* inlet = device->GetInlets().Get(device->GetInletIndex("DATAMESSAGE"));
+    ASSERT_NE(inlet, nullptr);
+    zeDatas message;
+    message.Add(zeData(zeText0("hello")));
+    inlet->GetData()->SetMessage(&message);
+    inlet->Update(true);
+    m_Rig.Frame();
+    EXPECT_EQ(m_Peer.Receive(), Bundle("s", std::string("hello\0\0\0", 8)));
+    m_Rig.Frame();
+    EXPECT_EQ(m_Peer.Receive(100), std::string());
+    inlet->GetData()->SetMessage(nullptr);
+    inlet->Update(true);
+    m_Rig.Frame();
+    EXPECT_EQ(m_Peer.Receive(), Bundle("", ""));
+}
+
+TEST_F(SenderTest, TooLongTextAndBadHostsAreReportedNotThrown)
+{
+    zeIODevice* device =
+        Sender("", zetest::Host("127.0.0.1", m_Peer.Port()) + zetest::Host("no such host!", 3335) +
+                       zetest::Host("127.0.0.1", 0));
+    ASSERT_NE(device, nullptr);
+    const std::vector<std::string> lines = zetest::TakeLog();
+    EXPECT_TRUE(zetest::Logged(lines, "unknown host, nothing is sent to it: no such host!"));
+    EXPECT_TRUE(zetest::Logged(lines, "bad UDP port for host 127.0.0.1:0"));
+
+    zeDatas* reply = new zeDatas();
+    reply->Add(zeData(1));
+    reply->Add(zeData(zeText0(std::string(70000, 'x').c_str())));
+    reply->Add(zeData(2));
+    m_Rig.Events()->Add(new zeEvent(ZE_IODEVICE_CONSOLE, ZE_ACTION_ZELVANAPI_EVENT_SEND, -1, 0, 0,
+                                    ZE_DATAMESSAGE, reply));
+    m_Rig.Frame();
+    EXPECT_EQ(m_Peer.Receive(), Bundle("i", Be32(1)));
+    EXPECT_TRUE(zetest::Logged(zetest::TakeLog(),
+                               "Data too long for buffer: (max OUTPUT_BUFFER_SIZE:60000)"));
+    m_Rig.Events()->Finish();
+    delete reply;
+
+    // Finished, it sends nothing.
+    device->Finish();
+    EXPECT_EQ(device->GetCode("keyboard"), -1);
+    EXPECT_EQ(device->GetStatus(0), -1);
+}
+
+} // namespace
