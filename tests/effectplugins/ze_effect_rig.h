@@ -18,6 +18,7 @@
 #include "foundation/zeTempo.h"
 #include "objects/zeIODevice.h"
 #include "objects/zeIODeviceManager.h"
+#include "render/zeTexParam.h"
 #include "render/ze_render_rig.h"
 #include "resources/zeDataManager.h"
 #include "resources/zeEffect.h"
@@ -229,6 +230,40 @@ public:
     {
         glClearColor(r, g, b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+
+    // A w x h texture made by the texture manager from RGBA pixels, row by
+    // row from the bottom.
+    zeTexture* MakeTexture(const std::string& name, int w, int h, std::vector<unsigned char> pixels)
+    {
+        const int id = m_Render.Textures()->AddTexture(
+            name.c_str(), static_cast<unsigned>(w), static_cast<unsigned>(h), pixels.data(),
+            GL_RGBA, GL_UNSIGNED_BYTE, ZE_TEXPARAM_2D_DEFAULT);
+        return id < 0 ? nullptr : m_Render.Textures()->GetTexture(static_cast<unsigned>(id));
+    }
+    // A w x h texture whose quadrants are red (bottom left), green (bottom
+    // right), blue (top left) and white (top right).
+    zeTexture* QuadrantTexture(int w = 64, int h = 64)
+    {
+        std::vector<unsigned char> pixels(static_cast<size_t>(w * h * 4));
+        for (int y = 0; y < h; y++)
+            for (int x = 0; x < w; x++)
+            {
+                unsigned char* p = &pixels[static_cast<size_t>((y * w + x) * 4)];
+                const bool right = x >= w / 2;
+                const bool top = y >= h / 2;
+                p[0] = (!top || right) && !(right && !top) ? 255 : 0;
+                p[1] = (right && !top) || (right && top) ? 255 : 0;
+                p[2] = top ? 255 : 0;
+                p[3] = 255;
+            }
+        return MakeTexture("quadrants", w, h, pixels);
+    }
+    // Gives the current value of the object's texture parameter the texture
+    // (what binding the value's name will do).
+    static void BindTexture(zeEffect* e, const char* param, zeTexture* texture)
+    {
+        e->GetConfig().GetParam(zeText0(param)).GetValue(-1).GetSubValue(0).SetTexture(texture);
     }
 
     zeEffectManager& Effects() { return m_Effects; }

@@ -89,17 +89,6 @@ void zePostEffectDebug::Update(zeEventList* events)
     m_EventSummary.Set(0, zeText0("Events List:") + IntToStr(count));
 }
 
-zeText0 zePostEffectDebug::StatusLine(const zeText0& rate, uint32_t ticks, double angle)
-{
-    const uint32_t minutes = ticks / 60000u;
-    const uint32_t seconds = (ticks % 60000u) / 1000u;
-    const uint32_t frames = (ticks % 1000u) * 25u / 1000u;
-    return rate + " ticks: " + IntToStr(static_cast<int>(ticks), 10) +
-           " ang: " + FloatToStr(static_cast<float>(angle)) +
-           " timecode: " + IntToStr(static_cast<int>(minutes), 2) + ":" +
-           IntToStr(static_cast<int>(seconds), 2) + ":" + IntToStr(static_cast<int>(frames), 2);
-}
-
 void zePostEffectDebug::Draw(zeTempo* tempo, zeEffectState* parent)
 {
     BeginDraw(tempo, parent);

@@ -32,8 +32,19 @@ public:
     // "Events List:<n>", then one text per event of the last Update.
     const zeTextArray& GetEventSummary() const { return m_EventSummary; }
 
-    // The status line's text for a frame-rate text, a tick count and an angle.
-    static zeText0 StatusLine(const zeText0& rate, uint32_t ticks, double angle);
+    // The status line's text for a frame-rate text, a tick count and an
+    // angle: the time code counts minutes, seconds and frames at 25 per
+    // second (minutes are not limited to two digits).
+    static zeText0 StatusLine(const zeText0& rate, uint32_t ticks, double angle)
+    {
+        const uint32_t minutes = ticks / 60000u;
+        const uint32_t seconds = (ticks % 60000u) / 1000u;
+        const uint32_t frames = (ticks % 1000u) * 25u / 1000u;
+        return rate + " ticks: " + IntToStr(static_cast<int>(ticks), 10) +
+               " ang: " + FloatToStr(static_cast<float>(angle)) +
+               " timecode: " + IntToStr(static_cast<int>(minutes), 2) + ":" +
+               IntToStr(static_cast<int>(seconds), 2) + ":" + IntToStr(static_cast<int>(frames), 2);
+    }
 
 private:
     zeTextArray m_EventSummary;

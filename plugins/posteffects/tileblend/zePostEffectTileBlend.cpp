@@ -223,13 +223,6 @@ void zePostEffectTileBlend::ReleaseGrid()
     }
 }
 
-const zeBlendTile* zePostEffectTileBlend::GetTile(int i, int j) const
-{
-    if (m_ppGrid == nullptr || i < 0 || i > m_Columns || j < 0 || j > m_Rows)
-        return nullptr;
-    return &m_ppGrid[i][j];
-}
-
 void zePostEffectTileBlend::InitGrid()
 {
     ReleaseGrid();

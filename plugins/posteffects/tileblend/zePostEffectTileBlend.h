@@ -60,7 +60,12 @@ public:
     uint32_t GetStepCounter() const { return m_StepCounter; }
     // Tile (i, j), 0 <= i <= columns, 0 <= j <= rows; null outside or
     // without a grid.
-    const zeBlendTile* GetTile(int i, int j) const;
+    const zeBlendTile* GetTile(int i, int j) const
+    {
+        if (m_ppGrid == nullptr || i < 0 || i > m_Columns || j < 0 || j > m_Rows)
+            return nullptr;
+        return &m_ppGrid[i][j];
+    }
 
 private:
     void ReleaseGrid();

@@ -133,17 +133,6 @@ zeParam& zeWarpMesh::PointsParam()
     return m_Config[zeRef(POINTS)];
 }
 
-zeVector2<float> zeWarpMesh::GetPoint(int i, int j) const
-{
-    return Inside(i, j) && m_pPoints != nullptr ? m_pPoints[j * m_Width + i] : zeVector2<float>();
-}
-
-zeVector2<float> zeWarpMesh::GetTexCoord(int i, int j) const
-{
-    return Inside(i, j) && m_pTexCoords != nullptr ? m_pTexCoords[j * m_Width + i]
-                                                   : zeVector2<float>();
-}
-
 void zeWarpMesh::Allocate(int w, int h)
 {
     delete[] m_pPoints;
@@ -230,19 +219,20 @@ void zeWarpMesh::UpdateParameters()
         points.AddValue(value);
         points.SetIndexValue(points.GetValuesCount() - 1);
         ResetPuntos();
-        zeValue& fresh = points.GetValue(-1);
+        // Built at its full length at once, then stored.
+        zeValueBases numbers(4 * count);
         for (int k = 0; k < count; k++)
         {
-            const float numbers[4] = {m_pPoints[k].X(), m_pPoints[k].Y(), m_pTexCoords[k].X(),
-                                      m_pTexCoords[k].Y()};
-            for (float n : numbers)
+            const float xyst[4] = {m_pPoints[k].X(), m_pPoints[k].Y(), m_pTexCoords[k].X(),
+                                   m_pTexCoords[k].Y()};
+            for (int n = 0; n < 4; n++)
             {
-                zeValueBase sub;
+                zeValueBase& sub = numbers.GetRef(4 * k + n);
                 sub.SetType(ZE_VALUE_FLOAT);
-                sub.SetFloat(n);
-                fresh.AddSubValue(sub);
+                sub.SetFloat(xyst[n]);
             }
         }
+        points.GetValue(-1).GetSubValues() = numbers;
     }
 
     // The selection stays where it was unless the grid has shrunk past it.

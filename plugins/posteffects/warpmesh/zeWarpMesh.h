@@ -33,8 +33,8 @@ class zeTexture;
 class zeWarpMesh : public zePostEffect
 {
 public:
-    // The largest grid: 65536 points.
-    static constexpr int MaxPoints = 65536;
+    // The largest grid: 1024 points (32 x 32, or any other shape).
+    static constexpr int MaxPoints = 1024;
 
     zeWarpMesh();
     ~zeWarpMesh() override;
@@ -63,8 +63,16 @@ public:
     int GetSelectorJ() const { return m_SelectorJ; }
     int GetMode() const { return m_Mode; }
     // Point (i, j) and its texture coordinate; (0, 0) outside the grid.
-    zeVector2<float> GetPoint(int i, int j) const;
-    zeVector2<float> GetTexCoord(int i, int j) const;
+    zeVector2<float> GetPoint(int i, int j) const
+    {
+        return Inside(i, j) && m_pPoints != nullptr ? m_pPoints[j * m_Width + i]
+                                                    : zeVector2<float>();
+    }
+    zeVector2<float> GetTexCoord(int i, int j) const
+    {
+        return Inside(i, j) && m_pTexCoords != nullptr ? m_pTexCoords[j * m_Width + i]
+                                                       : zeVector2<float>();
+    }
 
 private:
     void Perform(int action);

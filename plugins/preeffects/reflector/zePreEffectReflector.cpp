@@ -205,13 +205,6 @@ bool zePreEffectReflector::Finish()
     return PreFinish();
 }
 
-const float* zePreEffectReflector::GetTexCoord(int row, int column) const
-{
-    if (m_pTexCoords == nullptr || row < 0 || row >= m_nRows || column < 0 || column >= m_nColumns)
-        return nullptr;
-    return &m_pTexCoords[2 * (m_nColumns * row + column)];
-}
-
 void zePreEffectReflector::Calculate()
 {
     const double angle = m_EffectState.tempo.m_Angle;

@@ -80,7 +80,13 @@ public:
     int GetVertexCount() const { return m_nVertices; }
     // Texture coordinate (s, t) of vertex (row, column) after the last
     // Calculate; null outside the mesh or without one.
-    const float* GetTexCoord(int row, int column) const;
+    const float* GetTexCoord(int row, int column) const
+    {
+        if (m_pTexCoords == nullptr || row < 0 || row >= m_nRows || column < 0 ||
+            column >= m_nColumns)
+            return nullptr;
+        return &m_pTexCoords[2 * (m_nColumns * row + column)];
+    }
 
 private:
     double m_GeneralX;
