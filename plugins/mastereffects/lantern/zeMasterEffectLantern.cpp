@@ -114,8 +114,10 @@ void zeMasterEffectLantern::Draw(zeTempo* tempo, zeEffectState* parent)
     zeRenderManager* render = zeFrameRenderManager(*this);
     const float width = render != nullptr ? static_cast<float>(render->ScreenWidth()) : 0.0f;
     const float height = render != nullptr ? static_cast<float>(render->ScreenHeight()) : 0.0f;
+    // The strip along the bottom tenth of the output, 800 x 60 units: the
+    // indicator's 5 x 5 units make a square of 5 x 5 pixels at 800 x 600.
     glViewport(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height * 0.1));
-    glOrtho(0.0, 800.0, 0.0, 600.0, -1.0, 1.0);
+    glOrtho(0.0, 800.0, 0.0, 60.0, -1.0, 1.0);
 
     glPointSize(4.0f);
     glDisable(GL_TEXTURE_2D);

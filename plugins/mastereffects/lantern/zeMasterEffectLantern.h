@@ -4,8 +4,8 @@
 //   7  switches every pre- and post-effect off, then the pre-effects named
 //      "erase" on again
 //   8  toggles every master effect but lantern, mainstrip and recallboard,
-//      and shows a small square at the bottom left of the output while the
-//      last master effect reached is off
+//      and shows a small magenta square at the bottom left of the output (5 x
+//      5 pixels at 800 x 600) while the last master effect reached is off
 // Every walk over a list ends at its first empty slot.
 //
 // Actions 0 to 5 act on the console's state (end the program, pause the
