@@ -146,6 +146,34 @@ TEST(EffectFrame, TwoObjectsShareOneLibraryUnloadedOnlyAfterBoth)
     EXPECT_EQ(rig.Effects().PostPlugins().Count(), 0u);
 }
 
+TEST(EffectFrame, TheShippedSampleConfigurationsLoadAndDraw)
+{
+    EffectRig rig;
+    ASSERT_TRUE(rig.ok());
+    ASSERT_TRUE(rig.Start(64, 64, 64, 64));
+    zetest::TakeLog();
+    for (const Library& lib : s_Libraries)
+    {
+        SCOPED_TRACE(lib.name);
+        const std::string config = std::string(lib.kind) + "/" + lib.name;
+        rig.WriteConfig(
+            config, zetest::ReadFile(std::string(ZE_TEST_SOURCE_DIR) + "/data/" + config + ".cfg"));
+        const zeZelvanObjectType type = std::string(lib.kind) == "posteffects" ? ZE_ZOB_POSTEFFECT
+                                        : std::string(lib.kind) == "preeffects"
+                                            ? ZE_ZOB_PREEFFECT
+                                            : ZE_ZOB_MASTEREFFECT;
+        zeEffect* e = rig.Load(type, lib.name, config);
+        ASSERT_NE(e, nullptr);
+        rig.Draw(e);
+        rig.Draw(e);
+        const std::vector<std::string> log = zetest::TakeLog();
+        // The only errors: key names that no device of the rig knows (its
+        // keyboard comes with the player).
+        EXPECT_EQ(zetest::CountLogged(log, "Error!"), zetest::CountLogged(log, "no se encontr"));
+        EXPECT_EQ(zetest::CountLogged(log, "Warning!"), 0);
+    }
+}
+
 // flatfinish's actions: 0 sets the x offset to the value, 2 adds value / 256
 // to the x scale, 3 to the y scale.
 class CodeWalk : public ::testing::Test
