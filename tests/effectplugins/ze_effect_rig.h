@@ -118,12 +118,13 @@ public:
 
     bool ok() const { return m_Render.ok(); }
 
-    // Screen and render size; the render manager draws straight into the
-    // window.
-    bool Start(int screenWidth, int screenHeight, int renderWidth, int renderHeight)
+    // Screen and render size; by default the render manager draws straight
+    // into the window.
+    bool Start(int screenWidth, int screenHeight, int renderWidth, int renderHeight,
+               zeRenderManagerMode mode = RENDERMANAGER_MODE_NORMAL)
     {
-        if (!m_Render.ok() || !m_Render.Start(RENDERMANAGER_MODE_NORMAL, screenWidth, screenHeight,
-                                              renderWidth, renderHeight))
+        if (!m_Render.ok() ||
+            !m_Render.Start(mode, screenWidth, screenHeight, renderWidth, renderHeight))
             return false;
         m_Effects.Init();
         m_Effects.SetResourceManager(&m_Render.Resources());
