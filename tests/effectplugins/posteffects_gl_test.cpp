@@ -1,0 +1,403 @@
+// The post-effect plug-ins drawn into a real GL context by the core's loaders
+// and read back pixel by pixel: warpmesh's default grid shows its texture
+// unchanged, its edits go into "points" and come back from the saved file,
+// and hostile sizes are refused; alignlattice clears to black and draws its
+// white pattern; flatfinish places its quad; tileblend's tiles reach their
+// targets in 60 frames; debug writes its status line.
+#include <gtest/gtest.h>
+
+#include <GL/glew.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "effectplugins/ze_effect_rig.h"
+#include "objects/zeEvent.h"
+#include "posteffects/debug/zePostEffectDebug.h"
+#include "posteffects/flatfinish/zePostEffectFlatFinish.h"
+#include "posteffects/tileblend/zePostEffectTileBlend.h"
+#include "posteffects/warpmesh/zeWarpMesh.h"
+
+namespace
+{
+
+using zetest::Codes;
+using zetest::ConfigFile;
+using zetest::D;
+using zetest::EffectRig;
+using zetest::One;
+using zetest::Param;
+
+// Whether the pixel at (x, y) is the colour, to within a few levels.
+::testing::AssertionResult PixelIs(EffectRig& rig, int x, int y, int r, int g, int b)
+{
+    unsigned char p[4];
+    rig.Pixel(x, y, p);
+    if (std::abs(p[0] - r) <= 8 && std::abs(p[1] - g) <= 8 && std::abs(p[2] - b) <= 8)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "pixel (" << x << ", " << y << ") is " << int(p[0]) << " " << int(p[1]) << " "
+           << int(p[2]) << ", not " << r << " " << g << " " << b;
+}
+
+class PostEffects : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(rig.ok());
+        ASSERT_TRUE(rig.Start(64, 64, 64, 64));
+        ASSERT_NE(rig.Keys(), nullptr);
+        zetest::TakeLog();
+    }
+    zeEffect* Load(const std::string& plugin, const std::string& config, const std::string& params)
+    {
+        rig.WriteConfig(config, ConfigFile(plugin, params));
+        return rig.Load(ZE_ZOB_POSTEFFECT, plugin, config);
+    }
+    // One frame of the action bound to key n.
+    void Tap(zeEffect* e, int n)
+    {
+        rig.Press(n, 1);
+        e->Interaction(&rig.Devices());
+        rig.Press(n, 0);
+    }
+
+    EffectRig rig;
+};
+
+// ---------------------------------------------------------------- warpmesh
+
+TEST_F(PostEffects, WarpMeshDefaultGridShowsTheTextureUnchanged)
+{
+    zeWarpMesh* mesh =
+        static_cast<zeWarpMesh*>(Load("warpmesh", "mesh", One("showgrid", "NUM", "0", "NUM")));
+    ASSERT_NE(mesh, nullptr);
+    ASSERT_EQ(mesh->GetWidth(), 5);
+    ASSERT_EQ(mesh->GetHeight(), 5);
+    // A lattice over the whole view, stored as 100 FLOAT sub-values.
+    EXPECT_FLOAT_EQ(mesh->GetPoint(0, 0).X(), -0.5f);
+    EXPECT_FLOAT_EQ(mesh->GetPoint(0, 0).Y(), -0.5f);
+    EXPECT_FLOAT_EQ(mesh->GetPoint(4, 4).X(), 0.5f);
+    EXPECT_FLOAT_EQ(mesh->GetPoint(4, 4).Y(), 0.5f);
+    EXPECT_FLOAT_EQ(mesh->GetTexCoord(4, 4).X(), 1.0f);
+    EXPECT_FLOAT_EQ(mesh->GetTexCoord(2, 1).Y(), 0.25f);
+    zeValue& stored = mesh->GetConfig().GetParam(zeText0("points")).GetValue(-1);
+    ASSERT_EQ(stored.GetSubValueCount(), 100);
+    EXPECT_EQ(stored.GetSubValue(99).GetType(), ZE_VALUE_FLOAT);
+    EXPECT_FLOAT_EQ(stored.GetSubValue(4 * 7).Float(), mesh->GetPoint(2, 1).X());
+
+    EffectRig::BindTexture(mesh, "texture", rig.QuadrantTexture());
+    rig.Clear(0.5f, 0.5f, 0.5f);
+    rig.Draw(mesh);
+    EXPECT_TRUE(PixelIs(rig, 8, 8, 255, 0, 0));
+    EXPECT_TRUE(PixelIs(rig, 56, 8, 0, 255, 0));
+    EXPECT_TRUE(PixelIs(rig, 8, 56, 0, 0, 255));
+    EXPECT_TRUE(PixelIs(rig, 56, 56, 255, 255, 255));
+    EXPECT_TRUE(PixelIs(rig, 24, 40, 0, 0, 255));
+}
+
+TEST_F(PostEffects, WarpMeshEditsAreStoredSavedAndReadBack)
+{
+    // Actions 1 (scale mode), 0 (move mode), 3 to 6 (selection), 7 and 8
+    // (left, right) and 11 (save) on keys of the same numbers.
+    const std::string codes = Codes({{"move", "k0"},
+                                     {"scale", "k1"},
+                                     {"none"},
+                                     {"left", "k3"},
+                                     {"right", "k4"},
+                                     {"up", "k5"},
+                                     {"down", "k6"},
+                                     {"xminus", "k7"},
+                                     {"xplus", "k8"},
+                                     {"yplus"},
+                                     {"yminus"},
+                                     {"save", "k11"}});
+    zeWarpMesh* mesh = static_cast<zeWarpMesh*>(Load("warpmesh", "mesh", codes));
+    ASSERT_NE(mesh, nullptr);
+
+    // The selection stops at the edges.
+    Tap(mesh, 3);
+    Tap(mesh, 6);
+    EXPECT_EQ(mesh->GetSelectorI(), 0);
+    EXPECT_EQ(mesh->GetSelectorJ(), 0);
+    Tap(mesh, 4);
+    Tap(mesh, 5);
+    ASSERT_EQ(mesh->GetSelectorI(), 1);
+    ASSERT_EQ(mesh->GetSelectorJ(), 1);
+
+    // Mode 0 moves the selected point by the step, three times.
+    for (int i = 0; i < 3; i++)
+        Tap(mesh, 8);
+    EXPECT_NEAR(mesh->GetPoint(1, 1).X(), -0.22f, 1e-5);
+    zeValue& stored = mesh->GetConfig().GetParam(zeText0("points")).GetValue(-1);
+    EXPECT_FLOAT_EQ(stored.GetSubValue(4 * 6).Float(), mesh->GetPoint(1, 1).X());
+
+    // Mode 1 scales the selected row about its mean x by 1 - step.
+    Tap(mesh, 1);
+    EXPECT_EQ(mesh->GetMode(), 1);
+    float mean = 0.0f;
+    for (int i = 0; i < 5; i++)
+        mean += mesh->GetPoint(i, 1).X();
+    mean /= 5.0f;
+    const float before = mesh->GetPoint(4, 1).X();
+    Tap(mesh, 7);
+    EXPECT_NEAR(mesh->GetPoint(4, 1).X(), mean + 0.99f * (before - mean), 1e-5);
+    EXPECT_FLOAT_EQ(mesh->GetPoint(4, 1).Y(), -0.25f);
+    EXPECT_FLOAT_EQ(mesh->GetPoint(4, 2).X(), 0.5f);
+    const float edited = mesh->GetPoint(4, 1).X();
+    const float moved = mesh->GetPoint(1, 1).X();
+
+    Tap(mesh, 11);
+    EXPECT_EQ(zetest::CountLogged(zetest::TakeLog(), "Guardose exitosamente la configuracion"), 1);
+    ASSERT_TRUE(rig.Remove(mesh));
+
+    // The next start reads the grid back from the file.
+    zeWarpMesh* again = static_cast<zeWarpMesh*>(rig.Load(ZE_ZOB_POSTEFFECT, "warpmesh", "mesh"));
+    ASSERT_NE(again, nullptr);
+    EXPECT_FLOAT_EQ(again->GetPoint(1, 1).X(), moved);
+    EXPECT_FLOAT_EQ(again->GetPoint(4, 1).X(), edited);
+    EXPECT_FLOAT_EQ(again->GetPoint(0, 0).X(), -0.5f);
+}
+
+TEST_F(PostEffects, WarpMeshRefusesHostileSizesAndKeepsTheSelectionInside)
+{
+    struct Case
+    {
+        const char* width;
+        const char* height;
+        int expectWidth;
+        int expectHeight;
+        bool refused;
+    };
+    const Case cases[] = {{"0", "5", 5, 5, true},      {"1", "4", 5, 5, true},
+                          {"100000", "3", 5, 5, true}, {"300", "300", 5, 5, true},
+                          {"-7", "2", 5, 5, true},     {"2", "2", 2, 2, false},
+                          {"32", "32", 32, 32, false}, {"33", "32", 5, 5, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.width) + " x " + c.height);
+        zeWarpMesh* mesh = static_cast<zeWarpMesh*>(
+            Load("warpmesh", "hostile",
+                 One("width", "NUM", c.width, "INT") + One("height", "NUM", c.height, "INT")));
+        ASSERT_NE(mesh, nullptr);
+        EXPECT_EQ(mesh->GetWidth(), c.expectWidth);
+        EXPECT_EQ(mesh->GetHeight(), c.expectHeight);
+        rig.Draw(mesh);
+        rig.Draw(mesh);
+        const std::vector<std::string> log = zetest::TakeLog();
+        EXPECT_EQ(zetest::CountLogged(log, "points refused"), c.refused ? 1 : 0);
+        EXPECT_TRUE(rig.Remove(mesh));
+    }
+
+    // A grid that shrinks under the selection brings it back inside.
+    zeWarpMesh* mesh = static_cast<zeWarpMesh*>(Load(
+        "warpmesh", "shrink", Codes({{"m"}, {"s"}, {"n"}, {"l"}, {"right", "k4"}, {"up", "k5"}})));
+    ASSERT_NE(mesh, nullptr);
+    for (int i = 0; i < 6; i++)
+    {
+        Tap(mesh, 4);
+        Tap(mesh, 5);
+    }
+    ASSERT_EQ(mesh->GetSelectorI(), 4);
+    ASSERT_EQ(mesh->GetSelectorJ(), 4);
+    mesh->GetConfig().GetParam(zeText0("width")).GetValue(-1).GetSubValue(0).SetInt(3);
+    mesh->GetConfig().GetParam(zeText0("height")).GetValue(-1).GetSubValue(0).SetInt(2);
+    rig.Draw(mesh);
+    EXPECT_EQ(mesh->GetWidth(), 3);
+    EXPECT_EQ(mesh->GetHeight(), 2);
+    EXPECT_EQ(mesh->GetSelectorI(), 2);
+    EXPECT_EQ(mesh->GetSelectorJ(), 1);
+    Tap(mesh, 4);
+    EXPECT_EQ(mesh->GetSelectorI(), 2);
+}
+
+// ---------------------------------------------------------------- alignlattice
+
+TEST(AlignLattice, ClearsToBlackAndDrawsWhiteDiagonals)
+{
+    // A blue quad scaled to half its width (the pattern with it): black
+    // beside it, white diagonals through the centre, lines 8 pixels wide.
+    EffectRig rig(256, 256);
+    ASSERT_TRUE(rig.ok());
+    ASSERT_TRUE(rig.Start(256, 256, 256, 256));
+    const std::string blue = Param("color", "COLOR",
+                                   "<VAL>" + D("0.0", "FUNCTION") + D("0.0", "FUNCTION") +
+                                       D("1.0", "FUNCTION") + D("1.0", "FUNCTION") + "</VAL>");
+    const std::string half = One("scalex", "SCALEX", "0.5", "FUNCTION");
+    rig.WriteConfig("grid", ConfigFile("alignlattice", blue + half));
+    zeEffect* grid = rig.Load(ZE_ZOB_POSTEFFECT, "alignlattice", "grid");
+    ASSERT_NE(grid, nullptr);
+    rig.Clear(1.0f, 0.0f, 0.0f);
+    rig.Draw(grid);
+    EXPECT_TRUE(PixelIs(rig, 8, 128, 0, 0, 0));
+    EXPECT_TRUE(PixelIs(rig, 248, 128, 0, 0, 0));
+    EXPECT_TRUE(PixelIs(rig, 128, 128, 255, 255, 255));
+    EXPECT_TRUE(PixelIs(rig, 128 - 30, 128 + 60, 255, 255, 255));
+    EXPECT_TRUE(PixelIs(rig, 128 + 20, 128 - 10, 0, 0, 255));
+    // The inner rectangle's outline, a quarter of the view from the centre.
+    EXPECT_TRUE(PixelIs(rig, 128 + 10, 128 + 64, 255, 255, 255));
+
+    // Without the pattern only the quad remains.
+    rig.WriteConfig("plain",
+                    ConfigFile("alignlattice", blue + half + One("showgrid", "NUM", "0", "NUM")));
+    zeEffect* plain = rig.Load(ZE_ZOB_POSTEFFECT, "alignlattice", "plain");
+    ASSERT_NE(plain, nullptr);
+    rig.Clear(1.0f, 0.0f, 0.0f);
+    rig.Draw(plain);
+    EXPECT_TRUE(PixelIs(rig, 128, 128, 0, 0, 255));
+    EXPECT_TRUE(PixelIs(rig, 8, 128, 0, 0, 0));
+}
+
+// ---------------------------------------------------------------- flatfinish
+
+TEST_F(PostEffects, FlatFinishPlacesItsQuadAndDevicesMoveIt)
+{
+    const std::string green = Param("color", "COLOR",
+                                    "<VAL>" + D("0.0", "FUNCTION") + D("1.0", "FUNCTION") +
+                                        D("0.0", "FUNCTION") + D("1.0", "FUNCTION") + "</VAL>");
+    zeEffect* flat = Load("flatfinish", "flat",
+                          green + One("translatex", "TRANSLATEX", "0.25", "FUNCTION") +
+                              Codes({{"x", "k0"}, {"y", "k1"}}));
+    ASSERT_NE(flat, nullptr);
+    rig.Clear(1.0f, 0.0f, 0.0f);
+    rig.Draw(flat);
+    EXPECT_TRUE(PixelIs(rig, 8, 32, 255, 0, 0));
+    EXPECT_TRUE(PixelIs(rig, 40, 32, 0, 255, 0));
+    EXPECT_TRUE(PixelIs(rig, 60, 60, 0, 255, 0));
+
+    // Action 1 with the render height puts the y offset at 0; with 0 it moves
+    // the quad out of the view.
+    rig.Press(1, 1, 64);
+    flat->Interaction(&rig.Devices());
+    EXPECT_EQ(static_cast<zePostEffectFlatFinish*>(flat)->GetOffsetY(), 0);
+    rig.Press(1, 1, 0);
+    flat->Interaction(&rig.Devices());
+    EXPECT_EQ(static_cast<zePostEffectFlatFinish*>(flat)->GetOffsetY(), 64);
+    rig.Clear(1.0f, 0.0f, 0.0f);
+    rig.Draw(flat);
+    EXPECT_TRUE(PixelIs(rig, 40, 32, 255, 0, 0));
+}
+
+// ---------------------------------------------------------------- tileblend
+
+TEST(TileBlend, TilesReachTheirTargetsInSixtyFrames)
+{
+    EffectRig rig;
+    ASSERT_TRUE(rig.ok());
+    ASSERT_TRUE(rig.Start(64, 64, 256, 128));
+    rig.WriteConfig("wall", ConfigFile("tileblend", One("configuration", "NUM", "5", "NUM")));
+    auto* wall =
+        static_cast<zePostEffectTileBlend*>(rig.Load(ZE_ZOB_POSTEFFECT, "tileblend", "wall"));
+    ASSERT_NE(wall, nullptr);
+    ASSERT_EQ(wall->GetColumns(), 8);
+    ASSERT_EQ(wall->GetRows(), 4);
+    EXPECT_EQ(wall->GetMorphState(), zePostEffectTileBlend::MorphIdle);
+
+    for (int frame = 1; frame <= 60; frame++)
+    {
+        rig.Draw(wall);
+        ASSERT_EQ(wall->GetMorphState(), zePostEffectTileBlend::Morphing) << frame;
+    }
+    for (int i = 0; i <= 8; i++)
+        for (int j = 0; j <= 4; j++)
+        {
+            const zeBlendTile* tile = wall->GetTile(i, j);
+            ASSERT_NE(tile, nullptr);
+            EXPECT_NEAR(tile->translation[0], 0.004f * i, 1e-5);
+            EXPECT_NEAR(tile->translation[1], 0.005f * j, 1e-5);
+            EXPECT_NEAR(tile->scale[0], 0.001f, 1e-6);
+            EXPECT_NEAR(tile->drawn[2], tile->base[2], 1e-3);
+        }
+    rig.Draw(wall);
+    EXPECT_EQ(wall->GetMorphState(), zePostEffectTileBlend::MorphIdle);
+    EXPECT_EQ(wall->GetStepCounter(), 0u);
+    EXPECT_EQ(wall->GetTile(9, 0), nullptr);
+}
+
+TEST(TileBlend, EveryConfigurationGivesFiniteTargetsAtThePolesAndTheCentre)
+{
+    // A 64 x 64 render puts the centre (32, 32) on no tile, but the poles
+    // have no distance from the axis; the table divides by both distances.
+    EffectRig rig;
+    ASSERT_TRUE(rig.ok());
+    ASSERT_TRUE(rig.Start(64, 64, 64, 64));
+    rig.WriteConfig("wall", ConfigFile("tileblend", ""));
+    auto* wall =
+        static_cast<zePostEffectTileBlend*>(rig.Load(ZE_ZOB_POSTEFFECT, "tileblend", "wall"));
+    ASSERT_NE(wall, nullptr);
+    zeValueBase& configuration =
+        wall->GetConfig().GetParam(zeText0("configuration")).GetValue(-1).GetSubValue(0);
+    for (int n : {7, 8, 9, 12, 16, 17, -1, 3, 0})
+    {
+        configuration.SetInt(n);
+        for (int frame = 0; frame < 61; frame++)
+            rig.Draw(wall);
+        for (int i = 0; i <= wall->GetColumns(); i++)
+            for (int j = 0; j <= wall->GetRows(); j++)
+                for (int k = 0; k < 3; k++)
+                {
+                    ASSERT_TRUE(std::isfinite(wall->GetTile(i, j)->translation[k])) << n;
+                    ASSERT_TRUE(std::isfinite(wall->GetTile(i, j)->scale[k])) << n;
+                }
+    }
+    // Configuration 0's targets are not zero: the last morph reached them.
+    EXPECT_NEAR(wall->GetTile(1, 1)->translation[0], 0.01f, 1e-5);
+    EXPECT_NEAR(wall->GetTile(1, 1)->scale[0], 0.01f, 1e-5);
+}
+
+// ---------------------------------------------------------------- debug
+
+TEST_F(PostEffects, DebugWritesItsStatusLineAtTheLowerLeft)
+{
+    EXPECT_EQ(zePostEffectDebug::StatusLine("", 3723500u, 0.5),
+              zeText0(" ticks: 0003723500 ang: 0.500000 timecode: 62:03:12"));
+
+    // The system's font, copied into the project's data folder.
+    const std::string fonts = rig.Render().DataPath() + "/fonts";
+    std::filesystem::create_directories(fonts);
+    std::filesystem::copy_file(std::string(ZE_TEST_RUN_DIR) + "/data/fonts/Tuffy.ttf",
+                               fonts + "/Tuffy.ttf");
+    zeEffect* debug =
+        Load("debug", "debug",
+             Param("font", "FONT",
+                   "<VAL>" + D("fonts/Tuffy.ttf") + D("0", "NUM") + D("24.0", "NUM") + "</VAL>"));
+    ASSERT_NE(debug, nullptr);
+    EXPECT_TRUE(zetest::Logged(zetest::TakeLog(), "Debug initialized"));
+    auto* overlay = static_cast<zePostEffectDebug*>(debug);
+
+    for (int frame = 1; frame <= 9; frame++)
+        rig.Draw(debug);
+    const std::string early = static_cast<const char*>(overlay->GetStatusLine());
+    EXPECT_EQ(early.rfind(" ticks: ", 0), 0u) << early;
+
+    rig.Clear(0.0f, 0.0f, 0.0f);
+    rig.Draw(debug);
+    const std::string line = static_cast<const char*>(overlay->GetStatusLine());
+    EXPECT_EQ(line.rfind("FPS = ", 0), 0u) << line;
+    EXPECT_NE(line.find(" timecode: "), std::string::npos);
+
+    // White text in the bottom rows, nothing drawn at the top.
+    int lit = 0;
+    for (int y = 0; y < 24; y++)
+        for (int x = 0; x < 64; x++)
+        {
+            unsigned char p[4];
+            rig.Pixel(x, y, p);
+            lit += p[0] > 128 && p[1] > 128 && p[2] > 128;
+        }
+    EXPECT_GT(lit, 10);
+    EXPECT_TRUE(PixelIs(rig, 32, 60, 0, 0, 0));
+
+    // The event summary of a frame.
+    zeEventList* events = rig.Devices().GetEvents();
+    ASSERT_NE(events, nullptr);
+    events->Add(5, 1, 0, nullptr);
+    debug->Update(events);
+    ASSERT_EQ(overlay->GetEventSummary().Count(), 2u);
+    EXPECT_STREQ(overlay->GetEventSummary().Get(0), "Events List:1");
+    EXPECT_STREQ(overlay->GetEventSummary().Get(1), "Did:5");
+}
+
+} // namespace
