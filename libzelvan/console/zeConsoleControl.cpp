@@ -50,6 +50,9 @@ int zeConsole::Save(const zeText0& filename)
         zeZelvanObject* object = m_ZelvanObjects.Get(i);
         if (object == nullptr || object == this)
             continue;
+        // The built-in managers have no file of their own and no entry.
+        if (object->GetConfig().GetName().Length() == 0)
+            continue;
 
         // The object's project entry. An index that names no entry is left
         // alone: writing into the configuration's fallback entries would
