@@ -70,7 +70,7 @@ public:
     void Interaction(zeIODeviceManager* devices) override
     {
         ConsoleTestRecord(zeText0("Interaction ") + GetLabelName());
-        ZE_TEST_BASE::Interaction(devices);
+        zeEffect::Interaction(devices);
     }
     void Update(zeEventList* events) override
     {
