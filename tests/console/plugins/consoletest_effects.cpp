@@ -6,7 +6,8 @@
 // configuration is named "fxfail". Draw, Interaction, Update and Save are
 // recorded (consoletest_record.h); an object configured "savefail" fails its
 // Save, and one whose configuration has a "fill" parameter ("r g b", 0 to 1)
-// fills the frame with that colour when it draws.
+// fills the frame with that colour when it draws. Built with ZE_TEST_BARE
+// ("consoletestbare") its frame calls do nothing.
 #include <GL/gl.h>
 
 #include <cstdio>
@@ -50,6 +51,13 @@ public:
         zeLogMessage(zeText0("consoletest Finish ") + GetName() + " " + GetLabelName());
         return PreFinish();
     }
+#if defined(ZE_TEST_BARE)
+    // Nothing at all: what the console costs per effect, without the effect
+    // base's own per-frame work.
+    void Draw(zeTempo*, zeEffectState*) override {}
+    void Interaction(zeIODeviceManager*) override {}
+    void Update(zeEventList*) override {}
+#else
     void Draw(zeTempo* tempo, zeEffectState* parent) override
     {
         ConsoleTestRecord(zeText0("Draw ") + GetLabelName() + " " +
@@ -77,6 +85,7 @@ public:
         ConsoleTestRecord(zeText0("Update ") + GetLabelName());
         ZE_TEST_BASE::Update(events);
     }
+#endif
     int Save(const zeText0& name) override
     {
         ConsoleTestRecord(zeText0("Save ") + GetLabelName());
