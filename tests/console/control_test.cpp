@@ -329,3 +329,61 @@ TEST(ConsoleModes, ModesThatNeedASessionSayOnceThatThereIsNone)
     EXPECT_TRUE(console.ConsoleState().renderformat == "JPGGOOD");
     EXPECT_TRUE(LoggedExactly(TakeLog(), "zeConsole::ConsoleRenderSession"));
 }
+
+namespace
+{
+
+// A console whose session hooks answer as a session would and count calls.
+class SessionConsole : public zeConsole
+{
+public:
+    bool loaded = true;
+    bool ended = false;
+    int applied = 0;
+    int rendered = 0;
+
+protected:
+    bool SessionAvailable() override { return true; }
+    bool SessionLoad() override { return loaded; }
+    bool SessionEnded() override { return ended; }
+    void SessionApplyNextKey() override { applied++; }
+    void SessionStepRender() override { rendered++; }
+};
+
+} // namespace
+
+TEST(ConsoleModes, PlayAndRenderStepTheClockAndTheSession)
+{
+    SteppedClock clock;
+    SessionConsole console;
+    TakeLog();
+
+    // Rendering: 41 ms per frame, a key and an image each frame.
+    console.ConsoleState().mode = ZE_CONSOLE_RENDER_SESSION;
+    const int32_t start = static_cast<int32_t>(zeGetTicksAbsolute(false));
+    for (int i = 0; i < 3; i++)
+        console.ConsoleModeUpdate();
+    EXPECT_EQ(static_cast<int32_t>(zeGetTicksAbsolute(false)), start + 3 * 41);
+    EXPECT_EQ(console.ConsoleState().stepinterval, 41);
+    EXPECT_EQ(console.applied, 3);
+    EXPECT_EQ(console.rendered, 3);
+    EXPECT_TRUE(LoggedExactly(TakeLog(), "zeConsole::ConsoleModeUpdate > render session: " +
+                                             std::to_string(start + 41)));
+
+    // Playing: a key per frame until the end; then only the message.
+    console.ConsoleState().mode = ZE_CONSOLE_PLAY_SESSION;
+    console.ConsoleModeUpdate();
+    EXPECT_EQ(console.applied, 4);
+    console.ended = true;
+    console.ConsoleModeUpdate();
+    console.ConsoleModeUpdate();
+    EXPECT_EQ(console.applied, 4);
+    EXPECT_EQ(console.rendered, 3);
+    EXPECT_EQ(static_cast<int32_t>(zeGetTicksAbsolute(false)), start + 4 * 41);
+    std::vector<std::string> lines = TakeLog();
+    EXPECT_EQ(CountLogged(lines, "zeConsole::ConsoleModeUpdate > session playback ended."), 2);
+
+    console.loaded = false;
+    console.ConsoleModeUpdate();
+    EXPECT_TRUE(Logged(TakeLog(), "zeConsole::ConsoleModeUpdate > no loaded session"));
+}
