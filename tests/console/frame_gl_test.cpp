@@ -15,6 +15,7 @@
 #include "foundation/zeTimer.h"
 #include "objects/zeEvent.h"
 #include "objects/zeIODeviceManager.h"
+#include "render/zeFBOManager.h"
 #include "render/zeRenderManager.h"
 #include "resources/zeEffect.h"
 #include "resources/zeResourceManager.h"
@@ -242,6 +243,29 @@ TEST_F(ConsoleFrame, PreviousFinalFrameIsTheBackgroundWithoutAnErasingPreEffect)
         console.Draw();
         EXPECT_EQ(Pixel(80, 60), c.expected);
         EXPECT_EQ(Pixel(300, 220), c.expected);
+    }
+}
+
+TEST_F(ConsoleFrame, FramebufferModeDrawsIntoTheRenderTargetAndShowsTheFinalFrame)
+{
+    lists["effect"] = {{"consoletesteffect", "red", "red", "0", "1"}};
+    WriteProject();
+    zeConsole console;
+    ASSERT_TRUE(
+        Start(console, nullptr, nullptr, RENDERMANAGER_MODE_FRAMEBUFFER, 320, 240, 160, 120));
+    zeRenderManager* render = console.GetResourceMan()->GetRenderMan();
+    if (!render->IsRenderToFBOEnabled())
+        GTEST_SKIP() << "no framebuffer objects";
+    for (int i = 0; i < 15; i++)
+    {
+        glClearColor(0, 0, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        console.Draw();
+        // The frame went to the render target and comes back to the window
+        // through the final texture; no bind is left behind.
+        ASSERT_EQ(render->GetFBManager()->GetStackDepth(), 0) << i;
+        ASSERT_EQ(render->GetFBManager()->GetCurrentIndex(), -1) << i;
+        ASSERT_EQ(Pixel(300, 220), (std::vector<int>{255, 0, 0})) << i;
     }
 }
 
