@@ -4,6 +4,7 @@
 // do not all save.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "ze_console_rig.h"
 
 using namespace zetest;
+namespace fs = std::filesystem;
 
 namespace
 {
@@ -386,4 +388,18 @@ TEST(ConsoleModes, PlayAndRenderStepTheClockAndTheSession)
     console.loaded = false;
     console.ConsoleModeUpdate();
     EXPECT_TRUE(Logged(TakeLog(), "zeConsole::ConsoleModeUpdate > no loaded session"));
+}
+
+TEST_F(ConsoleControl, DirectoryFileCountJoinsTheFolderToTheDataPathAsItIs)
+{
+    zeConsole console;
+    ASSERT_TRUE(Start(console));
+    fs::create_directories(fs::path(data) / "images" / "sub");
+    WriteFile(data + "/images/a.png", "a");
+    WriteFile(data + "/images/b.png", "b");
+    WriteFile(data + "/images/sub/c.png", "c");
+    EXPECT_EQ(console.GetDirectoryFileCount("\\images"), 2);
+    EXPECT_EQ(console.GetDirectoryFileCount("/images"), 2);
+    EXPECT_EQ(console.GetDirectoryFileCount("images"), -1);
+    EXPECT_EQ(console.GetDirectoryFileCount("/missing"), -1);
 }
