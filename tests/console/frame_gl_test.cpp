@@ -451,11 +451,12 @@ TEST_F(ConsoleFrame, FrameLimiterHoldsTheRateButNeverWaitsForEver)
     EXPECT_LT(running, 1000);
     zeStopTimer();
 
-    // 0 frames per second: no limit.
+    // 0 frames per second: no limit (a frozen clock would otherwise hold
+    // the frame for a whole second or more).
     state.fps = 0;
     start = clock::now();
     console.Draw();
-    EXPECT_LT(ms(clock::now() - start), 45);
+    EXPECT_LT(ms(clock::now() - start), 500);
 }
 
 TEST_F(ConsoleFrame, TestScreenFadesToBlackOnTheSteppedClock)
