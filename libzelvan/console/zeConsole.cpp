@@ -45,7 +45,8 @@ zeConsole::zeConsole()
     : m_bExternalResources(0), m_bOwnsIODeviceManager(1), m_pIODeviceManager(nullptr),
       m_iDebugPostEffect(-1), m_iLanternMasterEffect(-1), m_iErasePreEffect(-1), m_dFPS(0.0),
       m_dFPSSum(0.0), m_iFPSFrames(0), m_FrameTicks(0), m_PreviousFrameTicks(0), m_FrameDuration(0),
-      m_iScreenshotInterval(0), m_pResources(nullptr), m_pReplacedIODeviceManager(nullptr)
+      m_iScreenshotInterval(0), m_iNoSessionReported(-1), m_pResources(nullptr),
+      m_pReplacedIODeviceManager(nullptr)
 {
     m_ZelvanObjects.Init(0, nullptr);
     m_SceneObjects.Init(0, nullptr);
@@ -388,39 +389,6 @@ bool zeConsole::Restart()
                 last.window, last.display);
 }
 
-// ---- Frame loop --------------------------------------------------------------------
-
-int zeConsole::Interaction()
-{
-    // The frame's input steps (frame rate, devices, effects) come with the
-    // frame loop; the restart and quit requests of the console state are
-    // handled here already.
-    if (m_pResources == nullptr)
-        return -1;
-    if (m_pResources->GetRenderMan() == nullptr)
-    {
-        std::cout << "no renderman!" << std::endl;
-        return -1;
-    }
-    if (m_ConsoleState.reinit != 0)
-    {
-        Restart();
-        m_ConsoleState.reinit = 0;
-    }
-    return m_ConsoleState.quit != 0 ? 0 : 1;
-}
-
-void zeConsole::Update() {}
-
-void zeConsole::Draw() {}
-
-void zeConsole::DrawMasterEffects(int width, int height)
-{
-    (void)width;
-    (void)height;
-    GUIYield();
-}
-
 // ---- Lookups -----------------------------------------------------------------------
 
 zeZelvanObject* zeConsole::GetObjectByIdx(int id)
@@ -545,14 +513,4 @@ int zeConsole::ProcessZelvanAPIMessage(zeDatas* request)
         zeReactionListenerManager::StrToActionType(request->Get(0).Text());
     (void)action;
     return -1;
-}
-
-void zeConsole::SetPreset(int preset)
-{
-    (void)m_PresetParams.Get(preset);
-}
-
-int zeConsole::GetPreset()
-{
-    return 0;
 }

@@ -39,6 +39,7 @@
 #include "foundation/zeText0.h"
 #include "foundation/zeTimer.h"
 #include "objects/zeZelvanObject.h"
+#include "render/zeDisplay.h"
 #include "render/zePlatform.h"
 #include "render/zeRenderManager.h"
 #include "resources/zeEffectManager.h"
@@ -46,7 +47,31 @@
 
 class zeEffect;
 class zeIODeviceManager;
+class zeMessage;
+class zeParamDefinition;
 class zeResourceManager;
+class zeValue;
+
+// One change of the console as a session key carries it: what the control
+// operations record while a session is being recorded, and what a played key
+// asks the console to do. The payloads are borrowed for the call (null when
+// the action carries none).
+struct zeConsoleKey
+{
+    uint32_t timecode = 0;
+    int32_t action = -1;
+    int32_t objectid = -1;
+    int32_t paramid = -1;
+    int32_t valueid = -1;
+    int32_t preconfid = -1;
+    const zeValue* value = nullptr;
+    const zeParamDefinition* paramdefinition = nullptr;
+    const zeEffectState* effectstate = nullptr;
+
+    // {'timecode': 'T','action': 'A','objectid': 'O','paramid': 'P',
+    //  'valueid': 'V','preconfid': 'C'}
+    zeText0 ToJSON() const;
+};
 
 // An entry of the console's preset table: three numbers and an effect state.
 // Nothing fills the table yet.
@@ -148,17 +173,48 @@ public:
     virtual bool Restart();
 
     // ---- Frame loop --------------------------------------------------------------
-    // One input step: 1 to go on, 0 once the console asks to quit, -1
-    // without a resource or render manager. A restart request of the console
-    // state restarts the console first.
+    // The host calls Interaction, Update and Draw once per frame, in this
+    // order, until Interaction answers 0; then Finish.
+    //
+    // One input step: frame rate, the devices polled and updated, master
+    // effects and then every other effect given their input (each object at
+    // most once per frame). A restart request of the console state restarts
+    // the console with the host's last start; 1 to go on, 0 once the console
+    // asks to quit, -1 without a resource or render manager.
     virtual int Interaction();
-    // The frame's update and event routing.
+    // The frame's update: periodic screenshots, every activated object but
+    // the devices updated (scene objects too), device events purged, the
+    // console's replies of the previous frame deleted, console messages
+    // logged and remote-control requests executed, each exactly once.
     virtual void Update();
     using zeZelvanObject::Update;
-    // One whole frame of the project in its current state; the loaders draw
-    // one between objects so that a long start-up keeps the output alive.
+    // One whole frame: pre-effects, effects (once per eye in stereo),
+    // post-effects, master effects, the console script, the frame limiter and
+    // the final texture; nothing but the frame ticks while paused. Also drawn
+    // by the loaders between objects so that a long start-up keeps the
+    // output alive. Nothing without an initialised render manager.
     virtual void Draw();
+    // Every activated master effect, in an interface view of width x height
+    // (kept when either is 0).
     virtual void DrawMasterEffects(int width, int height);
+    // The console script's "Draw" in a 2D view of the render size (0..1 on
+    // both axes), blending on.
+    void ScriptExeDraw();
+    // Logs the message's datum; changes nothing. Null does nothing.
+    void ProcessConsoleMessage(zeMessage* message);
+    // The frame rate of the last frame and its text, rebuilt every 10th frame
+    // from the average of those 10 ("FPS = 50.000000").
+    double GetFPS() const { return m_dFPS; }
+
+    // ---- Start-up animation --------------------------------------------------------
+    // One frame of the 120-frame start-up animation into the current GL
+    // context: a grey that fades from white to black, a textured sphere that
+    // turns once and comes closer, the logo in front. Each call advances the
+    // stepped clock by 40 ms (the host switches it off after the sequence).
+    // Creates the console's resource manager (render size 320 x 240) when it
+    // has none. False, after the background is cleared, when a shader, GL,
+    // render or texture manager is missing.
+    bool TestScreen(const zeDisplay& display);
 
     // ---- Lookups -----------------------------------------------------------------
     // id - 100 in the object list, else id - 10000 in the scene-object list;
@@ -191,7 +247,8 @@ public:
     zeZelvanObjects& GetZelvanObjects() { return m_ZelvanObjects; }
     zeZelvanObjects& GetSceneObjects() { return m_SceneObjects; }
     zeEffectManager& GetEffectManager() { return m_EffectManager; }
-    zeConsoleState& GetConsoleState() { return m_ConsoleState; }
+    // The console's run state (GetConsoleState answers the clock's state).
+    zeConsoleState& ConsoleState() { return m_ConsoleState; }
     zeReactionListenerManager& GetReactionListenerManager() { return m_ReactionListenerManager; }
     int GetErasePreEffect() const { return m_iErasePreEffect; }
     int GetDebugPostEffect() const { return m_iDebugPostEffect; }
@@ -200,6 +257,63 @@ public:
 
     // ---- Project parameters ------------------------------------------------------
     zeConfigDefinition* GetDefinition(zeConfigDefinition* definition) override;
+    // Writes every object's entry (name, configuration, label, activation,
+    // key) into the project, asks every object to save its own
+    // configuration, then writes the project file (atomically). 0 when the
+    // project and every object were saved, -1 when anything failed; the
+    // project file is written in any case.
+    int Save(const zeText0& filename) override;
+    const zeText0& ToJSON() override;
+    // The index of a key name ("SDLK_1" .. "SDLK_SLASH", case ignored); -1
+    // for any other text.
+    static int ConvertKeyNameToIdx(const zeText0& keyname);
+
+    // ---- Control operations ----------------------------------------------------------
+    // Each changing operation also records a session key while the console is
+    // recording a session (mode 1).
+    //
+    // The system's clock (the process-wide timer): play continues a paused
+    // clock and restarts a stopped one from 0.
+    void ConsolePlay();
+    void ConsolePause();
+    void ConsoleStop();
+    void SetTicks(int ticks);
+    int GetConsoleMode() const { return m_ConsoleState.mode; }
+    // 0 stopped, 1 playing, 2 paused.
+    int GetConsoleState() const;
+    // -1 without such an object or configuration (or when it is no effect),
+    // else 1.
+    int SetEffectState(int id, const zeEffectState& state);
+    // 0 without such an object or configuration, else 1.
+    int SetParam(int id, int paramindex, const zeParamDefinition& definition);
+    int SetValue(int id, int paramindex, int valueindex, const zeValue& value);
+    int RefreshValue(int id, int paramindex, int valueindex, bool refresh);
+    // 0 without such an effect, else 1.
+    int EffectPlay(int id);
+    int EffectPause(int id);
+    int EffectStop(int id);
+    // Effects of the four kinds are turned on / off, devices and resources
+    // activated / deactivated: 1; another kind: 0; no object: -1.
+    int ObjectEnable(int id);
+    int ObjectDisable(int id);
+    // Makes the preconfig current (an index out of range changes nothing).
+    void SetPreconf(int id, int preconf);
+    // The current preconfig of the object at that position of the object
+    // list; -1 for a position outside it or an empty slot.
+    int GetPreconf(int position);
+    // The number of files in <data folder><folder> (joined as they are); -1
+    // when that is no folder.
+    int GetDirectoryFileCount(const zeText0& folder);
+
+    // ---- Modes and sessions ----------------------------------------------------------
+    void ConsolePlaySession();
+    void ConsoleRecordSession();
+    void ConsoleRenderSession(const zeText0& format);
+    void ConsoleSaveSessionAs();
+    // The per-frame step of the mode; Draw runs it once per drawn frame.
+    void ConsoleModeUpdate();
+    // Applies a played key through the control operations. 0.
+    int ProcessSessionKey(const zeConsoleKey& key);
 
     // ---- Loading -----------------------------------------------------------------
     void LoadIODevices();
@@ -240,6 +354,35 @@ public:
     int GetPreset();
 
 protected:
+    // ---- Session hooks ---------------------------------------------------------------
+    // Where the control operations and the mode step meet the recorded
+    // session (the data manager's). Until the session code is attached to
+    // them they find no session and do nothing.
+    //
+    // Whether the data manager holds a session.
+    virtual bool SessionAvailable();
+    // Appends a copy of the key to the session.
+    virtual void SessionAddKey(const zeConsoleKey& key);
+    // Whether the session is loaded, loading it when it is not.
+    virtual bool SessionLoad();
+    // Whether playback has passed the last key.
+    virtual bool SessionEnded();
+    // Takes the session's next due key and applies it (ProcessSessionKey).
+    virtual void SessionApplyNextKey();
+    // Writes the frame drawn last as the next image of the rendered session.
+    virtual void SessionStepRender();
+    // The session's Playback, Record and Render with the console state.
+    virtual void SessionPlayback();
+    virtual void SessionRecord();
+    virtual void SessionRender();
+
+    // Records the key (time code now) when the console is recording.
+    void RecordKey(zeConsoleKey key);
+    // The object of the id when it is an effect of the four kinds.
+    zeEffect* EffectById(int id);
+    // One effect drawn with the console's tempo, in its bracket.
+    void DrawEffect(zeRenderManager* render, zeEffect* effect);
+
     // The arguments of the last full Init, for a restart.
     struct LastInit
     {
@@ -289,6 +432,8 @@ protected:
     zeText0 m_LastScreenshot;
     zeTimer m_ScreenshotTimer;
     int32_t m_iScreenshotInterval;
+    // The mode for which "no session" was last reported (-1: none).
+    int32_t m_iNoSessionReported;
     zePresetParams m_PresetParams;
 
     // The attached resource manager (also the object base's).

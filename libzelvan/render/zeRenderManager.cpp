@@ -338,6 +338,14 @@ bool zeRenderManager::DrawTexture(int width, int height, int n)
     const float w = static_cast<float>(width);
     const float h = static_cast<float>(height);
     m_pGLManager->SetOrthographicView(width, height, 0.0f, w, 0.0f, h, -1.0f, 1.0f);
+    // A copy of a whole frame: whatever depth and colour the frame holds,
+    // every texel lands as it is.
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glEnable(GL_TEXTURE_2D);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
 
     const float s = texture->GetMaxCoordS();
     const float t = texture->GetMaxCoordT();

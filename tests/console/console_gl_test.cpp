@@ -86,7 +86,7 @@ TEST(ConsoleGL, RestartGivesTheNewManagersTheHostsSetup)
                              gl.display()));
     zeResourceManager* first = console.GetResourceMan();
 
-    console.GetConsoleState().reinit = 1;
+    console.ConsoleState().reinit = 1;
     EXPECT_EQ(console.Interaction(), 1);
     ASSERT_TRUE(console.Initialized());
     zeResourceManager* resources = console.GetResourceMan();

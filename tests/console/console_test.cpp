@@ -460,7 +460,7 @@ TEST_F(ConsoleStart, RemoteControlDevicesAreAddedWhenMissing)
                   3335);
 
         // A restart adds them once again, not twice.
-        console.GetConsoleState().reinit = 1;
+        console.ConsoleState().reinit = 1;
         EXPECT_EQ(console.Interaction(), 1);
         EXPECT_EQ(console.GetIODeviceManager()->IODevices().Count(), 2u);
     }
@@ -576,9 +576,9 @@ TEST_F(ConsoleStart, RestartRepeatsTheHostsStartWithItsManagers)
     EXPECT_TRUE(console.ExternalResources());
     TakeLog();
 
-    console.GetConsoleState().reinit = 1;
+    console.ConsoleState().reinit = 1;
     EXPECT_EQ(console.Interaction(), 1);
-    EXPECT_EQ(console.GetConsoleState().reinit, 0);
+    EXPECT_EQ(console.ConsoleState().reinit, 0);
     const std::vector<std::string> lines = TakeLog();
     EXPECT_TRUE(console.Initialized());
     EXPECT_EQ(console.GetIODeviceManager(), &devices);
@@ -593,7 +593,7 @@ TEST_F(ConsoleStart, RestartRepeatsTheHostsStartWithItsManagers)
 
     // Asked to quit, Interaction says so; without managers there is no
     // frame to run.
-    console.GetConsoleState().quit = 1;
+    console.ConsoleState().quit = 1;
     EXPECT_EQ(console.Interaction(), 0);
     console.Finish();
     EXPECT_EQ(console.Interaction(), -1);
@@ -604,7 +604,7 @@ TEST_F(ConsoleStart, RestartRepeatsTheHostsStartWithItsManagers)
     {
         zeConsole own;
         ASSERT_TRUE(Start(own));
-        own.GetConsoleState().reinit = 1;
+        own.ConsoleState().reinit = 1;
         own.Interaction();
         EXPECT_TRUE(own.Initialized());
         EXPECT_TRUE(own.OwnsIODeviceManager());

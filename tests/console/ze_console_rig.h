@@ -42,6 +42,7 @@ public:
     ConsoleRig()
     {
         const char* plugins[][2] = {{"effects", "consoletesteffect"},
+                                    {"effects", "consoletestbare"},
                                     {"preeffects", "erase"},
                                     {"preeffects", "consoletestpre"},
                                     {"posteffects", "debug"},

@@ -2,6 +2,7 @@
 // the console knows: "oscreceiver" and "oscsender" (stand-ins for the
 // remote-control devices, declaring their "hosts" and "port" parameters) and
 // "consoletestdevice". Each logs its Init and Finish.
+#include "consoletest_record.h"
 #include "foundation/zeAbstract.h"
 #include "objects/zeIODevice.h"
 #include "resources/zeIODevicePlugin.h"
@@ -43,7 +44,12 @@ public:
         }
         return def;
     }
-    void Update(zeEventList*) override {}
+    void Update(zeEventList*) override { ConsoleTestRecord(zeText0("Update ") + GetLabelName()); }
+    int Save(const zeText0& name) override
+    {
+        ConsoleTestRecord(zeText0("Save ") + GetLabelName());
+        return zeIODevice::Save(name);
+    }
     signed char GetStatus(int) override { return ZE_OFF; }
     int GetValue(int) override { return 0; }
     bool SetStatus(int, signed char) override { return false; }

@@ -3,7 +3,16 @@
 // ZE_TEST_PLUGIN_NAME): the special names "erase", "debug" and "lantern" are
 // built from here too. Each object logs its Init ("consoletest Init <name>
 // <label>") so that the tests can count them, and fails its Init when its
-// configuration is named "fxfail".
+// configuration is named "fxfail". Draw, Interaction, Update and Save are
+// recorded (consoletest_record.h); an object configured "savefail" fails its
+// Save, and one whose configuration has a "fill" parameter ("r g b", 0 to 1)
+// fills the frame with that colour when it draws. Built with ZE_TEST_BARE
+// ("consoletestbare") its frame calls do nothing.
+#include <GL/gl.h>
+
+#include <cstdio>
+
+#include "consoletest_record.h"
 #include "foundation/zeAbstract.h"
 #include "resources/zeEffect.h"
 #include "resources/zeMasterPlugin.h"
@@ -42,17 +51,48 @@ public:
         zeLogMessage(zeText0("consoletest Finish ") + GetName() + " " + GetLabelName());
         return PreFinish();
     }
+#if defined(ZE_TEST_BARE)
+    // Nothing at all: what the console costs per effect, without the effect
+    // base's own per-frame work.
+    void Draw(zeTempo*, zeEffectState*) override {}
+    void Interaction(zeIODeviceManager*) override {}
+    void Update(zeEventList*) override {}
+#else
     void Draw(zeTempo* tempo, zeEffectState* parent) override
     {
+        ConsoleTestRecord(zeText0("Draw ") + GetLabelName() + " " +
+                          IntToStr(GetEffectState().stereoside));
         PreDraw(tempo, parent);
+        if (m_Config.GetParamIndex("fill") >= 0)
+        {
+            float r = 0, g = 0, b = 0;
+            const zeText0 fill = m_Config.Text(zeText0("fill"));
+            if (std::sscanf(static_cast<const char*>(fill), "%f %f %f", &r, &g, &b) == 3)
+            {
+                glClearColor(r, g, b, 1.0f);
+                glClear(GL_COLOR_BUFFER_BIT);
+            }
+        }
         EndDraw();
     }
-#if defined(ZE_TEST_KIND_MASTER)
     void Interaction(zeIODeviceManager* devices) override
     {
+        ConsoleTestRecord(zeText0("Interaction ") + GetLabelName());
         zeEffect::Interaction(devices);
     }
+    void Update(zeEventList* events) override
+    {
+        ConsoleTestRecord(zeText0("Update ") + GetLabelName());
+        ZE_TEST_BASE::Update(events);
+    }
 #endif
+    int Save(const zeText0& name) override
+    {
+        ConsoleTestRecord(zeText0("Save ") + GetLabelName());
+        if (GetConfigName() == "savefail")
+            return -1;
+        return ZE_TEST_BASE::Save(name);
+    }
 };
 
 // The kind is a macro: expand it before the factory macro pastes it.

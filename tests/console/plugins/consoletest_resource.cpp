@@ -1,4 +1,5 @@
 // A resource plug-in of the console tests; logs its Init and Finish.
+#include "consoletest_record.h"
 #include "foundation/zeAbstract.h"
 #include "resources/zePluginExport.h"
 #include "resources/zeResource.h"
@@ -17,6 +18,11 @@ public:
     {
         zeLogMessage(zeText0("consoletest Finish ") + GetName() + " " + GetLabelName());
         return zeResource::Finish();
+    }
+    void Update(zeEventList* events) override
+    {
+        ConsoleTestRecord(zeText0("Update ") + GetLabelName());
+        zeResource::Update(events);
     }
 };
 
