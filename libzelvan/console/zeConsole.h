@@ -39,6 +39,7 @@
 #include "foundation/zeText0.h"
 #include "foundation/zeTimer.h"
 #include "objects/zeZelvanObject.h"
+#include "render/zeDisplay.h"
 #include "render/zePlatform.h"
 #include "render/zeRenderManager.h"
 #include "resources/zeEffectManager.h"
@@ -159,6 +160,13 @@ public:
     // one between objects so that a long start-up keeps the output alive.
     virtual void Draw();
     virtual void DrawMasterEffects(int width, int height);
+    // One frame of the start-up animation into the current GL context, for a
+    // host to call before the project starts; it advances the stepped clock
+    // by 40 ms. True when it drew the scene.
+    bool TestScreen(zeDisplay const& display);
+    // Starts the console's tempo unless it plays, then continues the
+    // process-wide timer when paused or starts it from 0.
+    void ConsolePlay();
 
     // ---- Lookups -----------------------------------------------------------------
     // id - 100 in the object list, else id - 10000 in the scene-object list;
