@@ -4,8 +4,14 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <unistd.h>
+
+#if defined(__GLIBC__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
 
 #include <gst/gst.h>
 
@@ -141,6 +147,25 @@ bool CreatePreviewWindow(const zeText0& title)
     if (p.output_window != nullptr && p.output_context != nullptr)
         SDL_GL_MakeCurrent(p.output_window, p.output_context);
     return true;
+}
+
+// Keeps the GL driver modules loaded until the process ends. Quitting SDL
+// closes the display connection, which would unload the driver while
+// allocations and exit handlers of its own are still about.
+void KeepGLDriverLoaded()
+{
+#if defined(__GLIBC__)
+    dl_iterate_phdr(
+        [](struct dl_phdr_info* info, size_t, void*) -> int
+        {
+            const char* name = info->dlpi_name;
+            if (name != nullptr && (std::strstr(name, "_dri.so") != nullptr ||
+                                    std::strstr(name, "gallium") != nullptr))
+                dlopen(name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+#endif
 }
 
 // The GL name of the console's preview texture; 0 without one.
@@ -403,6 +428,7 @@ bool CreatePlayerWindows()
         return false;
     }
     SDL_GL_MakeCurrent(p.output_window, p.output_context);
+    KeepGLDriverLoaded();
     if (p.screen_mode == 2)
         CreatePreviewWindow(p.preview_title);
     RefreshWindowIds();
