@@ -191,7 +191,6 @@ struct MeasuredRun
 };
 
 MeasuredRun g_Measure;
-const zeResourceManager* g_LastResources = nullptr;
 
 } // namespace
 
@@ -530,6 +529,9 @@ bool PlayerFrame(zeConsole& console, zeGLManager& glmanager)
     zePlayerState& p = g_Player;
     zeSDL_IODeviceManager* devices = p.devices;
 
+    // A restart of the console starts it again at the sizes of the first
+    // start: its new render manager then takes the window as it is now.
+    const bool restart = console.GetConsoleState().reinit != 0;
     const auto consoleStart = std::chrono::steady_clock::now();
     const int interaction = console.Interaction();
     double consoleSeconds =
@@ -539,22 +541,9 @@ bool PlayerFrame(zeConsole& console, zeGLManager& glmanager)
     if (devices == nullptr || devices->m_bOutputClose || devices->m_bPreviewClose)
         return false;
 
-    // A restarted console starts again at the sizes of the first start: let
-    // its new render manager take the window as it is now.
     zeResourceManager* resources = console.GetResourceMan();
-    if (resources != g_LastResources)
-    {
-        if (g_LastResources != nullptr && resources != nullptr && p.output_window != nullptr)
-        {
-            int w = 0;
-            int h = 0;
-            SDL_GetWindowSize(p.output_window, &w, &h);
-            zeRenderManager* render = resources->GetRenderMan();
-            if (render != nullptr && (render->ScreenWidth() != w || render->ScreenHeight() != h))
-                devices->m_bOutputResized = true;
-        }
-        g_LastResources = resources;
-    }
+    if (restart && console.GetConsoleState().reinit == 0)
+        devices->m_bOutputResized = true;
 
     if (devices->m_bOutputResized)
     {
@@ -852,7 +841,6 @@ int PlayerMain(int argc, char** argv)
     {
         if (p.presentation_option.Length() > 0)
             p.devices->m_bOutputResized = true;
-        g_LastResources = console.GetResourceMan();
         console.ConsolePlay();
 
         const char* limit = std::getenv("ZELVAN_PLAYER_FRAMES");
@@ -877,6 +865,5 @@ int PlayerMain(int argc, char** argv)
     // The console is finished and holds no reference to the device manager.
     delete p.devices;
     p.devices = nullptr;
-    g_LastResources = nullptr;
     return result;
 }

@@ -411,3 +411,29 @@ TEST(PlayerProgram, EscapeCyclesTheModesAndClosingTheWindowEndsWithZero)
     x.Close(window);
     EXPECT_EQ(run.Wait(60), 0) << run.Err();
 }
+
+TEST(PlayerProgram, EveryModeStartsAndEnds)
+{
+    struct Case
+    {
+        std::vector<std::string> options;
+        const char* size; // the output window's size after creation
+    };
+    const Case cases[] = {
+        {{"-window", "1024x576", "-noresize"}, "screen_width:1024 screen_height:576\n"},
+        {{"-gamemode", "1024x768:32"}, "screen_width:1280 screen_height:1024\n"},
+        {{"-fullscreen", "1024x768"}, "screen_width:1280 screen_height:1024\n"},
+        {{"-presentationmode", "on"}, "screen_width:800 screen_height:600\n"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.options[0]);
+        PlayerRun run;
+        std::vector<std::string> args = {"-zel", kProject};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        run.Start(args, "20");
+        EXPECT_EQ(run.Wait(120), 0) << run.Err();
+        EXPECT_NE(run.Out().find(c.size), std::string::npos) << run.Out();
+        EXPECT_NE(run.Out().find("Measured run: frames: 20 "), std::string::npos);
+    }
+}

@@ -400,3 +400,39 @@ TEST_F(PlayerWindows, ClosingEitherWindowEndsTheLoop)
     EXPECT_FALSE(goOn);
     EXPECT_TRUE(p.devices->m_bOutputClose);
 }
+
+TEST_F(PlayerWindows, RestartKeepsTheWindowItsSizeAndTheInput)
+{
+    Start();
+    zePlayerState& p = zePlayer();
+    SDL_Window* window = p.output_window;
+    zeSDL_IODeviceManager* devices = p.devices;
+    ASSERT_EQ(
+        std::system(
+            ("xdotool windowsize " + std::to_string(XWindowOf(window)) + " 1024 576").c_str()),
+        0);
+    for (int i = 0; i < 200 && p.screen_width != 1024; i++)
+    {
+        Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(p.screen_width, 1024);
+
+    console.GetConsoleState().reinit = 1;
+    EXPECT_TRUE(Frame());
+    EXPECT_TRUE(Frame());
+    ASSERT_TRUE(console.Initialized());
+    EXPECT_EQ(p.output_window, window);
+    EXPECT_EQ(console.GetIODeviceManager(), devices);
+    EXPECT_EQ(Render()->ScreenWidth(), 1024);
+    EXPECT_EQ(Render()->ScreenHeight(), 576);
+    EXPECT_EQ(Render()->RenderWidth(), 1024);
+
+    // Input still arrives through the same manager.
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_ESCAPE;
+    SDL_PushEvent(&key);
+    Frame();
+    EXPECT_EQ(p.screen_mode, 1);
+}
