@@ -2,6 +2,7 @@
 
 #include "zePlayer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -492,35 +493,36 @@ int HandleScreenModeRequests(zeEventList* events, const std::function<void()>& c
         return 0;
     int cycles = 0;
     bool presentation = false;
-    zeEventListLock lock(events);
-    zeEvent* event = events->First();
-    while (event != nullptr)
     {
-        zeEvent* next = event->m_pNext;
-        const int device = event->m_iDeviceId;
-        const int code = event->m_iDeviceCode;
-        const bool request = (device == 0 || device == kHostObjectId) &&
-                             (code == kKeyDown || code == 0) &&
-                             (event->m_iReserved0 == kEscape || event->IsMessage());
-        if (device == kHostObjectId)
+        zeEventListLock lock(events);
+        zeEvent* event = events->First();
+        while (event != nullptr)
         {
-            // Requests to the host are answered here and nowhere else: each
-            // is deleted once seen, and all of a frame count as one.
-            presentation = presentation || request;
-            events->Delete(event);
+            zeEvent* next = event->m_pNext;
+            const int device = event->m_iDeviceId;
+            const int code = event->m_iDeviceCode;
+            const bool request = (device == 0 || device == kHostObjectId) &&
+                                 (code == kKeyDown || code == 0) &&
+                                 (event->m_iReserved0 == kEscape || event->IsMessage());
+            if (device == kHostObjectId)
+            {
+                // Requests to the host are answered here and nowhere else:
+                // each is deleted once seen, and all of a frame count as one.
+                presentation = presentation || request;
+                events->Delete(event);
+            }
+            else if (request)
+            {
+                cycles++;
+            }
+            event = next;
         }
-        else if (request)
-        {
-            cycle();
-            cycles++;
-        }
-        event = next;
     }
     if (presentation)
-    {
-        cycle();
         cycles++;
-    }
+    // The windows change outside the list's lock.
+    for (int i = 0; i < cycles; i++)
+        cycle();
     return cycles;
 }
 
