@@ -712,7 +712,10 @@ int PlayerMain(int argc, char** argv)
     zeConfig* config = new zeConfig();
     if (config->LoadConfig(p.project_file) != 0)
     {
-        std::cerr << "Couldn't open the project file: " << S(p.project_file) << std::endl;
+        std::cerr << "Couldn't open the project file: " << S(p.project_file)
+                  << (access(S(p.project_file), R_OK) != 0 ? " (no such file or not readable)"
+                                                           : " (not a project file)")
+                  << std::endl;
         delete config;
         SDL_Quit();
         return 1;

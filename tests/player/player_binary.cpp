@@ -337,8 +337,11 @@ TEST(PlayerProgram, RefusedCommandLinesAndMissingProjectsFail)
         {{"-zel", "../../data/absent.zel"},
          1,
          "Argument -zel is: ../../data/absent.zel",
-         "Couldn't open the project file: ../../data/absent.zel\n"},
-        {{"../../data/scene.cfg"}, 1, "", "Couldn't open the project file: ../../data/scene.cfg"},
+         "Couldn't open the project file: ../../data/absent.zel (no such file or not readable)\n"},
+        {{"../../data/scene.cfg"},
+         1,
+         "",
+         "Couldn't open the project file: ../../data/scene.cfg (not a project file)\n"},
     };
     for (const Case& c : cases)
     {
