@@ -1,0 +1,874 @@
+#include <GL/glew.h>
+
+#include "zePlayer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <unistd.h>
+
+#if defined(__GLIBC__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
+#include <gst/gst.h>
+
+#include "config/zeConfig.h"
+#include "console/zeConsole.h"
+#include "foundation/zeCommon.h"
+#include "foundation/zeFile.h"
+#include "foundation/zeTimer.h"
+#include "objects/zeEvent.h"
+#include "render/zeDisplay.h"
+#include "render/zeGLManager.h"
+#include "render/zeRenderCaps.h"
+#include "render/zeRenderManager.h"
+#include "render/zeTextureManager.h"
+#include "resources/zeResourceManager.h"
+#include "zeSDL_IODeviceManager.h"
+
+const char* const zePlayerManual =
+    "ZelvanPlayer Manual:\n"
+    "zelvanplayersdl2 -zel zelvanprojectfilename.zel [-verbose] [-window 640x480] "
+    "[-gamemode 1024x768:32] [-fullscreen] [-presentationmode]";
+
+namespace
+{
+
+zePlayerState g_Player;
+
+// The flags of every output window.
+constexpr uint32_t kOutputFlags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_MOUSE_FOCUS;
+// The device id of requests addressed to the host program.
+constexpr int kHostObjectId = 999;
+constexpr int kKeyDown = 768;
+constexpr int kEscape = 27;
+
+const char* S(const zeText0& text)
+{
+    return static_cast<const char*>(text);
+}
+
+void PrintManual()
+{
+    std::cout << zePlayerManual << std::endl;
+}
+
+// Digits only, at least one.
+bool AllDigits(const zeText0& text)
+{
+    const char* p = S(text);
+    if (*p == '\0')
+        return false;
+    for (; *p != '\0'; p++)
+        if (*p < '0' || *p > '9')
+            return false;
+    return true;
+}
+
+// A size word "W x H": both parts digits, each from 1 to the largest size a
+// project may ask for. Anything else sets no size.
+void ApplySizeWord(const zeText0& word)
+{
+    const zeTextArray parts = word.Explode("x");
+    if (parts.Count() < 2)
+        return;
+    const zeText0 w = parts.Get(0);
+    const zeText0 h = parts.Get(1);
+    if (!AllDigits(w) || !AllDigits(h))
+        return;
+    const int width = std::atoi(S(w));
+    const int height = std::atoi(S(h));
+    if (width < 1 || height < 1 || width > zeConsole::MaxProjectSize ||
+        height > zeConsole::MaxProjectSize)
+        return;
+    zePlayerState& p = g_Player;
+    p.screen_width = p.render_width = width;
+    p.screen_height = p.render_height = height;
+    p.size_given = true;
+}
+
+// "W x H : bits": the size only in the form with ":".
+void ApplyColonSizeWord(const zeText0& word)
+{
+    const zeTextArray parts = word.Explode(":");
+    if (parts.Count() >= 2)
+        ApplySizeWord(parts.Get(0));
+}
+
+void SetProjectFile(const zeText0& file)
+{
+    g_Player.project_file = file;
+    g_Player.project_folder = zeFile(file).GetPath();
+    std::cout << "Argument -zel is: " << S(g_Player.project_file)
+              << " in folder: " << S(g_Player.project_folder) << std::endl;
+}
+
+void RefreshWindowIds()
+{
+    zePlayerState& p = g_Player;
+    if (p.output_window != nullptr)
+        p.output_window_id = SDL_GetWindowID(p.output_window);
+    if (p.preview_window != nullptr)
+        p.preview_window_id = SDL_GetWindowID(p.preview_window);
+}
+
+// Finish and Init of the console's render manager at the given sizes.
+void ReinitRenderManager(zeConsole* console, int sw, int sh, int rw, int rh)
+{
+    if (console == nullptr || console->GetResourceMan() == nullptr)
+        return;
+    zeRenderManager* render = console->GetResourceMan()->GetRenderMan();
+    if (render == nullptr)
+        return;
+    render->Finish();
+    render->Init(RENDERMANAGER_MODE_NORMAL, sw, sh, rw, rh);
+}
+
+// The preview window with its context, sharing the output's textures.
+bool CreatePreviewWindow(const zeText0& title)
+{
+    zePlayerState& p = g_Player;
+    SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
+    p.preview_window = SDL_CreateWindow(
+        S(title), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, p.preview_width, p.preview_height,
+        p.extra_window_flags | SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+    if (p.preview_window == nullptr)
+    {
+        std::cout << "Couldn't create the preview window: " << SDL_GetError() << std::endl;
+        return false;
+    }
+    p.preview_context = SDL_GL_CreateContext(p.preview_window);
+    if (p.preview_context == nullptr)
+        std::cout << "Couldn't create the preview GL context: " << SDL_GetError() << std::endl;
+    // The output context stays the current one between frames.
+    if (p.output_window != nullptr && p.output_context != nullptr)
+        SDL_GL_MakeCurrent(p.output_window, p.output_context);
+    return true;
+}
+
+// Keeps the GL driver modules loaded until the process ends. Quitting SDL
+// closes the display connection, which would unload the driver while
+// allocations and exit handlers of its own are still about.
+void KeepGLDriverLoaded()
+{
+#if defined(__GLIBC__)
+    dl_iterate_phdr(
+        [](struct dl_phdr_info* info, size_t, void*) -> int
+        {
+            const char* name = info->dlpi_name;
+            if (name != nullptr && (std::strstr(name, "_dri.so") != nullptr ||
+                                    std::strstr(name, "gallium") != nullptr))
+                dlopen(name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+#endif
+}
+
+// The GL name of the console's preview texture; 0 without one.
+GLuint PreviewTextureName(zeConsole& console)
+{
+    zeResourceManager* resources = console.GetResourceMan();
+    if (resources == nullptr || resources->GetTextureMan() == nullptr)
+        return 0;
+    zeTextureManager* textures = resources->GetTextureMan();
+    if (textures->m_PreviewTextureId < 0)
+        return 0;
+    return textures->GetGLId(static_cast<unsigned>(textures->m_PreviewTextureId));
+}
+
+// The frame counter of a measured run (ZELVAN_PLAYER_FRAMES): the loop ends
+// after that many frames and the timings are printed.
+struct MeasuredRun
+{
+    long limit = 0;
+    long frames = 0;
+    double console_seconds = 0.0;
+    std::chrono::steady_clock::time_point start;
+};
+
+MeasuredRun g_Measure;
+
+} // namespace
+
+zePlayerState& zePlayer()
+{
+    return g_Player;
+}
+
+void zePlayerReset()
+{
+    g_Player = zePlayerState();
+}
+
+bool ProcessArguments(int argc, char** argv)
+{
+    zePlayerState& p = g_Player;
+    if (argc < 2)
+    {
+        std::cout << "Missing arguments!" << std::endl;
+        PrintManual();
+        return false;
+    }
+    if (argc == 2)
+    {
+        std::cout << "Argument [0] exe: " << argv[0] << std::endl;
+        std::cout << "Argument [1] zel: " << argv[1] << std::endl;
+        if (zeText0(argv[1]) == "--help")
+        {
+            PrintManual();
+            p.help_shown = true;
+            return false;
+        }
+        SetProjectFile(argv[1]);
+        return true;
+    }
+
+    int i = argc - 1;
+    while (i >= 1)
+    {
+        const zeText0 current(argv[i]);
+        const zeText0 option(argv[i - 1]);
+        std::cout << "Argument [" << i << "] : " << argv[i] << std::endl;
+        if (option == "-zel" || zeFile(current).GetExtension() == ".zel")
+        {
+            SetProjectFile(current);
+            i -= option == "-zel" ? 2 : 1;
+        }
+        else if (option == "-window")
+        {
+            p.window_option = current;
+            std::cout << "Windowed mode -window found! : " << argv[i] << std::endl;
+            ApplySizeWord(current);
+            i -= 2;
+        }
+        else if (option == "-gamemode")
+        {
+            p.gamemode_option = current;
+            std::cout << "Game mode -gamemode found! : " << argv[i] << std::endl;
+            ApplyColonSizeWord(current);
+            i -= 2;
+        }
+        else if (option == "-fullscreen")
+        {
+            p.fullscreen_option = current;
+            std::cout << "Fullscreen mode -fullscreen found! : " << argv[i] << std::endl;
+            const zeTextArray parts = current.Explode(":");
+            ApplySizeWord(parts.Count() >= 2 ? parts.Get(0) : current);
+            i -= 2;
+        }
+        else if (option == "-presentationmode")
+        {
+            p.presentation_option = current;
+            std::cout << "Presentation mode -presentationmode found! : " << argv[i] << std::endl;
+            ApplyColonSizeWord(current);
+            i -= 2;
+        }
+        else if (current == "-noresize")
+        {
+            p.extra_window_flags = 0;
+            i -= 1;
+        }
+        else if (current == "--help")
+        {
+            PrintManual();
+            p.help_shown = true;
+            return false;
+        }
+        else
+        {
+            std::cout << "Missing arguments!" << std::endl;
+            PrintManual();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool UseLastDisplay(int which)
+{
+    if (which != -1)
+        return false;
+    const int displays = SDL_GetNumVideoDisplays();
+    if (displays <= 1)
+        return false;
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(displays - 1, &bounds) != 0)
+        return false;
+    zePlayerState& p = g_Player;
+    const bool result = bounds.w != p.screen_width && bounds.h != p.screen_height;
+    p.screen_left = bounds.x;
+    p.screen_top = bounds.y;
+    p.screen_width = p.render_width = bounds.w;
+    p.screen_height = p.render_height = bounds.h;
+    std::cout << " screen_left:" << p.screen_left << " screen_top:" << p.screen_top
+              << " screen_width:" << p.screen_width << " screen_height:" << p.screen_height
+              << " render_width:" << p.render_width << " render_height:" << p.render_height
+              << std::endl;
+    return result;
+}
+
+void ApplyProjectOutput(const zeText0& width, const zeText0& height, const zeText0& mode)
+{
+    zePlayerState& p = g_Player;
+    if (width.Length() > 0 && !p.size_given)
+    {
+        const int w = std::atoi(S(width));
+        const int h = std::atoi(S(height));
+        p.screen_width = p.render_width = w;
+        p.screen_height = p.render_height = h;
+        if (w > 0)
+            p.preview_width = std::max(w / 2, 400);
+        if (h > 0)
+        {
+            // Without a width the preview keeps half the height.
+            const int shaped = w > 0 ? p.preview_width * h / w : 0;
+            p.preview_height = std::max(shaped, h / 2);
+        }
+    }
+    if (mode == "AUTOPLAY")
+        p.presentation_option = "AUTOPLAY";
+}
+
+const char* WindowSystemName(SDL_SYSWM_TYPE type)
+{
+    switch (type)
+    {
+        case SDL_SYSWM_WINDOWS:
+            return "Microsoft Windows(TM)";
+        case SDL_SYSWM_X11:
+            return "X Window System";
+        case SDL_SYSWM_DIRECTFB:
+            return "DirectFB";
+        case SDL_SYSWM_COCOA:
+            return "Apple macOS";
+        case SDL_SYSWM_UIKIT:
+            return "UIKit";
+        case SDL_SYSWM_WAYLAND:
+            return "Wayland";
+        case SDL_SYSWM_MIR:
+            return "Mir";
+        case SDL_SYSWM_WINRT:
+            return "WinRT";
+        case SDL_SYSWM_ANDROID:
+            return "Android";
+        case SDL_SYSWM_VIVANTE:
+            return "Vivante";
+        case SDL_SYSWM_OS2:
+            return "OS/2";
+        case SDL_SYSWM_HAIKU:
+            return "Haiku";
+        case SDL_SYSWM_KMSDRM:
+            return "KMS/DRM";
+        case SDL_SYSWM_RISCOS:
+            return "RISC OS";
+        default:
+            return "an unknown system!";
+    }
+}
+
+bool CreatePlayerWindows()
+{
+    zePlayerState& p = g_Player;
+    const char* failure = "Couldn't set SDL_SetVideoMode to window mode (resizable) ";
+    if (p.window_option.Length() > 0)
+    {
+        p.output_window =
+            SDL_CreateWindow(S(p.project_file), SDL_WINDOWPOS_CENTERED, 40, p.screen_width,
+                             p.screen_height, kOutputFlags | p.extra_window_flags);
+        p.screen_mode = 0;
+    }
+    else if (p.fullscreen_option.Length() > 0)
+    {
+        p.output_window = SDL_CreateWindow(
+            S(p.project_file), SDL_WINDOWPOS_CENTERED, 40, p.screen_width, p.screen_height,
+            kOutputFlags | p.extra_window_flags | SDL_WINDOW_FULLSCREEN);
+        p.screen_mode = 3;
+    }
+    else if (p.gamemode_option.Length() > 0)
+    {
+        failure = "Couldn't set SDL_SetVideoMode to gamemode (fullscreen) ";
+        p.output_window = SDL_CreateWindow(S(p.project_file), SDL_WINDOWPOS_CENTERED,
+                                           SDL_WINDOWPOS_CENTERED, p.screen_width, p.screen_height,
+                                           kOutputFlags | SDL_WINDOW_FULLSCREEN_DESKTOP);
+        p.screen_mode = 1;
+    }
+    else if (p.presentation_option.Length() > 0)
+    {
+        failure = "Couldn't set SDL_SetVideoMode to gamemode (fullscreen) ";
+        UseLastDisplay(-1);
+        SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
+        p.output_window =
+            SDL_CreateWindow(S(p.project_file), p.screen_left, p.screen_top, p.screen_width,
+                             p.screen_height, kOutputFlags | SDL_WINDOW_BORDERLESS);
+        p.screen_mode = 2;
+    }
+    else
+    {
+        p.output_window = SDL_CreateWindow(S(p.project_file), 40, 40, p.screen_width,
+                                           p.screen_height, kOutputFlags | p.extra_window_flags);
+        p.screen_mode = 0;
+    }
+    if (p.output_window == nullptr)
+    {
+        std::cout << failure << p.screen_width << "x" << p.screen_height << " in 32 bits mode "
+                  << SDL_GetError() << std::endl;
+        return false;
+    }
+    p.output_context = SDL_GL_CreateContext(p.output_window);
+    if (p.output_context == nullptr)
+    {
+        std::cout << "Couldn't create the GL context: " << SDL_GetError() << std::endl;
+        SDL_DestroyWindow(p.output_window);
+        p.output_window = nullptr;
+        return false;
+    }
+    SDL_GL_MakeCurrent(p.output_window, p.output_context);
+    KeepGLDriverLoaded();
+    if (p.screen_mode == 2)
+        CreatePreviewWindow(p.preview_title);
+    RefreshWindowIds();
+    return true;
+}
+
+void CycleScreenMode(zeConsole* console)
+{
+    zePlayerState& p = g_Player;
+    switch (p.screen_mode)
+    {
+        case 0:
+            SDL_SetWindowBordered(p.output_window, SDL_FALSE);
+            SDL_SetWindowPosition(p.output_window, 0, 0);
+            SDL_SetWindowSize(p.output_window, p.screen_width, p.screen_height);
+            SDL_SetWindowFullscreen(p.output_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+            SDL_ShowCursor(SDL_DISABLE);
+            p.screen_mode = 1;
+            break;
+        case 1:
+            if (p.preview_window != nullptr)
+                SDL_ShowWindow(p.preview_window);
+            else
+                CreatePreviewWindow(zeText0("Preview ") + p.project_file);
+            SDL_ShowCursor(SDL_DISABLE);
+            if (UseLastDisplay(-1))
+                ReinitRenderManager(console, p.screen_width, p.screen_height, p.render_width,
+                                    p.render_height);
+            SDL_SetWindowFullscreen(p.output_window, 0);
+            SDL_SetWindowBordered(p.output_window, SDL_FALSE);
+            SDL_SetWindowPosition(p.output_window, p.screen_left, p.screen_top);
+            SDL_SetWindowSize(p.output_window, p.screen_width, p.screen_height);
+            p.screen_mode = 2;
+            break;
+        case 2:
+            SDL_SetWindowFullscreen(p.output_window, SDL_WINDOW_FULLSCREEN);
+            SDL_ShowCursor(SDL_DISABLE);
+            p.screen_mode = 3;
+            break;
+        case 3:
+            SDL_SetWindowFullscreen(p.output_window, 0);
+            SDL_SetWindowBordered(p.output_window, SDL_TRUE);
+            SDL_SetWindowPosition(p.output_window, 40, 40);
+            p.screen_width = p.render_width = 640;
+            p.screen_height = p.render_height = 360;
+            if (p.preview_window != nullptr)
+                SDL_MinimizeWindow(p.preview_window);
+            SDL_SetWindowSize(p.output_window, 640, 360);
+            SDL_ShowCursor(SDL_ENABLE);
+            ReinitRenderManager(console, 640, 360, 640, 360);
+            p.screen_mode = 0;
+            break;
+        default:
+            break;
+    }
+    RefreshWindowIds();
+}
+
+int HandleScreenModeRequests(zeEventList* events, const std::function<void()>& cycle)
+{
+    if (events == nullptr)
+        return 0;
+    int cycles = 0;
+    bool presentation = false;
+    {
+        zeEventListLock lock(events);
+        zeEvent* event = events->First();
+        while (event != nullptr)
+        {
+            zeEvent* next = event->m_pNext;
+            const int device = event->m_iDeviceId;
+            const int code = event->m_iDeviceCode;
+            const bool request = (device == 0 || device == kHostObjectId) &&
+                                 (code == kKeyDown || code == 0) &&
+                                 (event->m_iReserved0 == kEscape || event->IsMessage());
+            if (device == kHostObjectId)
+            {
+                // Requests to the host are answered here and nowhere else:
+                // each is deleted once seen, and all of a frame count as one.
+                presentation = presentation || request;
+                events->Delete(event);
+            }
+            else if (request)
+            {
+                cycles++;
+            }
+            event = next;
+        }
+    }
+    if (presentation)
+        cycles++;
+    // The windows change outside the list's lock.
+    for (int i = 0; i < cycles; i++)
+        cycle();
+    return cycles;
+}
+
+bool PlayerFrame(zeConsole& console, zeGLManager& glmanager)
+{
+    zePlayerState& p = g_Player;
+    zeSDL_IODeviceManager* devices = p.devices;
+
+    // A restart of the console starts it again at the sizes of the first
+    // start: its new render manager then takes the window as it is now.
+    const bool restart = console.ConsoleState().reinit != 0;
+    const auto consoleStart = std::chrono::steady_clock::now();
+    const int interaction = console.Interaction();
+    double consoleSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - consoleStart).count();
+    if (interaction == 0)
+        return false;
+    if (devices == nullptr || devices->m_bOutputClose || devices->m_bPreviewClose)
+        return false;
+
+    zeResourceManager* resources = console.GetResourceMan();
+    if (restart && console.ConsoleState().reinit == 0)
+        devices->m_bOutputResized = true;
+
+    if (devices->m_bOutputResized)
+    {
+        devices->m_bOutputResized = false;
+        if (resources != nullptr && p.output_window != nullptr)
+        {
+            SDL_GetWindowSize(p.output_window, &p.screen_width, &p.screen_height);
+            p.render_width = p.screen_width;
+            p.render_height = p.screen_height;
+            ReinitRenderManager(&console, p.screen_width, p.screen_height, p.render_width,
+                                p.render_height);
+        }
+    }
+
+    HandleScreenModeRequests(devices->GetEvents(),
+                             [&]()
+                             {
+                                 CycleScreenMode(&console);
+                                 devices->m_OutputWindowID = p.output_window_id;
+                                 devices->m_PreviewWindowID = p.preview_window_id;
+                             });
+
+    const GLuint preview = PreviewTextureName(console);
+    if (p.output_window != nullptr)
+    {
+        const auto drawStart = std::chrono::steady_clock::now();
+        console.Update();
+        console.Draw();
+        consoleSeconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - drawStart).count();
+        if (p.preview_window != nullptr && preview != 0)
+        {
+            glBindTexture(GL_TEXTURE_2D, preview);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            if (zeRenderCaps::IsTextureNonPowerOf2Disabled())
+                glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, 0, 512, 512, 0);
+            else
+                glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, 0, p.screen_width, p.screen_height,
+                                 0);
+        }
+        SDL_GL_SwapWindow(p.output_window);
+    }
+
+    if (p.preview_window != nullptr && p.preview_context != nullptr)
+    {
+        SDL_GL_MakeCurrent(p.preview_window, p.preview_context);
+        if (devices->m_bPreviewResized)
+        {
+            devices->m_bPreviewResized = false;
+            if (resources != nullptr)
+                SDL_GetWindowSize(p.preview_window, &p.preview_width, &p.preview_height);
+        }
+        glClearColor(0.5f, 0.0f, 0.0f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        zeGLManager* gl = resources != nullptr && resources->GetGLMan() != nullptr
+                              ? resources->GetGLMan()
+                              : &glmanager;
+        const float pw = static_cast<float>(p.preview_width);
+        const float ph = static_cast<float>(p.preview_height);
+        gl->SetOrthographicView(p.preview_width, p.preview_height, 0.0f, pw, 0.0f, ph, -1.0f, 1.0f);
+        glEnable(GL_TEXTURE_2D);
+        glDisable(GL_DEPTH_TEST);
+        glBindTexture(GL_TEXTURE_2D, preview);
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        glBegin(GL_QUADS);
+        glTexCoord2f(0.0f, 0.0f);
+        glVertex2f(0.0f, 0.0f);
+        glTexCoord2f(1.0f, 0.0f);
+        glVertex2f(pw, 0.0f);
+        glTexCoord2f(1.0f, 1.0f);
+        glVertex2f(pw, ph);
+        glTexCoord2f(0.0f, 1.0f);
+        glVertex2f(0.0f, ph);
+        glEnd();
+        SDL_GL_SwapWindow(p.preview_window);
+        SDL_GL_MakeCurrent(p.output_window, p.output_context);
+    }
+
+    g_Measure.console_seconds += consoleSeconds;
+    g_Measure.frames++;
+    return g_Measure.limit <= 0 || g_Measure.frames < g_Measure.limit;
+}
+
+namespace
+{
+
+// Shut-down: the console, the windows and SDL.
+void ShutDown(zeConsole& console)
+{
+    zePlayerState& p = g_Player;
+    console.Finish();
+    SDL_GL_MakeCurrent(nullptr, nullptr);
+    if (p.preview_context != nullptr)
+        SDL_GL_DeleteContext(p.preview_context);
+    if (p.output_context != nullptr)
+        SDL_GL_DeleteContext(p.output_context);
+    if (p.output_window != nullptr)
+        SDL_DestroyWindow(p.output_window);
+    p.output_window = nullptr;
+    p.preview_window = nullptr;
+    p.output_context = nullptr;
+    p.preview_context = nullptr;
+    SDL_Quit();
+}
+
+void PrintMeasuredRun()
+{
+    if (g_Measure.limit <= 0)
+        return;
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - g_Measure.start).count();
+    const double frames = static_cast<double>(g_Measure.frames);
+    std::cout << "Measured run: frames: " << g_Measure.frames << " seconds: " << seconds
+              << " fps: " << (seconds > 0.0 ? frames / seconds : 0.0) << " console share: "
+              << (seconds > 0.0 ? 100.0 * g_Measure.console_seconds / seconds : 0.0) << "%"
+              << std::endl;
+}
+
+} // namespace
+
+int PlayerMain(int argc, char** argv)
+{
+    zePlayerState& p = g_Player;
+
+    // 1.
+    gst_init(nullptr, nullptr);
+    guint gmajor = 0, gminor = 0, gmicro = 0, gnano = 0;
+    gst_version(&gmajor, &gminor, &gmicro, &gnano);
+
+    // 2.
+    zeConsole console;
+    p.screen_width = p.render_width = 640;
+    p.screen_height = p.render_height = 480;
+
+    // 3. Everything SDL offers; a machine without sound, haptics or game
+    // controllers still gets its windows and input.
+    if (SDL_Init(SDL_INIT_EVERYTHING) != 0)
+    {
+        std::cout << "SDL could not start every subsystem (" << SDL_GetError()
+                  << "); going on with video, events and timers" << std::endl;
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
+        {
+            std::cout << "Couldn't init SDL " << SDL_GetError() << std::endl;
+            return 1;
+        }
+    }
+
+    // 4.
+    std::cout << "ZelvanPlayer, compiled with SDL version " << SDL_MAJOR_VERSION
+              << "; libzelvan version: " << S(zeGetVersionStr()) << "; Gstreamer version " << gmajor
+              << "." << gminor << "." << gmicro << "." << gnano << std::endl;
+    std::cout << "Processing arguments. n: " << argc << std::endl;
+
+    // 5. A refused command line ends here; "--help" is no failure.
+    p.arguments_accepted = ProcessArguments(argc, argv);
+    if (!p.arguments_accepted)
+    {
+        SDL_Quit();
+        return p.help_shown ? 0 : 1;
+    }
+
+    // 6.
+    zeConfig* config = new zeConfig();
+    if (config->LoadConfig(p.project_file) != 0)
+    {
+        std::cerr << "Couldn't open the project file: " << S(p.project_file)
+                  << (access(S(p.project_file), R_OK) != 0 ? " (no such file or not readable)"
+                                                           : " (not a project file)")
+                  << std::endl;
+        delete config;
+        SDL_Quit();
+        return 1;
+    }
+    {
+        zeText0 width;
+        zeText0 height;
+        zeText0 mode;
+        if (config->GetParamIndex("outputresolution") >= 0)
+        {
+            zeValue& value = config->GetParam(zeText0("outputresolution")).GetValue(0);
+            width = value.GetSubValue(0).ToText();
+            height = value.GetSubValue(1).ToText();
+        }
+        if (config->GetParamIndex("outputmode") >= 0)
+            mode = config->GetParam(zeText0("outputmode")).GetValue(0).GetSubValue(0).ToText();
+        ApplyProjectOutput(width, height, mode);
+    }
+    p.preview_title = p.project_file + " Preview";
+
+    // 7.
+    char cwd[1000];
+    zeText0 apppath;
+    if (getcwd(cwd, sizeof(cwd)) == nullptr)
+        std::cerr << "Cannot retreive working path!" << std::endl;
+    else
+        apppath = cwd;
+
+    // 8.
+    if (!CreatePlayerWindows())
+    {
+        delete config;
+        SDL_Quit();
+        return 1;
+    }
+
+    // 9.
+    p.devices = new zeSDL_IODeviceManager();
+    p.devices->InitSDLInput(0);
+    p.devices->m_OutputWindowID = SDL_GetWindowID(p.output_window);
+    if (p.preview_window != nullptr)
+        p.devices->m_PreviewWindowID = SDL_GetWindowID(p.preview_window);
+
+    // 10.
+    int r = 0, g = 0, b = 0, a = 0, buffer = 0, doublebuf = 0, depth = 0, stencil = 0;
+    SDL_GL_GetAttribute(SDL_GL_RED_SIZE, &r);
+    SDL_GL_GetAttribute(SDL_GL_GREEN_SIZE, &g);
+    SDL_GL_GetAttribute(SDL_GL_BLUE_SIZE, &b);
+    SDL_GL_GetAttribute(SDL_GL_ALPHA_SIZE, &a);
+    SDL_GL_GetAttribute(SDL_GL_BUFFER_SIZE, &buffer);
+    SDL_GL_GetAttribute(SDL_GL_DOUBLEBUFFER, &doublebuf);
+    SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depth);
+    SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &stencil);
+    std::cout << "r:" << r << " g:" << g << " b:" << b << " a:" << a << " buffer size:" << buffer
+              << " double buf:" << doublebuf << " depth:" << depth << " stencil:" << stencil
+              << std::endl;
+    std::cout << "sdl_error?:" << SDL_GetError() << std::endl;
+
+    // 11.
+    SDL_GetWindowSize(p.output_window, &p.screen_width, &p.screen_height);
+    std::cout << "screen_width:" << p.screen_width << " screen_height:" << p.screen_height
+              << std::endl;
+
+    // 12.
+    zeDisplay* display = new zeDisplay(p.screen_width, p.screen_height);
+    zeGLManager* glmanager = new zeGLManager();
+    glmanager->Init();
+
+    // 13. Fade in from black to dark blue and back.
+    for (int n = 19; n >= 0; n--)
+    {
+        glClearColor(0.0f, 0.0f, static_cast<float>(n) / 20.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        SDL_GL_SwapWindow(p.output_window);
+    }
+
+    // 14.
+    for (int n = 0; n < 120; n++)
+    {
+        console.TestScreen(*display);
+        SDL_GL_SwapWindow(p.output_window);
+    }
+    zeResetTicksAbsoluteStep(0);
+    for (int n = 0; n < 2; n++)
+    {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        SDL_GL_SwapWindow(p.output_window);
+    }
+
+    // 15. The native handles: on X11 the window and the display connection,
+    // on Wayland the surface and the display.
+    zeWindowHandle window = nullptr;
+    void* device = nullptr;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(p.output_window, &info) != SDL_TRUE)
+    {
+        std::cout << "SDL ERROR: Couldn't get window information: " << SDL_GetError() << std::endl;
+    }
+    else
+    {
+        std::cout << "This program is running SDL version " << static_cast<int>(info.version.major)
+                  << "." << static_cast<int>(info.version.minor) << "."
+                  << static_cast<int>(info.version.patch) << " " << WindowSystemName(info.subsystem)
+                  << std::endl;
+#if defined(SDL_VIDEO_DRIVER_X11)
+        if (info.subsystem == SDL_SYSWM_X11)
+        {
+            window = reinterpret_cast<zeWindowHandle>(info.info.x11.window);
+            device = info.info.x11.display;
+        }
+#endif
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
+        if (info.subsystem == SDL_SYSWM_WAYLAND)
+        {
+            window = info.info.wl.surface;
+            device = info.info.wl.display;
+        }
+#endif
+    }
+
+    // 16, 17.
+    int result = 0;
+    if (console.Init(zeText0(apppath), p.project_folder, p.project_file, p.devices, nullptr,
+                     RENDERMANAGER_MODE_NORMAL, p.screen_width, p.screen_height, p.render_width,
+                     p.render_height, window, device))
+    {
+        if (p.presentation_option.Length() > 0)
+            p.devices->m_bOutputResized = true;
+        console.ConsolePlay();
+
+        const char* limit = std::getenv("ZELVAN_PLAYER_FRAMES");
+        g_Measure = MeasuredRun();
+        g_Measure.limit = limit != nullptr ? std::atol(limit) : 0;
+        g_Measure.start = std::chrono::steady_clock::now();
+        while (p.output_window != nullptr && PlayerFrame(console, *glmanager))
+        {
+        }
+        PrintMeasuredRun();
+    }
+    else
+    {
+        std::cout << "error couldnt init console" << std::endl;
+        result = 1;
+    }
+
+    ShutDown(console);
+    delete glmanager;
+    delete display;
+    delete config;
+    // The console is finished and holds no reference to the device manager.
+    delete p.devices;
+    p.devices = nullptr;
+    return result;
+}

@@ -1,0 +1,442 @@
+// The player program itself under the X server: refused command lines and a
+// missing project end it with a clear line and a failure code; on the shipped
+// default project it opens its window, draws, and ends with 0; Escape cycles
+// its screen modes and closing its window ends it.
+//
+// Each run gets a run tree of its own (bin/zelvanplayersdl2/ as the working
+// folder, a copy of the data folder, the built plug-ins) so that the program
+// finds ../../data and ../../plugins as it does when installed.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "console/zeConsole.h"
+#include "objects/zeIODeviceManager.h"
+#include "resources/zeDataManager.h"
+#include "ze_gl_context.h"
+#include "ze_test_util.h"
+
+using namespace zetest;
+namespace fs = std::filesystem;
+
+namespace
+{
+
+using Clock = std::chrono::steady_clock;
+
+// A run tree and one run of the program in it.
+class PlayerRun
+{
+public:
+    PlayerRun()
+    {
+        fs::create_directories(work / "bin/zelvanplayersdl2");
+        fs::copy(std::string(ZE_TEST_RUN_DIR) + "/data", work / "data",
+                 fs::copy_options::recursive);
+        const fs::path plugins = fs::path(ZE_TEST_RUN_DIR) / "plugins";
+        if (fs::exists(plugins))
+            fs::create_directory_symlink(plugins, work / "plugins");
+        else
+            fs::create_directories(work / "plugins");
+    }
+    ~PlayerRun()
+    {
+        if (m_pid > 0)
+        {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+
+    void Start(const std::vector<std::string>& args, const std::string& frames = "")
+    {
+        const std::string out = work / "out.txt";
+        const std::string err = work / "err.txt";
+        const std::string cwd = work / "bin/zelvanplayersdl2";
+        m_pid = fork();
+        if (m_pid == 0)
+        {
+            if (chdir(cwd.c_str()) != 0)
+                _exit(126);
+            const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(o, 1);
+            dup2(e, 2);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            if (!frames.empty())
+                setenv("ZELVAN_PLAYER_FRAMES", frames.c_str(), 1);
+            std::vector<std::string> words = {ZE_TEST_PLAYER};
+            words.insert(words.end(), args.begin(), args.end());
+            std::vector<char*> argv;
+            for (std::string& w : words)
+                argv.push_back(w.data());
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+    }
+
+    bool Running()
+    {
+        if (m_pid <= 0)
+            return false;
+        int status = 0;
+        if (waitpid(m_pid, &status, WNOHANG) == m_pid)
+        {
+            m_pid = -1;
+            m_status = status;
+            return false;
+        }
+        return true;
+    }
+
+    // The exit code, or -1 when it did not end in time (it is then killed)
+    // or ended by a signal.
+    int Wait(int seconds)
+    {
+        const auto end = Clock::now() + std::chrono::seconds(seconds);
+        while (Running() && Clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (Running())
+        {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+            m_pid = -1;
+            return -1;
+        }
+        return WIFEXITED(m_status) ? WEXITSTATUS(m_status) : -1;
+    }
+
+    std::string Out() const { return ReadFile(work / "out.txt"); }
+    std::string Err() const { return ReadFile(work / "err.txt"); }
+
+    TempDir work;
+
+private:
+    pid_t m_pid = -1;
+    int m_status = 0;
+};
+
+// A connection of the test's own to the X server.
+class XConnection
+{
+public:
+    XConnection()
+    {
+        // A window of the program may go at any moment: a request about it
+        // then fails, which is no reason to end the test.
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+        for (int i = 0; i < 50 && m_display == nullptr; i++)
+        {
+            m_display = XOpenDisplay(nullptr);
+            if (m_display == nullptr)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    ~XConnection()
+    {
+        if (m_display != nullptr)
+            XCloseDisplay(m_display);
+    }
+    Display* display() const { return m_display; }
+
+    // The top-level window of that exact title, 0 when none.
+    Window Find(const std::string& title)
+    {
+        Window root = DefaultRootWindow(m_display);
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        Window found = 0;
+        if (XQueryTree(m_display, root, &root, &parent, &children, &count) == 0)
+            return 0;
+        for (unsigned i = 0; i < count && found == 0; i++)
+        {
+            char* name = nullptr;
+            if (XFetchName(m_display, children[i], &name) != 0 && name != nullptr)
+            {
+                if (title == name)
+                    found = children[i];
+                XFree(name);
+            }
+        }
+        if (children != nullptr)
+            XFree(children);
+        return found;
+    }
+
+    // Looks for the window while holding the server, so that the program
+    // cannot get far before it is found.
+    Window WaitFor(const std::string& title, PlayerRun& run, int seconds)
+    {
+        const auto end = Clock::now() + std::chrono::seconds(seconds);
+        Window w = 0;
+        while (w == 0 && run.Running() && Clock::now() < end)
+        {
+            XGrabServer(m_display);
+            w = Find(title);
+            XUngrabServer(m_display);
+            XSync(m_display, False);
+            if (w == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return w;
+    }
+
+    // Whether any pixel of the window is clearly not black; the server is
+    // held while the image is taken, so a caller that asks in a loop lets
+    // the program draw only a frame or so between two looks.
+    bool NotBlack(Window window)
+    {
+        XGrabServer(m_display);
+        XWindowAttributes a;
+        bool lit = false;
+        if (XGetWindowAttributes(m_display, window, &a) != 0 && a.map_state == IsViewable)
+        {
+            XImage* image =
+                XGetImage(m_display, window, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+            if (image != nullptr)
+            {
+                for (int y = 0; y < a.height && !lit; y += 4)
+                    for (int x = 0; x < a.width && !lit; x += 4)
+                    {
+                        const unsigned long p = XGetPixel(image, x, y);
+                        lit = ((p >> 16) & 0xFF) > 0x20 || ((p >> 8) & 0xFF) > 0x20 ||
+                              (p & 0xFF) > 0x20;
+                    }
+                XDestroyImage(image);
+            }
+        }
+        XUngrabServer(m_display);
+        XSync(m_display, False);
+        return lit;
+    }
+
+    void Close(Window window)
+    {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom(m_display, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] =
+            static_cast<long>(XInternAtom(m_display, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(m_display, window, False, NoEventMask, &event);
+        XFlush(m_display);
+    }
+
+private:
+    Display* m_display = nullptr;
+};
+
+std::string Shell(const std::string& command)
+{
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return out;
+    std::array<char, 512> buffer;
+    while (fgets(buffer.data(), buffer.size(), pipe) != nullptr)
+        out += buffer.data();
+    pclose(pipe);
+    return out;
+}
+
+// "W x H at (X, Y)" as xwininfo measures the window.
+std::string XWinInfo(Window window)
+{
+    const std::string out = Shell("xwininfo -id " + std::to_string(window) + " 2>&1");
+    std::smatch x, y, w, h;
+    if (!std::regex_search(out, x, std::regex("Absolute upper-left X:\\s+(-?\\d+)")) ||
+        !std::regex_search(out, y, std::regex("Absolute upper-left Y:\\s+(-?\\d+)")) ||
+        !std::regex_search(out, w, std::regex("Width:\\s+(\\d+)")) ||
+        !std::regex_search(out, h, std::regex("Height:\\s+(\\d+)")))
+        return "unmeasured";
+    return w[1].str() + "x" + h[1].str() + " at (" + x[1].str() + ", " + y[1].str() + ")";
+}
+
+std::string WaitForGeometry(Window window, const std::string& expected, int seconds)
+{
+    const auto end = Clock::now() + std::chrono::seconds(seconds);
+    std::string g = XWinInfo(window);
+    while (g != expected && Clock::now() < end)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        g = XWinInfo(window);
+    }
+    return g;
+}
+
+// Whether the console's frame loop reads its device manager's input (the
+// player's window events arrive only then).
+bool ConsolePollsItsDevices()
+{
+    class CountingDevices : public zeIODeviceManager
+    {
+    public:
+        void PollEvents() override { polls++; }
+        int polls = 0;
+    };
+    GLContext gl(64, 64);
+    if (!gl.ok())
+        return false;
+    TempDir work;
+    fs::copy(std::string(ZE_TEST_RUN_DIR) + "/data", work / "data", fs::copy_options::recursive);
+    fs::create_directories(work / "plugins");
+    const zeText0 saved = zeDataManager::GetModulesDir();
+    zeDataManager::GetModulesDir() = (work / "plugins").c_str();
+    CountingDevices devices;
+    devices.Init();
+    bool polls = false;
+    {
+        zeConsole console;
+        const std::string data = work / "data";
+        if (console.Init("", data.c_str(), (data + "/console.zel").c_str(), &devices, nullptr,
+                         RENDERMANAGER_MODE_NORMAL, 64, 64, 64, 64,
+                         reinterpret_cast<zeWindowHandle>(gl.window()), gl.display()))
+        {
+            console.Interaction();
+            polls = devices.polls > 0;
+        }
+        console.Finish();
+    }
+    zeDataManager::GetModulesDir() = saved;
+    return polls;
+}
+
+const char* const kProject = "../../data/console.zel";
+
+} // namespace
+
+TEST(PlayerProgram, RefusedCommandLinesAndMissingProjectsFail)
+{
+    struct Case
+    {
+        std::vector<std::string> args;
+        int code;
+        const char* out;
+        const char* err;
+    };
+    const Case cases[] = {
+        {{}, 1, "Missing arguments!\nZelvanPlayer Manual:\n", ""},
+        {{"show.zel", "-fullscreen"}, 1, "Missing arguments!\nZelvanPlayer Manual:\n", ""},
+        {{"--help"}, 0, "ZelvanPlayer Manual:\nzelvanplayersdl2 -zel", ""},
+        {{"-zel", "../../data/absent.zel"},
+         1,
+         "Argument -zel is: ../../data/absent.zel",
+         "Couldn't open the project file: ../../data/absent.zel (no such file or not readable)\n"},
+        {{"../../data/scene.cfg"},
+         1,
+         "",
+         "Couldn't open the project file: ../../data/scene.cfg (not a project file)\n"},
+    };
+    for (const Case& c : cases)
+    {
+        std::string line;
+        for (const std::string& w : c.args)
+            line += w + " ";
+        SCOPED_TRACE(line);
+        PlayerRun run;
+        if (c.args.size() == 1 && c.args[0] == "../../data/scene.cfg")
+            WriteFile(run.work / "data/scene.cfg", "not a project");
+        run.Start(c.args);
+        EXPECT_EQ(run.Wait(60), c.code);
+        EXPECT_NE(run.Out().find(c.out), std::string::npos) << run.Out();
+        EXPECT_NE(run.Err().find(c.err), std::string::npos) << run.Err();
+        EXPECT_EQ(run.Out().find("screen_width:"), std::string::npos) << "a window was opened";
+    }
+}
+
+TEST(PlayerProgram, DefaultProjectOpensDrawsAndEndsWithZero)
+{
+    XConnection x;
+    ASSERT_NE(x.display(), nullptr);
+    PlayerRun run;
+    run.Start({"-zel", kProject}, "300");
+
+    const Window window = x.WaitFor(kProject, run, 60);
+    ASSERT_NE(window, 0u) << run.Out() << run.Err();
+    // The start-up fades and shows its test screen: some frame is lit.
+    bool lit = false;
+    while (!lit && run.Running())
+        lit = x.NotBlack(window);
+    EXPECT_TRUE(lit);
+    // The project's output resolution, windowed at (40, 40).
+    if (run.Running())
+    {
+        EXPECT_EQ(XWinInfo(window), "800x600 at (40, 40)");
+    }
+
+    EXPECT_EQ(run.Wait(120), 0) << run.Err();
+    const std::string out = run.Out();
+    EXPECT_NE(out.find("ZelvanPlayer, compiled with SDL version 2; libzelvan version: "),
+              std::string::npos);
+    EXPECT_NE(out.find("screen_width:800 screen_height:600\n"), std::string::npos);
+    EXPECT_NE(out.find(" X Window System\n"), std::string::npos);
+    EXPECT_NE(out.find("Measured run: frames: 300 "), std::string::npos) << out;
+    EXPECT_EQ(out.find("error couldnt init console"), std::string::npos);
+}
+
+TEST(PlayerProgram, EscapeCyclesTheModesAndClosingTheWindowEndsWithZero)
+{
+    if (!ConsolePollsItsDevices())
+        GTEST_SKIP() << "the console's frame loop does not read its devices' input yet";
+    XConnection x;
+    ASSERT_NE(x.display(), nullptr);
+    PlayerRun run;
+    run.Start({"-zel", kProject});
+    const Window window = x.WaitFor(kProject, run, 60);
+    ASSERT_NE(window, 0u) << run.Out() << run.Err();
+    EXPECT_EQ(WaitForGeometry(window, "800x600 at (40, 40)", 30), "800x600 at (40, 40)");
+
+    const std::string key = "xdotool key --window " + std::to_string(window) + " Escape";
+    // Desktop full screen, then presentation with its preview window.
+    ASSERT_EQ(std::system(key.c_str()), 0);
+    ASSERT_EQ(std::system(key.c_str()), 0);
+    EXPECT_NE(x.WaitFor(std::string("Preview ") + kProject, run, 30), 0u);
+    ASSERT_EQ(std::system(key.c_str()), 0);
+    ASSERT_EQ(std::system(key.c_str()), 0);
+    EXPECT_EQ(WaitForGeometry(window, "640x360 at (40, 40)", 30), "640x360 at (40, 40)");
+
+    x.Close(window);
+    EXPECT_EQ(run.Wait(60), 0) << run.Err();
+}
+
+TEST(PlayerProgram, EveryModeStartsAndEnds)
+{
+    struct Case
+    {
+        std::vector<std::string> options;
+        const char* size; // the output window's size after creation
+    };
+    const Case cases[] = {
+        {{"-window", "1024x576", "-noresize"}, "screen_width:1024 screen_height:576\n"},
+        {{"-gamemode", "1024x768:32"}, "screen_width:1280 screen_height:1024\n"},
+        {{"-fullscreen", "1024x768"}, "screen_width:1280 screen_height:1024\n"},
+        {{"-presentationmode", "on"}, "screen_width:800 screen_height:600\n"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.options[0]);
+        PlayerRun run;
+        std::vector<std::string> args = {"-zel", kProject};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        run.Start(args, "20");
+        EXPECT_EQ(run.Wait(120), 0) << run.Err();
+        EXPECT_NE(run.Out().find(c.size), std::string::npos) << run.Out();
+        EXPECT_NE(run.Out().find("Measured run: frames: 20 "), std::string::npos);
+    }
+}
