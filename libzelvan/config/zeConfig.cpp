@@ -3,13 +3,17 @@
 #include "config/zeMathExpression.h"
 #include "config/zeTextEscape.h"
 #include "foundation/zeAbstract.h"
+#include "render/zeFont.h"
+#include "render/zeSceneNode.h"
+#include "render/zeTexture.h"
+#include "render/zeTextureBuffer.h"
 
 // ---- Shared fallback objects ----------------------------------------------------
 
-zeFont* zeConfig::m_pFont = nullptr;
+zeFont* zeConfig::m_pFont = new zeFont();
 zeParserFunction* zeConfig::m_pFun = new zeParserFunction();
-zeTextureBuffer* zeConfig::m_pTextureBuffer = nullptr;
-zeSceneNode* zeConfig::m_pModel = nullptr;
+zeTextureBuffer* zeConfig::m_pTextureBuffer = new zeTextureBuffer(0);
+zeSceneNode* zeConfig::m_pModel = new zeSceneNode();
 zeVector2<double>* zeConfig::m_pVector2d = new zeVector2<double>(0.0, 0.0);
 zeVector2<long>* zeConfig::m_pVector2i = new zeVector2<long>(0L, 0L);
 zeVector3<double>* zeConfig::m_pVector3d = new zeVector3<double>(0.0, 0.0, 0.0);
@@ -19,7 +23,7 @@ zeVector4<long>* zeConfig::m_pVector4i = new zeVector4<long>(0L, 0L, 0L, 0L);
 zeDatas* zeConfig::m_pMessage = new zeDatas();
 zeDataMessages* zeConfig::m_pMessages = new zeDataMessages();
 zeSound* zeConfig::m_pSound = nullptr;
-zeTexture* zeConfig::m_pTexture = nullptr;
+zeTexture* zeConfig::m_pTexture = new zeTexture();
 
 // ---- Construction -----------------------------------------------------------------
 

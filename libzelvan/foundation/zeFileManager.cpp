@@ -121,7 +121,7 @@ bool CopyTree(const fs::path& source, const fs::path& destination,
                 complete = false;
             }
             else if (!CopyTree(entry, target, seen))
-                return false;
+                complete = false; // the other entries are copied all the same
         }
         else
         {
