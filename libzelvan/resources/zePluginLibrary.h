@@ -31,6 +31,17 @@ void* zePluginSymbol(zePluginHandle handle, const char* name);
 // The loader's text for the last failure of zeLoadPlugin on this thread.
 zeText0 zePluginLastError();
 
+// A library has one factory, while each owner (an effect manager per scene,
+// the console's, a device manager, a resource manager) keeps records of its
+// own: the factory must outlive every record that took it. Each record that
+// got the factory from a library counts itself in with zePluginShareFactory,
+// and counts itself out with zePluginReleaseFactory, which answers true when
+// no record uses the library's factory any more, so that it may be
+// destroyed. zePluginFactoryInUse tells whether any record uses it.
+void zePluginShareFactory(zePluginHandle library);
+bool zePluginReleaseFactory(zePluginHandle library);
+bool zePluginFactoryInUse(zePluginHandle library);
+
 // True for "nil" in any mix of case: an empty slot.
 bool zePluginIsNil(const zeText0& name);
 // True when the name is a plain file name: no "/", no "\" and no "..".
