@@ -25,13 +25,6 @@ bool IsPowerOf2(unsigned int n)
     return n >= 1 && (n & (n - 1)) == 0;
 }
 
-// "\" in names written on Windows is a folder separator too.
-zeText0 Slashes(zeText0 path)
-{
-    path.ReplaceChar("\\", "/");
-    return path;
-}
-
 } // namespace
 
 zeTexture::zeTexture()
@@ -116,6 +109,14 @@ zeText0 zeTexture::DataPath() const
     if (m_pDataManager == nullptr)
         return zeText0();
     return m_pDataManager->GetDataPath();
+}
+
+bool zeTexture::DataFile(const zeText0& name, zeText0& path) const
+{
+    if (zeFileManager::InsideFolderFromRoot(DataPath(), name, path))
+        return true;
+    zeDebugManager::Error(zeText0("zeTexture > refused, not inside the data folder: ") + name);
+    return false;
 }
 
 unsigned int zeTexture::NextPowerOf2(unsigned int n)
@@ -429,13 +430,15 @@ bool zeTexture::Load(zeValue* value)
     if (value == nullptr)
         return false;
     m_Name = value->GetSubValue(0).Text();
-    return BuildFromFile(DataPath() + "/" + Slashes(m_Name));
+    zeText0 path;
+    return DataFile(m_Name, path) && BuildFromFile(path);
 }
 
 bool zeTexture::Refresh()
 {
     m_glid = 0;
-    return BuildFromFile(DataPath() + "/" + Slashes(m_Name));
+    zeText0 path;
+    return DataFile(m_Name, path) && BuildFromFile(path);
 }
 
 // ---- Descriptions ----------------------------------------------------------------------

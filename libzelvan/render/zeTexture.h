@@ -227,6 +227,10 @@ protected:
     bool NonPowerOf2Disabled() const;
     // The data manager's data folder; empty without one.
     zeText0 DataPath() const;
+    // The path of a file the texture reads, named relative to the data folder
+    // (a leading separator allowed); false, logged, for a name that is not
+    // inside it.
+    bool DataFile(const zeText0& name, zeText0& path) const;
     // Uploads the top-left part of a w x h buffer whose rows hold rowLength
     // pixels and start on alignment-byte boundaries, into level 0 at (0, 0);
     // the part is clipped to the texture's size.
