@@ -36,19 +36,6 @@ zeConfig::~zeConfig() {}
 
 // ---- Resolving parameters -----------------------------------------------------------
 
-zeParam& zeConfig::Resolve(zeParamReference reference)
-{
-    return GetParam(
-        static_cast<int>(m_Definition.ParamIndexes().Get(reference.m_Reference).m_Index));
-}
-
-zeParam& zeConfig::GetParam(int position)
-{
-    if (position == -1)
-        return m_Params.GetRef(m_CurrentParam);
-    return m_Params.GetRef(position);
-}
-
 zeParam& zeConfig::GetParam(const zeText0& name)
 {
     return m_Params.GetRef(GetParamIndex(name));
@@ -116,12 +103,16 @@ zeText0 zeConfig::Text(int position)
 // A parameter whose interpolation is on evaluates its datum while it delivers
 // it; evaluating it again would run the expression twice per read (and draw
 // its random numbers twice).
+// Every effect reads its parameters this way every frame. A parameter that
+// interpolates delivers its interpolated datum, evaluated by GetData; one
+// whose interpolation is off or has no function (a FUNCTION parameter's, by
+// default) delivers its source datum as it is: that is evaluated at once.
 static double EvalDelivered(zeParam& param)
 {
-    zeData& datum = param.GetData();
-    if (param.GetParamDefinition().GetInterpolation().IsOn())
-        return datum.LastEval();
-    return datum.Eval();
+    const zeParamInterpolation& interpolation = param.GetParamDefinition().GetInterpolation();
+    if (interpolation.IsOn() && interpolation.GetFunction() != ZE_INTERPOLATION_NONE)
+        return param.GetData().LastEval();
+    return param.GetSourceData().Eval();
 }
 
 double zeConfig::Eval(zeParamReference reference)

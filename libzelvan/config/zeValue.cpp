@@ -458,16 +458,6 @@ void zeValue::RemoveSubValues(bool keep_first)
     m_SubValues.Add(first);
 }
 
-zeValueBase& zeValue::GetSubValue(int i)
-{
-    return m_SubValues.GetRef(i);
-}
-
-const zeValueBase& zeValue::GetSubValue(int i) const
-{
-    return m_SubValues.Get(i);
-}
-
 zeValueBase& zeValue::operator[](int i)
 {
     return GetSubValue(i == -1 ? 0 : i);

@@ -112,6 +112,10 @@ public:
     // logged as an error, the texture is left empty (0 x 0) and the result is
     // false.
     bool Build();
+    // Build with the texture's first pixels: pixels of the current size in
+    // that format and type, rows aligned to 4 bytes (transparent black for
+    // null).
+    bool BuildWith(const void* pixels, unsigned int pixelFormat, unsigned int pixelType);
     // The largest texture side the current GL context takes
     // (GL_MAX_TEXTURE_SIZE); 16384 when no context answers.
     static unsigned int MaxTextureSize();
