@@ -74,11 +74,14 @@ void BM_FunctionParameter(benchmark::State& state)
     // which is the sender's cost, not the reader's.
     object.GetInlets()[object.GetInletIndex("t")]->GetData()->SetDouble(0.3);
 
+    // The value read is shown beside the times: every benchmark here must
+    // compute the same (0.5 + 0.5*cos(1.2)).
     if (state.range(0) == 0)
     {
         // Through the configuration, as objects read their parameters.
         for (auto _ : state)
             benchmark::DoNotOptimize(config.Eval(zeParamReference(ALPHA)));
+        state.counters["value"] = config.Eval(zeParamReference(ALPHA));
     }
     else
     {
@@ -86,6 +89,7 @@ void BM_FunctionParameter(benchmark::State& state)
         zeData& datum = config.GetParam(zeText0("alpha")).GetValue(0).GetSubValue(0);
         for (auto _ : state)
             benchmark::DoNotOptimize(datum.Eval());
+        state.counters["value"] = datum.Eval();
     }
     object.Finish();
     std::filesystem::remove_all(dir);
@@ -136,6 +140,7 @@ void BM_ParserDirect(benchmark::State& state)
     mu.setExpr(parser, Expression);
     for (auto _ : state)
         benchmark::DoNotOptimize(mu.eval(parser));
+    state.counters["value"] = mu.eval(parser);
     mu.release(parser);
 }
 BENCHMARK(BM_ParserDirect);
@@ -149,6 +154,7 @@ void BM_ParserFunctionUnbound(benchmark::State& state)
     f.Eval(0.3);
     for (auto _ : state)
         benchmark::DoNotOptimize(f.Eval());
+    state.counters["value"] = f.Eval();
 }
 BENCHMARK(BM_ParserFunctionUnbound);
 

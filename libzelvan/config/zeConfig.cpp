@@ -3,13 +3,17 @@
 #include "config/zeMathExpression.h"
 #include "config/zeTextEscape.h"
 #include "foundation/zeAbstract.h"
+#include "render/zeFont.h"
+#include "render/zeSceneNode.h"
+#include "render/zeTexture.h"
+#include "render/zeTextureBuffer.h"
 
 // ---- Shared fallback objects ----------------------------------------------------
 
-zeFont* zeConfig::m_pFont = nullptr;
+zeFont* zeConfig::m_pFont = new zeFont();
 zeParserFunction* zeConfig::m_pFun = new zeParserFunction();
-zeTextureBuffer* zeConfig::m_pTextureBuffer = nullptr;
-zeSceneNode* zeConfig::m_pModel = nullptr;
+zeTextureBuffer* zeConfig::m_pTextureBuffer = new zeTextureBuffer(0);
+zeSceneNode* zeConfig::m_pModel = new zeSceneNode();
 zeVector2<double>* zeConfig::m_pVector2d = new zeVector2<double>(0.0, 0.0);
 zeVector2<long>* zeConfig::m_pVector2i = new zeVector2<long>(0L, 0L);
 zeVector3<double>* zeConfig::m_pVector3d = new zeVector3<double>(0.0, 0.0, 0.0);
@@ -19,7 +23,7 @@ zeVector4<long>* zeConfig::m_pVector4i = new zeVector4<long>(0L, 0L, 0L, 0L);
 zeDatas* zeConfig::m_pMessage = new zeDatas();
 zeDataMessages* zeConfig::m_pMessages = new zeDataMessages();
 zeSound* zeConfig::m_pSound = nullptr;
-zeTexture* zeConfig::m_pTexture = nullptr;
+zeTexture* zeConfig::m_pTexture = new zeTexture();
 
 // ---- Construction -----------------------------------------------------------------
 
@@ -31,19 +35,6 @@ zeConfig::zeConfig()
 zeConfig::~zeConfig() {}
 
 // ---- Resolving parameters -----------------------------------------------------------
-
-zeParam& zeConfig::Resolve(zeParamReference reference)
-{
-    return GetParam(
-        static_cast<int>(m_Definition.ParamIndexes().Get(reference.m_Reference).m_Index));
-}
-
-zeParam& zeConfig::GetParam(int position)
-{
-    if (position == -1)
-        return m_Params.GetRef(m_CurrentParam);
-    return m_Params.GetRef(position);
-}
 
 zeParam& zeConfig::GetParam(const zeText0& name)
 {
@@ -112,12 +103,16 @@ zeText0 zeConfig::Text(int position)
 // A parameter whose interpolation is on evaluates its datum while it delivers
 // it; evaluating it again would run the expression twice per read (and draw
 // its random numbers twice).
+// Every effect reads its parameters this way every frame. A parameter that
+// interpolates delivers its interpolated datum, evaluated by GetData; one
+// whose interpolation is off or has no function (a FUNCTION parameter's, by
+// default) delivers its source datum as it is: that is evaluated at once.
 static double EvalDelivered(zeParam& param)
 {
-    zeData& datum = param.GetData();
-    if (param.GetParamDefinition().GetInterpolation().IsOn())
-        return datum.LastEval();
-    return datum.Eval();
+    const zeParamInterpolation& interpolation = param.GetParamDefinition().GetInterpolation();
+    if (interpolation.IsOn() && interpolation.GetFunction() != ZE_INTERPOLATION_NONE)
+        return param.GetData().LastEval();
+    return param.GetSourceData().Eval();
 }
 
 double zeConfig::Eval(zeParamReference reference)

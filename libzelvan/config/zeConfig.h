@@ -126,7 +126,10 @@ public:
     zeParams& GetParams() { return m_Params; }
     int GetParamsCount() const { return static_cast<int>(m_Params.Count()); }
     // Position -1 is the current parameter; out of range, the fallback one.
-    zeParam& GetParam(int position);
+    zeParam& GetParam(int position)
+    {
+        return m_Params.GetRef(position == -1 ? static_cast<int>(m_CurrentParam) : position);
+    }
     zeParam& GetParam(zeParamIndex position)
     {
         return GetParam(static_cast<int>(position.m_Index));
@@ -236,7 +239,11 @@ public:
 
 protected:
     // The parameter a reference number stands for.
-    zeParam& Resolve(zeParamReference reference);
+    zeParam& Resolve(zeParamReference reference)
+    {
+        return GetParam(
+            static_cast<int>(m_Definition.ParamIndexes().Get(reference.m_Reference).m_Index));
+    }
     // The parameter at a position (-1: the current one) for editing; null and
     // a log line when there is none.
     zeParam* EditedParam(int position, const char* operation);

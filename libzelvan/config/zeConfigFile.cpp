@@ -9,11 +9,14 @@
 //     and written with white space condensed, as TinyXML lays them out;
 //   - a text made only of white space would be dropped by the reader, so it is
 //     written as a CDATA section;
-//   - a character sub-value is written as the character itself (the reader
-//     takes a character's first character, not its code);
-//   - range ends that print the same are not written.
+//   - a character sub-value is written as its code, and a numeric text is
+//     read back as a code (any other text gives its first character);
+//   - a range is written when its ends print differently, decided on the
+//     texts written (ends that differ by less than the decimals written,
+//     or -0 and 0, keep their range through every later save).
 #include "config/zeConfig.h"
 
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -90,12 +93,11 @@ void AppendText(TiXmlElement* element, const zeText0& text)
     element->LinkEndChild(node);
 }
 
-// A character sub-value is read back from the first character of its text,
-// so it is written as that character (its datum's text is its code).
+// A character sub-value is written as its code ("65" for 'A'), as stored
+// files hold it; the reader takes a number as a code.
 zeText0 CharText(char c)
 {
-    char text[2] = {c, '\0'};
-    return zeText0(text);
+    return IntToStr(static_cast<int>(c));
 }
 
 // Content of a D element of type "XML": the nodes of the sub-value's text.
@@ -267,12 +269,69 @@ private:
     bool m_bParsed = false;
 };
 
-// Writes the document into a new file beside path and renames it over path,
-// so that path holds either the old or the whole new document. errno tells
-// why it failed.
-bool WriteWhole(const TiXmlDocument& document, const std::string& path)
+// The file a save must replace: path itself, or, when path is a symbolic
+// link, the file at the end of its links (which need not exist yet), so that
+// the link stays a link and the file it names gets the new text. False
+// (errno set) for a chain of links that does not end.
+bool FinalTarget(const std::string& path, std::string& target)
 {
-    static unsigned int serial = 0;
+    target = path;
+    for (int hops = 0; hops < 40; hops++)
+    {
+        struct stat info;
+        if (lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return true;
+        std::string link(static_cast<size_t>(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
+        const ssize_t length = readlink(target.c_str(), &link[0], link.size());
+        if (length < 0)
+            return false;
+        link.resize(static_cast<size_t>(length));
+        if (link.empty() || link[0] != '/')
+        {
+            // Relative to the folder of the link.
+            const size_t slash = target.find_last_of('/');
+            if (slash != std::string::npos)
+                link = target.substr(0, slash + 1) + link;
+        }
+        target = link;
+    }
+    errno = ELOOP;
+    return false;
+}
+
+// Makes a rename in the folder of path durable.
+void SyncFolder(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    const std::string folder =
+        slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    fsync(fd);
+    close(fd);
+}
+
+// Writes the document into a new file beside path and renames it over path,
+// so that path holds either the old or the whole new document. A path that
+// is a symbolic link saves into the file the link names, and the link stays.
+// An existing file the user may not write is not replaced. errno tells why
+// it failed.
+bool WriteWhole(const TiXmlDocument& document, const std::string& asked)
+{
+    std::string path;
+    if (!FinalTarget(asked, path))
+        return false;
+    // Replacing a file needs only the folder's permission: the file's own is
+    // asked for here, so that a read-only file stays as it is.
+    if (access(path.c_str(), F_OK) == 0)
+    {
+        const int probe = open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        if (probe < 0)
+            return false;
+        close(probe);
+    }
+    static std::atomic<unsigned int> serial{0};
     std::string temporary =
         path + ".tmp." + std::to_string(getpid()) + "." + std::to_string(++serial);
     int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -312,6 +371,8 @@ bool WriteWhole(const TiXmlDocument& document, const std::string& path)
         ok = false;
         error = errno;
     }
+    if (ok)
+        SyncFolder(path);
     if (!ok)
     {
         unlink(temporary.c_str());
@@ -488,14 +549,16 @@ int zeConfig::SaveConfig(zeText0 path)
                     SetAttribute(d, "code", sub.GetCodeName());
                 if (sub.GetAttribute().Length() > 0)
                     SetAttribute(d, "attribute", sub.GetAttribute());
-                // The ends are compared as written: ends closer than the six
-                // written decimals would not come back as they were.
+                // The ends are compared as written, never as values: ends
+                // that print the same would not come back as they were, and
+                // ends that print differently must be written again on the
+                // next save, even when they read back equal (-0 and 0).
                 float min = 0.0f;
                 float max = 0.0f;
                 sub.GetRange(&min, &max);
                 zeText0 minText = FloatToStr(min);
                 zeText0 maxText = FloatToStr(max);
-                if (min != max && minText != maxText)
+                if (minText != maxText)
                 {
                     SetAttribute(d, "min", minText);
                     SetAttribute(d, "max", maxText);

@@ -489,27 +489,6 @@ float zeData::Float() const
     }
 }
 
-double zeData::Double() const
-{
-    switch (m_Type)
-    {
-        case ZE_DATA_NUMBER_CHAR:
-            return SignedCode(m_Number.c);
-        case ZE_DATA_NUMBER_INT:
-            return m_Number.i;
-        case ZE_DATA_NUMBER_LONG:
-            return static_cast<double>(m_Number.l);
-        case ZE_DATA_NUMBER_DOUBLE:
-            return m_Number.d;
-        case ZE_DATA_NUMBER_FLOAT:
-            return m_Number.f;
-        case ZE_DATA_FUNCTION:
-            return m_LastEval;
-        default:
-            return m_Number.d;
-    }
-}
-
 char zeData::Char() const
 {
     switch (m_Type)
@@ -579,17 +558,6 @@ zeText0 zeData::ToText() const
         default:
             return m_Text;
     }
-}
-
-double zeData::Eval()
-{
-    if (m_Type == ZE_DATA_FUNCTION)
-    {
-        m_LastEval = 0.0;
-        if (Fun() != nullptr)
-            m_LastEval = Fun()->Eval();
-    }
-    return LastEval();
 }
 
 double zeData::Eval(double x)

@@ -16,6 +16,7 @@
 #include "config/zeTextFilterParam.h"
 #include "foundation/zeArray.h"
 #include "foundation/zeText0.h"
+#include "scripting/zeMathFunction.h"
 
 template <typename T>
 class zeVector2;
@@ -215,6 +216,40 @@ protected:
     zeTextFilterParam m_FilterParam;
     double m_LastEval;
 };
+
+// Every parameter read of every effect, each frame: kept inline.
+inline double zeData::Eval()
+{
+    if (m_Type == ZE_DATA_FUNCTION)
+    {
+        zeMathFunction* function = static_cast<zeMathFunction*>(m_Number.p);
+        m_LastEval = function != nullptr ? function->Eval() : 0.0;
+        return m_LastEval;
+    }
+    return LastEval();
+}
+
+// Read for every variable of every expression each frame: kept inline.
+inline double zeData::Double() const
+{
+    switch (m_Type)
+    {
+        case ZE_DATA_NUMBER_CHAR:
+            return static_cast<int>(static_cast<signed char>(m_Number.c));
+        case ZE_DATA_NUMBER_INT:
+            return m_Number.i;
+        case ZE_DATA_NUMBER_LONG:
+            return static_cast<double>(m_Number.l);
+        case ZE_DATA_NUMBER_DOUBLE:
+            return m_Number.d;
+        case ZE_DATA_NUMBER_FLOAT:
+            return m_Number.f;
+        case ZE_DATA_FUNCTION:
+            return m_LastEval;
+        default:
+            return m_Number.d;
+    }
+}
 
 ZE_ARRAY(zeDatas, zeData);
 ZE_ARRAY(zeDataMessages, zeDatas);

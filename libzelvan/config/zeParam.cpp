@@ -40,13 +40,6 @@ void zeParam::DeleteValue(int i)
     m_Values.Remove(i);
 }
 
-zeValue& zeParam::GetValue(int i)
-{
-    if (i == -1 || i < 0 || i >= GetValuesCount())
-        i = m_ValueIndex;
-    return m_Values.GetRef(i);
-}
-
 void zeParam::SetIndexValue(int i)
 {
     if (i < 0 || i >= GetValuesCount())
@@ -104,12 +97,7 @@ void zeParam::Update()
 
 zeData& zeParam::GetData()
 {
-    zeData* datum;
-    if (m_pExternData != nullptr && m_bExternDataUpdated != 0)
-        datum = m_pExternData;
-    else
-        datum = &GetValue(-1).GetSubValue(0);
-
+    zeData* datum = &GetSourceData();
     zeParamInterpolation& interpolation = m_Definition.GetInterpolation();
     if (!interpolation.IsOn())
         return *datum;

@@ -35,7 +35,12 @@ public:
 
     // Value i; -1 or an index out of range gives the current value, and the
     // array's fallback element when that too is out of range.
-    zeValue& GetValue(int i);
+    zeValue& GetValue(int i)
+    {
+        if (i < 0 || i >= GetValuesCount())
+            i = m_ValueIndex;
+        return m_Values.GetRef(i);
+    }
     zeValue& operator[](int i) { return GetValue(i); }
 
     // Selects value i when it exists (clearing the external-data flag).
@@ -59,6 +64,14 @@ public:
 
     // The live datum; the caller does not own it.
     zeData& GetData();
+    // The datum before interpolation: the fresh external datum, else the
+    // first sub-value of the current value (GetData without interpolation).
+    zeData& GetSourceData()
+    {
+        if (m_pExternData != nullptr && m_bExternDataUpdated != 0)
+            return *m_pExternData;
+        return GetValue(-1).GetSubValue(0);
+    }
 
     // Gives a parameter without values its first value by its type.
     void SetDefaultValue();

@@ -49,9 +49,20 @@ double ScanDouble(const zeText0& text)
     return v;
 }
 
-char FirstChar(const zeText0& text)
+// A character sub-value's text: its code as a whole number (as files store
+// it, "65" for 'A'), else the character itself (its first byte; 0 for an
+// empty text).
+char CharFromText(const zeText0& text)
 {
-    return text.Length() > 0 ? static_cast<const char*>(text)[0] : 0;
+    const char* s = text;
+    const size_t length = text.Length();
+    size_t i = (length > 0 && (s[0] == '-' || s[0] == '+')) ? 1 : 0;
+    const size_t digits = i;
+    while (i < length && s[i] >= '0' && s[i] <= '9')
+        i++;
+    if (i > digits && i == length)
+        return static_cast<char>(std::strtol(s, nullptr, 10));
+    return length > 0 ? s[0] : 0;
 }
 
 void LogMissingElement(const char* name, const zeText0& text)
@@ -361,7 +372,7 @@ void zeValue::AddSubValue(const zeText0& text, const zeText0& type)
     }
     else if (type == "CHAR")
     {
-        sub.SetChar(FirstChar(text));
+        sub.SetChar(CharFromText(text));
         sub.SetType(ZE_VALUE_CHAR);
     }
     else if (type == "LONG")
@@ -403,7 +414,7 @@ void zeValue::AddSubValue(const zeText0& text, zeValueType type)
             sub.SetInt(ScanInt(text));
             break;
         case ZE_VALUE_CHAR:
-            sub.SetChar(FirstChar(text));
+            sub.SetChar(CharFromText(text));
             break;
         case ZE_VALUE_LONG:
             sub.SetLong(ScanLong(text));
@@ -445,16 +456,6 @@ void zeValue::RemoveSubValues(bool keep_first)
     zeValueBase first = m_SubValues.Get(0);
     m_SubValues.Empty();
     m_SubValues.Add(first);
-}
-
-zeValueBase& zeValue::GetSubValue(int i)
-{
-    return m_SubValues.GetRef(i);
-}
-
-const zeValueBase& zeValue::GetSubValue(int i) const
-{
-    return m_SubValues.Get(i);
 }
 
 zeValueBase& zeValue::operator[](int i)

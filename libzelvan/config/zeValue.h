@@ -159,8 +159,8 @@ public:
     void RemoveSubValues(bool keep_first);
 
     // Sub-value i; out of range, the list's fallback element.
-    zeValueBase& GetSubValue(int i);
-    const zeValueBase& GetSubValue(int i) const;
+    zeValueBase& GetSubValue(int i) { return m_SubValues.GetRef(i); }
+    const zeValueBase& GetSubValue(int i) const { return m_SubValues.Get(i); }
     // GetSubValue(i), where -1 means 0.
     zeValueBase& operator[](int i);
     zeValueBase& GetLastSubValue();

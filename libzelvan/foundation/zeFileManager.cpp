@@ -1,5 +1,6 @@
 #include "foundation/zeFileManager.h"
 
+#include <cctype>
 #include <iostream>
 #include <set>
 #include <string>
@@ -121,7 +122,7 @@ bool CopyTree(const fs::path& source, const fs::path& destination,
                 complete = false;
             }
             else if (!CopyTree(entry, target, seen))
-                return false;
+                complete = false; // the other entries are copied all the same
         }
         else
         {
@@ -310,4 +311,46 @@ bool zeFileManager::CopyFile(zeText0 source, zeText0 destination)
 bool zeFileManager::CopyDirectory(const zeText0& source, const zeText0& destination)
 {
     return CopyTree(FsPath(source), FsPath(destination), std::set<std::string>());
+}
+
+// ---- Names inside a folder ----------------------------------------------------------
+
+bool zeFileManager::InsideFolder(const zeText0& folder, const zeText0& name, zeText0& path)
+{
+    const std::string relative = ToStd(name);
+    if (relative.empty())
+        return false;
+    // Absolute: "/...", "\..." or a drive such as "C:...".
+    if (relative[0] == '/' || relative[0] == '\\' ||
+        (relative.size() > 1 && std::isalpha(static_cast<unsigned char>(relative[0])) != 0 &&
+         relative[1] == ':'))
+        return false;
+    int depth = 0;
+    for (const std::string& piece : zepath::Pieces(relative))
+    {
+        if (piece == "..")
+        {
+            if (--depth < 0)
+                return false;
+        }
+        else if (piece != ".")
+            depth++;
+    }
+    std::string joined = ToStd(folder);
+    std::replace(joined.begin(), joined.end(), '\\', '/');
+    if (!joined.empty() && joined.back() != '/')
+        joined += '/';
+    std::string tail = relative;
+    std::replace(tail.begin(), tail.end(), '\\', '/');
+    path = (joined + tail).c_str();
+    return true;
+}
+
+bool zeFileManager::InsideFolderFromRoot(const zeText0& folder, const zeText0& name, zeText0& path)
+{
+    const std::string text = ToStd(name);
+    const size_t start = text.find_first_not_of("/\\");
+    if (start == std::string::npos)
+        return false;
+    return InsideFolder(folder, text.substr(start).c_str(), path);
 }

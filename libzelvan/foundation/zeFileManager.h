@@ -60,6 +60,16 @@ public:
     // exists). False when any entry failed or destination lies inside source.
     static bool CopyDirectory(const zeText0& source, const zeText0& destination);
 
+    // The one check for every file that a configuration or a value names: the
+    // path of name (relative, "\" read as "/") inside folder. False, path
+    // untouched, for an empty name, an absolute name ("/...", "C:...") and a
+    // name whose ".." ever leaves folder; callers log the refusal.
+    static bool InsideFolder(const zeText0& folder, const zeText0& name, zeText0& path);
+    // The same for names that stored files write with a leading separator
+    // ("\images" for a folder of the data folder): the separators at the
+    // start are dropped before the check.
+    static bool InsideFolderFromRoot(const zeText0& folder, const zeText0& name, zeText0& path);
+
 private:
     zeFileArray m_Files;
     zeDirectoryArray m_Directories;

@@ -388,10 +388,10 @@ zeText0& zeText0::Right(unsigned n)
 
 zeText0& zeText0::Mid(unsigned p, unsigned n)
 {
-    if (n == 0)
-        SetBytes("", 0);
-    else
-        CopyBytes(m_pText, 0, p, static_cast<size_t>(p) + n - 1);
+    // A last position below the first is raised to it: n = 0 keeps the one
+    // byte at p (computed wide, so that p = 0 does not wrap to the end).
+    const size_t last = n == 0 ? static_cast<size_t>(p) : static_cast<size_t>(p) + n - 1;
+    CopyBytes(m_pText, 0, p, last);
     return *this;
 }
 

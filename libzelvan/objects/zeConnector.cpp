@@ -222,13 +222,6 @@ void zeConnector::SetData(zeData* datum)
     m_pData = datum;
 }
 
-zeData* zeConnector::GetData()
-{
-    if (m_pParam != nullptr)
-        return &m_pParam->GetData();
-    return m_pData;
-}
-
 void zeConnector::NewData()
 {
     zeData* old = m_pOwnedData;

@@ -20,6 +20,7 @@
 #include <cstdint>
 
 #include "config/zeData.h"
+#include "config/zeParam.h"
 #include "config/zeParamDefinition.h"
 #include "foundation/zeAbstract.h"
 #include "foundation/zeArrays.h"
@@ -66,7 +67,7 @@ public:
     // Replaces the datum pointer; the previous datum is not deleted.
     void SetData(zeData* datum);
     // The bound parameter's current datum, else the own datum, else null.
-    zeData* GetData();
+    zeData* GetData() { return m_pParam != nullptr ? &m_pParam->GetData() : m_pData; }
     // The own datum even when a parameter is bound (null when none).
     zeData* GetInternalData() { return m_pData; }
     // Replaces the own datum by a new empty one; the datum the connector made

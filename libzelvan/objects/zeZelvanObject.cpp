@@ -7,52 +7,76 @@
 #include "foundation/zeTimer.h"
 #include "objects/zeEvent.h"
 #include "render/zeFontManager.h"
+#include "render/zeModelManager.h"
+#include "render/zeShaderManager.h"
+#include "render/zeTexture.h"
+#include "render/zeTextureFilterIndex.h"
+#include "render/zeTextureManager.h"
+#include "resources/zeResourceManager.h"
 #include "scripting/zeMathManager.h"
 
 namespace
 {
 
-// True for a name that starts at the root of a file system: "/..." or a
-// drive such as "C:...".
-bool IsAbsoluteName(const zeText0& name)
+// The resource manager behind the services an object was given; null for
+// services of another kind (a test's stand-in).
+zeResourceManager* Resources(zeObjectServices* services)
 {
-    const char* s = name;
-    if (s[0] == '/')
-        return true;
-    return std::isalpha(static_cast<unsigned char>(s[0])) != 0 && s[1] == ':';
+    return dynamic_cast<zeResourceManager*>(services);
 }
 
-// True when following the name's folders ever leaves the folder it starts
-// from.
-bool ClimbsOut(const zeText0& name)
+// A TEXTURE or FILTER value: sub-value 0 names the texture (refreshed first
+// when forced); a value of at least 2 sub-values whose texture is not a
+// multiple texture gets the filter its texts describe; the fourth sub-value
+// is the filter's alpha.
+void BindTexture(zeObjectServices* services, zeValue& value, const zeText0& name, bool force)
 {
-    zeTextArray pieces = name.Explode("/");
-    int depth = 0;
-    for (unsigned i = 0; i < pieces.Count(); i++)
+    zeResourceManager* rm = Resources(services);
+    zeTextureManager* textures = rm != nullptr ? rm->GetTextureMan() : nullptr;
+    if (textures == nullptr)
+        return;
+    if (force)
+        textures->GetTextureZEId(name, 0, true);
+    // Found by name, else made from the value (which knows multiple
+    // textures and their frames).
+    int id = textures->GetTextureZEId(name, 0, false);
+    if (id < 0)
+        id = textures->GetTextureZEId(&value, 1);
+    if (id < 0)
+        return;
+    zeTexture* texture = textures->GetTexture(static_cast<unsigned int>(id));
+    if (texture == nullptr)
+        return;
+    zeValueBase& first = value.GetSubValue(0);
+    first.SetTexture(texture);
+    if (texture->GetType() != ZE_TEXTURE_MULTIPLE && value.GetSubValueCount() >= 2)
     {
-        const zeText0& piece = pieces.Get(static_cast<int>(i));
-        if (piece == "..")
-        {
-            if (--depth < 0)
-                return true;
-        }
-        else if (piece != ".")
-            depth++;
+        zeShaderManager* shaders = rm->GetShaderMan();
+        zeTextureFilterIndex* filters =
+            shaders != nullptr ? shaders->GetTextureFilterIndex() : nullptr;
+        const int loaded = filters != nullptr ? filters->LoadFilter(&value) : ZE_FILTER_LOAD_FAILED;
+        zeTextureFilter* filter =
+            loaded > 0 ? filters->Get(static_cast<unsigned int>(loaded - 1)) : nullptr;
+        if (filter != nullptr)
+            first.SetTextureFilter(filter);
     }
-    return false;
+    if (value.GetSubValueCount() == 4)
+        first.SetTextureFilterAlpha(&value.GetSubValue(3));
 }
 
-// The media that values name (textures and filters, texture folders, fonts,
-// 3D models, sounds) are bound by their managers once those are resources of
-// the library; until then none is found and such values keep their texts.
-bool BindTexture(zeObjectServices*, zeValue&, const zeText0&, bool)
+// A TEXTUREFOLDER value: the texture buffer of the folder, made when missing.
+bool BindTextureFolder(zeObjectServices* services, zeData& datum, const zeText0& name)
 {
-    return false;
-}
-
-bool BindTextureFolder(zeObjectServices*, zeData&, const zeText0&)
-{
-    return false;
+    zeResourceManager* rm = Resources(services);
+    zeTextureManager* textures = rm != nullptr ? rm->GetTextureMan() : nullptr;
+    if (textures == nullptr)
+        return false;
+    const int index = textures->GetTextureBuffer(name, 1, "PNG");
+    zeTextureBuffer* buffer = textures->GetTextureBuffer(index);
+    if (index < 0 || buffer == nullptr)
+        return false;
+    datum.SetTextureBuffer(buffer);
+    return true;
 }
 
 bool HasFontManager(zeObjectServices* services)
@@ -86,9 +110,13 @@ zeFont* FindFont(zeObjectServices* services, zeValue& value, const zeText0& name
     return fonts->AddFont(name, fontType, points);
 }
 
-void BindModel(zeObjectServices*, zeData& datum, const zeText0&)
+// A 3DMODEL or OBJECT value: the 3D model manager's model of that name
+// (loaded when missing); a reference to nothing when there is none.
+void BindModel(zeObjectServices* services, zeData& datum, const zeText0& name)
 {
-    datum.SetModel(nullptr);
+    zeResourceManager* rm = Resources(services);
+    ze3dModelManager* models = rm != nullptr ? rm->GetModelMan() : nullptr;
+    datum.SetModel(models != nullptr ? models->Get3dModel(name, true) : nullptr);
 }
 
 bool BindSound(zeObjectServices*, zeData&, const zeText0&)
@@ -660,11 +688,10 @@ bool zeZelvanObject::GetDataPath(zeText0& path) const
 
 bool zeZelvanObject::ResolveDataFile(const zeText0& name, zeText0& path) const
 {
-    zeText0 relative = name;
-    relative.ReplaceChar("\\", "/");
-    if (relative.Length() == 0)
+    if (name.Length() == 0)
         return false;
-    if (IsAbsoluteName(relative) || ClimbsOut(relative))
+    zeText0 checked;
+    if (!zeFileManager::InsideFolder(zeText0("."), name, checked))
     {
         zeLogError(
             zeText0("zeZelvanObject::ResolveDataFile > refused, not inside the data folder: ") +
@@ -678,11 +705,7 @@ bool zeZelvanObject::ResolveDataFile(const zeText0& name, zeText0& path) const
                    name + Describe());
         return false;
     }
-    const char* f = folder;
-    if (folder.Length() > 0 && f[folder.Length() - 1] != '/')
-        folder += "/";
-    path = folder + relative;
-    return true;
+    return zeFileManager::InsideFolder(folder, name, path);
 }
 
 // ---- Script hooks ----------------------------------------------------------------------

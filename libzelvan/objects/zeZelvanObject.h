@@ -6,8 +6,9 @@
 //   - its inlets and outlets: four built-in inlets ("screen_width",
 //     "screen_height", "timeabs", "preconfig"), those declared by the "inlet"
 //     and "outlet" parameters, and one inlet bound to every parameter;
-//   - the resolution of value texts into live data (functions now; textures,
-//     filters, fonts, models and sounds once their managers are resources);
+//   - the resolution of value texts into live data: functions, textures and
+//     their filters, texture folders, fonts and 3D models through the
+//     resource manager's managers (sounds once their manager is a resource);
 //   - the per-frame data flow of Update: built-in inlets refreshed, messages
 //     addressed to the object copied into their inlets, messages the object
 //     sent in its previous Update deleted, one message posted per connection
@@ -20,9 +21,10 @@
 // base Init() and, when it succeeds, CreateConnectors()); every frame
 // Update(events) and ScriptExeRun(); Finish(); destruction.
 //
-// Files an object opens (its configuration, its script, later its textures,
-// fonts, sounds and models) are named relative to the data folder; names that
-// are absolute or climb out of it with ".." are refused (ResolveDataFile).
+// Files an object opens (its configuration, its script, its textures, fonts,
+// sounds and models) are named relative to the data folder; names that are
+// absolute or climb out of it with ".." are refused (ResolveDataFile here,
+// zeFileManager::InsideFolder in the managers).
 #ifndef ZE_OBJECTS_ZEZELVANOBJECT_H
 #define ZE_OBJECTS_ZEZELVANOBJECT_H
 

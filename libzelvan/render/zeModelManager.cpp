@@ -3,7 +3,9 @@
 #include <cstdio>
 
 #include "foundation/zeDebug.h"
+#include "foundation/zeDebugManager.h"
 #include "foundation/zeFile.h"
+#include "foundation/zeFileManager.h"
 #include "render/zeTextureManager.h"
 #include "resources/zeDataManager.h"
 #include "resources/zeResourceManager.h"
@@ -44,9 +46,19 @@ zeSceneNode* ze3dModelManager::Load3dModel(const zeText0& name)
     zeFile file(name);
     if (data != nullptr)
     {
-        file = data->GetDataFile(name);
-        if (file.Exists() == 0)
-            file = data->GetAppDataFile(name);
+        // Only files inside the data folder or the application's data folder.
+        zeText0 path;
+        if (!zeFileManager::InsideFolderFromRoot(data->GetDataPath(), name, path))
+        {
+            zeDebugManager::Error(
+                zeText0("ze3dModelManager::Load3dModel > refused, not inside the data folder: ") +
+                name);
+            return nullptr;
+        }
+        file = zeFile(path);
+        if (file.Exists() == 0 &&
+            zeFileManager::InsideFolderFromRoot(data->GetAppDataPath(), name, path))
+            file = zeFile(path);
     }
     if (data == nullptr || file.Exists() == 0)
     {

@@ -1,5 +1,6 @@
 #include "render/zeShaderManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "config/zeConfig.h"
@@ -111,16 +112,6 @@ T* ManagerOf(zeResourceManager* rm, T* typed, zeResourceType type)
     if (typed != nullptr)
         return typed;
     return dynamic_cast<T*>(rm->GetResourceByType(type));
-}
-
-zeText0 Join(const zeText0& folder, const zeText0& name)
-{
-    if (folder.Length() == 0)
-        return name;
-    const char* f = folder;
-    if (f[folder.Length() - 1] == '/')
-        return folder + name;
-    return folder + "/" + name;
 }
 
 } // namespace
@@ -259,27 +250,44 @@ zeText0 zeShaderManager::DataPath()
     return path;
 }
 
-zeText0 zeShaderManager::ResolveSource(const zeText0& configpath, const zeText0& name)
+bool zeShaderManager::ResolveSource(const zeText0& asked, const zeText0& name, zeText0& path)
 {
+    path = zeText0();
     zeText0 file = name;
     file.ReplaceChar("\\", "/");
     if (file.Length() == 0)
-        return file;
-    const std::string config = static_cast<const char*>(configpath);
+        return true;
+    // Beside the configuration: its folder, relative to the data path.
+    std::string config = static_cast<const char*>(asked);
+    std::replace(config.begin(), config.end(), '\\', '/');
     const size_t slash = config.find_last_of('/');
-    const zeText0 folder =
-        slash != std::string::npos ? config.substr(0, slash == 0 ? 1 : slash).c_str() : "";
-    const zeText0 beside = Join(folder, file);
-    if (zeFileManager::FileExists(beside))
-        return beside;
-    return Join(DataPath(), file);
+    const std::string folder = slash != std::string::npos ? config.substr(0, slash + 1) : "";
+    const size_t start = folder.find_first_not_of('/');
+    const zeText0 besideName =
+        zeText0((start != std::string::npos ? folder.substr(start) : std::string()).c_str()) + file;
+    zeText0 beside;
+    if (zeFileManager::InsideFolder(DataPath(), besideName, beside) &&
+        zeFileManager::FileExists(beside))
+    {
+        path = beside;
+        return true;
+    }
+    if (zeFileManager::InsideFolderFromRoot(DataPath(), file, path))
+        return true;
+    zeDebugManager::Error("zeShaderManager::AddShader >> refused, not inside the data folder: " +
+                          name);
+    return false;
 }
 
 int zeShaderManager::AddShader(zeText0 name)
 {
-    zeText0 asked = name;
-    asked.ReplaceChar("\\", "/");
-    const zeText0 path = Join(DataPath(), asked);
+    zeText0 path;
+    if (!zeFileManager::InsideFolderFromRoot(DataPath(), name, path))
+    {
+        zeDebugManager::Error(
+            "zeShaderManager::AddShader >> refused, not inside the data folder: " + name);
+        return -1;
+    }
 
     zeConfig config;
     if (config.LoadConfig(path) != 0)
@@ -306,8 +314,11 @@ int zeShaderManager::AddShader(zeText0 name)
                               " vertex shader parameter not founded.");
         return -1;
     }
-    const zeText0 vertex = hasVertex ? ResolveSource(path, config.Text("vertex")) : zeText0();
-    const zeText0 fragment = hasFragment ? ResolveSource(path, config.Text("fragment")) : zeText0();
+    zeText0 vertex;
+    zeText0 fragment;
+    if ((hasVertex && !ResolveSource(name, config.Text("vertex"), vertex)) ||
+        (hasFragment && !ResolveSource(name, config.Text("fragment"), fragment)))
+        return -1;
 
     zeTexturedGrid grid;
     const int gridIndex = config.GetParamIndex("grid");

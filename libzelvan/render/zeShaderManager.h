@@ -16,6 +16,8 @@
 //             "INT" (read by texture filters from the shader's configuration)
 // The configuration is the data path + "/" + the name asked for. A source
 // file is looked for in the configuration's folder, then under the data path.
+// Configurations and sources are read only from inside the data folder: a
+// name that is absolute or climbs out of it with ".." is refused (logged).
 //
 // Ids: a shader's id is its position in the list and stays its id for the
 // whole run: DeleteShader leaves an empty slot, so ids held elsewhere keep
@@ -128,10 +130,11 @@ public:
 private:
     // Builds the render shader and looks its locations up.
     void BuildRenderShader();
-    // Where a source file named in the configuration at `configpath` lies:
-    // beside the configuration when it exists there, else under the data
-    // path. Empty for an empty name.
-    zeText0 ResolveSource(const zeText0& configpath, const zeText0& name);
+    // Where a source file named in the configuration asked for as `asked`
+    // (relative to the data path) lies: beside the configuration when it
+    // exists there, else under the data path; empty for an empty name. False,
+    // logged, when the name leads out of the data folder.
+    bool ResolveSource(const zeText0& asked, const zeText0& name, zeText0& path);
     zeText0 DataPath();
 
     zeGLManager* m_pGLMan;

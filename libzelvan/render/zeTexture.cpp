@@ -25,13 +25,6 @@ bool IsPowerOf2(unsigned int n)
     return n >= 1 && (n & (n - 1)) == 0;
 }
 
-// "\" in names written on Windows is a folder separator too.
-zeText0 Slashes(zeText0 path)
-{
-    path.ReplaceChar("\\", "/");
-    return path;
-}
-
 } // namespace
 
 zeTexture::zeTexture()
@@ -118,6 +111,14 @@ zeText0 zeTexture::DataPath() const
     return m_pDataManager->GetDataPath();
 }
 
+bool zeTexture::DataFile(const zeText0& name, zeText0& path) const
+{
+    if (zeFileManager::InsideFolderFromRoot(DataPath(), name, path))
+        return true;
+    zeDebugManager::Error(zeText0("zeTexture > refused, not inside the data folder: ") + name);
+    return false;
+}
+
 unsigned int zeTexture::NextPowerOf2(unsigned int n)
 {
     unsigned int p = 1;
@@ -188,6 +189,11 @@ unsigned int zeTexture::MaxTextureSize()
 
 bool zeTexture::Build()
 {
+    return BuildWith(nullptr, 0, 0);
+}
+
+bool zeTexture::BuildWith(const void* pixels, unsigned int pixelFormat, unsigned int pixelType)
+{
     glBindTexture(m_Param.target, m_glid);
     SetParam();
 
@@ -229,8 +235,21 @@ bool zeTexture::Build()
         m_MaxCoordT = 0.0f;
     }
 
+    // The pixels given, else transparent black.
     const size_t bytes = static_cast<size_t>(m_Width) * m_Height * 4 * elementSize;
-    std::vector<unsigned char> zeros(bytes, 0);
+    std::vector<unsigned char> zeros;
+    const void* data = nullptr;
+    if (bytes > 0 && pixels != nullptr)
+    {
+        data = pixels;
+        format = pixelFormat;
+        type = pixelType;
+    }
+    else if (bytes > 0)
+    {
+        zeros.assign(bytes, 0);
+        data = zeros.data();
+    }
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
@@ -238,7 +257,7 @@ bool zeTexture::Build()
     glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
     glTexImage2D(m_Param.target, 0, static_cast<GLint>(m_Param.internalFormat),
                  static_cast<GLsizei>(m_Width), static_cast<GLsizei>(m_Height), 0, format, type,
-                 bytes > 0 ? zeros.data() : nullptr);
+                 data);
     glPopClientAttrib();
 
     GLint internalFormat = 0;
@@ -405,13 +424,28 @@ bool zeTexture::BuildFromFile(zeText0 path)
     zeTexBitmapFormat(image, format);
     m_Param.target = GL_TEXTURE_2D;
     m_Param.internalFormat = format.internalFormat;
-    if (!BuildEmpty(w, h))
+    if (m_glid == 0)
     {
-        FreeImage_Unload(image);
-        m_bBuildedFromFile = false;
-        return false;
+        GLuint name = 0;
+        glGenTextures(1, &name);
+        m_glid = name;
     }
-    const bool uploaded = UploadBitmap(image);
+    CalculateSize(w, h);
+    const bool mipmapped = m_pGLManager != nullptr &&
+                           m_pGLManager->MipMapTexture(static_cast<int>(m_Param.minFilter)) &&
+                           IsPowerOf2(w) && IsPowerOf2(h);
+    bool uploaded = false;
+    if (m_Width == w && m_Height == h && !mipmapped)
+    {
+        // The image fills the texture: its storage is made from the image's
+        // own rows (top row first) in one upload, with no cleared storage
+        // uploaded before it.
+        FreeImage_FlipVertical(image);
+        uploaded = BuildWith(FreeImage_GetBits(image), format.format, format.type);
+        glBindTexture(m_Param.target, 0);
+    }
+    else if (Build())
+        uploaded = UploadBitmap(image);
     FreeImage_Unload(image);
     m_bBuildedFromFile = uploaded;
     return uploaded;
@@ -429,13 +463,15 @@ bool zeTexture::Load(zeValue* value)
     if (value == nullptr)
         return false;
     m_Name = value->GetSubValue(0).Text();
-    return BuildFromFile(DataPath() + "/" + Slashes(m_Name));
+    zeText0 path;
+    return DataFile(m_Name, path) && BuildFromFile(path);
 }
 
 bool zeTexture::Refresh()
 {
     m_glid = 0;
-    return BuildFromFile(DataPath() + "/" + Slashes(m_Name));
+    zeText0 path;
+    return DataFile(m_Name, path) && BuildFromFile(path);
 }
 
 // ---- Descriptions ----------------------------------------------------------------------

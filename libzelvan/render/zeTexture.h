@@ -112,6 +112,10 @@ public:
     // logged as an error, the texture is left empty (0 x 0) and the result is
     // false.
     bool Build();
+    // Build with the texture's first pixels: pixels of the current size in
+    // that format and type, rows aligned to 4 bytes (transparent black for
+    // null).
+    bool BuildWith(const void* pixels, unsigned int pixelFormat, unsigned int pixelType);
     // The largest texture side the current GL context takes
     // (GL_MAX_TEXTURE_SIZE); 16384 when no context answers.
     static unsigned int MaxTextureSize();
@@ -227,6 +231,10 @@ protected:
     bool NonPowerOf2Disabled() const;
     // The data manager's data folder; empty without one.
     zeText0 DataPath() const;
+    // The path of a file the texture reads, named relative to the data folder
+    // (a leading separator allowed); false, logged, for a name that is not
+    // inside it.
+    bool DataFile(const zeText0& name, zeText0& path) const;
     // Uploads the top-left part of a w x h buffer whose rows hold rowLength
     // pixels and start on alignment-byte boundaries, into level 0 at (0, 0);
     // the part is clipped to the texture's size.

@@ -223,10 +223,8 @@ bool zeTextureMultiple::Load(zeValue* value)
     m_Name = value->GetSubValue(0).Text();
     for (int i = 1; i < value->GetSubValueCount(); i++)
     {
-        zeText0 file = value->GetSubValue(i).Text();
-        file.ReplaceChar("\\", "/");
-        const zeText0 path = DataPath() + "/" + file;
-        if (!zeTexture::SupportedFile(path))
+        zeText0 path;
+        if (!DataFile(value->GetSubValue(i).Text(), path) || !zeTexture::SupportedFile(path))
             continue;
         // A new GL name for every frame: the one just built stays with its frame.
         m_glid = 0;

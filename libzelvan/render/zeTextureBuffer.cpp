@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/zeDebug.h"
+#include "foundation/zeDebugManager.h"
 #include "foundation/zeDirectory.h"
 #include "foundation/zeFile.h"
 #include "foundation/zeFileManager.h"
@@ -97,9 +98,16 @@ bool zeTextureBuffer::Init(zeText0 foldername, zeText0 bufferformat, zeResourceM
     m_pResourceManager = resources;
     m_FolderName = foldername;
     zeDataManager* data = resources != nullptr ? resources->GetDataMan() : nullptr;
-    m_FolderPath = (data != nullptr ? data->GetDataPath() : zeText0()) + foldername;
-    // Folder names written on Windows use "\".
-    m_FolderPath.ReplaceChar("\\", "/");
+    // The folder lies inside the data folder: stored values name it with a
+    // leading separator ("/images", or "\\images" written on Windows).
+    if (!zeFileManager::InsideFolderFromRoot(data != nullptr ? data->GetDataPath() : zeText0(),
+                                             foldername, m_FolderPath))
+    {
+        zeDebugManager::Error(
+            zeText0("zeTextureBuffer::Init > refused, not inside the data folder: ") + foldername);
+        m_FolderPath = zeText0();
+        return false;
+    }
     m_BitmapFormat = bufferformat;
 
     zeFileManager* files = resources != nullptr ? resources->GetFileMan() : nullptr;

@@ -9,6 +9,7 @@
 #include "foundation/zeDebug.h"
 #include "foundation/zeDebugManager.h"
 #include "foundation/zeFile.h"
+#include "foundation/zeFileManager.h"
 #include "render/zeFBOManager.h"
 #include "render/zeGLManager.h"
 #include "render/zeTextureAnimated.h"
@@ -346,11 +347,20 @@ int zeTextureManager::AddTexture(zeText0 filename)
     zeDataManager* data = manager != nullptr ? manager->GetDataMan() : nullptr;
     zeText0 trimmed = filename;
     trimmed.Trim();
-    zeText0 path = (data != nullptr ? data->GetDataPath() : zeText0()) + "/" + Slashes(trimmed);
-    path = zeFile(path).GetAbsolutePath();
-
     if (texture == nullptr)
         return -1;
+    // Only files inside the data folder (a leading separator allowed).
+    zeText0 path;
+    if (!zeFileManager::InsideFolderFromRoot(data != nullptr ? data->GetDataPath() : zeText0(),
+                                             trimmed, path))
+    {
+        zeLogError(zeText0("zeTextureManager::AddTexture > refused, not inside the data folder: ") +
+                   filename);
+        delete texture;
+        return -1;
+    }
+    path = zeFile(path).GetAbsolutePath();
+
     // Movies are loaded here once their class is part of the library.
     const bool built = type == ZE_TEXTURE_PLAIN && texture->BuildFromFile(path);
     if (!built)

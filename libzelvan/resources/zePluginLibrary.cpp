@@ -17,7 +17,8 @@ namespace
 
 thread_local std::string t_LastError;
 
-// How many records use each loaded library's factory.
+// The records using each library's factory, by the loader's handle (the
+// loader gives one handle per library, whatever path reached it).
 std::mutex& FactoryUsersLock()
 {
     static std::mutex lock;
@@ -26,34 +27,11 @@ std::mutex& FactoryUsersLock()
 
 std::map<zePluginHandle, int>& FactoryUsers()
 {
-    static std::map<zePluginHandle, int> users;
-    return users;
+    static std::map<zePluginHandle, int>* users = new std::map<zePluginHandle, int>();
+    return *users;
 }
 
 } // namespace
-
-void zePluginFactoryAcquire(zePluginHandle handle)
-{
-    if (handle == nullptr)
-        return;
-    std::lock_guard<std::mutex> guard(FactoryUsersLock());
-    FactoryUsers()[handle]++;
-}
-
-bool zePluginFactoryRelease(zePluginHandle handle)
-{
-    if (handle == nullptr)
-        return false;
-    std::lock_guard<std::mutex> guard(FactoryUsersLock());
-    std::map<zePluginHandle, int>& users = FactoryUsers();
-    const auto found = users.find(handle);
-    if (found == users.end())
-        return true;
-    if (--found->second > 0)
-        return false;
-    users.erase(found);
-    return true;
-}
 
 zePluginHandle zeLoadPlugin(zeText0 path)
 {
@@ -116,4 +94,34 @@ bool zePluginSameName(const zeText0& a, const zeText0& b)
     if (a.Length() == 0)
         return true;
     return strncasecmp(static_cast<const char*>(a), static_cast<const char*>(b), a.Length()) == 0;
+}
+
+void zePluginShareFactory(zePluginHandle library)
+{
+    if (library == nullptr)
+        return;
+    std::lock_guard<std::mutex> hold(FactoryUsersLock());
+    FactoryUsers()[library]++;
+}
+
+bool zePluginReleaseFactory(zePluginHandle library)
+{
+    if (library == nullptr)
+        return false;
+    std::lock_guard<std::mutex> hold(FactoryUsersLock());
+    auto found = FactoryUsers().find(library);
+    if (found == FactoryUsers().end())
+        return true;
+    if (--found->second > 0)
+        return false;
+    FactoryUsers().erase(found);
+    return true;
+}
+
+bool zePluginFactoryInUse(zePluginHandle library)
+{
+    if (library == nullptr)
+        return false;
+    std::lock_guard<std::mutex> hold(FactoryUsersLock());
+    return FactoryUsers().count(library) != 0;
 }

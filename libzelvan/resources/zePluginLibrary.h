@@ -31,13 +31,16 @@ void* zePluginSymbol(zePluginHandle handle, const char* name);
 // The loader's text for the last failure of zeLoadPlugin on this thread.
 zeText0 zePluginLastError();
 
-// The factory of a library is one object of the library, shared by every
-// record that loaded it (two managers may load the same plug-in: a scene's
-// children and the console's effects). Each record that took the factory
-// counts itself in; only the last one out may let the library delete it.
-void zePluginFactoryAcquire(zePluginHandle handle);
-// True when the caller was the last user of the library's factory.
-bool zePluginFactoryRelease(zePluginHandle handle);
+// A library has one factory, while each owner (an effect manager per scene,
+// the console's, a device manager, a resource manager) keeps records of its
+// own: the factory must outlive every record that took it. Each record that
+// got the factory from a library counts itself in with zePluginShareFactory,
+// and counts itself out with zePluginReleaseFactory, which answers true when
+// no record uses the library's factory any more, so that it may be
+// destroyed. zePluginFactoryInUse tells whether any record uses it.
+void zePluginShareFactory(zePluginHandle library);
+bool zePluginReleaseFactory(zePluginHandle library);
+bool zePluginFactoryInUse(zePluginHandle library);
 
 // True for "nil" in any mix of case: an empty slot.
 bool zePluginIsNil(const zeText0& name);

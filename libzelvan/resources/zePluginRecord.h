@@ -15,7 +15,12 @@
 // Every record of a list has its own path; paths are compared without regard
 // to case, and the first path built for a library is the one kept.
 //
-// Nothing here is locked: records and lists belong to the frame-loop thread.
+// One library may have records in several lists (two scenes, a scene and the
+// console): they share the library's one factory, which is destroyed when
+// the last of them unloads.
+//
+// Records and lists belong to the frame-loop thread; only the count of the
+// records sharing each factory is locked.
 #pragma once
 
 #include <cstdint>
@@ -83,14 +88,18 @@ public:
             zePluginSymbol(m_hLibrary, m_Kind.destroyExport));
         if (m_pCreateFactory != nullptr)
             m_pFactory = m_pCreateFactory();
-        zePluginFactoryAcquire(m_hLibrary);
+        if (m_pFactory != nullptr)
+            zePluginShareFactory(m_hLibrary);
     }
 
-    // Lets the library delete its factory when no other record of the
-    // process uses it, then releases the library.
+    // Lets the library delete its factory, unless the records of other lists
+    // still make objects with it (the library's one factory serves every
+    // record of the library), then releases this hold on the library.
     void Unload()
     {
-        if (zePluginFactoryRelease(m_hLibrary) && m_pDestroyFactory != nullptr)
+        const bool lastUser = m_pFactory != nullptr ? zePluginReleaseFactory(m_hLibrary)
+                                                    : !zePluginFactoryInUse(m_hLibrary);
+        if (m_pDestroyFactory != nullptr && lastUser)
             m_pDestroyFactory();
         m_pFactory = nullptr;
         m_pCreateFactory = nullptr;

@@ -3,6 +3,7 @@
 #include "config/zeConfig.h"
 #include "objects/zeZelvanObject.h"
 #include "scripting/zeMathInterpolant.h"
+#include "scripting/zeMathRefresh.h"
 
 zeMathFunction::zeMathFunction() : m_LastValue(0.0), m_pConfig(nullptr), m_pOwner(nullptr) {}
 
@@ -104,8 +105,7 @@ void zeMathFunction::SetParameterValues(const double* values, int count)
 
 double zeMathFunction::Eval()
 {
-    for (unsigned i = 0; i < m_Variables.Count(); i++)
-        m_Variables[static_cast<int>(i)]->GetValue();
+    zeRefreshMathVariables(m_Variables);
     return OnFuncEval();
 }
 

@@ -4,6 +4,7 @@
 
 #include "math/zeMath.h"
 #include "objects/zeZelvanObject.h"
+#include "scripting/zeMathRefresh.h"
 
 namespace
 {
@@ -133,7 +134,19 @@ bool zeParserFunction::Finish()
 
 void zeParserFunction::OnParamUpdate() {}
 
+double zeParserFunction::Eval()
+{
+    // The base's steps with nothing between them and the parser.
+    zeRefreshMathVariables(m_Variables);
+    return EvalParser();
+}
+
 double zeParserFunction::OnFuncEval()
+{
+    return EvalParser();
+}
+
+inline double zeParserFunction::EvalParser()
 {
     if (m_pParser == nullptr)
         return m_LastValue;

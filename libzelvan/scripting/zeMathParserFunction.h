@@ -42,6 +42,10 @@ public:
     bool Finish() override;
 
     void OnParamUpdate() override;
+    // Refreshes the variables and evaluates (the base's Eval, without its
+    // second dispatch).
+    double Eval() override;
+    using zeMathFunction::Eval;
     // Evaluates the compiled expression and stores the result; an evaluation
     // error is logged and gives 0.
     double OnFuncEval() override;
@@ -67,6 +71,9 @@ public:
     static double* AddParserVariableFunction(const char* name, void* factory);
 
 private:
+    // Evaluates the compiled expression into the last value (see OnFuncEval).
+    double EvalParser();
+
     mu::Parser* m_pParser;
 };
 

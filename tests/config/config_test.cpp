@@ -7,6 +7,8 @@
 
 #include "config/zeConfig.h"
 #include "config/zeMathExpression.h"
+#include "render/zeSceneNode.h"
+#include "render/zeTexture.h"
 #include "ze_log_util.h"
 #include "ze_test_util.h"
 
@@ -228,6 +230,17 @@ TEST_F(ConfigAccess, GettersNeverFail)
     EXPECT_NE(zeConfig::m_pVector2d, nullptr);
     EXPECT_EQ(zeConfig::m_pVector2d->X(), 0.0);
     EXPECT_NE(zeConfig::m_pFun, nullptr);
+    // The object fallbacks are objects, never null: a texture without a GL
+    // name, an empty buffer and model, a font of no face.
+    EXPECT_EQ(config.TextureBuffer(speed), zeConfig::m_pTextureBuffer);
+    EXPECT_EQ(config.Model(speed), zeConfig::m_pModel);
+    for (const void* fallback : {static_cast<const void*>(config.Font(speed)),
+                                 static_cast<const void*>(config.Texture(speed)),
+                                 static_cast<const void*>(config.TextureBuffer(speed)),
+                                 static_cast<const void*>(config.Model(speed))})
+        EXPECT_NE(fallback, nullptr);
+    EXPECT_EQ(config.Texture(speed)->GetGLId(), 0u);
+    EXPECT_EQ(config.Model(speed)->GetChilds().Count(), 0u);
     EXPECT_EQ(config.GetGLId(speed), 0u);
     EXPECT_EQ(config.GetGLId(speed, 0.5f), 0u);
     EXPECT_EQ(config.GetGLId(speed, static_cast<zeTempo*>(nullptr)), 0u);

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
+#include <grp.h>
+#include <sys/wait.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -71,6 +74,8 @@ const char* const SampleFile = R"(<?xml version="1.0" encoding="ISO-8859-1" ?>
                 <D type="FLOAT">0.5</D>
                 <D type="CHAR">E</D>
                 <D type="FLOAT" min="0.0000001" max="0">2</D>
+                <D type="CHAR">65</D>
+                <D type="FLOAT" min="-.0000001" max="0">3</D>
             </VAL>
         </PARAM>
         <PARAM name="extra" type="TEXT">
@@ -184,11 +189,18 @@ TEST_F(ConfigFile, AFileTheSystemWroteComesBackByteForByte)
     // The XML sub-value is a child element again, not escaped text.
     EXPECT_NE(a.find("<scene depth=\"2\">"), std::string::npos);
     EXPECT_NE(a.find("<PRE name=\"calm\">"), std::string::npos);
-    // A character is written as itself, so that it reads back the same.
-    EXPECT_NE(a.find("<D type=\"CHAR\">E</D>"), std::string::npos);
+    // A character is written as its code; a code is read as the character,
+    // any other text as its first character.
+    EXPECT_NE(a.find("<D type=\"CHAR\">69</D>"), std::string::npos);
+    EXPECT_NE(a.find("<D type=\"CHAR\">65</D>"), std::string::npos);
     EXPECT_EQ(second.GetValue("path", 0).GetSubValue(1).Char(), 'E');
-    // Range ends that differ by less than the written decimals are not written.
+    EXPECT_EQ(second.GetValue("path", 0).GetSubValue(3).Char(), 'A');
+    // Range ends that differ by less than the written decimals are not written;
+    // ends that print differently are, on every save, though they read back
+    // as -0 and 0.
     EXPECT_NE(a.find("<D type=\"FLOAT\">2.000000</D>"), std::string::npos);
+    EXPECT_NE(a.find("<D type=\"FLOAT\" min=\"-0.000000\" max=\"0.000000\">3.000000</D>"),
+              std::string::npos);
     // An entry whose parameter is missing keeps its own name.
     EXPECT_NE(a.find("<P name=\"gone\">3</P>"), std::string::npos);
 
@@ -423,4 +435,79 @@ TEST_F(ConfigFile, AFailedSaveLeavesTheOldFileWhole)
     zeConfig back;
     ASSERT_EQ(back.LoadConfig(zeText0((dir / "tunnel.cfg").c_str())), 0);
     EXPECT_EQ(back.GetValuesCount(back.GetParamIndex("extra")), 201);
+}
+
+namespace
+{
+
+// Runs body as the user "nobody" in a forked child when the tests run as
+// root (root may write any file), else in this process; its result.
+int AsOrdinaryUser(const std::function<int()>& body)
+{
+    if (geteuid() != 0)
+        return body();
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(100);
+        _exit(body());
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return 101;
+    return WEXITSTATUS(status);
+}
+
+} // namespace
+
+TEST_F(ConfigFile, SavingThroughALinkAndOverAReadOnlyFile)
+{
+    // A link to the file: the file gets the new text, the link stays a link,
+    // and nothing is left beside either.
+    std::filesystem::create_directory(dir / "real");
+    zetest::WriteFile(dir / "real/tunnel.cfg", SampleFile);
+    std::filesystem::create_symlink("real/tunnel.cfg", dir / "link.cfg");
+    zeConfig config;
+    Declare(config);
+    ASSERT_EQ(config.LoadConfig(zeText0((dir / "link.cfg").c_str())), 0);
+    zeValue added(zeText0("added"), zeText0("TXT"));
+    config.AddValue(config.GetParamIndex("extra"), added);
+    ASSERT_EQ(config.SaveConfig(), 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.cfg"));
+    EXPECT_EQ(std::filesystem::read_symlink(dir / "link.cfg"), "real/tunnel.cfg");
+    const std::string saved = zetest::ReadFile(dir / "real/tunnel.cfg");
+    EXPECT_NE(saved.find("<D type=\"TXT\">added</D>"), std::string::npos);
+    int entries = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path()))
+        entries += entry.is_directory() ? 0 : 1;
+    EXPECT_EQ(entries, 2);
+
+    // A link to a file that does not exist yet: the file is made there.
+    std::filesystem::create_symlink("real/new.cfg", dir / "dangling.cfg");
+    ASSERT_EQ(config.SaveConfig(zeText0((dir / "dangling.cfg").c_str())), 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "dangling.cfg"));
+    EXPECT_EQ(zetest::ReadFile(dir / "real/new.cfg"), saved);
+
+    // A file the user may not write (mode 0444, in a folder the user may
+    // write) is not replaced: the save fails.
+    ASSERT_EQ(chmod(dir.str().c_str(), 0777), 0);
+    const std::string locked = dir / "locked.cfg";
+    const int result = AsOrdinaryUser(
+        [&]()
+        {
+            zetest::WriteFile(locked, SampleFile);
+            if (chmod(locked.c_str(), 0444) != 0)
+                return 10;
+            if (config.SaveConfig(zeText0(locked.c_str())) != -1)
+                return 11;
+            if (zetest::ReadFile(locked) != SampleFile)
+                return 12;
+            struct stat st;
+            if (stat(locked.c_str(), &st) != 0 || (st.st_mode & 0777) != 0444)
+                return 13;
+            return 0;
+        });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(zetest::ReadFile(locked), SampleFile);
 }

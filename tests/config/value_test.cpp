@@ -44,6 +44,9 @@ TEST(Value, AddSubValueFromTypeTexts)
         {"3.7", "INT", ZE_DATA_NUMBER_INT, ZE_VALUE_INT, 3, "3"},
         {"abc", "CHAR", ZE_DATA_NUMBER_CHAR, ZE_VALUE_CHAR, 97, "97"},
         {"", "CHAR", ZE_DATA_NUMBER_CHAR, ZE_VALUE_CHAR, 0, "0"},
+        {"65", "CHAR", ZE_DATA_NUMBER_CHAR, ZE_VALUE_CHAR, 65, "65"},
+        {"-23", "CHAR", ZE_DATA_NUMBER_CHAR, ZE_VALUE_CHAR, -23, "-23"},
+        {"6x", "CHAR", ZE_DATA_NUMBER_CHAR, ZE_VALUE_CHAR, 54, "54"},
         {"-70000", "LONG", ZE_DATA_NUMBER_LONG, ZE_VALUE_LONG, -70000, "-70000"},
         {"2.5", "FLOAT", ZE_DATA_NUMBER_FLOAT, ZE_VALUE_FLOAT, 3, "2.500000"},
         {"x", "FLOAT", ZE_DATA_NUMBER_FLOAT, ZE_VALUE_FLOAT, 0, "0.000000"},
@@ -70,7 +73,7 @@ TEST(Value, AddSubValueFromTypeTexts)
         EXPECT_EQ(Str(sub.ToText()), c.toText);
         EXPECT_EQ(sub.Fun(), nullptr);
     }
-    EXPECT_DOUBLE_EQ(value.GetSubValue(14).Eval(), 0.0); // a function without object
+    EXPECT_DOUBLE_EQ(value.GetSubValue(17).Eval(), 0.0); // a function without object
     EXPECT_NE(LogFile().find("zeValue::AddSubValue > unknown value type: [num]"),
               std::string::npos);
 }

@@ -185,6 +185,22 @@ TEST(FileManager, CopyDirectory)
     EXPECT_EQ(zetest::ReadFile(dir / "partial/one.txt"), "1");
     EXPECT_EQ(zetest::ReadFile(dir / "partial/sub/deep/three.txt"), "3");
 
+    // A subfolder that cannot be copied (a file stands at its destination)
+    // fails the copy, but every other entry, whatever the listing order, is
+    // still copied.
+    fs::create_directories(dir / "blocked");
+    zetest::WriteFile(dir / "blocked/sub", "a file");
+    {
+        CerrCapture cerr;
+        EXPECT_FALSE(
+            zeFileManager::CopyDirectory((dir / "src").c_str(), (dir / "blocked").c_str()));
+    }
+    EXPECT_EQ(zetest::ReadFile(dir / "blocked/sub"), "a file");
+    for (const char* name : {"one.txt", ".hidden", "Thumbs.db"})
+        EXPECT_EQ(zetest::ReadFile(dir / ("blocked/" + std::string(name))),
+                  zetest::ReadFile(dir / ("src/" + std::string(name))))
+            << name;
+
     {
         CerrCapture cerr;
         EXPECT_FALSE(zeFileManager::CopyDirectory((dir / "none").c_str(), (dir / "d2").c_str()));

@@ -82,7 +82,8 @@ TEST_F(TextureBufferTest, FolderLoadsImageByImageIntoLevelsFramesAndAnArray)
 
     auto buffer = std::make_unique<zeTextureBuffer>(0);
     EXPECT_FALSE(buffer->Init("/nowhere", "PNG", env.rm()));
-    // The folder name follows the data path without a separator.
+    // The folder is named inside the data folder, with or without a leading
+    // separator.
     ASSERT_TRUE(buffer->Init("/images", ZE_TEXTUREBUFFER_LEVELS, 0, 0, env.rm()));
     EXPECT_TRUE(buffer->Initialized());
 

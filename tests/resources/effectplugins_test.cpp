@@ -190,6 +190,46 @@ TEST_F(EffectPluginsTest, TwoManagersShareALibraryUntilBothAreDone)
     }
 }
 
+TEST_F(EffectPluginsTest, TwoManagersShareALibraryAndItsFactory)
+{
+    // Two scenes (or a scene and the console) each keep their own record of
+    // one library, which has one factory.
+    const std::string path = m_Modules.Add("effects", "zetesteffect");
+    zeEffectManager other;
+    other.Init();
+    other.SetSceneEffectManager(&m_Scenes);
+
+    zeEffect* a1 =
+        m_Manager.NewEffect("zetesteffect", "a.cfg", "A1", "", ZE_ZOB_EFFECT, 0, 0, true);
+    zeEffect* b1 = other.NewEffect("zetesteffect", "b.cfg", "B1", "", ZE_ZOB_EFFECT, 0, 0, true);
+    ASSERT_NE(a1, nullptr);
+    ASSERT_NE(b1, nullptr);
+    // The other manager's last object goes: the factory stays for the first.
+    EXPECT_TRUE(other.RemoveEffect(0, ZE_ZOB_EFFECT));
+    EXPECT_EQ(other.Plugins().Count(), 0u);
+    EXPECT_TRUE(zetest::IsLoaded(path));
+    zeEffect* a2 =
+        m_Manager.NewEffect("zetesteffect", "a.cfg", "A2", "", ZE_ZOB_EFFECT, 0, 0, true);
+    ASSERT_NE(a2, nullptr);
+    EXPECT_STREQ(a2->GetName(), "zetesteffect");
+
+    // And the other way round: the first manager empties while the other
+    // makes objects again.
+    zeEffect* b2 = other.NewEffect("zetesteffect", "b.cfg", "B2", "", ZE_ZOB_EFFECT, 0, 0, true);
+    ASSERT_NE(b2, nullptr);
+    EXPECT_TRUE(m_Manager.RemoveEffect(0, ZE_ZOB_EFFECT));
+    EXPECT_TRUE(m_Manager.RemoveEffect(0, ZE_ZOB_EFFECT));
+    EXPECT_EQ(m_Manager.Plugins().Count(), 0u);
+    zeEffect* b3 = other.NewEffect("zetesteffect", "b.cfg", "B3", "", ZE_ZOB_EFFECT, 0, 0, true);
+    ASSERT_NE(b3, nullptr);
+    EXPECT_TRUE(other.RemoveEffect(0, ZE_ZOB_EFFECT));
+    EXPECT_TRUE(other.RemoveEffect(0, ZE_ZOB_EFFECT));
+
+    // After the last object of both, the library is gone.
+    EXPECT_FALSE(zetest::IsLoaded(path));
+    EXPECT_EQ(zetest::CountLogged(zetest::TakeLog(), "Error!"), 0);
+}
+
 TEST_F(EffectPluginsTest, SequenceGetsTheMasterSetupOnlyAsAMasterEffect)
 {
     const std::string masterPath = m_Modules.Add("mastereffects", "sequence");
