@@ -225,7 +225,8 @@ TEST(AlignLattice, ClearsToBlackAndDrawsWhiteDiagonals)
     const std::string blue = Param("color", "COLOR",
                                    "<VAL>" + D("0.0", "FUNCTION") + D("0.0", "FUNCTION") +
                                        D("1.0", "FUNCTION") + D("1.0", "FUNCTION") + "</VAL>");
-    const std::string half = One("scalex", "SCALEX", "0.5", "FUNCTION");
+    const std::string half =
+        One("scalex", "SCALEX", "0.5", "FUNCTION") + rig.WhiteTexture();
     rig.WriteConfig("grid", ConfigFile("alignlattice", blue + half));
     zeEffect* grid = rig.Load(ZE_ZOB_POSTEFFECT, "alignlattice", "grid");
     ASSERT_NE(grid, nullptr);
@@ -258,7 +259,8 @@ TEST_F(PostEffects, FlatFinishPlacesItsQuadAndDevicesMoveIt)
                                     "<VAL>" + D("0.0", "FUNCTION") + D("1.0", "FUNCTION") +
                                         D("0.0", "FUNCTION") + D("1.0", "FUNCTION") + "</VAL>");
     zeEffect* flat = Load("flatfinish", "flat",
-                          green + One("translatex", "TRANSLATEX", "0.25", "FUNCTION") +
+                          green + rig.WhiteTexture() +
+                              One("translatex", "TRANSLATEX", "0.25", "FUNCTION") +
                               Codes({{"x", "k0"}, {"y", "k1"}}));
     ASSERT_NE(flat, nullptr);
     rig.Clear(1.0f, 0.0f, 0.0f);

@@ -10,6 +10,8 @@
 
 #include <dlfcn.h>
 
+#include <FreeImage.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -139,6 +141,23 @@ public:
             std::filesystem::path(m_Render.DataPath()) / (config + ".cfg");
         std::filesystem::create_directories(file.parent_path());
         WriteFile(file.string(), text);
+    }
+    // Writes data/<name>, a white picture of 4 x 4 pixels, and answers the
+    // "texture" parameter that names it: a quad drawn with it shows its
+    // colour unchanged (the default texture is the logo).
+    std::string WhiteTexture(const std::string& name = "white.png")
+    {
+        FIBITMAP* image = FreeImage_Allocate(4, 4, 24);
+        for (unsigned y = 0; y < 4; y++)
+        {
+            BYTE* row = FreeImage_GetScanLine(image, static_cast<int>(y));
+            for (unsigned i = 0; i < 12; i++)
+                row[i] = 255;
+        }
+        const std::string file = m_Render.DataPath() + "/" + name;
+        FreeImage_Save(FIF_PNG, image, file.c_str(), 0);
+        FreeImage_Unload(image);
+        return Param("texture", "TEXTURE", "<VAL>" + D(name, "TXT") + "</VAL>");
     }
     std::string ConfigPath(const std::string& config) const
     {

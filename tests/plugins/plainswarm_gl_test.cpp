@@ -596,6 +596,8 @@ TEST_F(PlainSwarmTest, ARedParticleDrawsARedCentre)
                         {"randomvelocityy", Fun("0")},
                         {"randomvelocityz", Fun("0")}});
     ASSERT_NE(e, nullptr);
+    // Untextured: the "texture" parameter's default names the logo.
+    e->GetConfig().GetParam("texture").GetData().SetTexture(nullptr);
     Frame(e);
     unsigned char rgba[4];
     m_pContext->ReadPixel(kSize / 2, kSize / 2, rgba);
@@ -790,6 +792,10 @@ TEST_F(PlainSwarmTest, ShotsWriteTheirPicturesAndArchiveEachOne)
         Make({{"texture_mode", Num("3")}, {"width", Num("4")}, {"height", Num("4")}}, "face");
     ASSERT_NE(e, nullptr);
     zetest::TakeLog();
+
+    // The start-up shot archived the "texture" parameter's default picture
+    // (the logo); the count starts from here.
+    fs::remove_all(Data() + "/cams");
 
     // From the picture folder: the two pictures, no archive copy.
     std::srand(9);
