@@ -335,7 +335,8 @@ zeGsGraph::zeGsGraph()
       m_pAudioConverter3(nullptr), m_pAudioConverter4(nullptr), m_pAudioPanorama(nullptr),
       m_pAudioEcho(nullptr), m_pAudioSpeed(nullptr), m_pAudioVolume(nullptr), m_pVideoPad(nullptr),
       m_pAudioPad(nullptr), m_pRTSPDepaySink(nullptr), m_pGMainContext(nullptr), m_Duration(0),
-      m_FramesLength(0), m_SamplesLength(0), m_bEOS(false), m_bAudioHeld(false)
+      m_FramesLength(0), m_SamplesLength(0), m_bEOS(false), m_bAudioHeld(false),
+      m_bAudioDropped(false)
 {
 }
 
@@ -410,6 +411,18 @@ bool zeGsGraph::FinishGraph()
         m_DecoderPadAddedId = 0;
     }
 
+    if (m_bAudioDropped)
+    {
+        // The dropped chain's elements live on the graph's references.
+        for (void* element :
+             {m_pAudioSink, m_pAudioConverter4, m_pAudioVolume, m_pAudioConverter3,
+              m_pAudioPanorama, m_pAudioConverter2, m_pAudioSpeed, m_pAudioConverter})
+            if (element != nullptr)
+                gst_object_unref(element);
+        m_bAudioDropped = false;
+    }
+    m_bAudioHeld = false;
+
     void* pipeline = m_pGstPipeline;
     m_pFileSource = m_pRTSPSource = m_pRTSPDepay = m_pHTTPSource = m_pH264Parse = nullptr;
     m_pFinalSource = m_pColorSpace = m_pCapsFilter = m_pVideoFlip = m_pVideoBalance = nullptr;
@@ -475,6 +488,40 @@ void zeGsGraph::HoldAudioChain(bool hold)
         if (!hold)
             gst_element_sync_state_with_parent(E(element));
     }
+}
+
+void zeGsGraph::DropAudioChain()
+{
+    zeLock lock;
+    lock.Lock();
+    const bool drop = m_bAudioHeld && !m_bAudioDropped && m_pGstPipeline != nullptr;
+    if (drop)
+    {
+        m_bAudioHeld = false;
+        m_bAudioDropped = true;
+    }
+    lock.Unlock();
+    if (!drop)
+        return;
+    for (void* element : {m_pAudioSink, m_pAudioConverter4, m_pAudioVolume, m_pAudioConverter3,
+                          m_pAudioPanorama, m_pAudioConverter2, m_pAudioSpeed, m_pAudioConverter})
+    {
+        if (element == nullptr)
+            continue;
+        gst_object_ref(element);
+        gst_element_set_locked_state(E(element), FALSE);
+        gst_element_set_state(E(element), GST_STATE_NULL);
+        gst_bin_remove(GST_BIN(m_pGstPipeline), E(element));
+    }
+    zeLogMessage("zeGsGraph:: no sound track: audio chain left out");
+}
+
+void zeGsGraph::cb_no_more_pads(void* element, void* data)
+{
+    (void)element;
+    zeGsGraph* graph = static_cast<zeGsGraph*>(data);
+    if (graph != nullptr)
+        graph->DropAudioChain();
 }
 
 // ---- Building: placeholders ------------------------------------------------------------------
@@ -559,6 +606,7 @@ bool zeGsGraph::BuildLiveVideoGraph(zeText0 file, zeBucketsPool* pool)
     }
     m_DecoderPadAddedId =
         g_signal_connect(m_pDecoderBin, "pad-added", G_CALLBACK(cb_pad_added_new), this);
+    g_signal_connect(m_pDecoderBin, "no-more-pads", G_CALLBACK(cb_no_more_pads), this);
     zeLogMessage(zeText0("zeGsGraph:: added signal to Decoder Bin, \"pad-added\": ") +
                  UNum(m_DecoderPadAddedId));
 
@@ -702,6 +750,7 @@ bool zeGsGraph::BuildLiveSound(zeText0 file)
     {
         m_DecoderPadAddedId =
             g_signal_connect(m_pDecoderBin, "pad-added", G_CALLBACK(cb_pad_added_new), this);
+        g_signal_connect(m_pDecoderBin, "no-more-pads", G_CALLBACK(cb_no_more_pads), this);
         gst_bin_add(GST_BIN(m_pGstPipeline), E(m_pDecoderBin));
     }
     if (m_pFileSource == nullptr || m_pDecoderBin == nullptr ||
@@ -886,8 +935,8 @@ bool zeGsGraph::BuildLiveWebcamGraph(zeBucketsPool* pool, zeCaptureDevice& devic
         gst_iterator_free(it);
     }
 
-    // A flip acts on decoded pictures: it sits between the decoder and the
-    // converter.
+    // A flip acts on decoded pictures: it sits between the converter and the
+    // sink, where every picture is RGB.
     if (flipH != 0 || flipV != 0)
     {
         m_pVideoFlip = MakeElement("videoflip", "flip");
@@ -952,7 +1001,7 @@ bool zeGsGraph::BuildLiveWebcamGraph(zeBucketsPool* pool, zeCaptureDevice& devic
     const bool linked =
         m_pColorSpace != nullptr &&
         (m_pVideoFlip != nullptr
-             ? gst_element_link_many(E(m_pVideoFlip), E(m_pColorSpace), E(m_pFakeSink), nullptr)
+             ? gst_element_link_many(E(m_pColorSpace), E(m_pVideoFlip), E(m_pFakeSink), nullptr)
              : gst_element_link(E(m_pColorSpace), E(m_pFakeSink)));
     if (!linked)
     {
@@ -1159,10 +1208,8 @@ void zeGsGraph::cb_pad_added_new(void* element, void* padp, void* data)
         }
         else
         {
-            void* target =
-                graph->m_pColorSpaceInterlace != nullptr
-                    ? graph->m_pColorSpaceInterlace
-                    : (graph->m_pVideoFlip != nullptr ? graph->m_pVideoFlip : graph->m_pColorSpace);
+            void* target = graph->m_pColorSpaceInterlace != nullptr ? graph->m_pColorSpaceInterlace
+                                                                    : graph->m_pColorSpace;
             GstPad* sink =
                 target != nullptr ? gst_element_get_static_pad(E(target), "sink") : nullptr;
             if (sink != nullptr && gst_pad_link(pad, sink) == GST_PAD_LINK_OK)

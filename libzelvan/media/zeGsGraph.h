@@ -129,6 +129,9 @@ public:
     // ---- Callbacks (GStreamer's threads) -------------------------------------------
     static void cb_pad_added_new(void* element, void* pad, void* data);
     static int appsink_new_sample(void* sink, void* data);
+    // The decoder has offered all its pads: an audio chain that no pad
+    // joined leaves the pipeline, so that the stream's end is reported.
+    static void cb_no_more_pads(void* element, void* data);
 
     // ---- Process-wide settings -----------------------------------------------------
     // The audio output element of every graph built afterwards: a factory
@@ -161,6 +164,9 @@ protected:
     // The audio chain waits out of the pipeline's state changes until the
     // decoder offers an audio pad, so a file without sound still prerolls.
     void HoldAudioChain(bool hold);
+    // Takes a held audio chain out of the pipeline; its elements stay alive
+    // (the graph keeps a reference) until FinishGraph.
+    void DropAudioChain();
     void FailBuild(const zeText0& error);
     // An element made by factory name and added to the pipeline.
     void* MakeElement(const char* factory, const char* name);
@@ -203,6 +209,8 @@ protected:
     uint32_t m_FramesLength;
     uint32_t m_SamplesLength;
     bool m_bEOS;
-    // The audio chain held out of state changes (HoldAudioChain).
+    // The audio chain held out of state changes (HoldAudioChain), and taken
+    // out of the pipeline (DropAudioChain).
     bool m_bAudioHeld;
+    bool m_bAudioDropped;
 };
