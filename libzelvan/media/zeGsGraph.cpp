@@ -1253,12 +1253,7 @@ int zeGsGraph::QueueSample(void* samplep, const zeVideoFormat& format)
     GstBuffer* buffer = gst_sample_get_buffer(sample);
     const long long size =
         buffer != nullptr ? static_cast<long long>(gst_buffer_get_size(buffer)) : 0;
-    const long long width = format.m_Width > 0 ? format.m_Width : 0;
-    const long long height = format.m_Height > 0 ? format.m_Height : 0;
-    // Consumers upload width x height RGB pixels in rows padded to 4 bytes: a
-    // shorter frame would be read past its end, so it is refused here.
-    const long long needed = RowBytes(static_cast<long>(width)) * height;
-    if (size <= 0 || size > width * height * 4 || size < needed || m_pBucketsPool == nullptr)
+    if (!FrameFits(size, format) || m_pBucketsPool == nullptr)
     {
         gst_sample_unref(sample);
         return GST_FLOW_ERROR;
@@ -1285,6 +1280,16 @@ int zeGsGraph::QueueSample(void* samplep, const zeVideoFormat& format)
     return GST_FLOW_OK;
 }
 
+bool zeGsGraph::FrameFits(long long size, const zeVideoFormat& format)
+{
+    const long long width = format.m_Width > 0 ? format.m_Width : 0;
+    const long long height = format.m_Height > 0 ? format.m_Height : 0;
+    // Consumers upload width x height RGB pixels in rows padded to 4 bytes: a
+    // shorter frame would be read past its end, so it is refused.
+    const long long needed = RowBytes(static_cast<long>(width)) * height;
+    return size > 0 && size <= width * height * 4 && size >= needed;
+}
+
 // ---- Frames -------------------------------------------------------------------------------------
 
 int zeGsGraph::GetFrameBuffer(long* unused)
@@ -1298,6 +1303,28 @@ int zeGsGraph::GetFrameBuffer(long* unused)
         return 0;
     QueueSample(sample, m_VideoFormat);
     return 0;
+}
+
+bool zeGsGraph::PullFrame(const std::function<void(const unsigned char*, long)>& use)
+{
+    if (m_pFakeSink == nullptr || m_VideoFormat.m_WaitForFormat != 0)
+        return false;
+    GstSample* sample = gst_app_sink_try_pull_sample(GST_APP_SINK(m_pFakeSink), 0);
+    if (sample == nullptr)
+        return false;
+    bool used = false;
+    GstBuffer* buffer = gst_sample_get_buffer(sample);
+    GstMapInfo map;
+    if (gst_sample_get_caps(sample) != nullptr && buffer != nullptr &&
+        FrameFits(static_cast<long long>(gst_buffer_get_size(buffer)), m_VideoFormat) &&
+        gst_buffer_map(buffer, &map, GST_MAP_READ))
+    {
+        use(map.data, static_cast<long>(map.size));
+        gst_buffer_unmap(buffer, &map);
+        used = true;
+    }
+    gst_sample_unref(sample);
+    return used;
 }
 
 bool zeGsGraph::CopyVideoFrame(void* destination, int length)

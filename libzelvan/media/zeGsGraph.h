@@ -29,6 +29,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "foundation/zeText0.h"
 #include "media/zeVideoGraph.h"
@@ -81,6 +82,10 @@ public:
     // Pulls the next decoded frame without waiting and queues a copy in the
     // pool. 0 in every case.
     int GetFrameBuffer(long* unused) override;
+    // Pulls the next decoded frame without waiting and hands its bytes to
+    // use, in place (no copy), while the frame is mapped; the same checks as
+    // GetFrameBuffer. False when no frame was waiting or it was refused.
+    bool PullFrame(const std::function<void(const unsigned char* data, long size)>& use);
     // Copies the oldest queued frame (at most length bytes, never more than
     // the frame holds) to destination and destroys it. False without a pool
     // or a frame.
@@ -161,6 +166,8 @@ protected:
     // frame checked against the format and queued. 0 queued or dropped on a
     // full pool, -5 refused.
     int QueueSample(void* sample, const zeVideoFormat& format);
+    // Whether a frame of size bytes fits the format (see the top).
+    static bool FrameFits(long long size, const zeVideoFormat& format);
     // The audio chain waits out of the pipeline's state changes until the
     // decoder offers an audio pad, so a file without sound still prerolls.
     void HoldAudioChain(bool hold);

@@ -228,9 +228,31 @@ void zeMovie::GetFrame(unsigned int frame)
         m_pGraph->Seek(frame, 1.0f);
         m_pGraph->Pause();
     }
-    else if (state == ZE_STREAMSTATE_PLAYING)
+    else if (state == ZE_STREAMSTATE_PLAYING && m_Pool.IsEmpty())
+    {
+        // The next decoded frame goes straight from the decoder's buffer into
+        // the texture, without a copy on the way.
+        zeGsGraph* graph = dynamic_cast<zeGsGraph*>(m_pGraph);
+        if (graph != nullptr)
+        {
+            graph->PullFrame([this](const unsigned char* data, long size) { Upload(data, size); });
+            return;
+        }
         m_pGraph->GetFrameBuffer(nullptr);
+    }
     UploadOldestFrame();
+}
+
+bool zeMovie::Upload(const unsigned char* data, long size)
+{
+    const long needed = zeGsGraph::RowBytes(m_FrameWidth) * m_FrameHeight;
+    // A frame shorter than its own rectangle is not uploaded (the graph
+    // refuses such frames already).
+    if (data == nullptr || m_FrameWidth <= 0 || m_FrameHeight <= 0 || size < needed)
+        return false;
+    SetBuffer(static_cast<unsigned int>(m_FrameWidth), static_cast<unsigned int>(m_FrameHeight),
+              data, GL_RGB, GL_UNSIGNED_BYTE);
+    return true;
 }
 
 bool zeMovie::UploadOldestFrame()
@@ -242,18 +264,9 @@ bool zeMovie::UploadOldestFrame()
     if (bucket != nullptr)
     {
         unsigned char* buffer = bucket->GetBuffer();
-        const long needed = zeGsGraph::RowBytes(m_FrameWidth) * m_FrameHeight;
-        // A frame shorter than its own rectangle is not uploaded (the graph
-        // refuses such frames already).
-        if (buffer != nullptr && m_FrameWidth > 0 && m_FrameHeight > 0 &&
-            bucket->GetSize() >= needed)
-        {
-            bucket->Lock();
-            SetBuffer(static_cast<unsigned int>(m_FrameWidth),
-                      static_cast<unsigned int>(m_FrameHeight), buffer, GL_RGB, GL_UNSIGNED_BYTE);
-            bucket->Unlock();
-            uploaded = true;
-        }
+        bucket->Lock();
+        uploaded = Upload(buffer, bucket->GetSize());
+        bucket->Unlock();
         bucket->EmptyBucket();
     }
     m_Pool.DestroyRetreivedBucket();

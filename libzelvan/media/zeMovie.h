@@ -81,9 +81,11 @@ public:
     virtual void SetVolume(float value);
     virtual void SetBalance(float value);
 
-    // Loads the next frame: in stream mode, takes the graph's next decoded
-    // frame while it plays; in frames mode, seeks to the frame and pauses.
-    // Uploads the oldest waiting frame; without one the image stays.
+    // Loads the next frame: in stream mode, while the graph plays, the
+    // oldest frame waiting in the pool or else the graph's next decoded frame
+    // (uploaded in place, without a copy); in frames mode, seeks to the frame
+    // and pauses, then uploads the oldest waiting frame. Without a frame the
+    // image stays.
     void GetFrame(unsigned int frame) override;
 
     zeVideoGraph* GetGraph() { return m_pGraph; }
@@ -92,6 +94,9 @@ public:
 private:
     // Uploads the oldest queued frame; true when one was uploaded.
     bool UploadOldestFrame();
+    // Uploads a frame of the movie's size as its own rectangle; false (nothing
+    // uploaded) for a frame shorter than that.
+    bool Upload(const unsigned char* data, long size);
 
     zeText0 m_MoviePath;
     zeBucketsPool m_Pool;

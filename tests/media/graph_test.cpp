@@ -68,7 +68,7 @@ protected:
 class HttpServer
 {
 public:
-    explicit HttpServer(const std::string& body) : m_Body(body)
+    HttpServer(const std::string& body, const std::string& type) : m_Body(body), m_Type(type)
     {
         m_Socket = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
@@ -121,7 +121,7 @@ private:
                 from = m_Body.size();
             std::string head = range != std::string::npos ? "HTTP/1.1 206 Partial Content\r\n"
                                                           : "HTTP/1.1 200 OK\r\n";
-            head += "Content-Type: video/ogg\r\nAccept-Ranges: bytes\r\nContent-Length: " +
+            head += "Content-Type: " + m_Type + "\r\nAccept-Ranges: bytes\r\nContent-Length: " +
                     std::to_string(m_Body.size() - from) + "\r\n";
             if (range != std::string::npos)
                 head += "Content-Range: bytes " + std::to_string(from) + "-" +
@@ -145,6 +145,7 @@ private:
     }
 
     std::string m_Body;
+    std::string m_Type;
     int m_Socket = -1;
     int m_Port = 0;
     std::atomic<bool> m_Stop{false};
@@ -535,9 +536,10 @@ TEST_F(GraphTest, LiveSourcePausedNeverBlocks)
 
 TEST_F(GraphTest, HttpStreamOnTheLoopback)
 {
-    const std::string movie = files.Theora();
-    HttpServer server(zetest::ReadFile(movie));
-    const std::string url = "http://127.0.0.1:" + std::to_string(server.Port()) + "/movie.ogv";
+    // A camera's motion-JPEG stream.
+    HttpServer server(zetest::ReadFile(files.Multipart()),
+                      "multipart/x-mixed-replace; boundary=zelvanframe");
+    const std::string url = "http://127.0.0.1:" + std::to_string(server.Port()) + "/stream.mjpg";
     {
         Probe graph;
         ASSERT_TRUE(graph.InitGraph());

@@ -46,6 +46,14 @@ public:
                                 "video/x-raw,width=64,height=64,framerate=25/1 ! "
                                 "jpegenc ! avimux");
     }
+    // 50 frames of 320 x 240 as JPEG pictures in a multipart stream, as
+    // network cameras send them.
+    std::string Multipart()
+    {
+        return Make("stream.mjpg", "videotestsrc num-buffers=50 pattern=ball ! "
+                                   "video/x-raw,width=320,height=240,framerate=25/1 ! jpegenc ! "
+                                   "multipartmux boundary=zelvanframe");
+    }
     // A 440 Hz tone of about half a second.
     std::string Tone() { return Make("tone.wav", "audiotestsrc num-buffers=20 ! wavenc"); }
 
