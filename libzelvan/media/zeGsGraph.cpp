@@ -35,7 +35,7 @@ unsigned int s_StateTries = 3;
 
 // The graph's source module keeps one lock object from load to exit; nothing
 // takes it.
-zeLock* BuildLock = new zeLock();
+zeLock BuildLock;
 
 // A wait of at most one frame (ms) for what the frame loop asks.
 const GstClockTime kFrameWait = 16 * GST_MSECOND;
@@ -1305,11 +1305,9 @@ int zeGsGraph::GetFrameBuffer(long* unused)
     return 0;
 }
 
-bool zeGsGraph::PullFrame(const std::function<void(const unsigned char*, long)>& use)
+bool zeGsGraph::UseSample(void* samplep, const std::function<void(const unsigned char*, long)>& use)
 {
-    if (m_pFakeSink == nullptr || m_VideoFormat.m_WaitForFormat != 0)
-        return false;
-    GstSample* sample = gst_app_sink_try_pull_sample(GST_APP_SINK(m_pFakeSink), 0);
+    GstSample* sample = static_cast<GstSample*>(samplep);
     if (sample == nullptr)
         return false;
     bool used = false;
@@ -1325,6 +1323,24 @@ bool zeGsGraph::PullFrame(const std::function<void(const unsigned char*, long)>&
     }
     gst_sample_unref(sample);
     return used;
+}
+
+bool zeGsGraph::PullFrame(const std::function<void(const unsigned char*, long)>& use)
+{
+    if (m_pFakeSink == nullptr || m_VideoFormat.m_WaitForFormat != 0)
+        return false;
+    return UseSample(gst_app_sink_try_pull_sample(GST_APP_SINK(m_pFakeSink), 0), use);
+}
+
+bool zeGsGraph::PullPausedFrame(const std::function<void(const unsigned char*, long)>& use,
+                                unsigned int timeout)
+{
+    if (m_pFakeSink == nullptr || m_VideoFormat.m_WaitForFormat != 0)
+        return false;
+    return UseSample(
+        gst_app_sink_try_pull_preroll(GST_APP_SINK(m_pFakeSink),
+                                      static_cast<GstClockTime>(timeout) * GST_MSECOND),
+        use);
 }
 
 bool zeGsGraph::CopyVideoFrame(void* destination, int length)

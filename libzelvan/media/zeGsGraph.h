@@ -86,6 +86,10 @@ public:
     // use, in place (no copy), while the frame is mapped; the same checks as
     // GetFrameBuffer. False when no frame was waiting or it was refused.
     bool PullFrame(const std::function<void(const unsigned char* data, long size)>& use);
+    // The same for the frame a paused pipeline shows (after a seek), waiting
+    // for it at most timeout ms.
+    bool PullPausedFrame(const std::function<void(const unsigned char* data, long size)>& use,
+                         unsigned int timeout);
     // Copies the oldest queued frame (at most length bytes, never more than
     // the frame holds) to destination and destroys it. False without a pool
     // or a frame.
@@ -168,6 +172,8 @@ protected:
     int QueueSample(void* sample, const zeVideoFormat& format);
     // Whether a frame of size bytes fits the format (see the top).
     static bool FrameFits(long long size, const zeVideoFormat& format);
+    // Hands a pulled sample's bytes to use when they fit; releases it.
+    bool UseSample(void* sample, const std::function<void(const unsigned char*, long)>& use);
     // The audio chain waits out of the pipeline's state changes until the
     // decoder offers an audio pad, so a file without sound still prerolls.
     void HoldAudioChain(bool hold);

@@ -227,6 +227,15 @@ void zeMovie::GetFrame(unsigned int frame)
     {
         m_pGraph->Seek(frame, 1.0f);
         m_pGraph->Pause();
+        // The paused pipeline shows the frame sought once it has decoded it:
+        // waited for at most a frame's time, then uploaded in place.
+        zeGsGraph* graph = dynamic_cast<zeGsGraph*>(m_pGraph);
+        if (graph != nullptr && m_Pool.IsEmpty())
+        {
+            graph->PullPausedFrame(
+                [this](const unsigned char* data, long size) { Upload(data, size); }, 40);
+            return;
+        }
     }
     else if (state == ZE_STREAMSTATE_PLAYING && m_Pool.IsEmpty())
     {

@@ -83,9 +83,9 @@ public:
 
     // Loads the next frame: in stream mode, while the graph plays, the
     // oldest frame waiting in the pool or else the graph's next decoded frame
-    // (uploaded in place, without a copy); in frames mode, seeks to the frame
-    // and pauses, then uploads the oldest waiting frame. Without a frame the
-    // image stays.
+    // (uploaded in place, without a copy); in frames mode, seeks to the frame,
+    // pauses and shows the frame sought once decoded (waiting at most 40 ms).
+    // Without a frame the image stays.
     void GetFrame(unsigned int frame) override;
 
     zeVideoGraph* GetGraph() { return m_pGraph; }

@@ -135,12 +135,18 @@ TEST_F(MovieTest, PixelsChangeWhilePlayingAndStayWhilePaused)
     EXPECT_DOUBLE_EQ(brightness, 0.5);
     EXPECT_DOUBLE_EQ(contrast, 0.5);
 
-    // Frames mode: each new frame seeks and pauses there.
+    // Frames mode: each new frame seeks, pauses there and shows that frame.
     movie->SetPlayMode(zeTextureAnimated::ZE_PLAYMODE_FRAMES);
     movie->GetGLId(40u);
     gst_element_get_state(GST_ELEMENT(graph->GetPipeline()), nullptr, nullptr, 2 * GST_SECOND);
     EXPECT_EQ(movie->State(), ZE_STREAMSTATE_PAUSED);
     EXPECT_EQ(movie->GetPosition(), 40);
+    const std::vector<unsigned char> at40 = Pixels(movie);
+    EXPECT_NE(at40, paused);
+    movie->GetGLId(60u);
+    EXPECT_NE(Pixels(movie), at40);
+    movie->GetGLId(40u);
+    EXPECT_EQ(Pixels(movie), at40);
 
     movie->Stop();
     EXPECT_FALSE(movie->IsPlaying());
