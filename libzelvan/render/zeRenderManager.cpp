@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "foundation/zeDebug.h"
+#include "media/zeBucketsPool.h"
 #include "render/zeFBO.h"
 #include "render/zeFBOManager.h"
 #include "render/zeGLManager.h"
@@ -42,9 +43,10 @@ T* ManagerOf(zeResourceManager* rm, T* typed, zeResourceType type)
 zeRenderManager::zeRenderManager()
     : m_PreviewShotCounter(0), m_bScreenSaved(false), m_pTextureManager(nullptr),
       m_pGLManager(nullptr), m_pFBManager(nullptr), m_pShaderManager(nullptr),
-      m_pDecoderManager(nullptr), m_pFramesPool(nullptr), m_RenderMode(RENDERMANAGER_MODE_NORMAL),
-      m_ScreenWidth(0), m_ScreenHeight(0), m_RenderWidth(0), m_RenderHeight(0), m_InterfaceWidth(0),
-      m_InterfaceHeight(0), m_RenderFBO(ZE_FBO_NONE), m_DrawEffectDepth(0), m_bUnpairedWarned(false)
+      m_pDecoderManager(nullptr), m_pFramesPool(new zeBucketsPool()),
+      m_RenderMode(RENDERMANAGER_MODE_NORMAL), m_ScreenWidth(0), m_ScreenHeight(0),
+      m_RenderWidth(0), m_RenderHeight(0), m_InterfaceWidth(0), m_InterfaceHeight(0),
+      m_RenderFBO(ZE_FBO_NONE), m_DrawEffectDepth(0), m_bUnpairedWarned(false)
 {
     SetResourceType(ZE_RESOURCE_RENDER);
     SetName("rendermanager");
@@ -58,7 +60,10 @@ zeRenderManager::zeRenderManager()
     m_OutputConfiguration.m_OutputResolution = zeResolution{0, 0, 1.0f};
 }
 
-zeRenderManager::~zeRenderManager() = default;
+zeRenderManager::~zeRenderManager()
+{
+    delete m_pFramesPool;
+}
 
 // ---- Life ----------------------------------------------------------------------
 

@@ -207,8 +207,7 @@ public:
     bool IsRenderToFBOEnabled() const;
     void SetOutputConfiguration(const zeRenderOutputConfiguration& configuration);
     zeRenderOutputConfiguration& GetOutputConfiguration() { return m_OutputConfiguration; }
-    // The pool of recorded frames; null until the media subsystem provides
-    // the pool's class.
+    // The pool of recorded frames, owned.
     zeBucketsPool* GetFramesPool() { return m_pFramesPool; }
     // Layers are not implemented: 0, nothing done.
     int CreateLayer(zeEffect* effect);

@@ -10,6 +10,8 @@
 #include "foundation/zeDebugManager.h"
 #include "foundation/zeFile.h"
 #include "foundation/zeFileManager.h"
+#include "media/zeMovie.h"
+#include "media/zeVideoBuffer.h"
 #include "render/zeFBOManager.h"
 #include "render/zeGLManager.h"
 #include "render/zeTextureAnimated.h"
@@ -48,21 +50,6 @@ zeText0 Slashes(zeText0 path)
 {
     path.ReplaceChar("\\", "/");
     return path;
-}
-
-const char* KindName(unsigned int type)
-{
-    switch (type)
-    {
-        case ZE_TEXTURE_FILM:
-            return "movie";
-        case ZE_TEXTURE_VIDEOBUFFER:
-            return "video buffer";
-        case ZE_TEXTURE_CIRCULARVIDEOBUFFER:
-            return "circular video buffer";
-        default:
-            return "unknown";
-    }
 }
 
 } // namespace
@@ -281,13 +268,14 @@ zeTexture* zeTextureManager::CreateTexture(unsigned int type, zeText0 name, zeTe
             texture = new zeTextureMultiple();
             break;
         case ZE_TEXTURE_FILM:
+            texture = new zeMovie();
+            break;
         case ZE_TEXTURE_VIDEOBUFFER:
+            texture = new zeVideoBuffer();
+            break;
         case ZE_TEXTURE_CIRCULARVIDEOBUFFER:
-            // Movies and video buffers: created here once their classes are
-            // part of the library.
-            zeLogError(zeText0("zeTextureManager::CreateTexture > ") + KindName(type) +
-                       " textures are not available: " + name);
-            return nullptr;
+            texture = new zeCircularVideoBuffer();
+            break;
         default:
             return nullptr;
     }
@@ -361,8 +349,11 @@ int zeTextureManager::AddTexture(zeText0 filename)
     }
     path = zeFile(path).GetAbsolutePath();
 
-    // Movies are loaded here once their class is part of the library.
-    const bool built = type == ZE_TEXTURE_PLAIN && texture->BuildFromFile(path);
+    bool built = false;
+    if (type == ZE_TEXTURE_PLAIN)
+        built = texture->BuildFromFile(path);
+    else if (type == ZE_TEXTURE_FILM)
+        built = static_cast<zeMovie*>(texture)->LoadMovieFile(path);
     if (!built)
     {
         zeLogError(zeText0("zeTextureManager::AddTexture > filename: ") + path +
@@ -389,12 +380,13 @@ int zeTextureManager::AddTexture(zeValue* value)
     zeTexture* texture = CreateTexture(type, name, ZE_TEXPARAM_2D_DEFAULT);
     if (texture == nullptr)
         return -1;
-    // Movies are loaded here once their class is part of the library.
     bool built = false;
     if (type == ZE_TEXTURE_PLAIN)
         built = texture->Load(value);
     else if (type == ZE_TEXTURE_MULTIPLE)
         built = CreateMultipleTex(static_cast<zeTextureMultiple*>(texture), value);
+    else if (type == ZE_TEXTURE_FILM)
+        built = static_cast<zeMovie*>(texture)->Load(value);
     if (!built)
     {
         delete texture;

@@ -100,9 +100,9 @@ public:
 
     // ---- Creation ------------------------------------------------------------------
     // A texture of the kind, initialised with the id it gets when appended,
-    // not added to the list. Null for an empty name (logged), for a kind that
-    // is not available (movies, video buffers: logged) and for an unknown
-    // code.
+    // not added to the list: plain (0), multiple (1), movie (2), video
+    // buffer (3), memory (4) or circular video buffer (6). Null for an empty
+    // name (logged) and for an unknown code.
     zeTexture* CreateTexture(unsigned int type, zeText0 name, zeTexParam param);
     // Each AddTexture returns the new texture's id, or -1.
     // A texture of the kind, appended without building anything.
@@ -112,8 +112,8 @@ public:
     // A plain texture built from a pixel buffer.
     int AddTexture(zeText0 name, unsigned int width, unsigned int height, void* buffer,
                    unsigned int format, unsigned int type, zeTexParam param);
-    // A texture read from the file of that name in the data folder, named
-    // with the name as given.
+    // A texture read from the file of that name in the data folder (an image,
+    // or a movie for the movie extensions), named with the name as given.
     int AddTexture(zeText0 filename);
     // AddTexture of the parameter's current value.
     int AddTexture(zeParam* param);

@@ -7,6 +7,7 @@
 #include "foundation/zeFileManager.h"
 #include "foundation/zeNetManager.h"
 #include "foundation/zeTimeManager.h"
+#include "media/zeDecoderManager.h"
 #include "render/zeFBOManager.h"
 #include "render/zeFontManager.h"
 #include "render/zeGLManager.h"
@@ -42,14 +43,14 @@ const BuiltIn s_BuiltIns[] = {
     {ZE_RESOURCE_DEBUG, Make<zeDebugManager>},
     {ZE_RESOURCE_NET, Make<zeNetManager>},
     {ZE_RESOURCE_FILE, Make<zeFileManager>},
-    {ZE_RESOURCE_FILTER, nullptr}, // zeFilterManager
+    {ZE_RESOURCE_FILTER, Make<zeFilterManager>},
     {ZE_RESOURCE_TIME, Make<zeTimeManager>},
     {ZE_RESOURCE_DATA, Make<zeDataManager>},
     {ZE_RESOURCE_MATH, Make<zeMathManager>},
     {ZE_RESOURCE_SHADER, Make<zeShaderManager>},
     {ZE_RESOURCE_FRAMEBUFFER, Make<zeFBManager>},
     {ZE_RESOURCE_GL, Make<zeGLManager>},
-    {ZE_RESOURCE_DECODER, nullptr}, // zeDecoderManager
+    {ZE_RESOURCE_DECODER, Make<zeDecoderManager>},
     {ZE_RESOURCE_RENDER, Make<zeRenderManager>},
     {ZE_RESOURCE_TEXTURE, Make<zeTextureManager>},
     {ZE_RESOURCE_SOUND, nullptr}, // zeSoundManager
@@ -176,7 +177,7 @@ bool zeResourceManager::Init(const zeText0& apppath, const zeText0& datapath, ze
                                       : r->Init(),
                 "Data Man");
 
-    // zeFilterManager: typed pointer once the class is here.
+    m_pFilterMan = dynamic_cast<zeFilterManager*>(GetResourceByType(ZE_RESOURCE_FILTER));
     if ((r = BeginStep(ZE_RESOURCE_FILTER, "Filter Man")) != nullptr)
         EndStep(r->Init(), "Filter Man");
 
@@ -207,7 +208,7 @@ bool zeResourceManager::Init(const zeText0& apppath, const zeText0& datapath, ze
     if ((r = BeginStep(ZE_RESOURCE_TEXTURE, "Texture Man")) != nullptr)
         EndStep(usable(m_pTextureMan) && r->Init(), "Texture Man");
 
-    // zeDecoderManager
+    m_pDecoderMan = dynamic_cast<zeDecoderManager*>(GetResourceByType(ZE_RESOURCE_DECODER));
     if ((r = BeginStep(ZE_RESOURCE_DECODER, "Decoder Manager")) != nullptr)
         EndStep(r->Init(), "Decoder Manager");
 
@@ -450,6 +451,11 @@ zeGUIManager* zeResourceManager::GetGuiMan()
 zeTextureManager* zeResourceManager::GetTextureMan()
 {
     return Typed(m_pTextureMan, ZE_RESOURCE_TEXTURE);
+}
+
+zeDecoderManager* zeResourceManager::GetDecoderMan()
+{
+    return Typed(m_pDecoderMan, ZE_RESOURCE_DECODER);
 }
 
 ze3dModelManager* zeResourceManager::GetModelMan()

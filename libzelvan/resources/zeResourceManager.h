@@ -123,7 +123,7 @@ public:
     zeTextureManager* GetTextureMan();
     zeSoundManager* GetSoundMan() { return m_pSoundMan; }
     ze3dModelManager* GetModelMan();
-    zeDecoderManager* GetDecoderMan() { return m_pDecoderMan; }
+    zeDecoderManager* GetDecoderMan();
 
     // What objects ask of their resource manager.
     // The data manager's data path; false without a data manager.

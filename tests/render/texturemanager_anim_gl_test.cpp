@@ -168,14 +168,6 @@ TEST_F(TextureManagerAnimTest, MultipleTextureFromAValueCyclesItsFrames)
     zeValue alone("multiple alone", "TXT");
     EXPECT_EQ(-1, manager->AddTexture(&alone));
     EXPECT_EQ(9u, manager->GetTextureCount());
-
-    // Movies and video buffers are still not available.
-    for (unsigned int kind : {2u, 3u, 6u})
-    {
-        TakeLog();
-        EXPECT_EQ(nullptr, manager->CreateTexture(kind, "clip", ZE_TEXPARAM_2D_DEFAULT));
-        EXPECT_TRUE(Has(TakeLog(), "textures are not available: clip")) << kind;
-    }
 }
 
 TEST_F(TextureManagerAnimTest, DatumPicksTheFrameOfAnAnimatedTexture)

@@ -9,6 +9,7 @@
 
 #include "config/zeValue.h"
 #include "render/zeTexture.h"
+#include "render/zeTextureAnimated.h"
 #include "render/zeTextureManager.h"
 #include "render/zeTextureMemory.h"
 
@@ -147,11 +148,13 @@ TEST_F(TextureManagerTest, CreatesTexturesByKind)
     ASSERT_NE(nullptr, multiple);
     EXPECT_EQ(1u, multiple->GetType());
     delete multiple;
+    // Movies and video buffers: the animated kinds of the media subsystem.
     for (unsigned int kind : {2u, 3u, 6u})
     {
-        LogHas("");
-        EXPECT_EQ(nullptr, manager->CreateTexture(kind, "animated", ZE_TEXPARAM_2D_DEFAULT));
-        EXPECT_TRUE(LogHas("textures are not available: animated")) << kind;
+        zeTexture* animated = manager->CreateTexture(kind, "animated", ZE_TEXPARAM_2D_DEFAULT);
+        ASSERT_NE(nullptr, dynamic_cast<zeTextureAnimated*>(animated)) << kind;
+        EXPECT_EQ(kind == 2u ? 2u : 3u, animated->GetType()) << kind;
+        delete animated;
     }
     EXPECT_EQ(nullptr, manager->CreateTexture(5, "five", ZE_TEXPARAM_2D_DEFAULT));
     EXPECT_EQ(-1, manager->AddTexture(5, "five", ZE_TEXPARAM_2D_DEFAULT));

@@ -131,16 +131,16 @@ TEST_F(ResourceManagerTest, CreatesAndInitialisesInTheFixedOrders)
     EXPECT_TRUE(m_Manager.Initialized());
 
     // Creation order: every manager the library has, in its place; the
-    // filter, decoder, sound and video managers are not there yet.
+    // sound and video managers are not there yet.
     std::vector<zeResourceType> created;
     for (int i = 0; i < static_cast<int>(m_Manager.Resources().Count()); i++)
         created.push_back(m_Manager.GetResourceType(i));
     EXPECT_EQ(created,
               (std::vector<zeResourceType>{
-                  ZE_RESOURCE_DEBUG, ZE_RESOURCE_NET, ZE_RESOURCE_FILE, ZE_RESOURCE_TIME,
-                  ZE_RESOURCE_DATA, ZE_RESOURCE_MATH, ZE_RESOURCE_SHADER, ZE_RESOURCE_FRAMEBUFFER,
-                  ZE_RESOURCE_GL, ZE_RESOURCE_RENDER, ZE_RESOURCE_TEXTURE, ZE_RESOURCE_3DMODEL,
-                  ZE_RESOURCE_FONT, ZE_RESOURCE_GUI, ZE_RESOURCE_SCRIPT}));
+                  ZE_RESOURCE_DEBUG, ZE_RESOURCE_NET, ZE_RESOURCE_FILE, ZE_RESOURCE_FILTER,
+                  ZE_RESOURCE_TIME, ZE_RESOURCE_DATA, ZE_RESOURCE_MATH, ZE_RESOURCE_SHADER,
+                  ZE_RESOURCE_FRAMEBUFFER, ZE_RESOURCE_GL, ZE_RESOURCE_DECODER, ZE_RESOURCE_RENDER,
+                  ZE_RESOURCE_TEXTURE, ZE_RESOURCE_3DMODEL, ZE_RESOURCE_FONT, ZE_RESOURCE_GUI, ZE_RESOURCE_SCRIPT}));
     std::vector<zeResourceType> order;
     for (zeResourceType type : kCreationOrder)
         if (m_Manager.GetResourceByType(type) != nullptr)

@@ -1,0 +1,620 @@
+// The GStreamer media graph on real pipelines: movie files made with
+// gst-launch-1.0, a live test source standing in for a camera, an HTTP stream
+// served on 127.0.0.1, a sound file played into a null audio output.
+#include <gtest/gtest.h>
+
+#include <gst/app/gstappsrc.h>
+#include <gst/gst.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "media/zeBucketsPool.h"
+#include "media/zeGsGraph.h"
+
+#include "ze_log_util.h"
+#include "ze_media_fixtures.h"
+
+namespace
+{
+
+// The graph with its protected parts in reach.
+class Probe : public zeGsGraph
+{
+public:
+    using zeGsGraph::QueueSample;
+    void SetPool(zeBucketsPool* pool) { m_pBucketsPool = pool; }
+    void* Sink() { return m_pFakeSink; }
+    int ElementCount()
+    {
+        return m_pGstPipeline != nullptr
+                   ? static_cast<int>(GST_BIN_NUMCHILDREN(GST_BIN(m_pGstPipeline)))
+                   : 0;
+    }
+};
+
+template <typename T>
+T Property(void* element, const char* name)
+{
+    T value{};
+    g_object_get(element, name, &value, nullptr);
+    return value;
+}
+
+class GraphTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        zeGsGraph::SetAudioSinkName("fakeaudiosink");
+        zetest::TakeLog();
+    }
+    zetest::MediaFixtures files;
+    zeBucketsPool pool;
+};
+
+// Serves one file over HTTP/1.0 on 127.0.0.1 until destroyed.
+class HttpServer
+{
+public:
+    HttpServer(const std::string& body, const std::string& type) : m_Body(body), m_Type(type)
+    {
+        m_Socket = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = 0;
+        int yes = 1;
+        setsockopt(m_Socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        bind(m_Socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        listen(m_Socket, 4);
+        socklen_t length = sizeof address;
+        getsockname(m_Socket, reinterpret_cast<sockaddr*>(&address), &length);
+        m_Port = ntohs(address.sin_port);
+        m_Thread = std::thread([this] { Serve(); });
+    }
+    ~HttpServer()
+    {
+        m_Stop = true;
+        m_Thread.join();
+        close(m_Socket);
+    }
+    int Port() const { return m_Port; }
+
+private:
+    void Serve()
+    {
+        while (!m_Stop)
+        {
+            pollfd p{m_Socket, POLLIN, 0};
+            if (poll(&p, 1, 50) <= 0)
+                continue;
+            const int client = accept(m_Socket, nullptr, nullptr);
+            if (client < 0)
+                continue;
+            std::string request;
+            char chunk[1024];
+            while (request.find("\r\n\r\n") == std::string::npos)
+            {
+                const ssize_t n = recv(client, chunk, sizeof chunk, 0);
+                if (n <= 0)
+                    break;
+                request.append(chunk, static_cast<size_t>(n));
+            }
+            // Byte ranges ("Range: bytes=N-"), which demuxers use to seek.
+            size_t from = 0;
+            const size_t range = request.find("Range: bytes=");
+            if (range != std::string::npos)
+                from = std::stoul(request.substr(range + 13));
+            if (from > m_Body.size())
+                from = m_Body.size();
+            std::string head = range != std::string::npos ? "HTTP/1.1 206 Partial Content\r\n"
+                                                          : "HTTP/1.1 200 OK\r\n";
+            head += "Content-Type: " + m_Type + "\r\nAccept-Ranges: bytes\r\nContent-Length: " +
+                    std::to_string(m_Body.size() - from) + "\r\n";
+            if (range != std::string::npos)
+                head += "Content-Range: bytes " + std::to_string(from) + "-" +
+                        std::to_string(m_Body.size() - 1) + "/" + std::to_string(m_Body.size()) +
+                        "\r\n";
+            head += "Connection: close\r\n\r\n";
+            std::string reply = head;
+            if (request.compare(0, 4, "HEAD") != 0)
+                reply += m_Body.substr(from);
+            size_t sent = 0;
+            while (sent < reply.size() && !m_Stop)
+            {
+                const ssize_t n =
+                    send(client, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
+                if (n <= 0)
+                    break;
+                sent += static_cast<size_t>(n);
+            }
+            close(client);
+        }
+    }
+
+    std::string m_Body;
+    std::string m_Type;
+    int m_Socket = -1;
+    int m_Port = 0;
+    std::atomic<bool> m_Stop{false};
+    std::thread m_Thread;
+};
+
+} // namespace
+
+TEST_F(GraphTest, MovieGivesSizeRateAndFramesAfterPlay)
+{
+    const std::string movie = files.Theora();
+    ASSERT_TRUE(std::filesystem::exists(movie));
+    Probe graph;
+    EXPECT_FALSE(graph.FinishGraph()); // never initialised: nothing
+    ASSERT_TRUE(graph.InitGraph());
+    ASSERT_TRUE(graph.BuildLiveVideoGraph(movie.c_str(), &pool));
+    const zeVideoFormat format = graph.GetVideoFormat();
+    EXPECT_EQ(format.m_Width, 320);
+    EXPECT_EQ(format.m_Height, 240);
+    EXPECT_EQ(format.m_FrameRate, 2500);
+    EXPECT_EQ(format.m_BitCount, 24);
+    EXPECT_EQ(format.m_BufferSize, 320u * 240u * 3u);
+    EXPECT_EQ(format.m_TimePerFrame, 40000000u);
+    EXPECT_EQ(format.m_WaitForFormat, 0);
+    EXPECT_EQ(graph.GetState(), ZE_STREAMSTATE_PAUSED);
+    for (const char* name : {"source", "decoder", "color0", "videobalance", "color", "destout"})
+        EXPECT_NE(graph.GetElement(name), nullptr) << name;
+    // The movie has no sound track: its audio chain was built, then left out
+    // of the pipeline, and its settings change nothing audible.
+    const std::vector<std::string> log = zetest::TakeLog();
+    EXPECT_TRUE(zetest::Logged(log, "BuildAudioFilters: link_audio_result: 1"));
+    EXPECT_TRUE(zetest::Logged(log, "audio chain left out"));
+    EXPECT_EQ(graph.GetElement("audioout"), nullptr);
+    graph.SetVolume(0.5f);
+    graph.SetBalance(1.0f);
+
+    // Paused: no frame is pulled, and pulling does not wait.
+    graph.GetFrameBuffer(nullptr);
+    EXPECT_TRUE(pool.IsEmpty());
+    EXPECT_EQ(graph.GetFramesLength(), 30u);
+    EXPECT_EQ(graph.GetDuration(), 1200u);
+
+    // Playing: frames reach the pool on demand, then the stream ends.
+    EXPECT_TRUE(graph.Play());
+    EXPECT_TRUE(zetest::WaitFor(
+        [&]
+        {
+            graph.GetFrameBuffer(nullptr);
+            return !pool.IsEmpty();
+        },
+        5000));
+    ASSERT_NE(pool.GetActualBucket(), nullptr);
+    EXPECT_EQ(pool.GetActualBucket()->GetSize(), 320 * 240 * 3);
+    std::vector<unsigned char> frame(320 * 240 * 3, 0);
+    EXPECT_TRUE(graph.CopyVideoFrame(frame.data(), static_cast<int>(frame.size())));
+    EXPECT_NE(frame[0] + frame[1] + frame[2], 0); // the smpte pattern's white bar
+    EXPECT_TRUE(zetest::WaitFor(
+        [&]
+        {
+            graph.GetState();
+            return graph.IsEOS();
+        },
+        10000));
+    EXPECT_TRUE(zetest::Logged(zetest::TakeLog(), "zeGsGraph:: EOS <End-of-stream> "));
+    EXPECT_TRUE(graph.Stop());
+    EXPECT_FALSE(graph.IsEOS());
+    EXPECT_EQ(graph.GetState(), ZE_STREAMSTATE_STOPPED);
+
+    // The QuickTime route builds the same graph.
+    Probe again;
+    ASSERT_TRUE(again.InitGraph());
+    zeBucketsPool other;
+    EXPECT_TRUE(again.BuildLiveQTVideoGraph(movie.c_str(), &other));
+    EXPECT_EQ(again.GetVideoFormat().m_Width, 320);
+}
+
+TEST_F(GraphTest, MissingMovieIsFalseAndSilent)
+{
+    Probe graph;
+    ASSERT_TRUE(graph.InitGraph());
+    zetest::TakeLog();
+    EXPECT_FALSE(graph.BuildLiveVideoGraph(files.Path("none.ogv").c_str(), &pool));
+    EXPECT_TRUE(zetest::TakeLog().empty());
+    EXPECT_EQ(graph.ElementCount(), 0);
+    EXPECT_EQ(graph.GetBucketsPool(), &pool);
+    // Nothing queued: nothing copied, the destination untouched.
+    unsigned char destination[4] = {9, 9, 9, 9};
+    EXPECT_FALSE(graph.CopyVideoFrame(destination, 4));
+    EXPECT_EQ(destination[0], 9);
+    // Placeholders.
+    zeCaptureDevice device;
+    EXPECT_FALSE(graph.BuildLiveStreamingGraph(&pool, "x"));
+    EXPECT_TRUE(graph.BuildLiveDVGraph(&pool, device));
+    EXPECT_FALSE(graph.SetCaptureDevice("x", 0));
+    // A device without a name builds nothing.
+    EXPECT_TRUE(graph.BuildLiveGraph(&pool, device));
+    EXPECT_EQ(graph.ElementCount(), 0);
+}
+
+TEST_F(GraphTest, FrameSizeLimitsThroughAnApplicationSource)
+{
+    ASSERT_TRUE(gst_init_check(nullptr, nullptr, nullptr));
+    GstElement* pipeline =
+        gst_parse_launch("appsrc name=src caps=video/x-raw,format=RGB,width=320,height=240,"
+                         "framerate=25/1 format=time ! appsink name=sink sync=false",
+                         nullptr);
+    ASSERT_NE(pipeline, nullptr);
+    GstElement* src = gst_bin_get_by_name(GST_BIN(pipeline), "src");
+    GstElement* sink = gst_bin_get_by_name(GST_BIN(pipeline), "sink");
+    gst_element_set_state(pipeline, GST_STATE_PLAYING);
+
+    Probe graph;
+    graph.SetPool(&pool);
+    auto push = [&](size_t size)
+    {
+        GstBuffer* buffer = gst_buffer_new_allocate(nullptr, size, nullptr);
+        gst_buffer_memset(buffer, 0, 7, size);
+        gst_app_src_push_buffer(GST_APP_SRC(src), buffer);
+        return zeGsGraph::appsink_new_sample(sink, &graph);
+    };
+    // Before the format is known every frame is refused.
+    EXPECT_EQ(push(230400), GST_FLOW_ERROR);
+    GstCaps* caps = gst_caps_from_string("video/x-raw,format=RGB,width=320,height=240,"
+                                         "framerate=25/1");
+    graph.SetVideoFormat(caps, nullptr);
+    gst_caps_unref(caps);
+
+    const struct
+    {
+        size_t size;
+        int result;
+        bool queued;
+    } cases[] = {
+        {230400, GST_FLOW_OK, true},     // one RGB frame
+        {307200, GST_FLOW_OK, true},     // width x height x 4
+        {307201, GST_FLOW_ERROR, false}, // larger
+        {230399, GST_FLOW_ERROR, false}, // shorter than the rows consumers upload
+        {1, GST_FLOW_ERROR, false},
+    };
+    for (const auto& c : cases)
+    {
+        const int before = pool.Count();
+        EXPECT_EQ(push(c.size), c.result) << c.size;
+        EXPECT_EQ(pool.Count(), before + (c.queued ? 1 : 0)) << c.size;
+    }
+    // A full pool drops the frame: flow OK, nothing queued.
+    while (!pool.IsFull())
+        push(230400);
+    EXPECT_EQ(push(230400), GST_FLOW_OK);
+    EXPECT_EQ(pool.Count(), 10);
+    // Frames keep their bytes.
+    zeBucket* bucket = pool.RetreiveBucket();
+    ASSERT_NE(bucket, nullptr);
+    EXPECT_EQ(bucket->GetSize(), 230400);
+    EXPECT_EQ(bucket->GetBuffer()[230399], 7);
+
+    gst_element_set_state(pipeline, GST_STATE_NULL);
+    gst_object_unref(src);
+    gst_object_unref(sink);
+    gst_object_unref(pipeline);
+}
+
+TEST_F(GraphTest, CapsGiveTheFormat)
+{
+    ASSERT_TRUE(gst_init_check(nullptr, nullptr, nullptr));
+    const struct
+    {
+        const char* caps;
+        guint64 duration;
+        size_t size;
+        int width, height, rate, bits;
+        uint32_t perframe, mode;
+    } cases[] = {
+        {"video/x-raw,format=RGB,width=640,height=480,framerate=30/1", 33333333, 921600, 640, 480,
+         3000, 24, 33333333, 921600},
+        {"video/x-raw,format=RGB,width=320,height=240,framerate=30000/1001", 33366666, 230400, 320,
+         240, 2997, 24, 33366666, 230400},
+        {"video/x-raw,format=RGB,width=320,height=240,framerate=25/1", GST_CLOCK_TIME_NONE, 230400,
+         320, 240, 2500, 24, 40000000, 230400},
+        {"video/x-raw,format=RGB,width=16,height=16,framerate=0/1", GST_CLOCK_TIME_NONE, 768, 16,
+         16, 0, 24, 0, ZE_VIDEOMODE_CUSTOM},
+        {"video/x-raw,format=RGBx,width=16,height=16", 1000, 1024, 16, 16, 0, 24, 1000,
+         ZE_VIDEOMODE_CUSTOM},
+        {"video/x-raw-rgb,width=8,height=8,bpp=32,red_mask=255,green_mask=65280,"
+         "blue_mask=16711680,framerate=10/1",
+         100000000, 256, 8, 8, 1000, 32, 100000000, ZE_VIDEOMODE_CUSTOM},
+    };
+    for (const auto& c : cases)
+    {
+        Probe graph;
+        GstCaps* caps = gst_caps_from_string(c.caps);
+        ASSERT_NE(caps, nullptr) << c.caps;
+        GstBuffer* buffer = gst_buffer_new_allocate(nullptr, c.size, nullptr);
+        GST_BUFFER_DURATION(buffer) = c.duration;
+        graph.SetVideoFormat(caps, buffer);
+        const zeVideoFormat f = graph.GetVideoFormat();
+        EXPECT_EQ(f.m_Width, c.width) << c.caps;
+        EXPECT_EQ(f.m_Height, c.height) << c.caps;
+        EXPECT_EQ(f.m_FrameRate, c.rate) << c.caps;
+        EXPECT_EQ(f.m_BitCount, c.bits) << c.caps;
+        EXPECT_EQ(f.m_TimePerFrame, c.perframe) << c.caps;
+        EXPECT_EQ(f.m_BufferSize, c.size) << c.caps;
+        EXPECT_EQ(static_cast<uint32_t>(f.m_VideoMode), c.mode) << c.caps;
+        EXPECT_EQ(f.m_WaitForFormat, 0) << c.caps;
+        gst_buffer_unref(buffer);
+        gst_caps_unref(caps);
+    }
+    {
+        Probe graph;
+        GstCaps* caps = gst_caps_from_string("video/x-raw,format=RGB,width=640,height=480,"
+                                             "framerate=30/1");
+        graph.SetVideoFormat(caps, nullptr);
+        gst_caps_unref(caps);
+        const zeVideoFormat f = graph.GetVideoFormat();
+        EXPECT_EQ(f.m_RedMask, 0xFF0000);
+        EXPECT_EQ(f.m_BlueMask, 0x0000FF);
+        EXPECT_EQ(f.m_BufferSize, 0u); // no buffer: left as it was
+        EXPECT_TRUE(zetest::Logged(zetest::TakeLog(),
+                                   "SetVideoFormat: we have a format!!640 X 480 m_BitCount: 24"));
+        // Known: no wait, no log.
+        graph.WaitForFormatDefinition(500);
+        EXPECT_TRUE(zetest::TakeLog().empty());
+    }
+
+    // Caps that are not fixed change nothing and log nothing.
+    Probe open;
+    GstCaps* unfixed = gst_caps_from_string("video/x-raw,width=[1,100],height=10");
+    open.SetVideoFormat(unfixed, nullptr);
+    open.SetAudioFormat(unfixed, nullptr);
+    gst_caps_unref(unfixed);
+    EXPECT_EQ(open.GetVideoFormat().m_WaitForFormat, 1);
+    EXPECT_TRUE(zetest::TakeLog().empty());
+    // Still unknown: the wait times out with its error.
+    const auto start = std::chrono::steady_clock::now();
+    open.WaitForFormatDefinition(200);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(190));
+    EXPECT_TRUE(zetest::LoggedExactly(
+        zetest::TakeLog(),
+        "Error! zeGsGraph::WaitForFormatDefinition > time out !!! 200 ms elapsed!"));
+
+    // Audio: sample format from raw-audio caps; caps without channels only
+    // log the summary.
+    Probe sound;
+    GstCaps* nochannels = gst_caps_from_string("audio/x-raw,format=S16LE,rate=44100");
+    sound.SetAudioFormat(nochannels, nullptr);
+    gst_caps_unref(nochannels);
+    EXPECT_EQ(sound.GetAudioFormat().m_WaitForFormat, 1);
+    EXPECT_TRUE(zetest::Logged(zetest::TakeLog(), "SetAudioFormat: we have a format!! 0 Channels"));
+    GstCaps* audio =
+        gst_caps_from_string("audio/x-raw,format=S16LE,channels=2,rate=44100,layout=interleaved");
+    GstBuffer* buffer = gst_buffer_new_allocate(nullptr, 4096, nullptr);
+    GST_BUFFER_DURATION(buffer) = 23219954;
+    sound.SetAudioFormat(audio, buffer);
+    gst_buffer_unref(buffer);
+    gst_caps_unref(audio);
+    const zeAudioFormat a = sound.GetAudioFormat();
+    EXPECT_EQ(a.m_Channels, 2);
+    EXPECT_EQ(a.m_SampleRate, 44100);
+    EXPECT_EQ(a.m_SampleWidth, 16);
+    EXPECT_EQ(a.m_BitCount, 16);
+    EXPECT_EQ(a.m_SampleTime, 23219954);
+    EXPECT_EQ(a.m_BufferSize, 4096);
+    EXPECT_EQ(a.m_WaitForFormat, 0);
+}
+
+TEST_F(GraphTest, PausedSeekLandsOnTheFrame)
+{
+    const std::string clip = files.Mjpeg();
+    Probe graph;
+    ASSERT_TRUE(graph.InitGraph());
+    ASSERT_TRUE(graph.BuildLiveVideoGraph(clip.c_str(), &pool));
+    EXPECT_EQ(graph.GetFramesLength(), 50u);
+    graph.Pause();
+    auto settle = [&]
+    { gst_element_get_state(GST_ELEMENT(graph.GetPipeline()), nullptr, nullptr, 2 * GST_SECOND); };
+    graph.Seek(10, 1.0f);
+    settle();
+    EXPECT_EQ(graph.GetState(), ZE_STREAMSTATE_PAUSED);
+    EXPECT_EQ(graph.GetPosition(), 10u);
+    EXPECT_EQ(graph.GetPositionMS(), 400u);
+    // Beyond the end, while paused: the last frame.
+    graph.Seek(1000, 1.0f);
+    settle();
+    EXPECT_EQ(graph.GetPosition(), 49u);
+    // The picture settings reach the balance element.
+    graph.SetBrightness(0.5f);
+    graph.SetContrast(1.5f);
+    graph.SetHue(-0.25f);
+    graph.SetSaturation(0.0f);
+    void* balance = graph.GetElement("videobalance");
+    EXPECT_DOUBLE_EQ(Property<gdouble>(balance, "brightness"), 0.5);
+    EXPECT_DOUBLE_EQ(Property<gdouble>(balance, "contrast"), 1.5);
+    EXPECT_DOUBLE_EQ(Property<gdouble>(balance, "hue"), -0.25);
+    EXPECT_DOUBLE_EQ(Property<gdouble>(balance, "saturation"), 0.0);
+}
+
+TEST_F(GraphTest, SoundStatesAndFilters)
+{
+    const std::string tone = files.Tone();
+    Probe graph;
+    // Not initialised: the setters do nothing.
+    graph.SetVolume(0.5f);
+    graph.SetPitch(2.0f);
+    EXPECT_EQ(graph.GetState(), ZE_STREAMSTATE_UNKNOWN);
+    ASSERT_TRUE(graph.InitGraph());
+    zetest::TakeLog();
+    EXPECT_FALSE(graph.BuildLiveSound(files.Path("none.wav").c_str()));
+    EXPECT_FALSE(graph.BuildLiveSound(""));
+    // Only the recent-message queue hears of it.
+    for (const std::string& line : zetest::TakeLog())
+        EXPECT_EQ(line.rfind("Building live sound:", 0), 0u) << line;
+
+    ASSERT_TRUE(graph.BuildLiveSound(tone.c_str()));
+    EXPECT_EQ(graph.GetState(), ZE_STREAMSTATE_PAUSED);
+    for (const char* name :
+         {"source", "decoder", "resample", "speed", "audioconvert2", "audiopanorama",
+          "audioconvert3", "volume", "audioconvert4", "audioout"})
+        EXPECT_NE(graph.GetElement(name), nullptr) << name;
+    graph.SetVolume(0.5f);
+    graph.SetBalance(-0.5f);
+    graph.SetPitch(2.0f);
+    graph.SetEchoDelay(1000.0f); // no echo element: nothing
+    EXPECT_DOUBLE_EQ(Property<gdouble>(graph.GetElement("volume"), "volume"), 0.5);
+    EXPECT_FLOAT_EQ(Property<gfloat>(graph.GetElement("audiopanorama"), "panorama"), -0.5f);
+    EXPECT_FLOAT_EQ(Property<gfloat>(graph.GetElement("speed"), "speed"), 2.0f);
+    EXPECT_GT(graph.GetDuration(), 200u);
+    EXPECT_EQ(graph.GetSamplesLength(), 0u); // the audio format is not read by the build
+
+    // Played to its end: the bus reports the end of the stream through
+    // GetState.
+    EXPECT_TRUE(graph.Play());
+    EXPECT_TRUE(zetest::WaitFor(
+        [&]
+        {
+            graph.GetState();
+            return graph.IsEOS();
+        },
+        10000));
+    EXPECT_TRUE(graph.Stop());
+    EXPECT_EQ(graph.GetState(), ZE_STREAMSTATE_STOPPED);
+
+    // Other extensions (in other letter cases too) take the converter.
+    const std::string upper = files.Path("tone.WAV");
+    std::filesystem::copy_file(tone, upper);
+    Probe second;
+    ASSERT_TRUE(second.InitGraph());
+    ASSERT_TRUE(second.BuildLiveSound(upper.c_str()));
+    EXPECT_NE(second.GetElement("converter"), nullptr);
+    EXPECT_EQ(second.GetElement("resample"), nullptr);
+    // Without a time per frame a seek counts milliseconds.
+    second.Seek(200, 1.0f);
+    gst_element_get_state(GST_ELEMENT(second.GetPipeline()), nullptr, nullptr, 2 * GST_SECOND);
+    EXPECT_NEAR(static_cast<double>(second.GetPositionMS()), 200.0, 30.0);
+}
+
+TEST_F(GraphTest, LiveSourcePausedNeverBlocks)
+{
+    zeGsGraph::SetCameraSourceName("videotestsrc is-live=true");
+    Probe graph;
+    ASSERT_TRUE(graph.InitGraph());
+    // The default camera, flipped horizontally.
+    zeCaptureDevice device("default", "", "", 0, 0, 0, 0, 1, 0);
+    ASSERT_TRUE(graph.BuildLiveGraph(&pool, device));
+    const std::vector<std::string> log = zetest::TakeLog();
+    EXPECT_TRUE(zetest::Logged(log, "filesrc created! > devicename: default"));
+    EXPECT_TRUE(zetest::Logged(log, "GST_STATE_PLAYING > OK."));
+    EXPECT_EQ(graph.GetState(), ZE_STREAMSTATE_PLAYING);
+    EXPECT_EQ(graph.GetVideoFormat().m_Width, 320);
+    EXPECT_EQ(graph.GetVideoFormat().m_WaitForFormat, 0);
+    ASSERT_NE(graph.GetElement("flip"), nullptr);
+    EXPECT_EQ(Property<gint>(graph.GetElement("flip"), "method"), 4);
+    // Frames arrive by themselves.
+    EXPECT_TRUE(zetest::WaitFor([&] { return pool.Count() >= 2; }, 5000));
+
+    const auto start = std::chrono::steady_clock::now();
+    graph.Pause();
+    const auto paused = std::chrono::steady_clock::now();
+    EXPECT_LT(paused - start, std::chrono::milliseconds(900));
+    for (int i = 0; i < 5; i++)
+    {
+        graph.GetFrameBuffer(nullptr);
+        EXPECT_EQ(graph.GetState(), ZE_STREAMSTATE_PAUSED);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - paused, std::chrono::milliseconds(500));
+    EXPECT_TRUE(graph.Play());
+    zeGsGraph::SetCameraSourceName("v4l2src");
+}
+
+TEST_F(GraphTest, HttpStreamOnTheLoopback)
+{
+    // A camera's motion-JPEG stream.
+    HttpServer server(zetest::ReadFile(files.Multipart()),
+                      "multipart/x-mixed-replace; boundary=zelvanframe");
+    const std::string url = "http://127.0.0.1:" + std::to_string(server.Port()) + "/stream.mjpg";
+    {
+        Probe graph;
+        ASSERT_TRUE(graph.InitGraph());
+        zeCaptureDevice device(url.c_str(), "", "", 0, 0, 0, 0, 0, 0);
+        ASSERT_TRUE(graph.BuildLiveGraph(&pool, device));
+        EXPECT_NE(graph.GetElement("source"), nullptr);
+        EXPECT_EQ(graph.GetElement("flip"), nullptr);
+        EXPECT_EQ(graph.GetVideoFormat().m_Width, 320);
+        EXPECT_TRUE(zetest::WaitFor([&] { return !pool.IsEmpty(); }, 5000));
+        zeBucket* bucket = pool.RetreiveBucket();
+        ASSERT_NE(bucket, nullptr);
+        EXPECT_EQ(bucket->GetSize(), 320 * 240 * 3);
+        graph.FinishGraph();
+    }
+    // An RTSP address with nothing behind it: built, not playing, no wait
+    // without end.
+    Probe rtsp;
+    ASSERT_TRUE(rtsp.InitGraph());
+    zeCaptureDevice device("rtsp://127.0.0.1:1/none", "", "", 0, 0, 0, 0, 0, 0);
+    zetest::TakeLog();
+    EXPECT_TRUE(rtsp.BuildLiveGraph(&pool, device));
+    const std::vector<std::string> log = zetest::TakeLog();
+    EXPECT_TRUE(zetest::Logged(log, "NO sample from gst_app_sink_pull_preroll!"));
+    EXPECT_NE(rtsp.GetElement("depay"), nullptr);
+    EXPECT_NE(rtsp.GetElement("parse"), nullptr);
+}
+
+TEST_F(GraphTest, RecordGraphLinksOnThisPlatform)
+{
+    Probe graph;
+    ASSERT_TRUE(graph.InitGraph());
+    EXPECT_FALSE(graph.BuildRecordGraph("", &pool));
+    EXPECT_EQ(graph.ElementCount(), 0);
+    EXPECT_TRUE(graph.BuildRecordGraph(files.Path("record.mpg").c_str(), &pool));
+    for (const char* name : {"source", "filtsource", "color", "encoder", "multiplexer", "filesink"})
+        EXPECT_NE(graph.GetElement(name), nullptr) << name;
+    graph.FinishGraph();
+    EXPECT_EQ(graph.GetPipeline(), nullptr);
+}
+
+TEST(MediaRecords, StatesModesAndDevices)
+{
+    const struct
+    {
+        int state;
+        const char* text;
+    } states[] = {{-1, "UNKNOWN"}, {0, "PAUSED"},  {1, "PLAYING"},       {2, "WAITING"},
+                  {3, "READY"},    {4, "STOPPED"}, {5, "invalid state"}, {-2, "invalid state"}};
+    for (const auto& s : states)
+        EXPECT_STREQ(static_cast<const char*>(
+                         zeVideoGraph::StateToText(static_cast<zeStreamState>(s.state))),
+                     s.text);
+    const struct
+    {
+        uint32_t size;
+        int mode;
+    } modes[] = {
+        {307200, 307200}, {202725, 202725}, {202752, 64001}, {0, 64001}, {2073600, 2073600}};
+    for (const auto& m : modes)
+    {
+        zeVideoFormat format;
+        EXPECT_EQ(format.m_VideoMode, ZE_VIDEOMODE_CUSTOM);
+        EXPECT_EQ(format.m_WaitForFormat, 1);
+        format.m_BufferSize = m.size;
+        format.SetVideoMode();
+        EXPECT_EQ(format.m_VideoMode, m.mode) << m.size;
+    }
+    zeCaptureDevice device("cam", "desc", "/dev/video7", 1, 2, 3, 4, 5, 6);
+    EXPECT_TRUE(device.IsPresent());
+    EXPECT_FALSE(device.IsPreferred());
+    EXPECT_STREQ(static_cast<const char*>(device.GetLabelName()), "cam");
+    device.SetPreffered(true);
+    device.GetVideoFormat().m_Width = 640;
+    zeCaptureDevice copy(device);
+    EXPECT_TRUE(copy.IsPreferred());
+    EXPECT_EQ(copy.GetVideoFormat().m_Width, 640);
+    EXPECT_EQ(copy.GetSourceFlipV(), 6);
+}

@@ -1,0 +1,93 @@
+// Media fixtures for the media tests: small movie and sound files written by
+// gst-launch-1.0 into a temporary folder, made on first use.
+#pragma once
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "ze_test_util.h"
+
+namespace zetest
+{
+
+class MediaFixtures
+{
+public:
+    // 30 frames of 320 x 240 at 25 frames a second, Theora in Ogg.
+    std::string Theora()
+    {
+        return Make("movie.ogv", "videotestsrc num-buffers=30 pattern=smpte ! "
+                                 "video/x-raw,width=320,height=240,framerate=25/1 ! "
+                                 "theoraenc ! oggmux");
+    }
+    // 50 frames of 160 x 120 at 25 frames a second, motion JPEG in AVI
+    // (every frame a key frame).
+    std::string Mjpeg()
+    {
+        return Make("clip.avi", "videotestsrc num-buffers=50 pattern=ball ! "
+                                "video/x-raw,width=160,height=120,framerate=25/1 ! "
+                                "jpegenc ! avimux");
+    }
+    // A moving pattern, 642 pixels wide (not a multiple of 4), vertical bars.
+    std::string Wide()
+    {
+        return Make("wide.avi", "videotestsrc num-buffers=40 pattern=smpte75 ! "
+                                "video/x-raw,width=642,height=96,framerate=25/1 ! "
+                                "jpegenc quality=95 ! avimux");
+    }
+    // Noise: every frame differs.
+    std::string Snow()
+    {
+        return Make("snow.avi", "videotestsrc num-buffers=100 pattern=snow ! "
+                                "video/x-raw,width=64,height=64,framerate=25/1 ! "
+                                "jpegenc ! avimux");
+    }
+    // 50 frames of 320 x 240 as JPEG pictures in a multipart stream, as
+    // network cameras send them.
+    std::string Multipart()
+    {
+        return Make("stream.mjpg", "videotestsrc num-buffers=50 pattern=ball ! "
+                                   "video/x-raw,width=320,height=240,framerate=25/1 ! jpegenc ! "
+                                   "multipartmux boundary=zelvanframe");
+    }
+    // A 440 Hz tone of about half a second.
+    std::string Tone() { return Make("tone.wav", "audiotestsrc num-buffers=20 ! wavenc"); }
+
+    std::string Folder() const { return m_Dir.str(); }
+    std::string Path(const std::string& name) const { return m_Dir / name; }
+
+private:
+    std::string Make(const std::string& name, const std::string& pipeline)
+    {
+        const std::string path = m_Dir / name;
+        if (!std::filesystem::exists(path))
+        {
+            const std::string command = "gst-launch-1.0 -q " + pipeline +
+                                        " ! filesink location=" + path + " >/dev/null 2>&1";
+            if (std::system(command.c_str()) != 0)
+                std::filesystem::remove(path);
+        }
+        return path;
+    }
+
+    TempDir m_Dir;
+};
+
+// Repeats test until it holds or the time runs out; whether it held.
+inline bool WaitFor(const std::function<bool()>& test, int milliseconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (std::chrono::steady_clock::now() < end)
+    {
+        if (test())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return test();
+}
+
+} // namespace zetest
