@@ -38,6 +38,8 @@ const Library s_Libraries[] = {
     {"posteffects", "debug", "CreatePostEffectFactory", "DestroyPostEffectFactory"},
     {"preeffects", "reflector", "CreatePreEffectFactory", "DestroyPreEffectFactory"},
     {"mastereffects", "lantern", "CreateMasterEffectFactory", "DestroyMasterEffectFactory"},
+    {"mastereffects", "mainstrip", "CreateMasterEffectFactory", "DestroyMasterEffectFactory"},
+    {"mastereffects", "recallboard", "CreateMasterEffectFactory", "DestroyMasterEffectFactory"},
 };
 
 std::set<std::string> DefinedSymbols(const std::string& path)

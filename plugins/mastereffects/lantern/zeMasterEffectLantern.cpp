@@ -2,6 +2,7 @@
 
 #include <GL/glew.h>
 
+#include "console/zeConsoleState.h"
 #include "render/zeRenderManager.h"
 #include "resources/zeEffectManager.h"
 #include "zeEffectFrame.h"
@@ -21,6 +22,12 @@ void Walk(List& list, F&& f)
             return;
         f(*effect);
     }
+}
+
+// A switch is 1 when on and -1 when off: negating it toggles it.
+void Toggle(ZEswitch& s)
+{
+    s = static_cast<ZEswitch>(-s);
 }
 
 } // namespace
@@ -56,8 +63,25 @@ bool zeMasterEffectLantern::Finish()
 
 void zeMasterEffectLantern::Perform(int action)
 {
+    zeConsoleState& console = *m_pConsoleState;
     switch (action)
     {
+        case 0:
+            // The console's next interaction step ends the host's frame loop.
+            console.quit = 1;
+            break;
+        case 1:
+            Toggle(console.pause);
+            break;
+        case 2:
+            Toggle(console.auxswitch1);
+            break;
+        case 4:
+            Toggle(console.auxswitch2);
+            break;
+        case 5:
+            Toggle(console.framelimiter);
+            break;
         case 6:
             Walk(m_pEffectManager->Effects(), [](zeEffect& e) { e.Deactivate(); });
             break;
@@ -87,14 +111,14 @@ void zeMasterEffectLantern::Perform(int action)
                  });
             break;
         default:
-            // 0 to 5 need the console state; 3 and 9 on do nothing.
+            // 3 and 9 on do nothing.
             break;
     }
 }
 
 void zeMasterEffectLantern::Interaction(zeIODeviceManager* devices)
 {
-    if (m_pEffectManager == nullptr)
+    if (m_pEffectManager == nullptr || m_pConsoleState == nullptr)
         return;
     zeFrameWalkDeviceCodes(*this, devices, ZE_FRAME_VALUE_READ,
                            [this](int action, int) { Perform(action); });
