@@ -57,13 +57,27 @@ TEST(ConsoleGL, ShippedDefaultProjectStarts)
         EXPECT_EQ(render->RenderHeight(), 600);
         EXPECT_EQ(render->ScreenWidth(), 800);
 
-        // The built-in scene is the project's one effect, started and on.
-        ASSERT_EQ(console.GetEffectManager().Effects().Count(), 1u);
-        zeEffect* scene = console.GetEffectManager().Effects().Get(0);
-        ASSERT_NE(scene, nullptr);
-        EXPECT_TRUE(scene->GetName() == "scene");
-        EXPECT_TRUE(scene->Activated());
-        EXPECT_EQ(console.GetObjectByIdx(scene->GetId()), scene);
+        // The built-in scene, the particles over it, the status line and
+        // the lantern: each started and on, and found by its id.
+        zeEffectManager& effects = console.GetEffectManager();
+        ASSERT_EQ(effects.Effects().Count(), 2u);
+        ASSERT_EQ(effects.PostEffects().Count(), 1u);
+        ASSERT_EQ(effects.MasterEffects().Count(), 1u);
+        const std::pair<zeEffect*, const char*> shipped[] = {
+            {effects.Effects().Get(0), "scene"},
+            {effects.Effects().Get(1), "plainswarm"},
+            {effects.PostEffects().Get(0), "debug"},
+            {effects.MasterEffects().Get(0), "lantern"}};
+        for (const auto& [effect, plugin] : shipped)
+        {
+            SCOPED_TRACE(plugin);
+            ASSERT_NE(effect, nullptr);
+            EXPECT_TRUE(effect->GetName() == plugin);
+            EXPECT_TRUE(effect->Activated());
+            EXPECT_EQ(console.GetObjectByIdx(effect->GetId()), effect);
+        }
+        // No device code is asked for that no device answers.
+        EXPECT_FALSE(Logged(lines, "codigo de dispositivo"));
     }
     zeDataManager::GetModulesDir() = savedModules;
 }

@@ -225,8 +225,7 @@ TEST(AlignLattice, ClearsToBlackAndDrawsWhiteDiagonals)
     const std::string blue = Param("color", "COLOR",
                                    "<VAL>" + D("0.0", "FUNCTION") + D("0.0", "FUNCTION") +
                                        D("1.0", "FUNCTION") + D("1.0", "FUNCTION") + "</VAL>");
-    const std::string half =
-        One("scalex", "SCALEX", "0.5", "FUNCTION") + rig.WhiteTexture();
+    const std::string half = One("scalex", "SCALEX", "0.5", "FUNCTION") + rig.WhiteTexture();
     rig.WriteConfig("grid", ConfigFile("alignlattice", blue + half));
     zeEffect* grid = rig.Load(ZE_ZOB_POSTEFFECT, "alignlattice", "grid");
     ASSERT_NE(grid, nullptr);
@@ -258,10 +257,10 @@ TEST_F(PostEffects, FlatFinishPlacesItsQuadAndDevicesMoveIt)
     const std::string green = Param("color", "COLOR",
                                     "<VAL>" + D("0.0", "FUNCTION") + D("1.0", "FUNCTION") +
                                         D("0.0", "FUNCTION") + D("1.0", "FUNCTION") + "</VAL>");
-    zeEffect* flat = Load("flatfinish", "flat",
-                          green + rig.WhiteTexture() +
-                              One("translatex", "TRANSLATEX", "0.25", "FUNCTION") +
-                              Codes({{"x", "k0"}, {"y", "k1"}}));
+    zeEffect* flat =
+        Load("flatfinish", "flat",
+             green + rig.WhiteTexture() + One("translatex", "TRANSLATEX", "0.25", "FUNCTION") +
+                 Codes({{"x", "k0"}, {"y", "k1"}}));
     ASSERT_NE(flat, nullptr);
     rig.Clear(1.0f, 0.0f, 0.0f);
     rig.Draw(flat);
