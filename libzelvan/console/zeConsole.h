@@ -356,8 +356,7 @@ public:
 protected:
     // ---- Session hooks ---------------------------------------------------------------
     // Where the control operations and the mode step meet the recorded
-    // session (the data manager's). Until the session code is attached to
-    // them they find no session and do nothing.
+    // session (the data manager's); without one they do nothing.
     //
     // Whether the data manager holds a session.
     virtual bool SessionAvailable();
