@@ -169,6 +169,12 @@ bool zeDataSession::StopRender(zeConsoleState& state)
 bool zeDataSession::Playback(zeConsoleState& state)
 {
     m_PlaybackMode = ZE_DATASESSION_PLAYBACK_KEYS;
+    // Nothing recorded since the start: the keys saved in the session file.
+    if (m_Keys.Count() == 0 && m_pDataSessionConfig != nullptr)
+    {
+        zeLogMessage("zeDataSession::Playback > no keys in memory, loading the session file");
+        LoadFromFile(zeText0());
+    }
     m_ActualKeyIndex = 0;
     state.mode = ZE_CONSOLE_PLAY_SESSION;
     StartSteppedClock();

@@ -176,7 +176,7 @@ class zeDataSession : public zeAbstract
 public:
     // The most keys a session holds (recorded or loaded); more are dropped
     // with a log line.
-    static const int MaxKeys = 200000;
+    static const int MaxKeys = 100000;
     // Render folders tried after "temp_render": "temp_render001" ... this.
     static const int MaxRenderFolders = 1001;
 
