@@ -3,6 +3,7 @@
 // render and the switches between the modes.
 #include "console/zeConsole.h"
 #include "console/zeDataSession.h"
+#include "foundation/zeTimer.h"
 #include "resources/zeDataManager.h"
 #include "resources/zeResourceManager.h"
 
@@ -70,7 +71,15 @@ bool zeConsole::SessionLoad()
 bool zeConsole::SessionEnded()
 {
     zeDataSession* session = SessionOf(m_pResources);
-    return session == nullptr || session->SessionEnded();
+    if (session == nullptr)
+        return true;
+    if (!session->SessionEnded())
+        return false;
+    // Past the last key the play step no longer runs: the stepped clock goes
+    // on at the play rate, so that the effects keep moving.
+    if (m_ConsoleState.mode == ZE_CONSOLE_PLAY_SESSION && session->SteppedClock())
+        zeGetTicksAbsoluteStep(41);
+    return true;
 }
 
 void zeConsole::SessionApplyNextKey()

@@ -25,7 +25,7 @@ zeDataSession::zeDataSession()
       m_pResourceManager(nullptr), m_ActualKeyIndex(0), m_SessionMode(ZE_DATASESSION_MODE_DEFAULT),
       m_RecordMode(ZE_DATASESSION_RECORD_DEFAULT), m_PlaybackMode(ZE_DATASESSION_PLAYBACK_KEYS),
       m_pVideoGraph(nullptr), m_RenderedFrames(0), m_RecordStartTicks(0), m_PlayStartTicks(0),
-      m_bFullReported(false)
+      m_bFullReported(false), m_bSteppedClock(false)
 {
     m_Keys.Init(0, nullptr);
     m_EventKeys.Init(0, nullptr);
@@ -33,6 +33,9 @@ zeDataSession::zeDataSession()
 
 zeDataSession::~zeDataSession()
 {
+    // A console that goes while it plays or renders leaves the real clock.
+    if (m_bSteppedClock)
+        zeResetTicksAbsoluteStep(0);
     EmptyKeys();
     for (int i = 0; i < static_cast<int>(m_EventKeys.Count()); i++)
         delete m_EventKeys.Get(i);
@@ -79,6 +82,7 @@ bool zeDataSession::Record(zeConsoleState& state)
     // A new take: it is timed on the real clock, from now.
     state.mode = ZE_CONSOLE_RECORD_SESSION;
     zeResetTicksAbsoluteStep(0);
+    m_bSteppedClock = false;
     EmptyKeys();
     zeStopTimer();
     zeStartTimer();
@@ -113,6 +117,7 @@ bool zeDataSession::Render(zeConsoleState& state)
     zeStartTimer();
     const uint32_t ticks = zeGetTicks();
     m_PlayStartTicks = zeGetTicksAbsolute(false);
+    m_bSteppedClock = true;
 
     // 5. - 6.
     zeLogMessage(zeText0("zeConsole::ConsoleModeUpdate > START RENDER session: absolute tickis: ") +
@@ -160,6 +165,7 @@ bool zeDataSession::StepRender(zeConsoleState& state)
 bool zeDataSession::StopRender(zeConsoleState& state)
 {
     const int32_t zero = zeResetTicksAbsoluteStep(0);
+    m_bSteppedClock = false;
     state.mode = ZE_CONSOLE_LIVE;
     zeLogMessage(zeText0("zeDataSession::StopRender > m_EndTimeCode:") + IntToStr(m_EndTimeCode) +
                  " zero:" + IntToStr(zero));
@@ -197,6 +203,7 @@ void zeDataSession::StartSteppedClock()
     else
         zeResetTicksAbsoluteStep(static_cast<int32_t>(now));
     m_PlayStartTicks = zeGetTicksAbsolute(false);
+    m_bSteppedClock = true;
 }
 
 // ---- Keys ------------------------------------------------------------------------------

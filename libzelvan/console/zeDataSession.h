@@ -238,6 +238,8 @@ public:
     int RecordingTime() const;
     // Milliseconds of the absolute clock since playback or rendering started.
     int PlaybackTime() const;
+    // Whether the stepped clock runs for this session's playback or render.
+    bool SteppedClock() const { return m_bSteppedClock; }
 
     int GetRenderedFrames() const { return m_RenderedFrames; }
     zeText0& GetRenderedFolder() { return m_RenderedFolder; }
@@ -275,6 +277,9 @@ protected:
     uint32_t m_RecordStartTicks;
     uint32_t m_PlayStartTicks;
     bool m_bFullReported;
+    // Whether playback or rendering switched the stepped clock on (the
+    // session switches it off again when it goes).
+    bool m_bSteppedClock;
 };
 
 #endif

@@ -350,23 +350,32 @@ TEST_F(SessionConsole, RecordedActionsAreSavedReloadedAndPlayedBack)
     EXPECT_TRUE(LoggedExactly(TakeLog(), "zeConsole::ConsoleModeUpdate > session playback ended."));
 }
 
-TEST_F(SessionConsole, KeysWithinOneFrameAreAllApplied)
+TEST_F(SessionConsole, KeysWithinOneFrameAreAllAppliedAndTheClockGoesOn)
 {
     SteppedClock clock;
-    zeConsole console;
-    ASSERT_TRUE(Start(console));
-    zeEffect* a = Effect(console, 0);
-    zeEffect* b = Effect(console, 1);
-    zeDataSession* session = Session(console);
-    session->AddKey(zeDataSessionKey(100, ZE_ACTION_OBJECT_DISABLE, a->GetId()));
-    session->AddKey(zeDataSessionKey(120, ZE_ACTION_OBJECT_DISABLE, b->GetId()));
-    console.ConsolePlaySession();
-    console.ConsoleModeUpdate(); // 41
-    console.ConsoleModeUpdate(); // 82
-    EXPECT_TRUE(a->Activated());
-    EXPECT_TRUE(b->Activated());
-    console.ConsoleModeUpdate(); // 123: both are due
-    EXPECT_FALSE(a->Activated());
-    EXPECT_FALSE(b->Activated());
-    EXPECT_TRUE(session->SessionEnded());
+    {
+        zeConsole console;
+        ASSERT_TRUE(Start(console));
+        zeEffect* a = Effect(console, 0);
+        zeEffect* b = Effect(console, 1);
+        zeDataSession* session = Session(console);
+        session->AddKey(zeDataSessionKey(100, ZE_ACTION_OBJECT_DISABLE, a->GetId()));
+        session->AddKey(zeDataSessionKey(120, ZE_ACTION_OBJECT_DISABLE, b->GetId()));
+        console.ConsolePlaySession();
+        console.ConsoleModeUpdate(); // 41
+        console.ConsoleModeUpdate(); // 82
+        EXPECT_TRUE(a->Activated());
+        EXPECT_TRUE(b->Activated());
+        console.ConsoleModeUpdate(); // 123: both are due
+        EXPECT_FALSE(a->Activated());
+        EXPECT_FALSE(b->Activated());
+        EXPECT_TRUE(session->SessionEnded());
+
+        // Past the end the clock keeps the play rate.
+        const uint32_t end = zeGetTicksAbsolute(false);
+        console.ConsoleModeUpdate();
+        EXPECT_EQ(zeGetTicksAbsolute(false), end + 41);
+    }
+    // The console gone, the real clock is back.
+    EXPECT_EQ(zeGetTicksAbsolute(false), zeGetTicksAbsolute(true));
 }
