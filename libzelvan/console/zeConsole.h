@@ -315,6 +315,44 @@ public:
     // Applies a played key through the control operations. 0.
     int ProcessSessionKey(const zeConsoleKey& key);
 
+    // ---- Console script functions (zeConsoleScript.cpp) ----------------------------------
+    // The object base's 36 functions, then the console's 31 (Play ...
+    // EffectTimerState), numbered 37 to 67 in the script table.
+    void RegisterFunctions() override;
+    int ScriptCalling(zeLuaVirtualMachine& vm, int number) override;
+    int luaPlay(zeLuaVirtualMachine& vm);
+    int luaPause(zeLuaVirtualMachine& vm);
+    int luaStop(zeLuaVirtualMachine& vm);
+    int luaState(zeLuaVirtualMachine& vm);
+    int luaGetObjectId(zeLuaVirtualMachine& vm);
+    int luaGetPreset(zeLuaVirtualMachine& vm);
+    int luaSetPreset(zeLuaVirtualMachine& vm);
+    int luaSetTicks(zeLuaVirtualMachine& vm);
+    int luaGetTicks(zeLuaVirtualMachine& vm);
+    int luaGetObjectPreconf(zeLuaVirtualMachine& vm);
+    int luaSetObjectPreconf(zeLuaVirtualMachine& vm);
+    int luaObjectEnable(zeLuaVirtualMachine& vm);
+    int luaObjectDisable(zeLuaVirtualMachine& vm);
+    int luaGetObjectParamIndex(zeLuaVirtualMachine& vm);
+    int luaGetObjectParamValues(zeLuaVirtualMachine& vm);
+    int luaGetObjectCurrentValue(zeLuaVirtualMachine& vm);
+    int luaSetObjectCurrentValue(zeLuaVirtualMachine& vm);
+    int luaGetObjectDataIndex(zeLuaVirtualMachine& vm);
+    int luaGetObjectData(zeLuaVirtualMachine& vm);
+    int luaSetObjectData(zeLuaVirtualMachine& vm);
+    int luaGetEffectState(zeLuaVirtualMachine& vm);
+    int luaSetEffectState(zeLuaVirtualMachine& vm);
+    int luaGetDeviceCode(zeLuaVirtualMachine& vm);
+    int luaGetDeviceCodeId(zeLuaVirtualMachine& vm);
+    int luaAddEvent(zeLuaVirtualMachine& vm);
+    int luaGetDirectoryFileCount(zeLuaVirtualMachine& vm);
+    int luaScreenshot(zeLuaVirtualMachine& vm);
+    int luaEffectPlay(zeLuaVirtualMachine& vm);
+    int luaEffectStop(zeLuaVirtualMachine& vm);
+    int luaEffectPause(zeLuaVirtualMachine& vm);
+    int luaEffectTimerState(zeLuaVirtualMachine& vm);
+    // ---- end of the console script functions ----------------------------------------------
+
     // ---- Loading -----------------------------------------------------------------
     void LoadIODevices();
     void LoadResources();
@@ -356,8 +394,7 @@ public:
 protected:
     // ---- Session hooks ---------------------------------------------------------------
     // Where the control operations and the mode step meet the recorded
-    // session (the data manager's). Until the session code is attached to
-    // them they find no session and do nothing.
+    // session (the data manager's); without one they do nothing.
     //
     // Whether the data manager holds a session.
     virtual bool SessionAvailable();

@@ -494,6 +494,29 @@ int zeConsole::ProcessSessionKey(const zeConsoleKey& key)
             zeLogMessage(processed + "ZE_ACTION_PRECONFIG_SET");
             SetPreconf(key.objectid, key.preconfid);
             break;
+        case ZE_ACTION_OBJECT_ENABLE:
+            zeLogMessage(processed + "ZE_ACTION_OBJECT_ENABLE");
+            ObjectEnable(key.objectid);
+            break;
+        case ZE_ACTION_OBJECT_DISABLE:
+            zeLogMessage(processed + "ZE_ACTION_OBJECT_DISABLE");
+            ObjectDisable(key.objectid);
+            break;
+        case ZE_ACTION_EFFECT_SETSTATE:
+            zeLogMessage(processed + "ZE_ACTION_EFFECT_SETSTATE");
+            if (key.effectstate != nullptr)
+            {
+                // The recorded state without its clock: the effect keeps
+                // running on its own tempo.
+                zeEffect* effect = EffectById(key.objectid);
+                if (effect != nullptr)
+                {
+                    zeEffectState state = *key.effectstate;
+                    state.tempo = effect->GetEffectState().tempo;
+                    SetEffectState(key.objectid, state);
+                }
+            }
+            break;
         case ZE_ACTION_EFFECT_ENABLE:
             zeLogMessage(processed + "ZE_ACTION_EFFECT_ENABLE");
             ObjectEnable(key.objectid);
@@ -539,36 +562,3 @@ int zeConsole::ProcessSessionKey(const zeConsoleKey& key)
     }
     return 0;
 }
-
-// ---- Session hooks -------------------------------------------------------------------
-
-bool zeConsole::SessionAvailable()
-{
-    return m_pResources != nullptr && m_pResources->GetDataMan() != nullptr &&
-           m_pResources->GetDataMan()->GetSession() != nullptr;
-}
-
-void zeConsole::SessionAddKey(const zeConsoleKey& key)
-{
-    (void)key;
-}
-
-bool zeConsole::SessionLoad()
-{
-    return false;
-}
-
-bool zeConsole::SessionEnded()
-{
-    return true;
-}
-
-void zeConsole::SessionApplyNextKey() {}
-
-void zeConsole::SessionStepRender() {}
-
-void zeConsole::SessionPlayback() {}
-
-void zeConsole::SessionRecord() {}
-
-void zeConsole::SessionRender() {}

@@ -1,8 +1,10 @@
 #include "resources/zeDataManager.h"
 
 #include "config/zeConfig.h"
+#include "console/zeDataSession.h"
 #include "foundation/zeFileManager.h"
 #include "resources/zePluginLibrary.h"
+#include "resources/zeResourceManager.h"
 
 zeText0 zeDataManager::m_DataDir("../../data");
 zeText0 zeDataManager::m_ModulesDir("../../plugins");
@@ -75,7 +77,8 @@ zeText0& zePluginDefinition::ToJSON()
 
 // ---- zeDataManager -----------------------------------------------------------------
 
-zeDataManager::zeDataManager() : m_bPathsSettled(false), m_pDataSession(nullptr)
+zeDataManager::zeDataManager()
+    : m_bPathsSettled(false), m_pDataSession(nullptr), m_pDataSessionConfig(nullptr)
 {
     SetResourceType(ZE_RESOURCE_DATA);
     SetName("datamanager");
@@ -83,7 +86,18 @@ zeDataManager::zeDataManager() : m_bPathsSettled(false), m_pDataSession(nullptr)
     m_PluginDefinitions.Init(0, zePluginDefinition());
 }
 
-zeDataManager::~zeDataManager() {}
+zeDataManager::~zeDataManager()
+{
+    ReleaseSession();
+}
+
+void zeDataManager::ReleaseSession()
+{
+    delete m_pDataSession;
+    m_pDataSession = nullptr;
+    delete m_pDataSessionConfig;
+    m_pDataSessionConfig = nullptr;
+}
 
 bool zeDataManager::Init()
 {
@@ -94,12 +108,22 @@ bool zeDataManager::Init()
 
 bool zeDataManager::Finish()
 {
+    ReleaseSession();
     return true;
 }
 
 bool zeDataManager::Init(zeText0 apppath, zeText0 datapath, zeText0 consoleconfig)
 {
     SettlePaths(apppath, datapath, consoleconfig);
+    // The session of these paths.
+    ReleaseSession();
+    m_pDataSessionConfig =
+        new zeDataSessionConfig(m_AppPath, m_DataPath, m_ConsoleConfigName, "sesion.zes",
+                                "sesion.mp4", 10000, 3600000, 0, 0);
+    m_pDataSession = new zeDataSession();
+    m_pDataSession->Set("session 1", m_pDataSessionConfig, ZE_DATASESSION_MODE_DEFAULT,
+                        ZE_DATASESSION_RECORD_KEYS, ZE_DATASESSION_PLAYBACK_KEYS,
+                        dynamic_cast<zeResourceManager*>(GetResourceManager()));
     // The list tells what is on disk now: a new initialisation lists it anew.
     m_PluginDefinitions.Empty();
     ReloadPluginDefinitions(zeText0(), ZE_ZOB_UNDEFINED);

@@ -24,6 +24,7 @@
 #include "resources/zeResource.h"
 
 class zeDataSession;
+class zeDataSessionConfig;
 
 // One plug-in library found on disk.
 class zePluginDefinition
@@ -103,8 +104,10 @@ public:
     zeFile GetAppDataFile(const zeText0& name);
     zeDirectory GetAppDataDir(const zeText0& name);
 
-    // The recorded session; null until the console's session is attached.
+    // The recorded session ("session 1") and its session file ("sesion.zes"
+    // in the data folder), made anew by every Init with paths; null before.
     zeDataSession* GetSession() { return m_pDataSession; }
+    zeDataSessionConfig* GetSessionConfig() { return m_pDataSessionConfig; }
     void StartRecordingSession() {}
     void StartPlayinbackSession() {}
 
@@ -138,6 +141,8 @@ private:
                       zeText0& dataabs);
     // Scans one folder (the third way of ReloadPluginDefinitions).
     void ScanFolder(const zeText0& folder, zeZelvanObjectType type);
+    // Deletes the session and its configuration.
+    void ReleaseSession();
 
     // Whether paths were settled (by either Init).
     bool m_bPathsSettled;
@@ -147,6 +152,7 @@ private:
     zeText0 m_ConsoleConfigName;
     zeText0 m_PluginsPath;
     zeDataSession* m_pDataSession;
+    zeDataSessionConfig* m_pDataSessionConfig;
     zePluginDefinitions m_PluginDefinitions;
 
     static zeText0 m_DataDir;

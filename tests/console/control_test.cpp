@@ -212,12 +212,27 @@ TEST_F(ConsoleControl, PlayedKeysDriveTheControlOperations)
     EXPECT_EQ(console.ProcessSessionKey(enable), 0);
     EXPECT_TRUE(a->Activated());
 
-    // The recorded form of the same change is not applied.
+    // The recorded forms (object enable and disable, effect state) are
+    // applied too.
     a->Deactivate();
     zeConsoleKey recorded = enable;
     recorded.action = ZE_ACTION_OBJECT_ENABLE;
     console.ProcessSessionKey(recorded);
+    EXPECT_TRUE(a->Activated());
+    recorded.action = ZE_ACTION_OBJECT_DISABLE;
+    console.ProcessSessionKey(recorded);
     EXPECT_FALSE(a->Activated());
+    zeEffectState state = a->GetEffectState();
+    state.alpha = 0.25f;
+    recorded.action = ZE_ACTION_EFFECT_SETSTATE;
+    recorded.effectstate = &state;
+    console.ProcessSessionKey(recorded);
+    EXPECT_FLOAT_EQ(a->GetEffectState().alpha, 0.25f);
+
+    // An action that is no control operation is reported.
+    zeConsoleKey other = enable;
+    other.action = ZE_ACTION_VALUE_REFRESH;
+    console.ProcessSessionKey(other);
 
     zeConsoleKey empty;
     console.ProcessSessionKey(empty);
@@ -225,10 +240,14 @@ TEST_F(ConsoleControl, PlayedKeysDriveTheControlOperations)
     const std::vector<std::string> lines = TakeLog();
     EXPECT_TRUE(LoggedExactly(
         lines, "zeConsole::ProcessSessionKey > Action Type processed: ZE_ACTION_EFFECT_ENABLE"));
+    for (const char* name :
+         {"ZE_ACTION_OBJECT_ENABLE", "ZE_ACTION_OBJECT_DISABLE", "ZE_ACTION_EFFECT_SETSTATE"})
+        EXPECT_TRUE(LoggedExactly(
+            lines, std::string("zeConsole::ProcessSessionKey > Action Type processed: ") + name));
     EXPECT_TRUE(Logged(lines, "zeConsole::ProcessSessionKey > Action Type not processed: "
-                              "{'timecode': '0','action': '127','objectid': '" +
+                              "{'timecode': '0','action': '103','objectid': '" +
                                   std::to_string(a->GetId()) + "'"));
-    EXPECT_EQ(CountLogged(lines, "zeConsole::ProcessSessionKey"), 2);
+    EXPECT_EQ(CountLogged(lines, "zeConsole::ProcessSessionKey"), 5);
 }
 
 TEST_F(ConsoleControl, ObjectsAreFoundByIdWithinBothListsOnly)

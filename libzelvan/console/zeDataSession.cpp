@@ -1,0 +1,413 @@
+// The recorded session: keys in memory, their session file, playback and the
+// offline render.
+#include <cstdint>
+#include <limits>
+
+#include "console/zeConsoleState.h"
+#include "console/zeDataSession.h"
+#include "foundation/zeFileManager.h"
+#include "foundation/zeTimer.h"
+#include "render/zeRenderManager.h"
+#include "resources/zeDataManager.h"
+#include "resources/zeResourceManager.h"
+
+namespace
+{
+
+const char* const kKeysParam = "keys";
+// The stepped clock's value when a render starts.
+const int32_t kRenderStart = 41;
+
+} // namespace
+
+zeDataSession::zeDataSession()
+    : m_StartTimeCode(0), m_EndTimeCode(0), m_pDataSessionConfig(nullptr),
+      m_pResourceManager(nullptr), m_ActualKeyIndex(0), m_SessionMode(ZE_DATASESSION_MODE_DEFAULT),
+      m_RecordMode(ZE_DATASESSION_RECORD_DEFAULT), m_PlaybackMode(ZE_DATASESSION_PLAYBACK_KEYS),
+      m_pVideoGraph(nullptr), m_RenderedFrames(0), m_RecordStartTicks(0), m_PlayStartTicks(0),
+      m_bFullReported(false), m_bSteppedClock(false)
+{
+    m_Keys.Init(0, nullptr);
+    m_EventKeys.Init(0, nullptr);
+}
+
+zeDataSession::~zeDataSession()
+{
+    // A console that goes while it plays or renders leaves the real clock.
+    if (m_bSteppedClock)
+        zeResetTicksAbsoluteStep(0);
+    EmptyKeys();
+    for (int i = 0; i < static_cast<int>(m_EventKeys.Count()); i++)
+        delete m_EventKeys.Get(i);
+    m_EventKeys.Empty();
+}
+
+void zeDataSession::EmptyKeys()
+{
+    for (int i = 0; i < static_cast<int>(m_Keys.Count()); i++)
+        delete m_Keys.Get(i);
+    m_Keys.Empty();
+    m_ActualKeyIndex = 0;
+    m_bFullReported = false;
+}
+
+bool zeDataSession::Set(const zeText0& name, zeDataSessionConfig* config,
+                        zeDataSessionMode sessionmode, zeDataSessionRecordMode recordmode,
+                        zeDataSessionPlaybackMode playbackmode, zeResourceManager* resources)
+{
+    m_Name = name;
+    m_pDataSessionConfig = config;
+    m_SessionMode = sessionmode;
+    m_RecordMode = recordmode;
+    m_PlaybackMode = playbackmode;
+    m_pResourceManager = resources;
+    EmptyKeys();
+    return true;
+}
+
+// ---- Modes -----------------------------------------------------------------------------
+
+bool zeDataSession::Record(zeConsoleState& state)
+{
+    m_RecordMode = ZE_DATASESSION_RECORD_DEFAULT;
+    if (state.mode == ZE_CONSOLE_RECORD_SESSION)
+    {
+        if (!StopRecord(state))
+            return false;
+        return Render(state);
+    }
+    if (state.mode == ZE_CONSOLE_RENDER_SESSION)
+        return StopRender(state);
+
+    // A new take: it is timed on the real clock, from now.
+    state.mode = ZE_CONSOLE_RECORD_SESSION;
+    zeResetTicksAbsoluteStep(0);
+    m_bSteppedClock = false;
+    EmptyKeys();
+    zeStopTimer();
+    zeStartTimer();
+    m_StartTimeCode = static_cast<int32_t>(zeGetTicks());
+    m_RecordStartTicks = zeGetTicksAbsolute(false);
+    zeLogMessage(zeText0("zeDataSession::Record > m_StartTimeCode:") + IntToStr(m_StartTimeCode));
+    return true;
+}
+
+bool zeDataSession::StopRecord(zeConsoleState& state)
+{
+    m_EndTimeCode = static_cast<int32_t>(zeGetTicks());
+    zeLogMessage(zeText0("zeDataSession::StopRecord > m_StartTimeCode: ") +
+                 IntToStr(m_StartTimeCode) + " m_EndTimeCode:" + IntToStr(m_EndTimeCode));
+    state.mode = ZE_CONSOLE_LIVE;
+    SaveToFile(zeText0());
+    return true;
+}
+
+bool zeDataSession::Render(zeConsoleState& state)
+{
+    // 1.
+    if (state.mode == ZE_CONSOLE_RENDER_SESSION)
+        return StopRender(state);
+
+    // 2. - 4.
+    m_RenderedFrames = 0;
+    state.mode = ZE_CONSOLE_RENDER_SESSION;
+    zeResetTicksAbsoluteStep(0);
+    const int32_t absolute = zeGetTicksAbsoluteStep(kRenderStart);
+    zeStopTimer();
+    zeStartTimer();
+    const uint32_t ticks = zeGetTicks();
+    m_PlayStartTicks = zeGetTicksAbsolute(false);
+    m_bSteppedClock = true;
+
+    // 5. - 6.
+    zeLogMessage(zeText0("zeConsole::ConsoleModeUpdate > START RENDER session: absolute tickis: ") +
+                 IntToStr(absolute) + " tickis(zelvan): " + IntToStr(ticks));
+    m_ActualKeyIndex = 0;
+    zeLogMessage(zeText0("zeConsole::ConsoleModeUpdate > START RENDER session: m_StartTimeCode: ") +
+                 IntToStr(m_StartTimeCode));
+
+    // 7. The first free folder of temp_render, temp_render001, ...
+    zeText0 datapath;
+    zeDataManager* data =
+        m_pResourceManager != nullptr ? m_pResourceManager->GetDataMan() : nullptr;
+    if (data != nullptr)
+        datapath = data->GetDataPath();
+    else if (m_pDataSessionConfig != nullptr)
+        datapath = m_pDataSessionConfig->GetDataPath();
+    const zeText0 base = datapath + "/temp_render";
+    zeText0 folder = base;
+    for (int n = 1; n <= MaxRenderFolders && zeFileManager::DirectoryExists(folder); n++)
+        folder = base + IntToStr(n, 3);
+    m_RenderedFolder = folder;
+    zeLogMessage(zeText0("zeDataSession::Render > frames go to ") + m_RenderedFolder);
+    return true;
+}
+
+bool zeDataSession::StepRender(zeConsoleState& state)
+{
+    const zeText0 frame = zeText0("frame_") + IntToStr(m_RenderedFrames, 7);
+    zeRenderManager* render =
+        m_pResourceManager != nullptr ? m_pResourceManager->GetRenderMan() : nullptr;
+    if (render != nullptr)
+    {
+        // The folder of the data manager's session: normally this one.
+        zeText0 folder = m_RenderedFolder;
+        zeDataManager* data = m_pResourceManager->GetDataMan();
+        if (data != nullptr && data->GetSession() != nullptr)
+            folder = data->GetSession()->GetRenderedFolder();
+        zeText0 output;
+        render->Screenshot(folder, output, state.renderformat, frame);
+    }
+    m_RenderedFrames++;
+    return true;
+}
+
+bool zeDataSession::StopRender(zeConsoleState& state)
+{
+    const int32_t zero = zeResetTicksAbsoluteStep(0);
+    m_bSteppedClock = false;
+    state.mode = ZE_CONSOLE_LIVE;
+    zeLogMessage(zeText0("zeDataSession::StopRender > m_EndTimeCode:") + IntToStr(m_EndTimeCode) +
+                 " zero:" + IntToStr(zero));
+    return true;
+}
+
+bool zeDataSession::Playback(zeConsoleState& state)
+{
+    m_PlaybackMode = ZE_DATASESSION_PLAYBACK_KEYS;
+    // Nothing recorded since the start: the keys saved in the session file.
+    if (m_Keys.Count() == 0 && m_pDataSessionConfig != nullptr)
+    {
+        zeLogMessage("zeDataSession::Playback > no keys in memory, loading the session file");
+        LoadFromFile(zeText0());
+    }
+    m_ActualKeyIndex = 0;
+    state.mode = ZE_CONSOLE_PLAY_SESSION;
+    StartSteppedClock();
+    return true;
+}
+
+void zeDataSession::StartSteppedClock()
+{
+    // The play step advances the stepped clock 41 ms per frame. It takes over
+    // from the real clock where that stands, so that no timer of the process
+    // jumps; a real clock beyond the stepped clock's range restarts the
+    // process-wide timer on a stepped clock from 41.
+    const uint32_t now = zeGetTicksAbsolute(false);
+    if (now == 0 || now > static_cast<uint32_t>(std::numeric_limits<int32_t>::max()))
+    {
+        zeResetTicksAbsoluteStep(kRenderStart);
+        zeStopTimer();
+        zeStartTimer();
+    }
+    else
+        zeResetTicksAbsoluteStep(static_cast<int32_t>(now));
+    m_PlayStartTicks = zeGetTicksAbsolute(false);
+    m_bSteppedClock = true;
+}
+
+// ---- Keys ------------------------------------------------------------------------------
+
+int zeDataSession::RecordingTime() const
+{
+    return static_cast<int32_t>(zeGetTicksAbsolute(false) - m_RecordStartTicks);
+}
+
+int zeDataSession::PlaybackTime() const
+{
+    return static_cast<int32_t>(zeGetTicksAbsolute(false) - m_PlayStartTicks);
+}
+
+zeDataSessionKey& zeDataSession::NextKey(zeConsoleState& state)
+{
+    (void)state;
+    // 1. - 2.
+    m_ActualKey = zeDataSessionKey();
+    const int t = PlaybackTime();
+
+    // 3. - 4. The key at the index once its time has come, however late.
+    while (m_ActualKeyIndex >= 0 && m_ActualKeyIndex < static_cast<int>(m_Keys.Count()))
+    {
+        zeDataSessionKey* key = m_Keys.Get(m_ActualKeyIndex);
+        if (key == nullptr)
+        {
+            m_ActualKeyIndex++;
+            continue;
+        }
+        if (key->m_TimeCode <= t)
+        {
+            zeLogMessage(
+                zeText0("zeDataSession::NextKey > Founded timecode Key in! time_code_ms: ") +
+                IntToStr(t));
+            m_ActualKey = *key;
+            m_ActualKeyIndex++;
+        }
+        break;
+    }
+    return m_ActualKey;
+}
+
+bool zeDataSession::AddKey(const zeDataSessionKey& key)
+{
+    if (static_cast<int>(m_Keys.Count()) >= MaxKeys)
+    {
+        if (!m_bFullReported)
+            zeLogError(zeText0("zeDataSession::AddKey > session full, keys dropped from now on: ") +
+                       IntToStr(MaxKeys));
+        m_bFullReported = true;
+        return false;
+    }
+    zeDataSessionKey* copy = new zeDataSessionKey(key);
+    m_Keys.Add(copy);
+    zeLogMessage(zeText0("zeDataSession::AddKey > ") + copy->ToJSON());
+    return true;
+}
+
+bool zeDataSession::AddEventKey(const zeDataSessionEventKey& eventkey)
+{
+    if (static_cast<int>(m_EventKeys.Count()) >= MaxKeys)
+        return false;
+    m_EventKeys.Add(new zeDataSessionEventKey(eventkey));
+    return true;
+}
+
+bool zeDataSession::SessionStart()
+{
+    m_ActualKeyIndex = 0;
+    return true;
+}
+
+bool zeDataSession::SessionEnded() const
+{
+    return m_Keys.Count() == 0 || m_ActualKeyIndex >= static_cast<int>(m_Keys.Count());
+}
+
+zeDataSessionKey* zeDataSession::GetKey(int i)
+{
+    if (i < 0 || i >= static_cast<int>(m_Keys.Count()))
+        return nullptr;
+    return m_Keys.Get(i);
+}
+
+bool zeDataSession::SetKey(int i)
+{
+    zeDataSessionKey* key = GetKey(i);
+    if (key == nullptr)
+        return false;
+    m_ActualKeyIndex = i;
+    m_ActualKey = *key;
+    return true;
+}
+
+// ---- Files -------------------------------------------------------------------------------
+
+bool zeDataSession::Loaded() const
+{
+    return m_pDataSessionConfig != nullptr && m_pDataSessionConfig->IsConfigLoaded();
+}
+
+bool zeDataSession::LoadSession()
+{
+    if (m_pDataSessionConfig == nullptr)
+    {
+        zeLogError("zeDataSession::LoadSession() > no session config object.");
+        return false;
+    }
+    return m_pDataSessionConfig->LoadConfig(m_pDataSessionConfig->GetSessionFileName()) == 0;
+}
+
+bool zeDataSession::SaveToFile(const zeText0& filename)
+{
+    // 1. - 3.
+    zeLogMessage("zeDataSession::SaveToFile: ");
+    if (m_pDataSessionConfig == nullptr)
+    {
+        zeLogError("zeDataSession::SaveToFile > no Data Session Config defined.");
+        return false;
+    }
+    const zeText0 target =
+        filename.Length() > 0 ? filename : m_pDataSessionConfig->GetSessionFileName();
+
+    // 4. The keys parameter, emptied (made when the file had none).
+    zeDataSessionConfig& config = *m_pDataSessionConfig;
+    if (!config.IsConfigLoaded())
+        config.FixConfig();
+    if (config.GetParamIndex(kKeysParam) < 0)
+    {
+        zeParamDefinition definition = config.GetConfigDefinition()->GetParamDefinition(kKeysParam);
+        config.CreateParam(definition);
+    }
+    zeParam& keys = config.GetParam(zeText0(kKeysParam));
+    keys.GetValues().Empty();
+
+    // 5. One XML sub-value per key.
+    for (int i = 0; i < static_cast<int>(m_Keys.Count()); i++)
+    {
+        zeDataSessionKey* key = m_Keys.Get(i);
+        if (key == nullptr)
+            continue;
+        const zeText0 xml = key->ToXML();
+        zeValue value(xml, ZE_VALUE_XML);
+        zeLogMessage(zeText0("zeDataSession::SaveToFile > keyi: ") + IntToStr(i) + " xml:" + xml);
+        keys.AddValue(value);
+    }
+
+    // 6.
+    return config.SaveConfig(target) == 0;
+}
+
+bool zeDataSession::LoadFromFile(const zeText0& filename)
+{
+    // 1. - 3.
+    if (m_pDataSessionConfig == nullptr)
+    {
+        zeLogError("zeDataSession::LoadFromFile > no Data Session Config defined.");
+        return false;
+    }
+    const zeText0 source =
+        filename.Length() > 0 ? filename : m_pDataSessionConfig->GetSessionFileName();
+    zeDataSessionConfig& config = *m_pDataSessionConfig;
+    if (config.LoadConfig(source) != 0)
+    {
+        zeLogError(
+            zeText0("zeDataSession::LoadFromFile > could not load the session config file at ") +
+            source);
+        return false;
+    }
+
+    // 4. - 5. A file can hold any number of values: at most MaxKeys become
+    // keys.
+    EmptyKeys();
+    const int position = config.GetParamIndex(kKeysParam);
+    const int count = position >= 0 ? config.GetValuesCount(position) : 0;
+    for (int i = 0; i < count; i++)
+    {
+        zeValue& value = config.GetValue(position, i);
+        if (value.GetSubValueCount() < 1 || value.GetSubValue(0).GetType() != ZE_VALUE_XML)
+            continue;
+        if (static_cast<int>(m_Keys.Count()) >= MaxKeys)
+        {
+            zeLogError(zeText0("zeDataSession::LoadFromFile > too many keys, the first ") +
+                       IntToStr(MaxKeys) + " are kept: " + source);
+            break;
+        }
+        zeDataSessionKey* key = new zeDataSessionKey();
+        key->Set(value.GetSubValue(0).ToText());
+        m_Keys.Add(key);
+    }
+    return true;
+}
+
+bool zeDataSession::RecordLive(zeResourceManager* resources)
+{
+    (void)resources;
+    m_PlaybackMode = ZE_DATASESSION_PLAYBACK_LIVE;
+    // No media graph records the output yet: m_pVideoGraph stays null.
+    return true;
+}
+
+zeText0& zeDataSession::ToJSON()
+{
+    m_JSON = zeText0("{") + "'rendered_folder': '" + m_RenderedFolder + "'" + "}";
+    return m_JSON;
+}

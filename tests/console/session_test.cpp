@@ -1,0 +1,381 @@
+// Sessions without a GL context: the keys' texts, the session file, and a
+// console that records actions, saves them, loads them again and plays them
+// back on the stepped clock.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "config/zeConfig.h"
+#include "console/zeConsole.h"
+#include "console/zeDataSession.h"
+#include "console/zeReactionListener.h"
+#include "foundation/zeFileManager.h"
+#include "foundation/zeTimer.h"
+#include "resources/zeDataManager.h"
+#include "resources/zeEffect.h"
+#include "resources/zeResourceManager.h"
+#include "ze_console_rig.h"
+
+using namespace zetest;
+namespace fs = std::filesystem;
+
+// The test plug-ins hand their calls here.
+extern "C" void zeConsoleTestRecord(const char*) {}
+
+namespace
+{
+
+// Runs the stepped clock for the test and switches it and the system's
+// clock off afterwards.
+class SteppedClock
+{
+public:
+    SteppedClock() { zeResetTicksAbsoluteStep(1000); }
+    ~SteppedClock()
+    {
+        zeStopTimer();
+        zeResetTicksAbsoluteStep(0);
+    }
+};
+
+std::string Text(const zeText0& t)
+{
+    return static_cast<const char*>(t);
+}
+
+} // namespace
+
+TEST(SessionKey, XmlTextsAndReadingThemBack)
+{
+    zeDataSessionKey empty;
+    EXPECT_EQ(Text(empty.ToXML()),
+              "<zeDataSessionKey timecode='0'  actiontype='-1'  objectid='-1'  paramid='-1'  "
+              "valueid='-1'  preconfid='-1' ></zeDataSessionKey>");
+    zeDataSessionKey preconf(5000, ZE_ACTION_PRECONFIG_SET, 101, 2);
+    EXPECT_EQ(Text(preconf.ToXML()),
+              "<zeDataSessionKey timecode='5000'  actiontype='114'  objectid='101'  paramid='-1'  "
+              "valueid='-1'  preconfid='2' ></zeDataSessionKey>");
+    EXPECT_EQ(Text(preconf.ToJSON())
+                  .rfind("{'TimeCode': '5000','ActionType': '114','ObjectId': "
+                         "'101','ParamId': '-1','ValueId': '-1','PreconfId': "
+                         "'2','ParamDefinition': {",
+                         0),
+              0u);
+
+    // Each payload goes with its own action only, and comes back.
+    zeEffectState state;
+    state.alpha = 0.5f;
+    zeDataSessionKey keys[] = {
+        zeDataSessionKey(10, ZE_ACTION_VALUE_SET, 102, 3, 1,
+                         zeValue(zeText0("0.75"), ZE_VALUE_FUNCTION)),
+        zeDataSessionKey(20, ZE_ACTION_PARAM_SET, 103, 4,
+                         zeParamDefinition(zeText0("alpha"), ZE_PARAM_ALPHA)),
+        zeDataSessionKey(-30, ZE_ACTION_EFFECT_SETSTATE, 104, state),
+        zeDataSessionKey(40, ZE_ACTION_VALUE_REFRESH, 105, 5, 6, zeValue(-1)),
+    };
+    for (zeDataSessionKey& key : keys)
+    {
+        SCOPED_TRACE(key.m_ActionType);
+        const std::string xml = Text(key.ToXML());
+        zeDataSessionKey read;
+        ASSERT_EQ(read.Set(xml.c_str()), 0);
+        EXPECT_EQ(read.m_TimeCode, key.m_TimeCode);
+        EXPECT_EQ(read.m_ActionType, key.m_ActionType);
+        EXPECT_EQ(read.m_ObjectId, key.m_ObjectId);
+        EXPECT_EQ(read.m_ParamId, key.m_ParamId);
+        EXPECT_EQ(read.m_ValueId, key.m_ValueId);
+        EXPECT_EQ(read.m_PreconfId, key.m_PreconfId);
+        EXPECT_EQ(Text(read.ToXML()), xml);
+    }
+    EXPECT_NE(Text(keys[0].ToXML()).find("preconfid='-1' ><zeValue>"), std::string::npos);
+    EXPECT_EQ(Text(keys[3].ToXML()).find("zeValue"), std::string::npos);
+    zeDataSessionKey read;
+    read.Set(keys[0].ToXML());
+    EXPECT_EQ(Text(read.m_Value.GetSubValue(0).ToText()), "0.75");
+    read.Set(keys[1].ToXML());
+    EXPECT_EQ(Text(read.m_ParamDefinition.GetName()), "alpha");
+    read.Set(keys[2].ToXML());
+    EXPECT_FLOAT_EQ(read.m_EffectState.alpha, 0.5f);
+
+    // The default of the file's keys parameter, and texts without a key.
+    zeDataSessionKey bare;
+    EXPECT_EQ(bare.Set("<zeDataSessionKey></zeDataSessionKey>"), 0);
+    EXPECT_EQ(bare.m_ActionType, 0);
+    EXPECT_EQ(bare.m_ObjectId, 0);
+    EXPECT_EQ(bare.m_PreconfId, 0);
+    for (const char* text : {"<zeValue></zeValue>", "", "not xml <"})
+    {
+        zeDataSessionKey kept(7, ZE_ACTION_EFFECT_PLAY, 101);
+        EXPECT_EQ(kept.Set(text), -1) << text;
+        EXPECT_EQ(kept.m_TimeCode, 7);
+        EXPECT_EQ(kept.m_ActionType, ZE_ACTION_EFFECT_PLAY);
+    }
+
+    const struct
+    {
+        int timecode;
+        bool in;
+    } windows[] = {{60, true}, {100, true}, {59, false}, {141, false}};
+    for (const auto& w : windows)
+        EXPECT_EQ(zeDataSessionKey(w.timecode, 104, 1).IsInTime(100, 41), w.in) << w.timecode;
+}
+
+TEST(SessionConfig, CompletesPathsCreatesTheFileOnceAndLoadsItUnchanged)
+{
+    TempDataFolder folder;
+    const std::string file = folder.data + "/sesion.zes";
+    {
+        zeDataSessionConfig config("", folder.data.c_str(), "console.zel", "sesion.zes",
+                                   "sesion.mp4", 10000, 3600000, 0, 0);
+        EXPECT_EQ(Text(config.GetAppPath()), Text(zeFileManager::GetWorkPath()));
+        EXPECT_EQ(Text(config.GetConsoleConfigName()), folder.data + "/console.zel");
+        EXPECT_EQ(Text(config.GetSessionFileName()), file);
+        EXPECT_TRUE(config.IsConfigLoaded());
+    }
+    const std::string created = ReadFile(file);
+    EXPECT_EQ(created, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\n"
+                       "<ZECONFIG majorversion=\"0\" minorversion=\"0\">\n"
+                       "    <DEFINITION name=\"session\" class=\"zeDataSession\" />\n"
+                       "    <UPDATE />\n"
+                       "    <CONFIGPARAMS>\n"
+                       "        <PARAM name=\"project\" type=\"TEXT\">\n"
+                       "            <VAL>\n"
+                       "                <D type=\"TXT\">" +
+                           folder.data +
+                           "/console.zel</D>\n"
+                           "            </VAL>\n"
+                           "        </PARAM>\n"
+                           "        <PARAM name=\"resolution\" type=\"TEXT\">\n"
+                           "            <VAL>\n"
+                           "                <D type=\"TXT\">1024x768</D>\n"
+                           "            </VAL>\n"
+                           "        </PARAM>\n"
+                           "        <PARAM name=\"render_folder\" type=\"TEXT\">\n"
+                           "            <VAL>\n"
+                           "                <D type=\"TXT\"></D>\n"
+                           "            </VAL>\n"
+                           "        </PARAM>\n"
+                           "        <PARAM name=\"length\" type=\"NUM\">\n"
+                           "            <VAL>\n"
+                           "                <D type=\"NUM\">0</D>\n"
+                           "            </VAL>\n"
+                           "        </PARAM>\n"
+                           "        <PARAM name=\"keys\" type=\"TEXT\">\n"
+                           "            <VAL>\n"
+                           "                <D type=\"XML\">\n"
+                           "                    <zeDataSessionKey />\n"
+                           "                </D>\n"
+                           "            </VAL>\n"
+                           "        </PARAM>\n"
+                           "        <PARAM name=\"eventkeys\" type=\"TEXT\">\n"
+                           "            <VAL>\n"
+                           "                <D type=\"XML\">\n"
+                           "                    <zeDataSessionEventKey />\n"
+                           "                </D>\n"
+                           "            </VAL>\n"
+                           "        </PARAM>\n"
+                           "    </CONFIGPARAMS>\n"
+                           "    <PRECONFIGS />\n"
+                           "</ZECONFIG>\n");
+
+    // A second start loads the file and leaves it alone; a project named
+    // with its folder and an empty data path keep their own places.
+    zeDataSessionConfig again("/app", "", (folder.data + "/p.zel").c_str(), file.c_str(), "v.mp4",
+                              1, 2, 0, 0);
+    EXPECT_TRUE(again.IsConfigLoaded());
+    EXPECT_EQ(Text(again.GetDataPath()), "/app");
+    EXPECT_EQ(Text(again.GetConsoleConfigName()), folder.data + "/p.zel");
+    EXPECT_EQ(ReadFile(file), created);
+
+    // The default key of a new file reads as one key of action 0.
+    zeDataSession session;
+    session.Set("session 1", &again, ZE_DATASESSION_MODE_DEFAULT, ZE_DATASESSION_RECORD_KEYS,
+                ZE_DATASESSION_PLAYBACK_KEYS, nullptr);
+    ASSERT_TRUE(session.LoadFromFile(""));
+    ASSERT_EQ(session.GetKeyCount(), 1);
+    EXPECT_EQ(session.GetKey(0)->m_ActionType, 0);
+    EXPECT_FALSE(session.LoadFromFile((folder.data + "/missing.zes").c_str()));
+    EXPECT_EQ(session.GetKeyCount(), 1);
+}
+
+TEST(SessionKeys, SavedKeysComeBackInOrderAndEveryDueKeyIsHandedOut)
+{
+    TempDataFolder folder;
+    zeDataSessionConfig config("", folder.data.c_str(), "console.zel", "sesion.zes", "sesion.mp4",
+                               10000, 3600000, 0, 0);
+    zeDataSession session;
+    session.Set("session 1", &config, ZE_DATASESSION_MODE_DEFAULT, ZE_DATASESSION_RECORD_KEYS,
+                ZE_DATASESSION_PLAYBACK_KEYS, nullptr);
+    zeConsoleState state;
+    EXPECT_TRUE(session.SessionEnded());
+    EXPECT_EQ(session.NextKey(state).m_ActionType, -1);
+
+    for (int t : {100, 110, 120, 400})
+        session.AddKey(zeDataSessionKey(t, ZE_ACTION_EFFECT_PLAY, 100 + t));
+    EXPECT_FALSE(session.SetKey(-1));
+    EXPECT_FALSE(session.SetKey(4));
+    ASSERT_TRUE(session.SaveToFile(""));
+    const std::string other = folder.data + "/other.zes";
+    ASSERT_TRUE(session.SaveToFile(other.c_str()));
+    EXPECT_EQ(Text(config.GetSessionFileName()), folder.data + "/sesion.zes");
+    EXPECT_EQ(ReadFile(other), ReadFile(folder.data + "/sesion.zes"));
+    EXPECT_NE(ReadFile(other).find("<zeDataSessionEventKey />"), std::string::npos);
+
+    session.SaveToFile("");
+    zeDataSession loaded;
+    loaded.Set("session 1", &config, ZE_DATASESSION_MODE_DEFAULT, ZE_DATASESSION_RECORD_KEYS,
+               ZE_DATASESSION_PLAYBACK_KEYS, nullptr);
+    ASSERT_TRUE(loaded.LoadFromFile(""));
+    ASSERT_EQ(loaded.GetKeyCount(), 4);
+    for (int i = 0; i < 4; i++)
+        EXPECT_EQ(Text(loaded.GetKey(i)->ToXML()), Text(session.GetKey(i)->ToXML()));
+
+    // Played on the stepped clock: the keys at 100 and 110 and 120 are all
+    // due at 164 (a late frame), one per call; the one at 400 waits.
+    SteppedClock clock;
+    loaded.Playback(state);
+    EXPECT_EQ(state.mode, ZE_CONSOLE_PLAY_SESSION);
+    zeGetTicksAbsoluteStep(82);
+    EXPECT_EQ(loaded.NextKey(state).m_ActionType, -1);
+    zeGetTicksAbsoluteStep(82);
+    std::vector<int> handed;
+    for (int i = 0; i < 5; i++)
+    {
+        const zeDataSessionKey& key = loaded.NextKey(state);
+        if (key.m_ActionType != -1)
+            handed.push_back(key.m_TimeCode);
+    }
+    EXPECT_EQ(handed, (std::vector<int>{100, 110, 120}));
+    EXPECT_FALSE(loaded.SessionEnded());
+    zeGetTicksAbsoluteStep(300);
+    EXPECT_EQ(loaded.NextKey(state).m_TimeCode, 400);
+    EXPECT_TRUE(loaded.SessionEnded());
+}
+
+class SessionConsole : public ::testing::Test, public ConsoleRig
+{
+protected:
+    void SetUp() override
+    {
+        for (const char* name : {"fxa", "fxb", "zelvanapioscin", "zelvanapioscout"})
+            WriteObject(name);
+        lists["effect"] = {{"consoletesteffect", "fxa", "a", "0", "1"},
+                           {"consoletesteffect", "fxb", "b", "0", "1"}};
+        WriteProject();
+        TakeLog();
+    }
+    void TearDown() override { TakeLog(); }
+
+    static zeDataSession* Session(zeConsole& console)
+    {
+        return console.GetResourceMan()->GetDataMan()->GetSession();
+    }
+    static zeEffect* Effect(zeConsole& console, int i)
+    {
+        return console.GetEffectManager().Effects().Get(i);
+    }
+    // Play-mode frames until the session ends (at most 100).
+    static int PlayToTheEnd(zeConsole& console)
+    {
+        int frames = 0;
+        while (frames < 100 && !Session(console)->SessionEnded())
+        {
+            console.ConsoleModeUpdate();
+            frames++;
+        }
+        return frames;
+    }
+};
+
+TEST_F(SessionConsole, RecordedActionsAreSavedReloadedAndPlayedBack)
+{
+    const std::string file = data + "/sesion.zes";
+    int alpha = -1;
+    {
+        zeConsole console;
+        ASSERT_TRUE(Start(console));
+        ASSERT_NE(Session(console), nullptr);
+        EXPECT_EQ(Text(Session(console)->GetName()), "session 1");
+        zeEffect* a = Effect(console, 0);
+        alpha = a->GetConfig().GetParamIndex("alpha");
+
+        // Record: three actions, then the second Record saves and renders,
+        // the third goes back to live.
+        console.ConsoleRecordSession();
+        EXPECT_EQ(console.GetConsoleMode(), ZE_CONSOLE_RECORD_SESSION);
+        console.ObjectDisable(a->GetId());
+        console.SetValue(a->GetId(), alpha, 2, zeValue(zeText0("0.75"), ZE_VALUE_FUNCTION));
+        console.SetPreconf(a->GetId(), 1);
+        EXPECT_EQ(Session(console)->GetKeyCount(), 3);
+        console.ConsoleRecordSession();
+        EXPECT_EQ(console.GetConsoleMode(), ZE_CONSOLE_RENDER_SESSION);
+        console.ConsoleRecordSession();
+        EXPECT_EQ(console.GetConsoleMode(), ZE_CONSOLE_LIVE);
+        EXPECT_EQ(zeGetTicksAbsolute(false), zeGetTicksAbsolute(true));
+    }
+    const std::string saved = ReadFile(file);
+    size_t values = 0;
+    for (size_t p = saved.find("<zeDataSessionKey "); p != std::string::npos;
+         p = saved.find("<zeDataSessionKey ", p + 1))
+        values++;
+    EXPECT_EQ(values, 3u);
+    EXPECT_NE(saved.find("actiontype=\"128\""), std::string::npos);
+    EXPECT_NE(saved.find("actiontype=\"104\""), std::string::npos);
+    EXPECT_NE(saved.find("actiontype=\"114\""), std::string::npos);
+
+    // A new start finds the file unchanged; playing loads its keys and
+    // applies them.
+    SteppedClock clock;
+    zeConsole console;
+    ASSERT_TRUE(Start(console));
+    EXPECT_EQ(ReadFile(file), saved);
+    zeEffect* a = Effect(console, 0);
+    ASSERT_TRUE(a->Activated());
+    console.ConsolePlaySession();
+    EXPECT_EQ(console.GetConsoleMode(), ZE_CONSOLE_PLAY_SESSION);
+    EXPECT_EQ(Session(console)->GetKeyCount(), 3);
+    EXPECT_LT(PlayToTheEnd(console), 100);
+    EXPECT_FALSE(a->Activated());
+    EXPECT_EQ(Text(a->GetConfig().GetParam(alpha).GetValue(2).GetSubValue(0).ToText()), "0.75");
+    EXPECT_EQ(a->GetConfig().GetCurrentPreConf(), 1);
+    const std::vector<std::string> lines = TakeLog();
+    for (const char* name :
+         {"ZE_ACTION_OBJECT_DISABLE", "ZE_ACTION_VALUE_SET", "ZE_ACTION_PRECONFIG_SET"})
+        EXPECT_TRUE(LoggedExactly(
+            lines, std::string("zeConsole::ProcessSessionKey > Action Type processed: ") + name));
+    // Playing past the end changes nothing and says so.
+    console.ConsoleModeUpdate();
+    EXPECT_TRUE(LoggedExactly(TakeLog(), "zeConsole::ConsoleModeUpdate > session playback ended."));
+}
+
+TEST_F(SessionConsole, KeysWithinOneFrameAreAllAppliedAndTheClockGoesOn)
+{
+    SteppedClock clock;
+    {
+        zeConsole console;
+        ASSERT_TRUE(Start(console));
+        zeEffect* a = Effect(console, 0);
+        zeEffect* b = Effect(console, 1);
+        zeDataSession* session = Session(console);
+        session->AddKey(zeDataSessionKey(100, ZE_ACTION_OBJECT_DISABLE, a->GetId()));
+        session->AddKey(zeDataSessionKey(120, ZE_ACTION_OBJECT_DISABLE, b->GetId()));
+        console.ConsolePlaySession();
+        console.ConsoleModeUpdate(); // 41
+        console.ConsoleModeUpdate(); // 82
+        EXPECT_TRUE(a->Activated());
+        EXPECT_TRUE(b->Activated());
+        console.ConsoleModeUpdate(); // 123: both are due
+        EXPECT_FALSE(a->Activated());
+        EXPECT_FALSE(b->Activated());
+        EXPECT_TRUE(session->SessionEnded());
+
+        // Past the end the clock keeps the play rate.
+        const uint32_t end = zeGetTicksAbsolute(false);
+        console.ConsoleModeUpdate();
+        EXPECT_EQ(zeGetTicksAbsolute(false), end + 41);
+    }
+    // The console gone, the real clock is back.
+    EXPECT_EQ(zeGetTicksAbsolute(false), zeGetTicksAbsolute(true));
+}
