@@ -281,6 +281,73 @@ TEST_F(SenderTest, TrackingDataGoesOutAsItsSummary)
     EXPECT_EQ(zetest::CountLogged(zetest::TakeLog(), "FEATURETRACKER carries no tracking data"), 1);
 }
 
+TEST_F(SenderTest, TouchesOfATuioReceiverReachTheWireAsTheirSummary)
+{
+    // A TUIO receiver whose tracking data outlet feeds the sender's tracker
+    // inlet; the receiver comes first in the device list, so its data reach
+    // the sender in the same frame.
+    const int tuioPort = zetest::FreePort();
+    zeIODevice* receiver =
+        m_Rig.Make("tuioreceiver", "tuioin",
+                   zetest::Param("outlet", "OUTLET",
+                                 "<VAL>" + zetest::D("TRACKERTUIORECEIVER") + zetest::D("POINTER") +
+                                     zetest::D("oscout") + zetest::D("FEATURETRACKER") + "</VAL>") +
+                       zetest::Num("port", std::to_string(tuioPort)) + zetest::Num("verbose", "0"),
+                   120);
+    ASSERT_NE(receiver, nullptr);
+    zeIODevice* sender = Sender(zetest::Param(
+        "inlet", "INLET", "<VAL>" + zetest::D("FEATURETRACKER") + zetest::D("POINTER") + "</VAL>"));
+    ASSERT_NE(sender, nullptr);
+    zeOutlet* out = receiver->GetOutlets().Get(receiver->GetOutletIndex("TRACKERTUIORECEIVER"));
+    ASSERT_NE(out, nullptr);
+    ASSERT_EQ(out->GetConnections().Count(), 1u);
+    out->GetConnections().Get(0)->SetDestinationZelvanId(sender->GetId());
+    out->GetConnections().Get(0)->SetDestinationConnectorId(
+        sender->GetInletIndex("FEATURETRACKER"));
+
+    // One cursor at (0.25, 0.75), in a TUIO 1.1 bundle.
+    zetest::Packet touch;
+    *touch << osc::BeginBundleImmediate << osc::BeginMessage("/tuio/2Dcur") << "alive"
+           << static_cast<osc::int32>(5) << osc::EndMessage << osc::BeginMessage("/tuio/2Dcur")
+           << "set" << static_cast<osc::int32>(5) << 0.25f << 0.75f << 0.0f << 0.0f << 0.0f
+           << osc::EndMessage << osc::BeginMessage("/tuio/2Dcur") << "fseq"
+           << static_cast<osc::int32>(1) << osc::EndMessage << osc::EndBundle;
+    m_Peer.SendTo(tuioPort, touch.Bytes());
+
+    // Every frame sends a summary (its first argument, the valid-feature
+    // count, ends at byte 107); the first that counts the cursor shows it
+    // arrive from nowhere: motion and acceleration both (0.25, 0.75).
+    std::string sent;
+    ASSERT_TRUE(zetest::Until([&] { m_Rig.Frame(); },
+                              [&]
+                              {
+                                  for (std::string d = m_Peer.Receive(50); !d.empty();
+                                       d = m_Peer.Receive(0))
+                                      if (sent.empty() && d.size() > 107 && d[107] == 1)
+                                          sent = d;
+                                  return !sent.empty();
+                              }));
+    const float length = std::sqrt(0.25f * 0.25f + 0.75f * 0.75f);
+    std::string tags = "isffffsffsfffs";
+    std::string args = Be32(1) + OscText("MAX") + BeFloat(0.25f) + BeFloat(0.75f) + BeFloat(0.25f) +
+                       BeFloat(0.75f) + OscText("BAR") + BeFloat(0.25f) + BeFloat(0.75f) +
+                       OscText("VAR") + BeFloat(0) + BeFloat(0) + BeFloat(0) + OscText("MP");
+    for (const char* label : {"MM", "MA", "VEL"})
+    {
+        for (int z = 0; z < 16; z++)
+        {
+            tags += "i";
+            args += Be32(label[1] == 'M' && z == 8 ? 1 : 0); // the zone of (0.25, 0.75)
+        }
+        tags += "s";
+        args += OscText(label);
+    }
+    tags += "fffsfff";
+    args += BeFloat(length) + BeFloat(0.25f) + BeFloat(0.75f) + OscText("ACC") + BeFloat(length) +
+            BeFloat(0.25f) + BeFloat(0.75f);
+    EXPECT_EQ(sent, Bundle(tags, args));
+}
+
 TEST_F(SenderTest, TooLongTextAndBadHostsAreReportedNotThrown)
 {
     zeIODevice* device =
