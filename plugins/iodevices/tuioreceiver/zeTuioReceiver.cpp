@@ -124,10 +124,14 @@ void zeTuioReceiver::RebuildTrackingData()
     ClearFeatures();
     data->ResetMatrix();
 
-    // One feature per path point, at rest where it was seen.
+    // One feature per path point, at rest where it was seen. The list is
+    // sized once: it holds every point of every cursor's bounded path.
+    const int count = static_cast<int>(m_PathFrame.points.size());
     zeTrackerFeatureArray* features = data->GetFeatures();
-    for (const zeTuioPathFrame::Point& p : m_PathFrame.points)
+    features->Init(count, nullptr);
+    for (int i = 0; i < count; i++)
     {
+        const zeTuioPathFrame::Point& p = m_PathFrame.points[static_cast<size_t>(i)];
         zeTrackerFeature* f = new zeTrackerFeature();
         f->x = f->px = p.x;
         f->y = f->py = p.y;
@@ -137,10 +141,9 @@ void zeTuioReceiver::RebuildTrackingData()
         f->valid = true;
         f->val = 0;
         data->SetPositionMatrix(p.x, p.y, 1);
-        features->Add(f);
+        features->GetRef(i) = f;
     }
 
-    const int count = static_cast<int>(m_PathFrame.points.size());
     const zeVector2<float> lastBarycenter = data->GetBarycenter();
     const zeVector2<float> lastMotion = data->GetBarycenterMotion();
     data->SetBarycenter(0.0f, 0.0f);
