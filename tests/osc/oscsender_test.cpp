@@ -3,8 +3,11 @@
 // device selection, and which events it deletes.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <string>
 
+#include "media/zeTrackerData.h"
 #include "objects/zeConnector.h"
 #include "ze_osc_test_util.h"
 
@@ -15,6 +18,19 @@ std::string Be32(uint32_t v)
 {
     return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16),
                        static_cast<char>(v >> 8), static_cast<char>(v)};
+}
+
+std::string BeFloat(float f)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &f, 4);
+    return Be32(bits);
+}
+
+// An OSC text argument: the bytes, a NUL, NULs up to a multiple of 4.
+std::string OscText(const std::string& text)
+{
+    return text + std::string(4 - text.size() % 4, '\0');
 }
 
 // The bundle the sender makes around one "/zelvan" message of the type tags
@@ -193,6 +209,143 @@ TEST_F(SenderTest, ReplyAndInletDataCarryTheirNumbersAndTexts)
     inlet->Update(true);
     m_Rig.Frame();
     EXPECT_EQ(m_Peer.Receive(), Bundle("", ""));
+}
+
+TEST_F(SenderTest, TrackingDataGoesOutAsItsSummary)
+{
+    ASSERT_NE(Sender(zetest::Param("inlet", "INLET",
+                                   "<VAL>" + zetest::D("FEATURETRACKER") + zetest::D("POINTER") +
+                                       "</VAL>")),
+              nullptr);
+    zeIODevice* device = m_Rig.m_Manager.IODevices().Get(0);
+    zeInlet* inlet = device->GetInlets().Get(device->GetInletIndex("FEATURETRACKER"));
+    ASSERT_NE(inlet, nullptr);
+
+    zeTrackerSystemData tracker; // zones 4 x 4
+    tracker.SetValidFeatures(3);
+    tracker.SetMin(0.1f, 0.2f);
+    tracker.SetMax(0.7f, 0.9f);
+    tracker.SetBarycenter(0.4f, 0.5f);
+    tracker.SetVariance(0.03f, 0.04f);
+    tracker.SetPositionMatrix(0.1f, 0.1f, 2);     // zone 0
+    tracker.SetPositionMatrix(0.9f, 0.9f, 1);     // zone 15
+    tracker.SetMotionMatrix(0.6f, 0.1f, 5);       // zone 2
+    tracker.SetAccelerationMatrix(0.1f, 0.9f, 7); // zone 12
+    tracker.SetBarycenterMotion(0.3f, 0.4f);
+    tracker.SetBarycenterAcceleration(-0.6f, 0.8f);
+    inlet->GetData()->SetPointer(&tracker, sizeof(tracker));
+    inlet->Update(true);
+    m_Rig.Frame();
+
+    std::string tags = "isffffsffsfffs";
+    std::string args = Be32(3) + OscText("MAX") + BeFloat(0.1f) + BeFloat(0.2f) + BeFloat(0.7f) +
+                       BeFloat(0.9f) + OscText("BAR") + BeFloat(0.4f) + BeFloat(0.5f) +
+                       OscText("VAR") + BeFloat(0.03f) + BeFloat(0.04f) +
+                       BeFloat(std::sqrt(0.03f * 0.03f + 0.04f * 0.04f)) + OscText("MP");
+    const char* labels[3] = {"MM", "MA", "VEL"};
+    const int counted[3] = {0, 2, 12}; // the zone of each grid that holds a count
+    const int counts[3][2] = {{2, 1}, {5, 0}, {7, 0}};
+    for (int grid = 0; grid < 3; grid++)
+    {
+        for (int z = 0; z < 16; z++)
+        {
+            int n = z == counted[grid] ? counts[grid][0] : 0;
+            if (grid == 0 && z == 15)
+                n = counts[0][1];
+            tags += "i";
+            args += Be32(static_cast<uint32_t>(n));
+        }
+        tags += "s";
+        args += OscText(labels[grid]);
+    }
+    tags += "fffsfff";
+    args += BeFloat(0.5f) + BeFloat(0.3f) + BeFloat(0.4f) + OscText("ACC") + BeFloat(1.0f) +
+            BeFloat(-0.6f) + BeFloat(0.8f);
+    const std::string sent = m_Peer.Receive();
+    ASSERT_EQ(sent.size(), Bundle(tags, args).size());
+    EXPECT_EQ(sent, Bundle(tags, args));
+
+    // Sent once per arrival.
+    m_Rig.Frame();
+    EXPECT_EQ(m_Peer.Receive(100), std::string());
+
+    // A datum that is not tracking data is refused with one line.
+    zetest::TakeLog();
+    for (int frame = 0; frame < 2; frame++)
+    {
+        *inlet->GetData() = zeData(5);
+        inlet->Update(true);
+        m_Rig.Frame();
+    }
+    EXPECT_EQ(m_Peer.Receive(100), std::string());
+    EXPECT_EQ(zetest::CountLogged(zetest::TakeLog(), "FEATURETRACKER carries no tracking data"), 1);
+}
+
+TEST_F(SenderTest, TouchesOfATuioReceiverReachTheWireAsTheirSummary)
+{
+    // A TUIO receiver whose tracking data outlet feeds the sender's tracker
+    // inlet; the receiver comes first in the device list, so its data reach
+    // the sender in the same frame.
+    const int tuioPort = zetest::FreePort();
+    zeIODevice* receiver =
+        m_Rig.Make("tuioreceiver", "tuioin",
+                   zetest::Param("outlet", "OUTLET",
+                                 "<VAL>" + zetest::D("TRACKERTUIORECEIVER") + zetest::D("POINTER") +
+                                     zetest::D("oscout") + zetest::D("FEATURETRACKER") + "</VAL>") +
+                       zetest::Num("port", std::to_string(tuioPort)) + zetest::Num("verbose", "0"),
+                   120);
+    ASSERT_NE(receiver, nullptr);
+    zeIODevice* sender = Sender(zetest::Param(
+        "inlet", "INLET", "<VAL>" + zetest::D("FEATURETRACKER") + zetest::D("POINTER") + "</VAL>"));
+    ASSERT_NE(sender, nullptr);
+    zeOutlet* out = receiver->GetOutlets().Get(receiver->GetOutletIndex("TRACKERTUIORECEIVER"));
+    ASSERT_NE(out, nullptr);
+    ASSERT_EQ(out->GetConnections().Count(), 1u);
+    out->GetConnections().Get(0)->SetDestinationZelvanId(sender->GetId());
+    out->GetConnections().Get(0)->SetDestinationConnectorId(
+        sender->GetInletIndex("FEATURETRACKER"));
+
+    // One cursor at (0.25, 0.75), in a TUIO 1.1 bundle.
+    zetest::Packet touch;
+    *touch << osc::BeginBundleImmediate << osc::BeginMessage("/tuio/2Dcur") << "alive"
+           << static_cast<osc::int32>(5) << osc::EndMessage << osc::BeginMessage("/tuio/2Dcur")
+           << "set" << static_cast<osc::int32>(5) << 0.25f << 0.75f << 0.0f << 0.0f << 0.0f
+           << osc::EndMessage << osc::BeginMessage("/tuio/2Dcur") << "fseq"
+           << static_cast<osc::int32>(1) << osc::EndMessage << osc::EndBundle;
+    m_Peer.SendTo(tuioPort, touch.Bytes());
+
+    // Every frame sends a summary (its first argument, the valid-feature
+    // count, ends at byte 107); the first that counts the cursor shows it
+    // arrive from nowhere: motion and acceleration both (0.25, 0.75).
+    std::string sent;
+    ASSERT_TRUE(zetest::Until([&] { m_Rig.Frame(); },
+                              [&]
+                              {
+                                  for (std::string d = m_Peer.Receive(50); !d.empty();
+                                       d = m_Peer.Receive(0))
+                                      if (sent.empty() && d.size() > 107 && d[107] == 1)
+                                          sent = d;
+                                  return !sent.empty();
+                              }));
+    const float length = std::sqrt(0.25f * 0.25f + 0.75f * 0.75f);
+    std::string tags = "isffffsffsfffs";
+    std::string args = Be32(1) + OscText("MAX") + BeFloat(0.25f) + BeFloat(0.75f) + BeFloat(0.25f) +
+                       BeFloat(0.75f) + OscText("BAR") + BeFloat(0.25f) + BeFloat(0.75f) +
+                       OscText("VAR") + BeFloat(0) + BeFloat(0) + BeFloat(0) + OscText("MP");
+    for (const char* label : {"MM", "MA", "VEL"})
+    {
+        for (int z = 0; z < 16; z++)
+        {
+            tags += "i";
+            args += Be32(label[1] == 'M' && z == 8 ? 1 : 0); // the zone of (0.25, 0.75)
+        }
+        tags += "s";
+        args += OscText(label);
+    }
+    tags += "fffsfff";
+    args += BeFloat(length) + BeFloat(0.25f) + BeFloat(0.75f) + OscText("ACC") + BeFloat(length) +
+            BeFloat(0.25f) + BeFloat(0.75f);
+    EXPECT_EQ(sent, Bundle(tags, args));
 }
 
 TEST_F(SenderTest, TooLongTextAndBadHostsAreReportedNotThrown)

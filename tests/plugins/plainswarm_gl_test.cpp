@@ -21,6 +21,8 @@
 
 #include "config/zeConfig.h"
 #include "foundation/zeTimer.h"
+#include "media/zeTrackerData.h"
+#include "objects/zeConnector.h"
 #include "objects/zeEvent.h"
 #include "objects/zeIODeviceManager.h"
 #include "render/zeFBOManager.h"
@@ -614,6 +616,235 @@ TEST_F(PlainSwarmTest, ARedParticleDrawsARedCentre)
     Frame(e);
     m_pContext->ReadPixel(kSize / 2, kSize / 2, rgba);
     EXPECT_LE(rgba[0], 5);
+}
+
+// ---- Tracking data on the inlet "FEATURETRACKER" ----------------------------------------
+
+const std::string kTrackerInlet =
+    "<VAL><D type=\"TXT\">FEATURETRACKER</D><D type=\"TXT\">POINTER</D></VAL>";
+
+// Tracking data owned by the test, as a tracker device would fill it.
+struct Tracker
+{
+    zeTrackerSystemData data;
+    std::vector<std::unique_ptr<zeTrackerFeature>> features;
+
+    // A feature at (x, y) with its status; valid unless said otherwise.
+    void Add(float x, float y, int status = 0, bool valid = true)
+    {
+        features.push_back(std::make_unique<zeTrackerFeature>());
+        zeTrackerFeature* f = features.back().get();
+        f->x = f->px = x;
+        f->y = f->py = y;
+        f->val = status;
+        f->valid = valid;
+        data.GetFeatures()->Add(f);
+    }
+};
+
+// One frame's data flow to the effect: a message carrying the tracking data
+// to its tracker inlet, or (null) a frame without one.
+void Deliver(zeEffect* e, zeTrackerSystemData* data)
+{
+    zeEventList events;
+    if (data != nullptr)
+    {
+        zeData datum;
+        datum.SetPointer(data, sizeof(zeTrackerSystemData));
+        events.Add(new zeMessage(e->GetId(), e->GetInletIndex("FEATURETRACKER"), 4242, datum));
+    }
+    e->Update(&events);
+}
+
+TEST_F(PlainSwarmTest, TrackerDataPlacesTheTrackerEmitter)
+{
+    const Overrides still = {
+        {"inlet", kTrackerInlet},      {"width", Num("2")},           {"height", Num("2")},
+        {"emittertype", Num("5")},     {"randomvelocity", Fun("0")},  {"randomvelocityx", Fun("0")},
+        {"randomvelocityy", Fun("0")}, {"randomvelocityz", Fun("0")}, {"emitionperiod", Fun("0")}};
+    Tracker onFeatures; // three valid features at one point
+    for (int i = 0; i < 3; i++)
+        onFeatures.Add(0.75f, 0.25f);
+    onFeatures.data.SetBarycenter(0.2f, 0.6f);
+    Tracker noneValid; // lost or invalid features: the barycenter
+    noneValid.Add(0.75f, 0.25f, 0, false);
+    noneValid.Add(0.75f, 0.25f, -1, false);
+    noneValid.data.SetBarycenter(0.2f, 0.6f);
+    struct Case
+    {
+        const char* name;
+        const char* method;
+        Tracker* tracker;
+        double x, y;
+    };
+    // Emitter width 10: (10 (x - 0.5), 10 (0.5 - y), 0).
+    const Case cases[] = {{"linear on a valid feature", "0", &onFeatures, 2.5, 2.5},
+                          {"planar without a valid feature", "1", &noneValid, -3, -1},
+                          {"center on the barycenter", "3", &onFeatures, -3, -1}};
+    int n = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Overrides o = still;
+        o.push_back({"creationmethod", Num(c.method)});
+        std::srand(3);
+        zeEffect* e = Make(o, "tracked" + std::to_string(n++));
+        ASSERT_NE(e, nullptr);
+        Deliver(e, &c.tracker->data);
+        Frame(e);
+        Lua(e, "this:ReInit()");
+        const std::vector<double> got = Positions(e);
+        ASSERT_EQ(got.size(), 12u);
+        for (size_t i = 0; i < got.size(); i += 3)
+        {
+            EXPECT_NEAR(got[i], c.x, 1e-4);
+            EXPECT_NEAR(got[i + 1], c.y, 1e-4);
+            EXPECT_NEAR(got[i + 2], 0.0, 1e-4);
+        }
+
+        // A frame without data: LINEAR and PLANAR go to the origin, CENTER
+        // stays.
+        Deliver(e, nullptr);
+        Frame(e);
+        const std::vector<double> before = Positions(e);
+        Lua(e, "this:ReInit()");
+        const std::vector<double> after = Positions(e);
+        for (size_t i = 0; i < after.size(); i++)
+            EXPECT_NEAR(after[i], c.method[0] == '3' ? before[i] : 0.0, 1e-4);
+    }
+    EXPECT_EQ(zetest::CountLogged(zetest::TakeLog(), "Error!"), 0);
+}
+
+TEST_F(PlainSwarmTest, TheTrackerAttractorPullsTowardsTheMirroredBarycenter)
+{
+    const Overrides o = {
+        {"inlet", kTrackerInlet},      {"width", Num("1")},           {"height", Num("1")},
+        {"attractortype", Num("5")},   {"gravity", Fun("1")},         {"viscosity", Fun("0")},
+        {"maxage", Fun("0")},          {"emitionperiod", Fun("0")},   {"randomvelocity", Fun("0")},
+        {"randomvelocityx", Fun("0")}, {"randomvelocityy", Fun("0")}, {"randomvelocityz", Fun("0")},
+        {"randommotion", Fun("0")}};
+    zeEffect* fed = Make(o, "fed");
+    zeEffect* starved = Make(o, "starved");
+    ASSERT_NE(fed, nullptr);
+    ASSERT_NE(starved, nullptr);
+    const std::vector<double> start = Positions(fed);
+    ASSERT_EQ(start, Positions(starved));
+
+    Tracker t;
+    t.Add(0.25f, 0.75f);
+    t.data.SetBarycenter(0.25f, 0.75f); // target (0.25, -0.25, 0)
+    for (zeEffect* e : {fed, starved})
+    {
+        zeTempo& tempo = e->GetEffectState().tempo;
+        tempo.Start();
+        tempo.SetDuration(1000);
+    }
+    for (int f = 1; f <= 6; f++)
+        for (zeEffect* e : {fed, starved})
+        {
+            Deliver(e, e == fed ? &t.data : nullptr);
+            e->GetEffectState().tempo.SetDuration(1000 + 16 * f);
+            Frame(e);
+        }
+    const std::vector<double> pulled = Positions(fed);
+    ASSERT_EQ(pulled.size(), 3u);
+    // From the grid's corner cell towards the target: right and down.
+    EXPECT_LT(start[0], 0.25);
+    EXPECT_GT(start[1], -0.25);
+    EXPECT_GT(pulled[0], start[0]);
+    EXPECT_LT(pulled[1], start[1]);
+    EXPECT_NEAR(pulled[2], 0.0, 1e-6);
+    // From rest, on the line through the target.
+    EXPECT_NEAR((pulled[0] - start[0]) / (pulled[1] - start[1]),
+                (0.25 - start[0]) / (-0.25 - start[1]), 1e-3);
+    // No data, no attraction.
+    EXPECT_EQ(Positions(starved), start);
+}
+
+TEST_F(PlainSwarmTest, TheTrackerOverlayDrawsWhereItsFeaturesAre)
+{
+    // Orthographic, emitter width 4: the point (x, y) of the tracker lands on
+    // pixel (32 + 256 (x - 0.5), 32 + 256 (0.5 - y)) counted from the bottom.
+    // The one particle is fully transparent.
+    Tracker t;
+    t.Add(0.55f, 0.5f); // pixel (44.8, 32), its square 4 pixels wide
+    t.features[0]->tr_x = 0.55f;
+    t.features[0]->tr_y = 0.6f; // tracked at pixel (44.8, 6.4)
+    t.Add(0.45f, 0.5f, -1);     // lost: never drawn, pixel (19, 32)
+    t.data.SetBarycenter(0.5f, 0.5f);
+    struct Case
+    {
+        const char* level;
+        bool feature, tracked, barycenter;
+    };
+    const Case cases[] = {{"0", false, false, false},
+                          {"1", true, false, false},
+                          {"2", true, true, false},
+                          {"3", true, true, true}};
+    auto pixel = [&](int x, int y)
+    {
+        unsigned char rgba[4];
+        m_pContext->ReadPixel(x, y, rgba);
+        return std::vector<int>{rgba[0], rgba[1], rgba[2]};
+    };
+    const std::vector<int> black = {0, 0, 0}, green = {0, 255, 0}, white = {255, 255, 255};
+    auto near = [](const std::vector<int>& got, const std::vector<int>& want)
+    {
+        for (int k = 0; k < 3; k++)
+            if (std::abs(got[k] - want[k]) > 5)
+                return ::testing::AssertionFailure()
+                       << got[0] << "," << got[1] << "," << got[2] << " is not " << want[0] << ","
+                       << want[1] << "," << want[2];
+        return ::testing::AssertionSuccess();
+    };
+    int n = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.level);
+        zeEffect* e = Make({{"inlet", kTrackerInlet},
+                            {"ortho", Num("1")},
+                            {"sizex", Fun("4")},
+                            {"sizey", Fun("4")},
+                            {"width", Num("1")},
+                            {"height", Num("1")},
+                            {"emitionperiod", Fun("0")},
+                            {"particlecolor", Color("0", "0", "0", "0")},
+                            {"drawing_features", Num(c.level)}},
+                           "overlay" + std::to_string(n++));
+        ASSERT_NE(e, nullptr);
+        e->GetConfig().GetParam("texture").GetData().SetTexture(nullptr);
+        Frame(e); // sizes the emitter
+        // What the particle's own debug drawing leaves there, without data.
+        const std::vector<int> bare = pixel(44, 33);
+        Deliver(e, &t.data);
+        Frame(e);
+        // The feature's square (beside the start of its white link).
+        EXPECT_TRUE(near(pixel(44, 33), c.feature ? green : black));
+        // The link to the tracked position, and the square there.
+        EXPECT_TRUE(near(pixel(44, 19), c.tracked ? white : black));
+        EXPECT_TRUE(near(pixel(44, 5), c.tracked ? green : black));
+        EXPECT_TRUE(near(pixel(19, 32), black));
+        EXPECT_TRUE(near(pixel(32, 32), c.barycenter ? std::vector<int>{77, 255, 255} : black));
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+        // The next frame brings no data: nothing of the tracker is drawn.
+        Deliver(e, nullptr);
+        Frame(e);
+        EXPECT_TRUE(near(pixel(44, 33), bare));
+    }
+
+    // A datum that is not tracking data is refused with one line.
+    zeEffect* e = Make({{"inlet", kTrackerInlet}, {"drawing_features", Num("1")}}, "refused");
+    ASSERT_NE(e, nullptr);
+    zetest::TakeLog();
+    for (int f = 0; f < 2; f++)
+    {
+        zeEventList events;
+        events.Add(new zeMessage(e->GetId(), e->GetInletIndex("FEATURETRACKER"), 4242, zeData(7)));
+        e->Update(&events);
+        Frame(e);
+    }
+    EXPECT_EQ(zetest::CountLogged(zetest::TakeLog(), "FEATURETRACKER carries no tracking data"), 1);
 }
 
 TEST_F(PlainSwarmTest, AParticleShowsTheTextureItIsGiven)

@@ -2,9 +2,11 @@
 // TUIO 1.1 bundles over UDP on 127.0.0.1.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "media/zeTrackerData.h"
 #include "objects/zeConnector.h"
 #include "ze_tuio_devices.h"
 
@@ -169,9 +171,10 @@ TEST_F(TuioReceiverTest, FiveCursorsFeedTheOutletsOfTheFirstFour)
         EXPECT_EQ(value(c + "TOUCHMOVE")->Int(), n == 2 ? 1 : 0);
         EXPECT_TRUE(updated(c + "X"));
     }
-    // The bound-only outlets are never written.
+    // The bound-only outlets are never written; the tracking data is
+    // published every frame.
     EXPECT_FALSE(updated("CURSORS"));
-    EXPECT_FALSE(updated("TRACKERTUIORECEIVER"));
+    EXPECT_TRUE(updated("TRACKERTUIORECEIVER"));
 
     // The first cursor goes: the second one's values move to cursor 1, the
     // fifth comes into cursor 4.
@@ -206,6 +209,131 @@ TEST_F(TuioReceiverTest, FiveCursorsFeedTheOutletsOfTheFirstFour)
     // Verbose 0: no cursor lines were written.
     EXPECT_FALSE(Logged(Log(), "Add Cursor"));
     EXPECT_FALSE(Logged(Log(), "Remove Cursor"));
+}
+
+TEST_F(TuioReceiverTest, PathPointsBecomeFeatures)
+{
+    const int port = FreePort();
+    zeIODevice* device =
+        AddReceiver("tuioin", port, Val({"TRACKERTUIORECEIVER", "POINTER", "sink", "tracker"}), 0);
+    ASSERT_NE(device, nullptr);
+    Connect(device);
+    zeOutlet* outlet = OutletOf(device, "TRACKERTUIORECEIVER");
+    ASSERT_NE(outlet, nullptr);
+
+    // Before any cursor: published, empty.
+    m_Manager.Update();
+    EXPECT_TRUE(
+        Logged(Log(), "zeTuioReceiver::UpdateParameters > zeTrackerSystemData() Object OK."));
+    EXPECT_EQ(Sent(device, "TRACKERTUIORECEIVER"), 1);
+    ASSERT_EQ(outlet->GetData()->Type(), ZE_DATA_POINTER);
+    EXPECT_EQ(outlet->GetData()->Size(), sizeof(zeTrackerSystemData));
+    auto* data = static_cast<zeTrackerSystemData*>(outlet->GetData()->Pointer());
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->GetFeaturesCount(), 0);
+    EXPECT_EQ(data->GetValidFeatures(), 0);
+
+    // Cursor 1 moves twice (3 path points), cursor 2 stays (1 point).
+    SendTo(port, CursorFrame({1, 2}, {{1, 0.1f, 0.2f, 0, 0, 0}, {2, 0.9f, 0.8f, 0, 0, 0}}, 1));
+    SendTo(port, CursorFrame({1, 2}, {{1, 0.2f, 0.2f, 0, 0, 0}}, 2));
+    SendTo(port, CursorFrame({1, 2}, {{1, 0.3f, 0.4f, 0, 0, 0}}, 3));
+    // The first frame with features follows frames without: the barycenter
+    // moved from (0, 0), the motion from (0, 0).
+    bool first = true;
+    ASSERT_TRUE(WaitFor(
+        [&]
+        {
+            NextFrame();
+            m_Manager.Update();
+            if (first && data->GetFeaturesCount() > 0)
+            {
+                first = false;
+                EXPECT_EQ(data->GetDeltaValidFeatures(), -data->GetValidFeatures());
+                EXPECT_FLOAT_EQ(data->GetBarycenterMotion().X(), data->GetBarycenter().X());
+                EXPECT_FLOAT_EQ(data->GetBarycenterAcceleration().Y(), data->GetBarycenter().Y());
+            }
+            return data->GetFeaturesCount() == 4;
+        }));
+    // The same object every frame, refilled in place.
+    EXPECT_EQ(outlet->GetData()->Pointer(), data);
+    NextFrame();
+    m_Manager.Update();
+    NextFrame();
+    m_Manager.Update();
+    EXPECT_EQ(Sent(device, "TRACKERTUIORECEIVER"), 1);
+
+    // Each path point, oldest first per cursor, valid, tracked and at rest.
+    const float points[4][2] = {{0.1f, 0.2f}, {0.2f, 0.2f}, {0.3f, 0.4f}, {0.9f, 0.8f}};
+    for (int i = 0; i < 4; i++)
+    {
+        SCOPED_TRACE(i);
+        const zeTrackerFeature* f = data->GetFeature(i);
+        ASSERT_NE(f, nullptr);
+        EXPECT_FLOAT_EQ(f->x, points[i][0]);
+        EXPECT_FLOAT_EQ(f->y, points[i][1]);
+        EXPECT_FLOAT_EQ(f->px, points[i][0]);
+        EXPECT_FLOAT_EQ(f->py, points[i][1]);
+        EXPECT_EQ(f->vx + f->vy + f->ax + f->ay + f->tx + f->ty, 0.0f);
+        EXPECT_TRUE(f->valid);
+        EXPECT_EQ(f->val, 0);
+    }
+    // Statistics over the points, not over the cursors.
+    const float bx = (0.1f + 0.2f + 0.3f + 0.9f) / 4, by = (0.2f + 0.2f + 0.4f + 0.8f) / 4;
+    EXPECT_EQ(data->GetValidFeatures(), 4);
+    EXPECT_EQ(data->GetDeltaValidFeatures(), 0);
+    EXPECT_NEAR(data->GetBarycenter().X(), bx, 1e-6);
+    EXPECT_NEAR(data->GetBarycenter().Y(), by, 1e-6);
+    EXPECT_FLOAT_EQ(data->GetBarycenterMotion().X(), 0.0f);
+    EXPECT_FLOAT_EQ(data->GetBarycenterAcceleration().Y(), 0.0f);
+    EXPECT_FLOAT_EQ(data->GetMin().X(), 0.1f);
+    EXPECT_FLOAT_EQ(data->GetMin().Y(), 0.2f);
+    EXPECT_FLOAT_EQ(data->GetMax().X(), 0.9f);
+    EXPECT_FLOAT_EQ(data->GetMax().Y(), 0.8f);
+    float varX = 0, varY = 0;
+    for (const auto& p : points)
+    {
+        varX += (p[0] - bx) * (p[0] - bx) / 4;
+        varY += (p[1] - by) * (p[1] - by) / 4;
+    }
+    EXPECT_NEAR(data->GetVariance().X(), varX, 1e-6);
+    EXPECT_NEAR(data->GetVariance().Y(), varY, 1e-6);
+    // Zone counts of the 4 x 4 grid: two points in the first zone.
+    EXPECT_EQ(data->GetPositionMatrix(0.1f, 0.1f), 2);
+    EXPECT_EQ(data->GetPositionMatrix(0.3f, 0.3f), 1);
+    EXPECT_EQ(data->GetPositionMatrix(0.9f, 0.9f), 1);
+    EXPECT_EQ(data->GetPositionMatrix(0.6f, 0.1f), 0);
+    // Around the barycenter: every point within the outer ring is counted.
+    const float unit = 0.5f * std::sqrt(0.8f * 0.8f + 0.6f * 0.6f);
+    int inside = 0, counted = 0;
+    for (const auto& p : points)
+        inside += std::hypot(p[0] - bx, p[1] - by) < unit ? 1 : 0;
+    for (int z = 0; z < data->GetCircularZoneCount(); z++)
+        counted += data->GetPositionMatrixC(z);
+    EXPECT_EQ(counted, inside);
+    EXPECT_GT(counted, 0);
+
+    // All cursors go: no feature, zeroed position statistics, the loss in the
+    // delta, the variance of the last frame with features kept.
+    SendTo(port, CursorFrame({}, {}, 4));
+    ASSERT_TRUE(WaitFor(
+        [&]
+        {
+            NextFrame();
+            m_Manager.Update();
+            return data->GetFeaturesCount() == 0;
+        }));
+    EXPECT_EQ(data->GetValidFeatures(), 0);
+    EXPECT_EQ(data->GetDeltaValidFeatures(), 4);
+    for (const zeVector2<float>& v :
+         {data->GetBarycenter(), data->GetBarycenterMotion(), data->GetBarycenterAcceleration(),
+          data->GetMin(), data->GetMax()})
+    {
+        EXPECT_EQ(v.X(), 0.0f);
+        EXPECT_EQ(v.Y(), 0.0f);
+    }
+    EXPECT_NEAR(data->GetVariance().X(), varX, 1e-6);
+    EXPECT_EQ(data->GetPositionMatrix(0.1f, 0.1f), 0);
+    EXPECT_EQ(CountLogged(Log(), "Error!"), 0);
 }
 
 TEST_F(TuioReceiverTest, ATakenPortIsReportedAndTheDeviceRunsWithoutInput)

@@ -214,9 +214,10 @@ zeConfigDefinition* zeEffectPlainSwarm::GetDefinition(zeConfigDefinition* defini
 
 zeEffectPlainSwarm::zeEffectPlainSwarm()
     : m_pParticleTime(nullptr), m_pParticleIndex(nullptr), m_pParticleI(nullptr),
-      m_pParticleJ(nullptr), m_bTrackerActive(false), m_TrackerInletIndex(-1),
-      m_TrackerBarycenter(0, 0), m_rows(0), m_cols(0), m_EmitterSizeX(0), m_TimeOfRevelation(0),
-      m_TimeOfRestoration(0), m_DrawingFeatures(0), m_TextureMode(0), m_bOrtho(false),
+      m_pParticleJ(nullptr), m_pTrackerData(nullptr), m_bTrackerRefused(false),
+      m_bTrackerActive(false), m_TrackerInletIndex(-1), m_TrackerBarycenter(0, 0), m_rows(0),
+      m_cols(0), m_EmitterSizeX(0), m_TimeOfRevelation(0), m_TimeOfRestoration(0),
+      m_DrawingFeatures(0), m_TextureMode(0), m_bOrtho(false),
       m_RevelationStatus(PARTICLES_REVELATIONSTATUS_FULLRESTORED), m_EmittedCount(0),
       m_LastTicks(0), m_pShotTexture(nullptr), pSubSample(nullptr), samplebuffer(nullptr),
       m_ShotGLId(0), m_SubSampleGLId(0), m_DrawCount(0), m_ShotWidth(0), m_ShotHeight(0),
@@ -291,6 +292,7 @@ bool zeEffectPlainSwarm::Init()
     m_DrawCount = 0;
     m_bOrtho = false;
     m_bTrackerActive = false;
+    m_pTrackerData = nullptr;
     UpdateParameters();
     ResetTimers();
     InitPlainSwarm(m_Config.Int(Ref(PS_WIDTH)), m_Config.Int(Ref(PS_HEIGHT)), true);
@@ -317,6 +319,11 @@ bool zeEffectPlainSwarm::Finish()
 
 void zeEffectPlainSwarm::Update(zeEventList* events)
 {
+    // The tracker inlet reads "updated" only in a frame whose messages
+    // brought it data: the sender's data is not read once it stops sending.
+    zeInlet* tracker = m_TrackerInletIndex >= 0 ? m_Inlets.Get(m_TrackerInletIndex) : nullptr;
+    if (tracker != nullptr)
+        tracker->Update(false);
     zeZelvanObject::Update(events);
 }
 

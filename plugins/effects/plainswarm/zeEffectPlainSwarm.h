@@ -14,6 +14,14 @@
 //
 // MIDI controllers (device 2) re-place the particles, take shots for the face
 // construction texture mode, set control factors and step through presets.
+//
+// Tracking data arriving on the inlet "FEATURETRACKER" (a pointer datum of
+// the tracking data's size, sent by a tracker every frame) places the
+// particles of the TRACKER emitter on its features, pulls the TRACKER
+// attractor towards its mirrored barycenter, moves the TRACKER2 emitter to
+// the barycenter, and with "drawing_features" 1 to 3 is drawn over the
+// particles: feature squares, tracked positions with their links and motion,
+// the barycenter.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +34,8 @@
 #include "resources/zeEffect.h"
 
 #include "zePlainSwarm.h"
+
+class zeTrackerSystemData;
 
 class zeGLManager;
 class zeRenderManager;
@@ -253,6 +263,9 @@ private:
     // What one force pass reads once.
     struct zeForceField
     {
+        // The TRACKER attractor's target, when there is tracking data.
+        bool tracked;
+        zeVector3<float> trackerTarget;
         float halfX;
         float halfY;
         zeVector3<float> A;
@@ -266,6 +279,8 @@ private:
     void RegenerateParticle(zePlainSwarm* p, int index, zeStep& step);
     void FolderPicture(zePlainSwarm* p, zeStep& step);
     zeForceField BeginForces() const;
+    void PlaceOnTracker(zePlainSwarm* p, bool placed, const zeVector3<float>& R,
+                        const zeVector3<float>& Q);
     void ParticleForce(zePlainSwarm* p, const zeForceField& f);
 
     zeResourceManager* Resources() const;
@@ -287,6 +302,11 @@ private:
     void ParticleFrame(zePlainSwarm* p, zeVector3<float>& n, zeVector3<float>& r,
                        zeVector3<float>& u);
     void DrawDebugTexts(zeFont* font);
+    // Takes this frame's tracking data from the tracker inlet, keeps its
+    // barycenter, runs the tracker timers and draws the features.
+    void DrawTracker();
+    // The tracking data the tracker inlet received in this frame, or null.
+    zeTrackerSystemData* TrackerInletData();
     zePlainSwarm* ScriptParticle(zeLuaVirtualMachine& vm, int arg);
 
     zeInlet* m_pParticleTime;
@@ -297,9 +317,15 @@ private:
     zePlainSwarmArray m_PlainSwarmArray;
     zePlainSwarmArray m_PlainSwarmArrayTmp;
     zePlainSwarmPhysics m_Physics;
-    // The inlet "FEATURETRACKER" is found at Init, but its tracking data are
-    // not read yet: the TRACKER emitters and attractor act as when no data
-    // arrive, and m_bTrackerActive stays false.
+    // Tracking data from the inlet "FEATURETRACKER". DrawTracker, the last
+    // step of Draw, takes the data that arrived in this frame (null when none
+    // did), so the TRACKER emitters and attractor of the next frame's step
+    // use it; the sender owns it. m_bTrackerActive turns true with the first
+    // data and stays true; m_TrackerBarycenter is the barycenter in effect
+    // units (x - 0.5, (0.5 - y) * h / w), unscaled.
+    zeTrackerSystemData* m_pTrackerData;
+    // A datum on the inlet that is not tracking data was reported.
+    bool m_bTrackerRefused;
     bool m_bTrackerActive;
     int m_TrackerInletIndex;
     zeVector2<float> m_TrackerBarycenter;

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "config/zeConfig.h"
+#include "media/zeTrackerData.h"
 #include "objects/zeConnector.h"
 #include "objects/zeEvent.h"
 #include "objects/zeIODevice.h"
@@ -116,6 +117,7 @@ void zeEffectPlainSwarm::Draw(zeTempo* tempo, zeEffectState* state)
     SetColor(m_Config[Ref(PS_COLOR)], m_Config[Ref(PS_ALPHA)], m_EffectState);
 
     DrawPlainSwarm(tempo, state);
+    DrawTracker();
 
     if (font != nullptr && m_DrawingFeatures > 2)
     {
@@ -574,4 +576,129 @@ void zeEffectPlainSwarm::Interaction(zeIODeviceManager* devices)
                 break;
         }
     }
+}
+
+// ---------------------------------------------------------------- tracker overlay
+
+zeTrackerSystemData* zeEffectPlainSwarm::TrackerInletData()
+{
+    zeInlet* inlet = m_TrackerInletIndex >= 0 ? m_Inlets.Get(m_TrackerInletIndex) : nullptr;
+    if (inlet == nullptr || !inlet->Updated() || inlet->GetData() == nullptr)
+        return nullptr;
+    const zeData& datum = *inlet->GetData();
+    if (datum.Type() != ZE_DATA_POINTER || datum.Size() != sizeof(zeTrackerSystemData))
+    {
+        if (!m_bTrackerRefused)
+            zeLogError(zeText0("zeEffectPlainSwarm::DrawTracker > ") + GetLabelName() +
+                       " > FEATURETRACKER carries no tracking data (" + datum.TypeToText() + ", " +
+                       IntToStr(static_cast<int>(datum.Size())) + " bytes); ignored.");
+        m_bTrackerRefused = true;
+        return nullptr;
+    }
+    m_bTrackerRefused = false;
+    return static_cast<zeTrackerSystemData*>(datum.Pointer());
+}
+
+void zeEffectPlainSwarm::DrawTracker()
+{
+    zeResourceManager* resources = Resources();
+    zeRenderManager* render = resources != nullptr ? resources->GetRenderMan() : nullptr;
+    const float w = render != nullptr ? static_cast<float>(render->ScreenWidth()) : 0.0f;
+    const float h = render != nullptr ? static_cast<float>(render->ScreenHeight()) : 0.0f;
+    const float aspect = w > 0.0f ? h / w : 1.0f;
+    bool anyValid = false;
+    bool anyMoving = false;
+
+    m_pTrackerData = TrackerInletData();
+    zeTrackerSystemData* T = m_pTrackerData;
+    if (T == nullptr)
+        return;
+
+    glDisable(GL_TEXTURE_2D);
+    m_bTrackerActive = true;
+
+    // Tracker points (0 ... 1, y down) in effect units, unscaled.
+    auto Q = [aspect](float x, float y) { return zeVector2<float>(x - 0.5f, (0.5f - y) * aspect); };
+    const float W = m_EmitterSizeX;
+    auto quad = [W](const zeVector2<float>& c, float d)
+    {
+        glBegin(GL_QUADS);
+        glVertex2f((c.X() - d) * W, (c.Y() - d) * W);
+        glVertex2f((c.X() - d) * W, (c.Y() + d) * W);
+        glVertex2f((c.X() + d) * W, (c.Y() + d) * W);
+        glVertex2f((c.X() + d) * W, (c.Y() - d) * W);
+        glEnd();
+    };
+    auto line = [W](const zeVector2<float>& a, const zeVector2<float>& b)
+    {
+        glBegin(GL_LINES);
+        glVertex2f(a.X() * W, a.Y() * W);
+        glVertex2f(b.X() * W, b.Y() * W);
+        glEnd();
+    };
+
+    const int count = T->GetFeaturesCount();
+    if (count > 0)
+    {
+        const zeVector2<float> B = T->GetBarycenter();
+        m_TrackerBarycenter = Q(B.X(), B.Y());
+        if (m_DrawingFeatures > 2)
+        {
+            glBindTexture(GL_TEXTURE_2D, 0);
+            glColor4f(0.3f, 1.0f, 1.0f, 1.0f);
+            quad(m_TrackerBarycenter, 0.02f);
+        }
+        for (int i = 0; i < count; i++)
+        {
+            const zeTrackerFeature* f = T->GetFeature(i);
+            if (f == nullptr || !f->valid)
+                continue;
+            const zeVector2<float> p = Q(f->x, f->y);
+            const zeVector2<float> t = Q(f->tr_x, f->tr_y);
+            const zeVector2<float> v(f->vx, -f->vy);
+            const float speed = std::sqrt(v.X() * v.X() + v.Y() * v.Y());
+            glBindTexture(GL_TEXTURE_2D, 0);
+            glColor4f(1.0f, 0.0f, 0.0f, 1.0f);
+            if (f->val >= 0)
+                glColor4f(0.0f, 1.0f, 0.0f, 1.0f);
+            else if (f->val >= -5)
+                glColor4f(1.0f, 0.0f, 1.0f, 1.0f);
+            if (f->val < 0)
+                continue;
+            anyValid = true;
+            if (m_DrawingFeatures > 0)
+            {
+                glPointSize(4.0f);
+                glLineWidth(4.0f);
+                // The tracking data carries no links between features: no
+                // neighbour lines.
+                quad(p, 0.008f);
+            }
+            if (m_DrawingFeatures > 1)
+            {
+                quad(t, 0.008f);
+                glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+                line(p, t);
+            }
+            if (speed > 0.01f && speed < 0.1f)
+            {
+                anyMoving = true;
+                if (m_DrawingFeatures > 1)
+                {
+                    glColor4f(0.0f, 0.0f, 1.0f, 1.0f);
+                    glLineWidth(2.0f);
+                    line(p, zeVector2<float>(p.X() + v.X(), p.Y() + v.Y()));
+                }
+            }
+        }
+        if (!anyMoving)
+            m_MotionTimer.Stop();
+        else if (!m_MotionTimer.Started())
+            m_MotionTimer.Start();
+        if (!anyValid)
+            m_TrackerTimer.Stop();
+        else if (!m_TrackerTimer.Started())
+            m_TrackerTimer.Start();
+    }
+    glEnable(GL_TEXTURE_2D);
 }

@@ -11,6 +11,7 @@
 #include "config/zeConfig.h"
 #include "foundation/zeTimeManager.h"
 #include "math/zeMath.h"
+#include "media/zeTrackerData.h"
 #include "render/zeTexture.h"
 #include "render/zeTextureBuffer.h"
 #include "render/zeTextureMemory.h"
@@ -281,10 +282,7 @@ void zeEffectPlainSwarm::SetParticlePosition(zePlainSwarm* p)
             place(E + Rv);
             break;
         case PARTICLES_EMITTERTYPE_TRACKER:
-            // Without tracking data: LINEAR, PLANAR and VOLUMETRIC at the
-            // offset from the origin, CENTER stays.
-            if (placed)
-                place(Rv);
+            PlaceOnTracker(p, placed, Rv, Qv);
             break;
         case PARTICLES_EMITTERTYPE_SPIRAL:
             if (placed)
@@ -314,6 +312,63 @@ void zeEffectPlainSwarm::SetParticlePosition(zePlainSwarm* p)
         default:
             break;
     }
+}
+
+// The TRACKER emitter: on a valid feature of the last frame's tracking data
+// (one random try, then feature 0 and up to four more random ones), else on
+// the barycenter; CENTER always on the barycenter. Without tracking data
+// LINEAR, PLANAR and VOLUMETRIC go to the offset from the origin and CENTER
+// leaves the particle where it is.
+void zeEffectPlainSwarm::PlaceOnTracker(zePlainSwarm* p, bool placed, const zeVector3<float>& R,
+                                        const zeVector3<float>& Q)
+{
+    zeTrackerSystemData* T = m_pTrackerData;
+    const float s = m_EmitterSizeX;
+    auto at = [&](float x, float y)
+    {
+        p->Pos3d = zeVector3<float>(s * (x - 0.5f), s * (0.5f - y), 0.0f) + R;
+        p->Velocity = Q;
+    };
+    if (T == nullptr)
+    {
+        if (placed)
+        {
+            p->Pos3d = R;
+            p->Velocity = Q;
+        }
+        return;
+    }
+    if (placed)
+    {
+        // A feature index at or beyond the count is never looked up.
+        auto feature = [&](int k) -> zeTrackerFeature*
+        {
+            zeTrackerFeature* f = k >= 0 && k < T->GetFeaturesCount() ? T->GetFeature(k) : nullptr;
+            return f != nullptr && f->valid ? f : nullptr;
+        };
+        int n = T->GetFeaturesCount();
+        zeTrackerFeature* found = feature(static_cast<int>(std::floor(Rnd() * n)));
+        if (found == nullptr)
+        {
+            int k = 0;
+            for (int tries = 0;;)
+            {
+                found = feature(k);
+                n = T->GetFeaturesCount();
+                k = static_cast<int>(std::floor(Rnd() * n));
+                tries++;
+                if (found != nullptr || k >= n || tries >= 5)
+                    break;
+            }
+        }
+        if (found != nullptr)
+        {
+            at(found->x, found->y);
+            return;
+        }
+    }
+    const zeVector2<float> b = T->GetBarycenter();
+    at(b.X(), b.Y());
 }
 
 // ---------------------------------------------------------------- face construction
@@ -637,6 +692,13 @@ zeEffectPlainSwarm::zeForceField zeEffectPlainSwarm::BeginForces() const
 {
     const zePlainSwarmPhysics& ph = m_Physics;
     zeForceField f;
+    f.tracked = m_pTrackerData != nullptr;
+    f.trackerTarget = zeVector3<float>(0, 0, 0);
+    if (f.tracked)
+    {
+        const zeVector2<float> b = m_pTrackerData->GetBarycenter();
+        f.trackerTarget = zeVector3<float>(0.5f - b.X(), 0.5f - b.Y(), 0.0f);
+    }
     f.halfX = -ph.m_EmitterSize.X() / 2.0f;
     f.halfY = ph.m_EmitterSize.Y() / 2.0f;
     f.A = ph.m_AttractorVector;
@@ -691,9 +753,18 @@ __attribute__((always_inline)) inline void zeEffectPlainSwarm::ParticleForce(zeP
             p->Force = (f.A * t - p->Pos3d) * gm;
             break;
         }
+        case PARTICLES_ATTRACTORTYPE_TRACKER:
+            // Towards the barycenter mirrored about the centre; no
+            // attraction without tracking data.
+            if (f.tracked)
+            {
+                p->Force.X() = (f.trackerTarget.X() - p->Pos3d.X()) * gm;
+                p->Force.Y() = (f.trackerTarget.Y() - p->Pos3d.Y()) * gm;
+                p->Force.Z() = (f.trackerTarget.Z() - p->Pos3d.Z()) * gm;
+            }
+            break;
         default:
-            // SPHERE, TUBE, VERTEX, and TRACKER while no tracking data
-            // arrives: no attraction.
+            // SPHERE, TUBE, VERTEX: no attraction.
             break;
     }
     p->Force.X() -= p->Velocity.X() * f.viscosity;

@@ -1,5 +1,6 @@
 #include "zeOscSender.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -7,6 +8,7 @@
 #include <ip/UdpSocket.h>
 #include <osc/OscOutboundPacketStream.h>
 
+#include "media/zeTrackerData.h"
 #include "objects/zeConnector.h"
 #include "objects/zeEvent.h"
 #include "resources/zeIODevicePlugin.h"
@@ -87,7 +89,7 @@ const zeOscDeviceName s_DeviceNames[] = {
 zeOscSender::zeOscSender()
     : m_bDebug(false), m_pPacketStream(nullptr), m_pPacketBuffer(nullptr), m_iPacketBufferSize(0),
       m_SendZelvanApi(1), m_SendEvents(0), m_Port(3335), m_bDeleteEvents(false), m_fLatency(30.0f),
-      m_MaxEvents(10)
+      m_MaxEvents(10), m_bTrackerRefused(false)
 {
     SetName("oscsender");
     for (bool& selected : m_Selected)
@@ -343,6 +345,73 @@ void zeOscSender::Update(zeEventList* events)
         }
         inlet->Update(false);
     }
+
+    const int tracking = GetInletIndex("FEATURETRACKER");
+    inlet = tracking >= 0 ? m_Inlets.Get(tracking) : nullptr;
+    if (inlet != nullptr && inlet->Updated() && inlet->GetData() != nullptr)
+    {
+        const zeData& datum = *inlet->GetData();
+        if (datum.Type() == ZE_DATA_POINTER && datum.Size() == sizeof(zeTrackerSystemData))
+        {
+            m_bTrackerRefused = false;
+            if (datum.Pointer() != nullptr)
+            {
+                zeDatas list;
+                TrackingSummary(*static_cast<zeTrackerSystemData*>(datum.Pointer()), list);
+                SendToAll(list);
+            }
+        }
+        else if (!m_bTrackerRefused)
+        {
+            m_bTrackerRefused = true;
+            zeLogError(who + "FEATURETRACKER carries no tracking data (" + datum.TypeToText() +
+                       ", " + IntToStr(static_cast<int>(datum.Size())) + " bytes); not sent.");
+        }
+        inlet->Update(false);
+    }
+}
+
+void zeOscSender::TrackingSummary(zeTrackerSystemData& tracker, zeDatas& list)
+{
+    auto text = [&](const char* label) { list.Add(zeData(zeText0(label))); };
+    auto pair = [&](const zeVector2<float>& v)
+    {
+        list.Add(zeData(v.X()));
+        list.Add(zeData(v.Y()));
+    };
+    auto length = [](const zeVector2<float>& v)
+    { return static_cast<float>(std::sqrt(v.X() * v.X() + v.Y() * v.Y())); };
+
+    list.Add(zeData(tracker.GetValidFeatures()));
+    text("MAX");
+    pair(tracker.GetMin());
+    pair(tracker.GetMax());
+    text("BAR");
+    pair(tracker.GetBarycenter());
+    text("VAR");
+    const zeVector2<float> variance = tracker.GetVariance();
+    pair(variance);
+    list.Add(zeData(length(variance)));
+
+    const int zones = tracker.GetZoneCount();
+    text("MP");
+    for (int z = 0; z < zones; z++)
+        list.Add(zeData(tracker.GetPositionMatrix(tracker.ZoneToPosition(z))));
+    text("MM");
+    for (int z = 0; z < zones; z++)
+        list.Add(zeData(tracker.GetMotionMatrix(tracker.ZoneToPosition(z))));
+    text("MA");
+    for (int z = 0; z < zones; z++)
+        list.Add(zeData(tracker.GetAccelerationMatrix(tracker.ZoneToPosition(z))));
+
+    text("VEL");
+    const zeVector2<float> motion = tracker.GetBarycenterMotion();
+    list.Add(zeData(length(motion)));
+    pair(motion);
+    text("ACC");
+    const zeVector2<float> acceleration = tracker.GetBarycenterAcceleration();
+    list.Add(zeData(length(acceleration)));
+    pair(acceleration);
 }
 
 void zeOscSender::SendDataMessage(int host, zeDatas& data)

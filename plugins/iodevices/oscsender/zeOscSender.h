@@ -13,7 +13,14 @@
 //     data message);
 //   - the console's remote-control replies (device 20, code 333 data
 //     messages), when "send_zelvan_api" is on; the console deletes them;
-//   - what reaches its "DATAMESSAGE" and "DATAMESSAGES" inlets.
+//   - what reaches its "DATAMESSAGE" and "DATAMESSAGES" inlets;
+//   - a summary of the tracking data that reaches its "FEATURETRACKER"
+//     inlet: valid features, "MAX" min x, y, max x, y, "BAR" barycenter,
+//     "VAR" variance x, y and length, "MP", "MM", "MA" and the position,
+//     motion and acceleration counts of every zone, "VEL" and "ACC" length,
+//     x and y of the barycenter's motion and acceleration. The inlet must
+//     carry a pointer datum of the tracking data's size; anything else is
+//     refused with a log line.
 //
 // Parameters (reference numbers after the object's own three):
 //   3 hosts            TEXT  127.0.0.1 3335  host name or address, port
@@ -46,6 +53,8 @@ class OutboundPacketStream;
 class zeOscTransmitSocket;
 
 ZE_ARRAY(zeUdpTransmitSocketArray, zeOscTransmitSocket*);
+
+class zeTrackerSystemData;
 
 class zeOscSender : public zeIODevice
 {
@@ -80,6 +89,8 @@ public:
 
 private:
     void SendToAll(zeDatas& data);
+    // The summary of the tracking data as one list.
+    static void TrackingSummary(zeTrackerSystemData& tracker, zeDatas& list);
     void ReleaseSockets();
 
     bool m_bDebug;
@@ -98,4 +109,7 @@ private:
     bool m_bDeleteEvents;
     float m_fLatency;
     int m_MaxEvents;
+    // A "FEATURETRACKER" datum that is not tracking data was reported (once
+    // until tracking data arrives again).
+    bool m_bTrackerRefused;
 };

@@ -2,9 +2,10 @@
 
 #include "config/zeConfig.h"
 #include "foundation/zeDebug.h"
+#include "objects/zeConnector.h"
 #include "resources/zePluginExport.h"
 
-zeTuioReceiver::zeTuioReceiver() : m_pTuioListener(nullptr)
+zeTuioReceiver::zeTuioReceiver() : m_pTuioListener(nullptr), m_pTrackerSystemData(nullptr)
 {
     SetName("tuioreceiver");
 }
@@ -12,6 +13,14 @@ zeTuioReceiver::zeTuioReceiver() : m_pTuioListener(nullptr)
 zeTuioReceiver::~zeTuioReceiver()
 {
     Finish();
+    // Readers hold the data's address only through the inlets updated in the
+    // frame it was published; with the device gone nothing publishes it.
+    if (m_pTrackerSystemData != nullptr)
+    {
+        ClearFeatures();
+        delete m_pTrackerSystemData;
+        m_pTrackerSystemData = nullptr;
+    }
 }
 
 zeConfigDefinition* zeTuioReceiver::GetDefinition(zeConfigDefinition* definition)
@@ -70,11 +79,26 @@ void zeTuioReceiver::Update(zeEventList* events)
         outlet->Update(false);
     }
 
+    if (m_pTrackerSystemData == nullptr)
+    {
+        ZEDebug2->Push("zeTuioReceiver::UpdateParameters > creating zeTrackerSystemData() Object.");
+        m_pTrackerSystemData = new zeTrackerSystemData();
+        ZEDebug2->Message("zeTuioReceiver::UpdateParameters > zeTrackerSystemData() Object OK.");
+    }
+
     // The cursors' paths, from which the tracking data is built.
     if (m_pTuioListener != nullptr)
         m_pTuioListener->CollectPaths(m_PathFrame);
     else
         m_PathFrame.Clear();
+    RebuildTrackingData();
+
+    zeOutlet* tracker = m_pTuioListener != nullptr ? m_pTuioListener->GetTrackerOutlet() : nullptr;
+    if (tracker != nullptr && tracker->GetData() != nullptr)
+    {
+        tracker->GetData()->SetPointer(m_pTrackerSystemData, sizeof(zeTrackerSystemData));
+        tracker->Update(true);
+    }
 
     if (m_pTuioListener != nullptr)
     {
@@ -84,6 +108,86 @@ void zeTuioReceiver::Update(zeEventList* events)
     }
 
     zeZelvanObject::Update(events);
+}
+
+void zeTuioReceiver::ClearFeatures()
+{
+    zeTrackerFeatureArray* features = m_pTrackerSystemData->GetFeatures();
+    for (unsigned i = 0; i < features->Count(); i++)
+        delete features->GetRef(static_cast<int>(i));
+    features->Empty();
+}
+
+void zeTuioReceiver::RebuildTrackingData()
+{
+    zeTrackerSystemData* data = m_pTrackerSystemData;
+    ClearFeatures();
+    data->ResetMatrix();
+
+    // One feature per path point, at rest where it was seen. The list is
+    // sized once: it holds every point of every cursor's bounded path.
+    const int count = static_cast<int>(m_PathFrame.points.size());
+    zeTrackerFeatureArray* features = data->GetFeatures();
+    features->Init(count, nullptr);
+    for (int i = 0; i < count; i++)
+    {
+        const zeTuioPathFrame::Point& p = m_PathFrame.points[static_cast<size_t>(i)];
+        zeTrackerFeature* f = new zeTrackerFeature();
+        f->x = f->px = p.x;
+        f->y = f->py = p.y;
+        f->vx = f->vy = f->pvx = f->pvy = 0.0f;
+        f->ax = f->ay = f->pax = f->pay = 0.0f;
+        f->tx = f->ty = 0.0f;
+        f->valid = true;
+        f->val = 0;
+        data->SetPositionMatrix(p.x, p.y, 1);
+        features->GetRef(i) = f;
+    }
+
+    const zeVector2<float> lastBarycenter = data->GetBarycenter();
+    const zeVector2<float> lastMotion = data->GetBarycenterMotion();
+    data->SetBarycenter(0.0f, 0.0f);
+    data->SetBarycenterMotion(0.0f, 0.0f);
+    data->SetBarycenterAcceleration(0.0f, 0.0f);
+    data->SetMax(0.0f, 0.0f);
+    data->SetMin(0.0f, 0.0f);
+    // Positive when features were lost.
+    data->SetDeltaValidFeatures(data->GetValidFeatures() - count);
+    data->SetValidFeatures(count);
+    if (count < 1)
+        return;
+
+    const float n = static_cast<float>(count);
+    const float bx = m_PathFrame.sumX / n;
+    const float by = m_PathFrame.sumY / n;
+    const float mx = bx - lastBarycenter.X();
+    const float my = by - lastBarycenter.Y();
+    data->SetBarycenter(bx, by);
+    data->SetBarycenterMotion(mx, my);
+    data->SetBarycenterAcceleration(mx - lastMotion.X(), my - lastMotion.Y());
+    data->SetAbsoluteSpeedAverage(0.0f);
+    data->SetAbsoluteAccelerationAverage(0.0f);
+    data->SetAbsoluteTorqueAverage(0.0f);
+    data->SetMax(m_PathFrame.maxX, m_PathFrame.maxY);
+    data->SetMin(m_PathFrame.minX, m_PathFrame.minY);
+
+    float vx = 0.0f, vy = 0.0f;
+    for (unsigned i = 0; i < features->Count(); i++)
+    {
+        const zeTrackerFeature* f = features->GetRef(static_cast<int>(i));
+        if (f->val < 0)
+            continue;
+        vx += (f->x - bx) * (f->x - bx);
+        vy += (f->y - by) * (f->y - by);
+    }
+    data->SetVariance(vx / n, vy / n);
+    // The circular zones are placed around the barycenter just stored.
+    for (unsigned i = 0; i < features->Count(); i++)
+    {
+        const zeTrackerFeature* f = features->GetRef(static_cast<int>(i));
+        if (f->val >= 0)
+            data->SetPositionMatrixC(f->x, f->y, 1);
+    }
 }
 
 signed char zeTuioReceiver::GetStatus(int)

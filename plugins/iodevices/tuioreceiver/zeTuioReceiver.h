@@ -4,9 +4,14 @@
 //     added, moved or removed (see zeNetTUIOListener.h);
 //   - the outlets of the first four cursors: CURSORnTOUCHSTART, TOUCHON,
 //     TOUCHEND, TOUCHOFF, TOUCHMOVE (ints) and CURSORnX, CURSORnY (floats);
-//   - the TRACKERTUIORECEIVER outlet, found and kept for tracking data: the
-//     path points of every cursor are collected each frame (GetPathFrame),
-//     but not yet published as tracking data on that outlet.
+//   - the TRACKERTUIORECEIVER outlet: tracking data (zeTrackerSystemData)
+//     rebuilt every frame, one feature per path point of every cursor, with
+//     the barycenter, its motion and acceleration, minimum, maximum,
+//     variance and zone counts of those points.
+//
+// The tracking data is created by the first Update and lives as long as the
+// device: readers keep its address from frame to frame. Its features live
+// from one Update to the next.
 //
 // Parameters: "port" (3333), "host" (the address the port is bound on;
 // loopback unless set, "0.0.0.0" for every network), "verbose" (1: a log
@@ -14,6 +19,7 @@
 #ifndef ZE_TUIORECEIVER_ZETUIORECEIVER_H
 #define ZE_TUIORECEIVER_ZETUIORECEIVER_H
 
+#include "media/zeTrackerData.h"
 #include "objects/zeIODevice.h"
 #include "resources/zeIODevicePlugin.h"
 #include "zeNetTUIOListener.h"
@@ -49,9 +55,17 @@ public:
     zeNetTUIOListener* GetListener() { return m_pTuioListener; }
     // The path points of this frame's cursors (rebuilt by Update).
     const zeTuioPathFrame& GetPathFrame() const { return m_PathFrame; }
+    // The published tracking data; null before the first Update.
+    zeTrackerSystemData* GetTrackerSystemData() { return m_pTrackerSystemData; }
 
 private:
+    // Deletes the features of the previous frame and empties the list.
+    void ClearFeatures();
+    // Refills the tracking data from this frame's path points.
+    void RebuildTrackingData();
+
     zeNetTUIOListener* m_pTuioListener;
+    zeTrackerSystemData* m_pTrackerSystemData;
     zeTuioPathFrame m_PathFrame;
 };
 
