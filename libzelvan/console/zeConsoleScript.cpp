@@ -4,15 +4,13 @@
 // files and screenshots). Each function reads its arguments from stack index
 // 1 on (the table was removed by the callback), calls a console operation
 // and pushes its results; a missing object is logged and the script goes on.
-#include <cmath>
-#include <limits>
-
 #include "console/zeConsole.h"
 #include "foundation/zeTimer.h"
 #include "math/zeVector.h"
 #include "objects/zeEvent.h"
 #include "objects/zeIODevice.h"
 #include "objects/zeIODeviceManager.h"
+#include "objects/zeScriptArgs.h"
 #include "render/zeRenderManager.h"
 #include "resources/zeEffect.h"
 #include "resources/zeResourceManager.h"
@@ -56,75 +54,15 @@ const char* const kFunctions[] = {
 constexpr int kFunctionCount = static_cast<int>(sizeof(kFunctions) / sizeof(kFunctions[0]));
 static_assert(sizeof(kFunctions) / sizeof(kFunctions[0]) == 31, "31 console functions");
 
-// Argument i as an integer, truncated toward zero; NaN gives 0 and values
-// beyond the 32-bit range the nearest end of it.
-int ArgInt(lua_State* L, int i)
-{
-    const double d = lua_tonumber(L, i);
-    if (std::isnan(d))
-        return 0;
-    if (d >= static_cast<double>(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    if (d <= static_cast<double>(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    return static_cast<int>(d);
-}
+using zeScriptArgs::ArgInt;
+using zeScriptArgs::ArgText;
+using zeScriptArgs::SetVector;
 
-// Argument i as text; an empty text when it is neither a string nor a number
-// (nil, a table, a boolean).
-zeText0 ArgText(lua_State* L, int i)
-{
-    if (lua_type(L, i) != LUA_TSTRING && lua_type(L, i) != LUA_TNUMBER)
-        return zeText0("");
-    lua_pushvalue(L, i);
-    zeText0 t(lua_tostring(L, -1));
-    lua_pop(L, 1);
-    return t;
-}
-
+// The components of a vector datum; "invalid" when the datum holds none.
 template <class V>
 int PushVector(lua_State* L, const V* v, int n)
 {
-    if (v == nullptr)
-    {
-        lua_pushstring(L, "invalid");
-        return 1;
-    }
-    for (int k = 0; k < n; k++)
-        lua_pushnumber(L, static_cast<lua_Number>((*v)[k]));
-    return n;
-}
-
-// The components of a vector from the arguments read(0), read(1), ...
-template <class T, class Read>
-bool SetVector(zeVector2<T>* v, Read read)
-{
-    if (v == nullptr)
-        return false;
-    v->X() = read(0);
-    v->Y() = read(1);
-    return true;
-}
-template <class T, class Read>
-bool SetVector(zeVector3<T>* v, Read read)
-{
-    if (v == nullptr)
-        return false;
-    v->X() = read(0);
-    v->Y() = read(1);
-    v->Z() = read(2);
-    return true;
-}
-template <class T, class Read>
-bool SetVector(zeVector4<T>* v, Read read)
-{
-    if (v == nullptr)
-        return false;
-    v->X() = read(0);
-    v->Y() = read(1);
-    v->Z() = read(2);
-    v->W() = read(3);
-    return true;
+    return zeScriptArgs::PushVector(L, v, n, "invalid");
 }
 
 zeInlet* InletAt(zeZelvanObject* object, int position)
