@@ -65,6 +65,17 @@ int PushVector(lua_State* L, const V* v, int n)
     return zeScriptArgs::PushVector(L, v, n, "invalid");
 }
 
+// Whether the object that a script function was given exists; a missing one
+// is logged under the function's name and the script goes on.
+bool Found(const void* object, const char* function, int id)
+{
+    if (object != nullptr)
+        return true;
+    zeLogError(zeText0("in console script: ") + function +
+               " : object not founded : id:" + IntToStr(id));
+    return false;
+}
+
 zeInlet* InletAt(zeZelvanObject* object, int position)
 {
     zeInlets& inlets = object->GetInlets();
@@ -226,10 +237,7 @@ int zeConsole::luaSetObjectPreconf(zeLuaVirtualMachine& vm)
 int zeConsole::luaObjectEnable(zeLuaVirtualMachine& vm)
 {
     const int id = ArgInt(vm, 1);
-    if (GetObjectByIdx(id) == nullptr)
-        zeLogError(zeText0("in console script: ObjectEnable : object not founded : id:") +
-                   IntToStr(id));
-    else
+    if (Found(GetObjectByIdx(id), "ObjectEnable", id))
         ObjectEnable(id);
     return 0;
 }
@@ -237,10 +245,7 @@ int zeConsole::luaObjectEnable(zeLuaVirtualMachine& vm)
 int zeConsole::luaObjectDisable(zeLuaVirtualMachine& vm)
 {
     const int id = ArgInt(vm, 1);
-    if (GetObjectByIdx(id) == nullptr)
-        zeLogError(zeText0("in console script: ObjectDisable : object not founded : id:") +
-                   IntToStr(id));
-    else
+    if (Found(GetObjectByIdx(id), "ObjectDisable", id))
         ObjectDisable(id);
     return 0;
 }
@@ -297,12 +302,8 @@ int zeConsole::luaSetObjectCurrentValue(zeLuaVirtualMachine& vm)
 {
     const int id = ArgInt(vm, 1);
     zeZelvanObject* object = GetObjectByIdx(id);
-    if (object == nullptr)
-    {
-        zeLogError(zeText0("in console script: SetObjectCurrentValue : object not founded : id:") +
-                   IntToStr(id));
+    if (!Found(object, "SetObjectCurrentValue", id))
         return 0;
-    }
     object->GetConfig().SetCurrentValueIndex(ArgInt(vm, 2), ArgInt(vm, 3));
     return 0;
 }
@@ -505,12 +506,8 @@ int zeConsole::luaSetEffectState(zeLuaVirtualMachine& vm)
     lua_State* L = vm;
     const int id = ArgInt(L, 1);
     zeZelvanObject* object = GetObjectByIdx(id);
-    if (object == nullptr)
-    {
-        zeLogError(zeText0("in console script: SetEffectState : object not founded : id:") +
-                   IntToStr(id));
+    if (!Found(object, "SetEffectState", id))
         return 0;
-    }
     zeEffect* effect = EffectById(id);
     if (effect == nullptr)
         return 0;
@@ -533,10 +530,7 @@ int zeConsole::luaGetDeviceCode(zeLuaVirtualMachine& vm)
     const int code = ArgInt(vm, 2);
     int answer = -1;
     zeZelvanObject* object = GetObjectByIdx(id);
-    if (object == nullptr)
-        zeLogError(zeText0("in console script: GetDeviceCode : object not founded : id:") +
-                   IntToStr(id));
-    else if (object->GetType() == ZE_ZOB_IODEVICE)
+    if (Found(object, "GetDeviceCode", id) && object->GetType() == ZE_ZOB_IODEVICE)
     {
         zeIODevice* device = dynamic_cast<zeIODevice*>(object);
         if (device != nullptr && device->GetStatus(code) != 0)
@@ -552,10 +546,7 @@ int zeConsole::luaGetDeviceCodeId(zeLuaVirtualMachine& vm)
     const zeText0 name = ArgText(vm, 2);
     int answer = -1;
     zeZelvanObject* object = GetObjectByIdx(id);
-    if (object == nullptr)
-        zeLogError(zeText0("in console script: GetDeviceCodeId : object not founded : id:") +
-                   IntToStr(id));
-    else if (object->GetType() == ZE_ZOB_IODEVICE)
+    if (Found(object, "GetDeviceCodeId", id) && object->GetType() == ZE_ZOB_IODEVICE)
     {
         zeIODevice* device = dynamic_cast<zeIODevice*>(object);
         if (device != nullptr)
@@ -607,10 +598,7 @@ int zeConsole::luaScreenshot(zeLuaVirtualMachine& vm)
 int zeConsole::luaEffectPlay(zeLuaVirtualMachine& vm)
 {
     const int id = ArgInt(vm, 1);
-    if (EffectById(id) == nullptr)
-        zeLogError(zeText0("in console script: EffectPlay : object not founded : id:") +
-                   IntToStr(id));
-    else
+    if (Found(EffectById(id), "EffectPlay", id))
         EffectPlay(id);
     return 0;
 }
@@ -618,10 +606,7 @@ int zeConsole::luaEffectPlay(zeLuaVirtualMachine& vm)
 int zeConsole::luaEffectStop(zeLuaVirtualMachine& vm)
 {
     const int id = ArgInt(vm, 1);
-    if (EffectById(id) == nullptr)
-        zeLogError(zeText0("in console script: EffectStop : object not founded : id:") +
-                   IntToStr(id));
-    else
+    if (Found(EffectById(id), "EffectStop", id))
         EffectStop(id);
     return 0;
 }
@@ -629,10 +614,7 @@ int zeConsole::luaEffectStop(zeLuaVirtualMachine& vm)
 int zeConsole::luaEffectPause(zeLuaVirtualMachine& vm)
 {
     const int id = ArgInt(vm, 1);
-    if (EffectById(id) == nullptr)
-        zeLogError(zeText0("in console script: EffectPause : object not founded : id:") +
-                   IntToStr(id));
-    else
+    if (Found(EffectById(id), "EffectPause", id))
         EffectPause(id);
     return 0;
 }
