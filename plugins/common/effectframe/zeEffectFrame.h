@@ -118,4 +118,16 @@ double zeFrameEvalAt(zeConfig& config, zeParamReference reference, double angle)
 // The texture object a texture parameter's data holds; null when none.
 zeTexture* zeFrameTexture(zeConfig& config, zeParamReference reference);
 
+// The placement functions of a plug-in: three references each for the
+// translation, the rotation and the scale, x, y and z in consecutive
+// references starting at translate, rotate and scale.
+//
+// zeFrameAddPlacement defines the nine parameters, in the order
+// "translatex" to "translatez", "rotatex" to "rotatez", "scalex" to "scalez",
+// as functions of the tempo (0 by default, 1 for the scale).
+void zeFrameAddPlacement(zeConfigDefinition* def, int translate, int rotate, int scale);
+// Multiplies the current matrix by the placement at the tempo angle: the
+// translation, the rotations about x, y and z (degrees), then the scale.
+void zeFramePlace(zeConfig& config, double angle, int translate, int rotate, int scale);
+
 #endif
