@@ -98,6 +98,20 @@ void zeFrameWalkDeviceCodes(const zeEffect& effect, zeIODeviceManager* devices,
     }
 }
 
+// Runs f(effect) on every effect of one of the effect manager's lists, from
+// the first up to the list's first empty slot.
+template <class List, class F>
+void zeFrameEveryEffect(List& list, F&& f)
+{
+    for (int i = 0; i < static_cast<int>(list.Count()); i++)
+    {
+        zeEffect* effect = list.Get(i);
+        if (effect == nullptr)
+            return;
+        f(*effect);
+    }
+}
+
 // A parameter reference from a plug-in's own enumerator (an enumerator alone
 // would pick the configuration's by-position overloads).
 inline zeParamReference zeRef(int reference)
