@@ -6,12 +6,11 @@
 // numbers kept by values that bind nothing).
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "effectplugins/ze_effect_rig.h"
+#include "effectplugins/ze_library_symbols.h"
 #include "posteffects/flatfinish/zePostEffectFlatFinish.h"
 #include "resources/zePostPlugin.h"
 
@@ -20,6 +19,7 @@ namespace
 
 using zetest::Codes;
 using zetest::ConfigFile;
+using zetest::DefinedSymbols;
 using zetest::EffectRig;
 
 struct Library
@@ -41,32 +41,6 @@ const Library s_Libraries[] = {
     {"mastereffects", "mainstrip", "CreateMasterEffectFactory", "DestroyMasterEffectFactory"},
     {"mastereffects", "recallboard", "CreateMasterEffectFactory", "DestroyMasterEffectFactory"},
 };
-
-std::set<std::string> DefinedSymbols(const std::string& path)
-{
-    std::set<std::string> symbols;
-    FILE* pipe = popen(("nm -D --defined-only '" + path + "' 2>&1").c_str(), "r");
-    if (pipe == nullptr)
-        return symbols;
-    std::string output;
-    char buffer[512];
-    while (fgets(buffer, sizeof(buffer), pipe) != nullptr)
-        output += buffer;
-    if (pclose(pipe) != 0)
-    {
-        symbols.insert("nm failed: " + output);
-        return symbols;
-    }
-    std::istringstream lines(output);
-    std::string line;
-    while (std::getline(lines, line))
-    {
-        const std::string::size_type space = line.find_last_of(' ');
-        if (!line.empty())
-            symbols.insert(line.substr(space == std::string::npos ? 0 : space + 1));
-    }
-    return symbols;
-}
 
 TEST(EffectFrame, EachLibraryExportsOnlyItsFactoryPairAndNamesItsObjectsAfterItself)
 {
