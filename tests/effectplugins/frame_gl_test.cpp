@@ -6,12 +6,15 @@
 // numbers kept by values that bind nothing).
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <set>
 #include <string>
 
 #include "effectplugins/ze_effect_rig.h"
 #include "effectplugins/ze_library_symbols.h"
 #include "posteffects/flatfinish/zePostEffectFlatFinish.h"
+#include "resources/plugins/ze_plugin_test_util.h"
 #include "resources/zePostPlugin.h"
 
 namespace
@@ -65,9 +68,9 @@ TEST(EffectFrame, EachLibraryExportsOnlyItsFactoryPairAndNamesItsObjectsAfterIts
         EXPECT_STREQ(e->GetName(), lib.name);
         EXPECT_EQ(e->GetType(), type);
         const std::string path = rig.Modules().Path(lib.kind, lib.name);
-        EXPECT_TRUE(zetest::LibraryLoaded(path));
+        EXPECT_TRUE(zetest::IsLoaded(path));
         EXPECT_TRUE(rig.Remove(e));
-        EXPECT_FALSE(zetest::LibraryLoaded(path));
+        EXPECT_FALSE(zetest::IsLoaded(path));
     }
 }
 
@@ -116,9 +119,9 @@ TEST(EffectFrame, TwoObjectsShareOneLibraryUnloadedOnlyAfterBoth)
     EXPECT_EQ(rig.Effects().PostPlugins().Get(0)->GetObjectCount(), 2);
 
     EXPECT_TRUE(rig.Remove(first));
-    EXPECT_TRUE(zetest::LibraryLoaded(path));
+    EXPECT_TRUE(zetest::IsLoaded(path));
     EXPECT_TRUE(rig.Remove(second));
-    EXPECT_FALSE(zetest::LibraryLoaded(path));
+    EXPECT_FALSE(zetest::IsLoaded(path));
     EXPECT_EQ(rig.Effects().PostPlugins().Count(), 0u);
 }
 
