@@ -290,6 +290,22 @@ private:
     std::vector<zeEffect*> m_Made;
 };
 
+// An object of one of the effect kinds that only carries a name and is
+// active, for a test to add to the effect manager's lists itself.
+template <class Base>
+class Named : public Base
+{
+public:
+    explicit Named(const char* name)
+    {
+        this->SetName(name);
+        this->Activate();
+    }
+    bool Init() override { return true; }
+    bool Finish() override { return true; }
+    void Draw(zeTempo*, zeEffectState*) override {}
+};
+
 // A value of one label and further text data items (a "codes" value).
 inline std::string Codes(const std::vector<std::vector<std::string>>& actions)
 {
