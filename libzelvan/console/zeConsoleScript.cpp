@@ -4,15 +4,13 @@
 // files and screenshots). Each function reads its arguments from stack index
 // 1 on (the table was removed by the callback), calls a console operation
 // and pushes its results; a missing object is logged and the script goes on.
-#include <cmath>
-#include <limits>
-
 #include "console/zeConsole.h"
 #include "foundation/zeTimer.h"
 #include "math/zeVector.h"
 #include "objects/zeEvent.h"
 #include "objects/zeIODevice.h"
 #include "objects/zeIODeviceManager.h"
+#include "objects/zeScriptArgs.h"
 #include "render/zeRenderManager.h"
 #include "resources/zeEffect.h"
 #include "resources/zeResourceManager.h"
@@ -56,75 +54,26 @@ const char* const kFunctions[] = {
 constexpr int kFunctionCount = static_cast<int>(sizeof(kFunctions) / sizeof(kFunctions[0]));
 static_assert(sizeof(kFunctions) / sizeof(kFunctions[0]) == 31, "31 console functions");
 
-// Argument i as an integer, truncated toward zero; NaN gives 0 and values
-// beyond the 32-bit range the nearest end of it.
-int ArgInt(lua_State* L, int i)
-{
-    const double d = lua_tonumber(L, i);
-    if (std::isnan(d))
-        return 0;
-    if (d >= static_cast<double>(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    if (d <= static_cast<double>(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    return static_cast<int>(d);
-}
+using zeScriptArgs::ArgInt;
+using zeScriptArgs::ArgText;
+using zeScriptArgs::SetVector;
 
-// Argument i as text; an empty text when it is neither a string nor a number
-// (nil, a table, a boolean).
-zeText0 ArgText(lua_State* L, int i)
-{
-    if (lua_type(L, i) != LUA_TSTRING && lua_type(L, i) != LUA_TNUMBER)
-        return zeText0("");
-    lua_pushvalue(L, i);
-    zeText0 t(lua_tostring(L, -1));
-    lua_pop(L, 1);
-    return t;
-}
-
+// The components of a vector datum; "invalid" when the datum holds none.
 template <class V>
 int PushVector(lua_State* L, const V* v, int n)
 {
-    if (v == nullptr)
-    {
-        lua_pushstring(L, "invalid");
-        return 1;
-    }
-    for (int k = 0; k < n; k++)
-        lua_pushnumber(L, static_cast<lua_Number>((*v)[k]));
-    return n;
+    return zeScriptArgs::PushVector(L, v, n, "invalid");
 }
 
-// The components of a vector from the arguments read(0), read(1), ...
-template <class T, class Read>
-bool SetVector(zeVector2<T>* v, Read read)
+// Whether the object that a script function was given exists; a missing one
+// is logged under the function's name and the script goes on.
+bool Found(const void* object, const char* function, int id)
 {
-    if (v == nullptr)
-        return false;
-    v->X() = read(0);
-    v->Y() = read(1);
-    return true;
-}
-template <class T, class Read>
-bool SetVector(zeVector3<T>* v, Read read)
-{
-    if (v == nullptr)
-        return false;
-    v->X() = read(0);
-    v->Y() = read(1);
-    v->Z() = read(2);
-    return true;
-}
-template <class T, class Read>
-bool SetVector(zeVector4<T>* v, Read read)
-{
-    if (v == nullptr)
-        return false;
-    v->X() = read(0);
-    v->Y() = read(1);
-    v->Z() = read(2);
-    v->W() = read(3);
-    return true;
+    if (object != nullptr)
+        return true;
+    zeLogError(zeText0("in console script: ") + function +
+               " : object not founded : id:" + IntToStr(id));
+    return false;
 }
 
 zeInlet* InletAt(zeZelvanObject* object, int position)
@@ -288,10 +237,7 @@ int zeConsole::luaSetObjectPreconf(zeLuaVirtualMachine& vm)
 int zeConsole::luaObjectEnable(zeLuaVirtualMachine& vm)
 {
     const int id = ArgInt(vm, 1);
-    if (GetObjectByIdx(id) == nullptr)
-        zeLogError(zeText0("in console script: ObjectEnable : object not founded : id:") +
-                   IntToStr(id));
-    else
+    if (Found(GetObjectByIdx(id), "ObjectEnable", id))
         ObjectEnable(id);
     return 0;
 }
@@ -299,10 +245,7 @@ int zeConsole::luaObjectEnable(zeLuaVirtualMachine& vm)
 int zeConsole::luaObjectDisable(zeLuaVirtualMachine& vm)
 {
     const int id = ArgInt(vm, 1);
-    if (GetObjectByIdx(id) == nullptr)
-        zeLogError(zeText0("in console script: ObjectDisable : object not founded : id:") +
-                   IntToStr(id));
-    else
+    if (Found(GetObjectByIdx(id), "ObjectDisable", id))
         ObjectDisable(id);
     return 0;
 }
@@ -359,12 +302,8 @@ int zeConsole::luaSetObjectCurrentValue(zeLuaVirtualMachine& vm)
 {
     const int id = ArgInt(vm, 1);
     zeZelvanObject* object = GetObjectByIdx(id);
-    if (object == nullptr)
-    {
-        zeLogError(zeText0("in console script: SetObjectCurrentValue : object not founded : id:") +
-                   IntToStr(id));
+    if (!Found(object, "SetObjectCurrentValue", id))
         return 0;
-    }
     object->GetConfig().SetCurrentValueIndex(ArgInt(vm, 2), ArgInt(vm, 3));
     return 0;
 }
@@ -567,12 +506,8 @@ int zeConsole::luaSetEffectState(zeLuaVirtualMachine& vm)
     lua_State* L = vm;
     const int id = ArgInt(L, 1);
     zeZelvanObject* object = GetObjectByIdx(id);
-    if (object == nullptr)
-    {
-        zeLogError(zeText0("in console script: SetEffectState : object not founded : id:") +
-                   IntToStr(id));
+    if (!Found(object, "SetEffectState", id))
         return 0;
-    }
     zeEffect* effect = EffectById(id);
     if (effect == nullptr)
         return 0;
@@ -595,10 +530,7 @@ int zeConsole::luaGetDeviceCode(zeLuaVirtualMachine& vm)
     const int code = ArgInt(vm, 2);
     int answer = -1;
     zeZelvanObject* object = GetObjectByIdx(id);
-    if (object == nullptr)
-        zeLogError(zeText0("in console script: GetDeviceCode : object not founded : id:") +
-                   IntToStr(id));
-    else if (object->GetType() == ZE_ZOB_IODEVICE)
+    if (Found(object, "GetDeviceCode", id) && object->GetType() == ZE_ZOB_IODEVICE)
     {
         zeIODevice* device = dynamic_cast<zeIODevice*>(object);
         if (device != nullptr && device->GetStatus(code) != 0)
@@ -614,10 +546,7 @@ int zeConsole::luaGetDeviceCodeId(zeLuaVirtualMachine& vm)
     const zeText0 name = ArgText(vm, 2);
     int answer = -1;
     zeZelvanObject* object = GetObjectByIdx(id);
-    if (object == nullptr)
-        zeLogError(zeText0("in console script: GetDeviceCodeId : object not founded : id:") +
-                   IntToStr(id));
-    else if (object->GetType() == ZE_ZOB_IODEVICE)
+    if (Found(object, "GetDeviceCodeId", id) && object->GetType() == ZE_ZOB_IODEVICE)
     {
         zeIODevice* device = dynamic_cast<zeIODevice*>(object);
         if (device != nullptr)
@@ -669,10 +598,7 @@ int zeConsole::luaScreenshot(zeLuaVirtualMachine& vm)
 int zeConsole::luaEffectPlay(zeLuaVirtualMachine& vm)
 {
     const int id = ArgInt(vm, 1);
-    if (EffectById(id) == nullptr)
-        zeLogError(zeText0("in console script: EffectPlay : object not founded : id:") +
-                   IntToStr(id));
-    else
+    if (Found(EffectById(id), "EffectPlay", id))
         EffectPlay(id);
     return 0;
 }
@@ -680,10 +606,7 @@ int zeConsole::luaEffectPlay(zeLuaVirtualMachine& vm)
 int zeConsole::luaEffectStop(zeLuaVirtualMachine& vm)
 {
     const int id = ArgInt(vm, 1);
-    if (EffectById(id) == nullptr)
-        zeLogError(zeText0("in console script: EffectStop : object not founded : id:") +
-                   IntToStr(id));
-    else
+    if (Found(EffectById(id), "EffectStop", id))
         EffectStop(id);
     return 0;
 }
@@ -691,10 +614,7 @@ int zeConsole::luaEffectStop(zeLuaVirtualMachine& vm)
 int zeConsole::luaEffectPause(zeLuaVirtualMachine& vm)
 {
     const int id = ArgInt(vm, 1);
-    if (EffectById(id) == nullptr)
-        zeLogError(zeText0("in console script: EffectPause : object not founded : id:") +
-                   IntToStr(id));
-    else
+    if (Found(EffectById(id), "EffectPause", id))
         EffectPause(id);
     return 0;
 }

@@ -12,10 +12,8 @@
 
 #include "foundation/zeDebug.h"
 #include "math/zeVector.h"
+#include "objects/zeScriptArgs.h"
 #include "scripting/zeScriptManager.h"
-
-#include <cmath>
-#include <limits>
 
 namespace
 {
@@ -62,35 +60,9 @@ const char* const METHOD_NAMES[] = {
 const int METHOD_COUNT = static_cast<int>(sizeof(METHOD_NAMES) / sizeof(METHOD_NAMES[0]));
 static_assert(sizeof(METHOD_NAMES) / sizeof(METHOD_NAMES[0]) == 36, "36 object methods");
 
-// Argument i as an integer, truncated toward zero; NaN gives 0 and values
-// beyond the 32-bit range the nearest end of it.
-int ArgInt(lua_State* L, int i)
-{
-    double d = lua_tonumber(L, i);
-    if (std::isnan(d))
-        return 0;
-    if (d >= static_cast<double>(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    if (d <= static_cast<double>(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    return static_cast<int>(d);
-}
-
-long ArgLong(lua_State* L, int i)
-{
-    return static_cast<long>(ArgInt(L, i));
-}
-
-// Argument i as text; an empty text when it is neither a string nor a number.
-zeText0 ArgText(lua_State* L, int i)
-{
-    if (lua_type(L, i) != LUA_TSTRING && lua_type(L, i) != LUA_TNUMBER)
-        return zeText0("");
-    lua_pushvalue(L, i);
-    zeText0 t(lua_tostring(L, -1));
-    lua_pop(L, 1);
-    return t;
-}
+using zeScriptArgs::ArgInt;
+using zeScriptArgs::ArgText;
+using zeScriptArgs::SetVector;
 
 void PushZeros(lua_State* L, int n)
 {
@@ -98,66 +70,12 @@ void PushZeros(lua_State* L, int n)
         lua_pushnumber(L, 0);
 }
 
+// The components of a vector datum; a note that the inlet's data is not
+// updated when the datum holds none.
 template <class V>
 int PushComponents(lua_State* L, const V* v, int n)
 {
-    if (v == nullptr)
-    {
-        lua_pushstring(L, "inlet data not updated");
-        return 1;
-    }
-    for (int k = 0; k < n; ++k)
-        lua_pushnumber(L, static_cast<lua_Number>((*v)[k]));
-    return n;
-}
-
-void SetComponents2(zeVector2<long>* v, lua_State* L)
-{
-    if (v == nullptr)
-        return;
-    v->X() = ArgLong(L, 2);
-    v->Y() = ArgLong(L, 3);
-}
-void SetComponents3(zeVector3<long>* v, lua_State* L)
-{
-    if (v == nullptr)
-        return;
-    v->X() = ArgLong(L, 2);
-    v->Y() = ArgLong(L, 3);
-    v->Z() = ArgLong(L, 4);
-}
-void SetComponents4(zeVector4<long>* v, lua_State* L)
-{
-    if (v == nullptr)
-        return;
-    v->X() = ArgLong(L, 2);
-    v->Y() = ArgLong(L, 3);
-    v->Z() = ArgLong(L, 4);
-    v->W() = ArgLong(L, 5);
-}
-void SetComponents2(zeVector2<double>* v, lua_State* L)
-{
-    if (v == nullptr)
-        return;
-    v->X() = lua_tonumber(L, 2);
-    v->Y() = lua_tonumber(L, 3);
-}
-void SetComponents3(zeVector3<double>* v, lua_State* L)
-{
-    if (v == nullptr)
-        return;
-    v->X() = lua_tonumber(L, 2);
-    v->Y() = lua_tonumber(L, 3);
-    v->Z() = lua_tonumber(L, 4);
-}
-void SetComponents4(zeVector4<double>* v, lua_State* L)
-{
-    if (v == nullptr)
-        return;
-    v->X() = lua_tonumber(L, 2);
-    v->Y() = lua_tonumber(L, 3);
-    v->Z() = lua_tonumber(L, 4);
-    v->W() = lua_tonumber(L, 5);
+    return zeScriptArgs::PushVector(L, v, n, "inlet data not updated");
 }
 
 // The inlet at the index, null when the index is out of range or the slot
@@ -494,6 +412,8 @@ int zeZelvanObject::luaSetInletData(zeLuaVirtualMachine& vm)
         lua_pushstring(L, "data si null");
         return 1;
     }
+    auto whole = [L](int k) { return static_cast<long>(ArgInt(L, 2 + k)); };
+    auto real = [L](int k) { return static_cast<double>(lua_tonumber(L, 2 + k)); };
     int results = 0;
     switch (d->Type())
     {
@@ -509,22 +429,22 @@ int zeZelvanObject::luaSetInletData(zeLuaVirtualMachine& vm)
             d->SetDouble(lua_tonumber(L, 2));
             break;
         case ZE_DATA_VECTOR2I:
-            SetComponents2(d->Vector2i(), L);
+            SetVector(d->Vector2i(), whole);
             break;
         case ZE_DATA_VECTOR3I:
-            SetComponents3(d->Vector3i(), L);
+            SetVector(d->Vector3i(), whole);
             break;
         case ZE_DATA_VECTOR4I:
-            SetComponents4(d->Vector4i(), L);
+            SetVector(d->Vector4i(), whole);
             break;
         case ZE_DATA_VECTOR2F:
-            SetComponents2(d->Vector2d(), L);
+            SetVector(d->Vector2d(), real);
             break;
         case ZE_DATA_VECTOR3F:
-            SetComponents3(d->Vector3d(), L);
+            SetVector(d->Vector3d(), real);
             break;
         case ZE_DATA_VECTOR4F:
-            SetComponents4(d->Vector4d(), L);
+            SetVector(d->Vector4d(), real);
             break;
         case ZE_DATA_TEXT:
             d->SetText(ArgText(L, 2));

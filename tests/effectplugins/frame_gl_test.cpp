@@ -6,13 +6,15 @@
 // numbers kept by values that bind nothing).
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <dlfcn.h>
+
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "effectplugins/ze_effect_rig.h"
+#include "effectplugins/ze_library_symbols.h"
 #include "posteffects/flatfinish/zePostEffectFlatFinish.h"
+#include "resources/plugins/ze_plugin_test_util.h"
 #include "resources/zePostPlugin.h"
 
 namespace
@@ -20,6 +22,7 @@ namespace
 
 using zetest::Codes;
 using zetest::ConfigFile;
+using zetest::DefinedSymbols;
 using zetest::EffectRig;
 
 struct Library
@@ -41,32 +44,6 @@ const Library s_Libraries[] = {
     {"mastereffects", "mainstrip", "CreateMasterEffectFactory", "DestroyMasterEffectFactory"},
     {"mastereffects", "recallboard", "CreateMasterEffectFactory", "DestroyMasterEffectFactory"},
 };
-
-std::set<std::string> DefinedSymbols(const std::string& path)
-{
-    std::set<std::string> symbols;
-    FILE* pipe = popen(("nm -D --defined-only '" + path + "' 2>&1").c_str(), "r");
-    if (pipe == nullptr)
-        return symbols;
-    std::string output;
-    char buffer[512];
-    while (fgets(buffer, sizeof(buffer), pipe) != nullptr)
-        output += buffer;
-    if (pclose(pipe) != 0)
-    {
-        symbols.insert("nm failed: " + output);
-        return symbols;
-    }
-    std::istringstream lines(output);
-    std::string line;
-    while (std::getline(lines, line))
-    {
-        const std::string::size_type space = line.find_last_of(' ');
-        if (!line.empty())
-            symbols.insert(line.substr(space == std::string::npos ? 0 : space + 1));
-    }
-    return symbols;
-}
 
 TEST(EffectFrame, EachLibraryExportsOnlyItsFactoryPairAndNamesItsObjectsAfterItself)
 {
@@ -91,9 +68,9 @@ TEST(EffectFrame, EachLibraryExportsOnlyItsFactoryPairAndNamesItsObjectsAfterIts
         EXPECT_STREQ(e->GetName(), lib.name);
         EXPECT_EQ(e->GetType(), type);
         const std::string path = rig.Modules().Path(lib.kind, lib.name);
-        EXPECT_TRUE(zetest::LibraryLoaded(path));
+        EXPECT_TRUE(zetest::IsLoaded(path));
         EXPECT_TRUE(rig.Remove(e));
-        EXPECT_FALSE(zetest::LibraryLoaded(path));
+        EXPECT_FALSE(zetest::IsLoaded(path));
     }
 }
 
@@ -142,9 +119,9 @@ TEST(EffectFrame, TwoObjectsShareOneLibraryUnloadedOnlyAfterBoth)
     EXPECT_EQ(rig.Effects().PostPlugins().Get(0)->GetObjectCount(), 2);
 
     EXPECT_TRUE(rig.Remove(first));
-    EXPECT_TRUE(zetest::LibraryLoaded(path));
+    EXPECT_TRUE(zetest::IsLoaded(path));
     EXPECT_TRUE(rig.Remove(second));
-    EXPECT_FALSE(zetest::LibraryLoaded(path));
+    EXPECT_FALSE(zetest::IsLoaded(path));
     EXPECT_EQ(rig.Effects().PostPlugins().Count(), 0u);
 }
 

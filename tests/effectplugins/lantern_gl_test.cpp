@@ -24,21 +24,7 @@ namespace
 using zetest::Codes;
 using zetest::ConfigFile;
 using zetest::EffectRig;
-
-// Objects of each kind that only carry a name, added to the lists by the test.
-template <class Base>
-class Named : public Base
-{
-public:
-    explicit Named(const char* name)
-    {
-        this->SetName(name);
-        this->Activate();
-    }
-    bool Init() override { return true; }
-    bool Finish() override { return true; }
-    void Draw(zeTempo*, zeEffectState*) override {}
-};
+using zetest::Named;
 
 class NamedMaster : public Named<zeMasterEffect>
 {

@@ -20,21 +20,7 @@ namespace
 using zetest::Codes;
 using zetest::ConfigFile;
 using zetest::EffectRig;
-
-// Effects of two kinds that only carry a state, added to the lists by the test.
-template <class Base>
-class Plain : public Base
-{
-public:
-    explicit Plain(const char* name)
-    {
-        this->SetName(name);
-        this->Activate();
-    }
-    bool Init() override { return true; }
-    bool Finish() override { return true; }
-    void Draw(zeTempo*, zeEffectState*) override {}
-};
+using zetest::Named;
 
 // The fields the actions change, in this order.
 enum Field
@@ -111,8 +97,9 @@ protected:
     std::vector<zeEffect*> Reached() { return {strip, &effect, &post}; }
 
     // Declared before the rig: the rig's lists point at them until it goes.
-    Plain<zeEffect> effect{"effect"};
-    Plain<zePostEffect> post{"post"};
+    // Effects of two kinds that only carry a state, added to the lists here.
+    Named<zeEffect> effect{"effect"};
+    Named<zePostEffect> post{"post"};
     zeConsoleState console;
     EffectRig rig;
     zeMasterEffectMainStrip* strip = nullptr;

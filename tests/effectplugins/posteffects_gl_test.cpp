@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "effectplugins/ze_effect_pixels.h"
 #include "effectplugins/ze_effect_rig.h"
 #include "objects/zeEvent.h"
 #include "posteffects/debug/zePostEffectDebug.h"
@@ -32,13 +33,7 @@ using zetest::Param;
 // Whether the pixel at (x, y) is the colour, to within a few levels.
 ::testing::AssertionResult PixelIs(EffectRig& rig, int x, int y, int r, int g, int b)
 {
-    unsigned char p[4];
-    rig.Pixel(x, y, p);
-    if (std::abs(p[0] - r) <= 8 && std::abs(p[1] - g) <= 8 && std::abs(p[2] - b) <= 8)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "pixel (" << x << ", " << y << ") is " << int(p[0]) << " " << int(p[1]) << " "
-           << int(p[2]) << ", not " << r << " " << g << " " << b;
+    return zetest::PixelNear(rig, x, y, r, g, b, 8);
 }
 
 class PostEffects : public ::testing::Test

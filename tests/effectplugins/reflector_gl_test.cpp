@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "effectplugins/ze_effect_pixels.h"
 #include "effectplugins/ze_effect_rig.h"
 #include "preeffects/reflector/zePreEffectReflector.h"
 #include "render/zeRenderManager.h"
@@ -23,15 +24,10 @@ using zetest::EffectRig;
 using zetest::One;
 using zetest::Param;
 
+// Whether the pixel at (x, y) is the colour, to within 12 levels.
 ::testing::AssertionResult PixelIs(EffectRig& rig, int x, int y, int r, int g, int b)
 {
-    unsigned char p[4];
-    rig.Pixel(x, y, p);
-    if (std::abs(p[0] - r) <= 12 && std::abs(p[1] - g) <= 12 && std::abs(p[2] - b) <= 12)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "pixel (" << x << ", " << y << ") is " << int(p[0]) << " " << int(p[1]) << " "
-           << int(p[2]) << ", not " << r << " " << g << " " << b;
+    return zetest::PixelNear(rig, x, y, r, g, b, 12);
 }
 
 // n point records that leave coordinates where they are (strength and

@@ -8,8 +8,6 @@
 // Include after gtest (X11 defines None and Bool).
 #pragma once
 
-#include <dlfcn.h>
-
 #include <FreeImage.h>
 
 #include <filesystem>
@@ -31,16 +29,6 @@
 
 namespace zetest
 {
-
-// True when the library at path is loaded in this process.
-inline bool LibraryLoaded(const std::string& path)
-{
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
-    if (handle == nullptr)
-        return false;
-    dlclose(handle);
-    return true;
-}
 
 // A modules folder whose kind folders hold links to every built plug-in of
 // the run tree and every test plug-in; the loaders use it while it exists.
@@ -300,6 +288,22 @@ private:
     zeIODevice* m_pKeys = nullptr;
     zeTempo m_Tempo;
     std::vector<zeEffect*> m_Made;
+};
+
+// An object of one of the effect kinds that only carries a name and is
+// active, for a test to add to the effect manager's lists itself.
+template <class Base>
+class Named : public Base
+{
+public:
+    explicit Named(const char* name)
+    {
+        this->SetName(name);
+        this->Activate();
+    }
+    bool Init() override { return true; }
+    bool Finish() override { return true; }
+    void Draw(zeTempo*, zeEffectState*) override {}
 };
 
 // A value of one label and further text data items (a "codes" value).

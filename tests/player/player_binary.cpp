@@ -8,10 +8,8 @@
 // finds ../../data and ../../plugins as it does when installed.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <chrono>
 #include <csignal>
-#include <cstdio>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -26,6 +24,7 @@
 #include "objects/zeIODeviceManager.h"
 #include "resources/zeDataManager.h"
 #include "ze_gl_context.h"
+#include "player/ze_player_shell.h"
 #include "ze_test_util.h"
 
 using namespace zetest;
@@ -241,19 +240,6 @@ public:
 private:
     Display* m_display = nullptr;
 };
-
-std::string Shell(const std::string& command)
-{
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return out;
-    std::array<char, 512> buffer;
-    while (fgets(buffer.data(), buffer.size(), pipe) != nullptr)
-        out += buffer.data();
-    pclose(pipe);
-    return out;
-}
 
 // "W x H at (X, Y)" as xwininfo measures the window.
 std::string XWinInfo(Window window)

@@ -5,9 +5,7 @@
 // without plug-ins; the frame's input is polled before each player frame.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -27,6 +25,7 @@
 #include "resources/zeResourceManager.h"
 #include "zePlayer.h"
 #include "zeSDL_IODeviceManager.h"
+#include "player/ze_player_shell.h"
 #include "ze_test_util.h"
 
 using namespace zetest;
@@ -34,19 +33,6 @@ namespace fs = std::filesystem;
 
 namespace
 {
-
-std::string Shell(const std::string& command)
-{
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return out;
-    std::array<char, 512> buffer;
-    while (fgets(buffer.data(), buffer.size(), pipe) != nullptr)
-        out += buffer.data();
-    pclose(pipe);
-    return out;
-}
 
 struct Geometry
 {

@@ -4,11 +4,10 @@
 // on a master effect; each plug-in exports only its two factory functions.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <set>
-#include <sstream>
 #include <string>
 
+#include "effectplugins/ze_library_symbols.h"
 #include "resources/plugins/ze_plugin_test_util.h"
 #include "resources/zeEffect.h"
 #include "resources/zeEffectManager.h"
@@ -19,6 +18,8 @@
 
 namespace
 {
+
+using zetest::DefinedSymbols;
 
 struct KindCase
 {
@@ -273,33 +274,6 @@ TEST_F(EffectPluginsTest, SequenceGetsTheMasterSetupOnlyAsAMasterEffect)
     EXPECT_FALSE(zetest::IsLoaded(masterPath));
     EXPECT_EQ(m_Manager.MasterPlugins().Count(), 0u);
     EXPECT_EQ(m_Manager.AllEffects().Count(), 0u);
-}
-
-// The dynamic symbols that the library at path defines.
-std::set<std::string> DefinedSymbols(const std::string& path)
-{
-    std::set<std::string> symbols;
-    FILE* pipe = popen(("nm -D --defined-only '" + path + "' 2>&1").c_str(), "r");
-    if (pipe == nullptr)
-        return symbols;
-    std::string output;
-    char buffer[512];
-    while (fgets(buffer, sizeof(buffer), pipe) != nullptr)
-        output += buffer;
-    if (pclose(pipe) != 0)
-    {
-        symbols.insert("nm failed: " + output);
-        return symbols;
-    }
-    std::istringstream lines(output);
-    std::string line;
-    while (std::getline(lines, line))
-    {
-        const std::string::size_type space = line.find_last_of(' ');
-        if (!line.empty())
-            symbols.insert(line.substr(space == std::string::npos ? 0 : space + 1));
-    }
-    return symbols;
 }
 
 TEST(EffectPluginExports, OnlyTheirTwoFactoryFunctions)

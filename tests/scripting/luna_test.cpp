@@ -12,6 +12,7 @@
 #include "scripting/zeP5.h"
 #include "scripting/zeScript.h"
 #include "scripting/zeScriptManager.h"
+#include "scripting/ze_lua_run.h"
 #include "ze_log_util.h"
 
 namespace
@@ -36,15 +37,7 @@ protected:
     void TearDown() override { EXPECT_EQ(lua_gettop(L), m_Top); }
 
     // Runs a Lua text; false (reported by the interpreter) when it fails.
-    bool Run(const std::string& text)
-    {
-        const int top = lua_gettop(L);
-        const bool ok =
-            zeScript::mvm().RunBuffer(reinterpret_cast<const unsigned char*>(text.data()),
-                                      static_cast<unsigned int>(text.size()), "luna");
-        lua_settop(L, top);
-        return ok;
-    }
+    bool Run(const std::string& text) { return zetest::RunLua(text, "luna"); }
 
     std::string Global(const char* name)
     {

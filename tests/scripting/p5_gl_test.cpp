@@ -16,6 +16,7 @@
 #include "scripting/zeP5.h"
 #include "scripting/zeScript.h"
 #include "scripting/zeScriptManager.h"
+#include "scripting/ze_lua_run.h"
 
 #include "ze_config_util.h"
 #include "ze_gl_context.h"
@@ -60,15 +61,7 @@ protected:
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }
 
-    bool Run(const std::string& text)
-    {
-        const int top = lua_gettop(L);
-        const bool ok =
-            zeScript::mvm().RunBuffer(reinterpret_cast<const unsigned char*>(text.data()),
-                                      static_cast<unsigned int>(text.size()), "p5");
-        lua_settop(L, top);
-        return ok;
-    }
+    bool Run(const std::string& text) { return zetest::RunLua(text, "p5"); }
 
     // The pixel at (x, y) in GL units (-1 to 1).
     Rgba At(float x, float y)

@@ -98,6 +98,20 @@ void zeFrameWalkDeviceCodes(const zeEffect& effect, zeIODeviceManager* devices,
     }
 }
 
+// Runs f(effect) on every effect of one of the effect manager's lists, from
+// the first up to the list's first empty slot.
+template <class List, class F>
+void zeFrameEveryEffect(List& list, F&& f)
+{
+    for (int i = 0; i < static_cast<int>(list.Count()); i++)
+    {
+        zeEffect* effect = list.Get(i);
+        if (effect == nullptr)
+            return;
+        f(*effect);
+    }
+}
+
 // A parameter reference from a plug-in's own enumerator (an enumerator alone
 // would pick the configuration's by-position overloads).
 inline zeParamReference zeRef(int reference)
@@ -117,5 +131,17 @@ double zeFrameEvalAt(const zeData& data, double angle);
 double zeFrameEvalAt(zeConfig& config, zeParamReference reference, double angle);
 // The texture object a texture parameter's data holds; null when none.
 zeTexture* zeFrameTexture(zeConfig& config, zeParamReference reference);
+
+// The placement functions of a plug-in: three references each for the
+// translation, the rotation and the scale, x, y and z in consecutive
+// references starting at translate, rotate and scale.
+//
+// zeFrameAddPlacement defines the nine parameters, in the order
+// "translatex" to "translatez", "rotatex" to "rotatez", "scalex" to "scalez",
+// as functions of the tempo (0 by default, 1 for the scale).
+void zeFrameAddPlacement(zeConfigDefinition* def, int translate, int rotate, int scale);
+// Multiplies the current matrix by the placement at the tempo angle: the
+// translation, the rotations about x, y and z (degrees), then the scale.
+void zeFramePlace(zeConfig& config, double angle, int translate, int rotate, int scale);
 
 #endif

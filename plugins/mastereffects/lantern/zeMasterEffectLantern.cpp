@@ -10,20 +10,6 @@
 namespace
 {
 
-// Runs f on every element of the list from the first up to its first empty
-// slot.
-template <class List, class F>
-void Walk(List& list, F&& f)
-{
-    for (int i = 0; i < static_cast<int>(list.Count()); i++)
-    {
-        zeEffect* effect = list.Get(i);
-        if (effect == nullptr)
-            return;
-        f(*effect);
-    }
-}
-
 // A switch is 1 when on and -1 when off: negating it toggles it.
 void Toggle(ZEswitch& s)
 {
@@ -83,32 +69,34 @@ void zeMasterEffectLantern::Perform(int action)
             Toggle(console.framelimiter);
             break;
         case 6:
-            Walk(m_pEffectManager->Effects(), [](zeEffect& e) { e.Deactivate(); });
+            zeFrameEveryEffect(m_pEffectManager->Effects(), [](zeEffect& e) { e.Deactivate(); });
             break;
         case 7:
-            Walk(m_pEffectManager->PreEffects(), [](zeEffect& e) { e.Deactivate(); });
-            Walk(m_pEffectManager->PostEffects(), [](zeEffect& e) { e.Deactivate(); });
-            Walk(m_pEffectManager->PreEffects(),
-                 [](zeEffect& e)
-                 {
-                     if (e.GetName() == "erase")
-                         e.Activate();
-                 });
+            zeFrameEveryEffect(m_pEffectManager->PreEffects(), [](zeEffect& e) { e.Deactivate(); });
+            zeFrameEveryEffect(m_pEffectManager->PostEffects(),
+                               [](zeEffect& e) { e.Deactivate(); });
+            zeFrameEveryEffect(m_pEffectManager->PreEffects(),
+                               [](zeEffect& e)
+                               {
+                                   if (e.GetName() == "erase")
+                                       e.Activate();
+                               });
             break;
         case 8:
-            Walk(m_pEffectManager->MasterEffects(),
-                 [this](zeEffect& e)
-                 {
-                     const zeText0& name = e.GetName();
-                     if (name != "lantern" && name != "mainstrip" && name != "recallboard")
-                     {
-                         if (e.Activated())
-                             e.Deactivate();
-                         else
-                             e.Activate();
-                     }
-                     m_bShowIndicator = !e.Activated();
-                 });
+            zeFrameEveryEffect(m_pEffectManager->MasterEffects(),
+                               [this](zeEffect& e)
+                               {
+                                   const zeText0& name = e.GetName();
+                                   if (name != "lantern" && name != "mainstrip" &&
+                                       name != "recallboard")
+                                   {
+                                       if (e.Activated())
+                                           e.Deactivate();
+                                       else
+                                           e.Activate();
+                                   }
+                                   m_bShowIndicator = !e.Activated();
+                               });
             break;
         default:
             // 3 and 9 on do nothing.

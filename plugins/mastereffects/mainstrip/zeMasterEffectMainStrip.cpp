@@ -10,20 +10,6 @@
 namespace
 {
 
-// Runs f on every effect of the list from the first up to its first empty
-// slot.
-template <class F>
-void EveryEffect(zeEffectsArray& list, F&& f)
-{
-    for (int i = 0; i < static_cast<int>(list.Count()); i++)
-    {
-        zeEffect* effect = list.Get(i);
-        if (effect == nullptr)
-            return;
-        f(*effect);
-    }
-}
-
 double Limit(double x, double low, double high)
 {
     if (x > high)
@@ -70,13 +56,13 @@ void zeMasterEffectMainStrip::Synchronize()
 {
     if (m_pEffectManager == nullptr)
         return;
-    EveryEffect(m_pEffectManager->AllEffects(),
-                [](zeEffect& e)
-                {
-                    zeEffectState state = e.GetEffectState();
-                    state.synchronized = ZE_ON;
-                    e.SetEffectState(state);
-                });
+    zeFrameEveryEffect(m_pEffectManager->AllEffects(),
+                       [](zeEffect& e)
+                       {
+                           zeEffectState state = e.GetEffectState();
+                           state.synchronized = ZE_ON;
+                           e.SetEffectState(state);
+                       });
 }
 
 void zeMasterEffectMainStrip::Perform(int action, float v)
@@ -85,22 +71,22 @@ void zeMasterEffectMainStrip::Perform(int action, float v)
     zeTempo& console = m_pConsoleState->tempo;
     auto delta = [&](double d)
     {
-        EveryEffect(all, [d](zeEffect& e) { e.TempoDelta(d); });
+        zeFrameEveryEffect(all, [d](zeEffect& e) { e.TempoDelta(d); });
         console.m_Delta = Limit(console.m_Delta + d, DeltaMin, DeltaMax);
     };
     auto factor = [&](double f)
     {
-        EveryEffect(all, [f](zeEffect& e) { e.TempoFactor(f); });
+        zeFrameEveryEffect(all, [f](zeEffect& e) { e.TempoFactor(f); });
         console.m_Factor = Limit(console.m_Factor + f, FactorMin, FactorMax);
     };
-    auto alpha = [&](double a) { EveryEffect(all, [a](zeEffect& e) { e.Alpha(a); }); };
+    auto alpha = [&](double a) { zeFrameEveryEffect(all, [a](zeEffect& e) { e.Alpha(a); }); };
     auto tint = [&](double c, double s, double val)
-    { EveryEffect(all, [=](zeEffect& e) { e.TintCSV(c, s, val); }); };
+    { zeFrameEveryEffect(all, [=](zeEffect& e) { e.TintCSV(c, s, val); }); };
 
     switch (action)
     {
         case 0:
-            EveryEffect(all, [](zeEffect& e) { e.Synchronize(); });
+            zeFrameEveryEffect(all, [](zeEffect& e) { e.Synchronize(); });
             break;
         case 1:
             delta(DeltaStep);
@@ -127,10 +113,10 @@ void zeMasterEffectMainStrip::Perform(int action, float v)
             alpha(v);
             break;
         case 11:
-            EveryEffect(all, [v](zeEffect& e) { e.Amplitude(v); });
+            zeFrameEveryEffect(all, [v](zeEffect& e) { e.Amplitude(v); });
             break;
         case 14:
-            EveryEffect(all, [v](zeEffect& e) { e.Magnitude(v); });
+            zeFrameEveryEffect(all, [v](zeEffect& e) { e.Magnitude(v); });
             break;
         case 17:
             tint(0.0, 0.0, v);

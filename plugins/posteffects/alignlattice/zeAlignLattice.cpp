@@ -61,15 +61,7 @@ zeConfigDefinition* zeAlignLattice::GetDefinition(zeConfigDefinition* definition
     if (def == nullptr)
         return def;
     def->Add("texture", ZE_PARAM_TEXTURE, TEXTURE, zeValue("Default", "TXT"), "");
-    def->Add("translatex", ZE_PARAM_TRANSLATEX, TRANSLATEX, zeValue("0.0", "FUNCTION"), "");
-    def->Add("translatey", ZE_PARAM_TRANSLATEY, TRANSLATEY, zeValue("0.0", "FUNCTION"), "");
-    def->Add("translatez", ZE_PARAM_TRANSLATEZ, TRANSLATEZ, zeValue("0.0", "FUNCTION"), "");
-    def->Add("rotatex", ZE_PARAM_ROTATEX, ROTATEX, zeValue("0.0", "FUNCTION"), "");
-    def->Add("rotatey", ZE_PARAM_ROTATEY, ROTATEY, zeValue("0.0", "FUNCTION"), "");
-    def->Add("rotatez", ZE_PARAM_ROTATEZ, ROTATEZ, zeValue("0.0", "FUNCTION"), "");
-    def->Add("scalex", ZE_PARAM_SCALEX, SCALEX, zeValue("1.0", "FUNCTION"), "");
-    def->Add("scaley", ZE_PARAM_SCALEY, SCALEY, zeValue("1.0", "FUNCTION"), "");
-    def->Add("scalez", ZE_PARAM_SCALEZ, SCALEZ, zeValue("1.0", "FUNCTION"), "");
+    zeFrameAddPlacement(def, TRANSLATEX, ROTATEX, SCALEX);
     def->Add("showgrid", ZE_PARAM_NUM, SHOWGRID, zeValue("1.0", "NUM"), "");
     return def;
 }
@@ -117,14 +109,7 @@ void zeAlignLattice::Draw(zeTempo* tempo, zeEffectState* parent)
     glPushMatrix();
     glLoadIdentity();
 
-    const double angle = m_EffectState.tempo.m_Angle;
-    auto at = [&](int reference)
-    { return static_cast<float>(zeFrameEvalAt(m_Config, zeRef(reference), angle)); };
-    glTranslatef(at(TRANSLATEX), at(TRANSLATEY), at(TRANSLATEZ));
-    glRotatef(at(ROTATEX), 1.0f, 0.0f, 0.0f);
-    glRotatef(at(ROTATEY), 0.0f, 1.0f, 0.0f);
-    glRotatef(at(ROTATEZ), 0.0f, 0.0f, 1.0f);
-    glScalef(at(SCALEX), at(SCALEY), at(SCALEZ));
+    zeFramePlace(m_Config, m_EffectState.tempo.m_Angle, TRANSLATEX, ROTATEX, SCALEX);
 
     SetColor(m_Config[zeRef(COLOR)].GetValue(-1), m_Config[zeRef(ALPHA)].GetValue(-1),
              m_EffectState);

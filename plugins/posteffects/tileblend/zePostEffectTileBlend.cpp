@@ -317,13 +317,7 @@ void zePostEffectTileBlend::Draw(zeTempo* tempo, zeEffectState* parent)
     glEnable(GL_BLEND);
 
     const double angle = m_EffectState.tempo.m_Angle;
-    auto at = [&](int reference)
-    { return static_cast<float>(zeFrameEvalAt(m_Config, zeRef(reference), angle)); };
-    glTranslatef(at(TRANSLATEX), at(TRANSLATEY), at(TRANSLATEZ));
-    glRotatef(at(ROTATEX), 1.0f, 0.0f, 0.0f);
-    glRotatef(at(ROTATEY), 0.0f, 1.0f, 0.0f);
-    glRotatef(at(ROTATEZ), 0.0f, 0.0f, 1.0f);
-    glScalef(at(SCALEX), at(SCALEY), at(SCALEZ));
+    zeFramePlace(m_Config, angle, TRANSLATEX, ROTATEX, SCALEX);
 
     SetColor(m_Config[zeRef(COLOR)].GetValue(-1), m_Config[zeRef(ALPHA)].GetValue(-1),
              m_EffectState);

@@ -80,15 +80,7 @@ zeConfigDefinition* zeWarpMesh::GetDefinition(zeConfigDefinition* definition)
     def->Add("texcoord_y1", ZE_PARAM_FUNCTION, TEXCOORD_Y1, zeValue("0.0", "FUNCTION"), "");
     def->Add("texcoord_x2", ZE_PARAM_FUNCTION, TEXCOORD_X2, zeValue("1.0", "FUNCTION"), "");
     def->Add("texcoord_y2", ZE_PARAM_FUNCTION, TEXCOORD_Y2, zeValue("1.0", "FUNCTION"), "");
-    def->Add("translatex", ZE_PARAM_TRANSLATEX, TRANSLATEX, zeValue("0.0", "FUNCTION"), "");
-    def->Add("translatey", ZE_PARAM_TRANSLATEY, TRANSLATEY, zeValue("0.0", "FUNCTION"), "");
-    def->Add("translatez", ZE_PARAM_TRANSLATEZ, TRANSLATEZ, zeValue("0.0", "FUNCTION"), "");
-    def->Add("rotatex", ZE_PARAM_ROTATEX, ROTATEX, zeValue("0.0", "FUNCTION"), "");
-    def->Add("rotatey", ZE_PARAM_ROTATEY, ROTATEY, zeValue("0.0", "FUNCTION"), "");
-    def->Add("rotatez", ZE_PARAM_ROTATEZ, ROTATEZ, zeValue("0.0", "FUNCTION"), "");
-    def->Add("scalex", ZE_PARAM_SCALEX, SCALEX, zeValue("1.0", "FUNCTION"), "");
-    def->Add("scaley", ZE_PARAM_SCALEY, SCALEY, zeValue("1.0", "FUNCTION"), "");
-    def->Add("scalez", ZE_PARAM_SCALEZ, SCALEZ, zeValue("1.0", "FUNCTION"), "");
+    zeFrameAddPlacement(def, TRANSLATEX, ROTATEX, SCALEX);
     def->Add("showgrid", ZE_PARAM_NUM, SHOWGRID, zeValue("1.0", "NUM"), "");
     def->Add("clear", ZE_PARAM_NUM, CLEAR, zeValue("1", "NUM"), "");
     def->Add("precision", ZE_PARAM_NUM, PRECISION, zeValue("0.01", "FLOAT"), "");
@@ -426,14 +418,7 @@ void zeWarpMesh::Draw(zeTempo* tempo, zeEffectState* parent)
     glPushMatrix();
     glLoadIdentity();
 
-    const double angle = m_EffectState.tempo.m_Angle;
-    auto at = [&](int reference)
-    { return static_cast<float>(zeFrameEvalAt(m_Config, zeRef(reference), angle)); };
-    glTranslatef(at(TRANSLATEX), at(TRANSLATEY), at(TRANSLATEZ));
-    glRotatef(at(ROTATEX), 1.0f, 0.0f, 0.0f);
-    glRotatef(at(ROTATEY), 0.0f, 1.0f, 0.0f);
-    glRotatef(at(ROTATEZ), 0.0f, 0.0f, 1.0f);
-    glScalef(at(SCALEX), at(SCALEY), at(SCALEZ));
+    zeFramePlace(m_Config, m_EffectState.tempo.m_Angle, TRANSLATEX, ROTATEX, SCALEX);
 
     SetColor(m_Config[zeRef(COLOR)].GetValue(-1), m_Config[zeRef(ALPHA)].GetValue(-1),
              m_EffectState);

@@ -50,6 +50,39 @@ float Number(const zeValueBase& sub, double angle)
     return static_cast<float>(zeFrameEvalAt(sub, angle));
 }
 
+// A field's displacement of a coordinate that lies at (ax, ay) from it,
+// into (dx, dy): under law 0 the strength along the unit direction plus the
+// factor times the offset, under 1 that offset times the distance as well,
+// under 2 the factor along the unit direction over the distance instead;
+// none under any other. Returns the distance.
+float Displace(int law, float strength, float factor, float ax, float ay, float& dx, float& dy)
+{
+    const float d = std::sqrt(ax * ax + ay * ay);
+    const float ux = d != 0.0f ? ax / d : 0.0f;
+    const float uy = d != 0.0f ? ay / d : 0.0f;
+    switch (law)
+    {
+        case 0:
+            dx = strength * ux + factor * ax;
+            dy = strength * uy + factor * ay;
+            break;
+        case 1:
+            dx = strength * ux + factor * ax * d;
+            dy = strength * uy + factor * ay * d;
+            break;
+        case 2:
+            // At the field itself the inverse term has no direction: 0.
+            dx = strength * ux + (d != 0.0f ? factor * ux / d : 0.0f);
+            dy = strength * uy + (d != 0.0f ? factor * uy / d : 0.0f);
+            break;
+        default:
+            dx = 0.0f;
+            dy = 0.0f;
+            break;
+    }
+    return d;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- fields
@@ -61,11 +94,6 @@ zePointG::zePointG()
 
 float zePointG::SetDXDY(float s, float t)
 {
-    const float dx = m_X - s;
-    const float dy = m_Y - t;
-    const float d = std::sqrt(dx * dx + dy * dy);
-    const float ux = d != 0.0f ? dx / d : 0.0f;
-    const float uy = d != 0.0f ? dy / d : 0.0f;
     if (m_Law == "L")
         m_LawType = 0;
     else if (m_Law == "E")
@@ -74,27 +102,7 @@ float zePointG::SetDXDY(float s, float t)
         m_LawType = 2;
     else
         m_LawType = -1;
-    switch (m_LawType)
-    {
-        case 0:
-            m_DX = m_Strength * ux + m_Factor * dx;
-            m_DY = m_Strength * uy + m_Factor * dy;
-            break;
-        case 1:
-            m_DX = m_Strength * ux + m_Factor * dx * d;
-            m_DY = m_Strength * uy + m_Factor * dy * d;
-            break;
-        case 2:
-            // At the point itself the inverse term has no direction: 0.
-            m_DX = m_Strength * ux + (d != 0.0f ? m_Factor * ux / d : 0.0f);
-            m_DY = m_Strength * uy + (d != 0.0f ? m_Factor * uy / d : 0.0f);
-            break;
-        default:
-            m_DX = 0.0f;
-            m_DY = 0.0f;
-            break;
-    }
-    return d;
+    return Displace(m_LawType, m_Strength, m_Factor, m_X - s, m_Y - t, m_DX, m_DY);
 }
 
 zeLineG::zeLineG()
@@ -108,31 +116,14 @@ float zeLineG::SetDXDY(float s, float t)
     const float q = (s - m_X) * m_DirX + (t - m_Y) * m_DirY;
     const float ax = (s - m_X) - m_DirX * q;
     const float ay = (t - m_Y) - m_DirY * q;
-    const float d = std::sqrt(ax * ax + ay * ay);
-    const float ux = d != 0.0f ? ax / d : 0.0f;
-    const float uy = d != 0.0f ? ay / d : 0.0f;
+    // A line knows no inverse law.
     if (m_Law == "L")
         m_LawType = 0;
     else if (m_Law == "E")
         m_LawType = 1;
     else
         m_LawType = -1;
-    switch (m_LawType)
-    {
-        case 0:
-            m_DX = m_Strength * ux + m_Factor * ax;
-            m_DY = m_Strength * uy + m_Factor * ay;
-            break;
-        case 1:
-            m_DX = m_Strength * ux + m_Factor * ax * d;
-            m_DY = m_Strength * uy + m_Factor * ay * d;
-            break;
-        default:
-            m_DX = 0.0f;
-            m_DY = 0.0f;
-            break;
-    }
-    return d;
+    return Displace(m_LawType, m_Strength, m_Factor, ax, ay, m_DX, m_DY);
 }
 
 void zeLineG::Normalizar()
