@@ -266,15 +266,25 @@ bool zeVideoBuffer::LoadImage(void* image, int index)
     // texture's size (both sides compared).
     if (w != W || h != H)
     {
+        // The rectangle is clipped to the picture: a smaller picture gives
+        // what it has; a corner outside it gives no picture.
+        const unsigned long long right = std::min<unsigned long long>(
+            static_cast<unsigned long long>(m_XSource) + m_SourceWidth, w);
+        const unsigned long long bottom = std::min<unsigned long long>(
+            static_cast<unsigned long long>(m_YSource) + m_SourceHeight, h);
         FIBITMAP* crop =
-            FreeImage_Copy(working, static_cast<int>(m_XSource), static_cast<int>(m_YSource),
-                           static_cast<int>(m_XSource + m_SourceWidth),
-                           static_cast<int>(m_YSource + m_SourceHeight));
+            m_XSource < w && m_YSource < h
+                ? FreeImage_Copy(working, static_cast<int>(m_XSource), static_cast<int>(m_YSource),
+                                 static_cast<int>(right), static_cast<int>(bottom))
+                : nullptr;
         if (working != source)
             FreeImage_Unload(working);
         working = crop;
     }
-    if (working != nullptr && (W != m_SourceWidth || H != m_SourceHeight))
+    // Scaled whenever the picture is not of the texture's size (both sides
+    // compared): a rotated or clipped crop too.
+    if (working != nullptr &&
+        (FreeImage_GetWidth(working) != W || FreeImage_GetHeight(working) != H))
     {
         FIBITMAP* scaled =
             FreeImage_Rescale(working, static_cast<int>(W), static_cast<int>(H), FILTER_BICUBIC);
