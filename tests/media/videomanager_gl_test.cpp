@@ -165,6 +165,13 @@ zeBucket* MakeBucket(int w, int h, RGB left, RGB right)
     return bucket;
 }
 
+// A bucket's buffer is freed by emptying it, as the pool does.
+void Release(zeBucket* bucket)
+{
+    bucket->EmptyBucket();
+    delete bucket;
+}
+
 zeVideoFormat Format(int w, int h)
 {
     zeVideoFormat format;
@@ -288,7 +295,7 @@ TEST_F(VideoManagerTest, ACircularBufferPlaysFramesBackByColour)
         zeBucket* bucket = MakeBucket(66, 40, c[0], c[1]);
         zeVideoSample sample(Format(66, 40), bucket);
         EXPECT_TRUE(ring->LoadSample(&sample));
-        delete bucket;
+        Release(bucket);
     }
     EXPECT_EQ(ring->GetRecordPosition(), 0);
     for (unsigned int back = 0; back < 3; back++)
@@ -308,7 +315,7 @@ TEST_F(VideoManagerTest, ACircularBufferPlaysFramesBackByColour)
     zeBucket* shortBucket = MakeBucket(66, 20, kRed, kRed);
     zeVideoSample shortSample(Format(66, 40), shortBucket);
     EXPECT_FALSE(ring->LoadSample(&shortSample));
-    delete shortBucket;
+    Release(shortBucket);
     zeVideoSample empty;
     EXPECT_FALSE(ring->LoadSample(&empty));
     EXPECT_FALSE(ring->LoadSample(nullptr));
@@ -339,7 +346,7 @@ TEST_F(VideoManagerTest, ACircularBufferPlaysFramesBackByColour)
     zeBucket* wide = MakeBucket(128, 64, kRed, kGreen);
     zeVideoSample wideSample(Format(128, 64), wide);
     EXPECT_TRUE(turn->LoadSample(&wideSample));
-    delete wide;
+    Release(wide);
     turn->GetFrame(0);
     EXPECT_TRUE(All(turn, kRed));
 
