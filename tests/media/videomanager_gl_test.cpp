@@ -500,3 +500,67 @@ TEST_F(VideoManagerTest, FrameFormatsAreSpelledExactly)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(VideoManagerTest, LiveSystemsStartStopAndStreamsByAddress)
+{
+    zeLiveSystem plain;
+    EXPECT_EQ(plain.GetType(), ZE_LIVESYSTEM_DEFAULT);
+    zeLiveSystem withPath(zeCaptureDevice("cam", "", "/dev/video9", 0, 0, 0, 0, 0, 0));
+    EXPECT_EQ(withPath.GetType(), ZE_LIVESYSTEM_DEVICEPATH);
+    withPath.Finish();
+    withPath.Finish();
+    EXPECT_EQ(withPath.GetVideoGraph(), nullptr);
+
+    // A source that cannot be made: nothing is left running.
+    zeGsGraph::SetCameraSourceName("nosuchzelvansource");
+    zeLiveSystem broken(zeCaptureDevice("default", "", "", 0, 0, 0, 0, 0, 0));
+    EXPECT_FALSE(broken.Init());
+    EXPECT_EQ(broken.GetBucketsPool(), nullptr);
+    EXPECT_EQ(broken.GetVideoGraph(), nullptr);
+    EXPECT_EQ(broken.GetVideoSample(), nullptr);
+
+    zeGsGraph::SetCameraSourceName("videotestsrc is-live=true");
+    zeLiveSystem live(zeCaptureDevice("default", "", "", 0, 0, 0, 0, 0, 0));
+    ASSERT_TRUE(live.Init());
+    ASSERT_NE(live.GetVideoSample(), nullptr);
+    EXPECT_EQ(live.GetVideoSample()->m_pSampleBuffer, nullptr);
+    EXPECT_EQ(live.GetCaptureDevice().GetVideoFormat().m_Width, 320);
+    EXPECT_EQ(live.GetVideoSample()->m_VideoFormat.m_Width, 320);
+    // Started again: the old graph goes first.
+    ASSERT_TRUE(live.Init());
+    EXPECT_NE(live.GetVideoGraph(), nullptr);
+
+    zeLiveSystems list;
+    EXPECT_EQ(list.Get(0), nullptr);
+    EXPECT_FALSE(list.GetStatus(0));
+    EXPECT_FALSE(list.UpdateLiveSystems());
+    EXPECT_TRUE(list.UnloadLiveSystems());
+
+    // A stream address is a camera of its own, labelled after the devices
+    // listed before it; a mixed-case scheme is no address.
+    zeVideoManager* video = Start("");
+    ASSERT_NE(video, nullptr);
+    const int devices = static_cast<int>(video->GetCaptureDevices(false).Count());
+    zeCaptureDevice none;
+    EXPECT_EQ(video->GetCameraByName("Http://127.0.0.1:9/x", true, none), nullptr);
+    const unsigned int preroll = zeGsGraph::PrerollTimeout();
+    zeGsGraph::SetPrerollTimeout(200);
+    zeLiveSystem* stream = video->GetCameraByName("rtsp://127.0.0.1:9/none", false, none);
+    ASSERT_NE(stream, nullptr);
+    const std::string label = "LIVEIN" + std::to_string(devices);
+    EXPECT_EQ(std::string(static_cast<const char*>(stream->GetLabelName())), label);
+    EXPECT_EQ(video->GetCaptureDevices(false).Count(), static_cast<unsigned int>(devices + 1));
+    EXPECT_NE(Texture(label.c_str()), nullptr);
+    EXPECT_EQ(video->GetCameraByName("rtsp://127.0.0.1:9/none", false, none), stream);
+    EXPECT_EQ(video->GetCameraCount(), 1);
+    // A reload drops the stream device; its camera stays.
+    video->SetStatus(0, 1);
+    EXPECT_EQ(video->GetCaptureDevices(false).Count(), static_cast<unsigned int>(devices));
+    EXPECT_EQ(video->GetCameraCount(), 1);
+    zeGsGraph::SetPrerollTimeout(preroll);
+}
+
+} // namespace
