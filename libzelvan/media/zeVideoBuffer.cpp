@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "foundation/zeDirectory.h"
 #include "foundation/zeFile.h"
@@ -59,6 +60,47 @@ int Bounded(int value, int low, int high, const char* what, const zeText0& owner
     zeLogWarning(owner + " > " + what + " " + IntToStr(value) + " out of range, using " +
                  IntToStr(bounded));
     return bounded;
+}
+
+// The averages of k x k blocks of an RGB region (rows padded to 4 bytes,
+// top row first), kept in the same byte and row order.
+FIBITMAP* Decimate(const unsigned char* pixels, long pitch, unsigned int x0, unsigned int y0,
+                   unsigned int rw, unsigned int rh, unsigned int k)
+{
+    const unsigned int dw = rw / k;
+    const unsigned int dh = rh / k;
+    FIBITMAP* out = FreeImage_Allocate(static_cast<int>(dw), static_cast<int>(dh), 24);
+    if (out == nullptr)
+        return nullptr;
+    std::vector<unsigned int> sums(static_cast<size_t>(dw) * 3);
+    const unsigned int area = k * k;
+    for (unsigned int dy = 0; dy < dh; dy++)
+    {
+        std::fill(sums.begin(), sums.end(), 0u);
+        for (unsigned int j = 0; j < k; j++)
+        {
+            const unsigned char* row =
+                pixels + static_cast<long>(y0 + dy * k + j) * pitch + static_cast<long>(x0) * 3;
+            for (unsigned int dx = 0; dx < dw; dx++)
+            {
+                const unsigned char* p = row + static_cast<size_t>(dx) * k * 3;
+                unsigned int s0 = 0, s1 = 0, s2 = 0;
+                for (unsigned int i = 0; i < k; i++, p += 3)
+                {
+                    s0 += p[0];
+                    s1 += p[1];
+                    s2 += p[2];
+                }
+                sums[dx * 3] += s0;
+                sums[dx * 3 + 1] += s1;
+                sums[dx * 3 + 2] += s2;
+            }
+        }
+        BYTE* line = FreeImage_GetScanLine(out, static_cast<int>(dy));
+        for (size_t c = 0; c < sums.size(); c++)
+            line[c] = static_cast<BYTE>((sums[c] + area / 2) / area);
+    }
+    return out;
 }
 
 } // namespace
@@ -557,10 +599,6 @@ bool zeCircularVideoBuffer::LoadSample(zeVideoSample* sample)
     const long pitch = zeGsGraph::RowBytes(w);
     if (pixels == nullptr || w <= 0 || h <= 0 || bucket->GetSize() < pitch * h)
         return false;
-    FIBITMAP* wrapped = FreeImage_ConvertFromRawBits(pixels, w, h, static_cast<int>(pitch), 24,
-                                                     0xFF0000, 0x00FF00, 0x0000FF, FALSE);
-    if (wrapped == nullptr)
-        return false;
     const unsigned int W = GetWidth();
     const unsigned int H = GetHeight();
     const unsigned int uw = static_cast<unsigned int>(w);
@@ -571,24 +609,49 @@ bool zeCircularVideoBuffer::LoadSample(zeVideoSample* sample)
     const bool crop = !sameAsTexture && xs < uw && ys < uh;
     bool rescale = !(sameAsTexture || (W == static_cast<unsigned int>(m_SourceWidth) &&
                                        H == static_cast<unsigned int>(m_SourceHeight)));
-    FIBITMAP* working = wrapped;
+    // The region taken, in the sample's rows (top first).
+    unsigned int rx = 0, ry = 0, rw = uw, rh = uh;
     if (crop)
     {
-        const unsigned int right =
-            std::min<unsigned long long>(static_cast<unsigned long long>(xs) +
-                                             static_cast<unsigned int>(std::max(m_SourceWidth, 0)),
-                                         uw);
-        const unsigned int bottom =
-            std::min<unsigned long long>(static_cast<unsigned long long>(ys) +
-                                             static_cast<unsigned int>(std::max(m_SourceHeight, 0)),
-                                         uh);
-        // The sample's first row is its top, which FreeImage counts as the
-        // bottom of the picture: the rectangle is turned over to match.
-        working = FreeImage_Copy(wrapped, static_cast<int>(xs), static_cast<int>(uh - bottom),
-                                 static_cast<int>(right), static_cast<int>(uh - ys));
+        rx = xs;
+        ry = ys;
+        rw = static_cast<unsigned int>(std::min<unsigned long long>(
+                 static_cast<unsigned long long>(xs) +
+                     static_cast<unsigned int>(std::max(m_SourceWidth, 0)),
+                 uw)) -
+             xs;
+        rh = static_cast<unsigned int>(std::min<unsigned long long>(
+                 static_cast<unsigned long long>(ys) +
+                     static_cast<unsigned int>(std::max(m_SourceHeight, 0)),
+                 uh)) -
+             ys;
+        rescale = rw != W || rh != H;
+    }
+    FIBITMAP* wrapped = nullptr;
+    FIBITMAP* working = nullptr;
+    const unsigned int k = rescale && W > 0 && H > 0 ? std::min(rw / W, rh / H) : 0;
+    if (k >= 2)
+    {
+        // A large reduction: whole k x k blocks are averaged straight from
+        // the bucket first, the bicubic filter scales what is left.
+        wrapped = Decimate(pixels, pitch, rx, ry, rw, rh, k);
+        working = wrapped;
         rescale = working != nullptr &&
                   (FreeImage_GetWidth(working) != W || FreeImage_GetHeight(working) != H);
     }
+    else
+    {
+        wrapped = FreeImage_ConvertFromRawBits(pixels, w, h, static_cast<int>(pitch), 24, 0xFF0000,
+                                               0x00FF00, 0x0000FF, FALSE);
+        working = wrapped;
+        if (wrapped != nullptr && crop)
+            // The sample's first row is its top, which FreeImage counts as
+            // the bottom of the picture: the rectangle is turned over.
+            working = FreeImage_Copy(wrapped, static_cast<int>(rx), static_cast<int>(uh - ry - rh),
+                                     static_cast<int>(rx + rw), static_cast<int>(uh - ry));
+    }
+    if (wrapped == nullptr)
+        return false;
     if (rescale && working != nullptr)
     {
         FIBITMAP* scaled =

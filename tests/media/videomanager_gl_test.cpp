@@ -350,6 +350,41 @@ TEST_F(VideoManagerTest, ACircularBufferPlaysFramesBackByColour)
     turn->GetFrame(0);
     EXPECT_TRUE(All(turn, kRed));
 
+    // Large reductions: the crop's place is kept, left and right, top and
+    // bottom (the sample's first row is its top, as the camera texture's).
+    const int qid =
+        textures->AddTexture(ZE_TEXTURE_CIRCULARVIDEOBUFFER, "quarter", ZE_TEXPARAM_2D_DEFAULT);
+    auto* quarter =
+        dynamic_cast<zeCircularVideoBuffer*>(textures->GetTexture(static_cast<unsigned int>(qid)));
+    ASSERT_NE(quarter, nullptr);
+    zeBucket* halves = MakeBucket(512, 256, kRed, kGreen);
+    // Its bottom half blue.
+    for (int y = 128; y < 256; y++)
+        for (int x = 0; x < 512; x++)
+        {
+            unsigned char* p = halves->GetBuffer() + y * zeGsGraph::RowBytes(512) + x * 3;
+            p[0] = 0;
+            p[1] = 0;
+            p[2] = 255;
+        }
+    zeVideoSample halvesSample(Format(512, 256), halves);
+    const struct
+    {
+        int x, y;
+        RGB colour;
+    } quarters[] = {{0, 0, kRed}, {256, 0, kGreen}, {0, 128, kBlue}};
+    // 32 x 16 averages blocks first; 200 x 100 is scaled from the crop.
+    for (int width : {32, 200})
+        for (const auto& q : quarters)
+        {
+            ASSERT_TRUE(quarter->Init("LIVEIN0", "PNG", &m_Manager, 1, width, width / 2, q.x, q.y,
+                                      256, 128));
+            EXPECT_TRUE(quarter->LoadSample(&halvesSample));
+            quarter->GetFrame(0);
+            EXPECT_TRUE(All(quarter, q.colour)) << width << ": " << q.x << "," << q.y;
+        }
+    Release(halves);
+
     // Sizes and counts beyond reason are cut before anything is allocated.
     const int bid =
         textures->AddTexture(ZE_TEXTURE_CIRCULARVIDEOBUFFER, "big", ZE_TEXPARAM_2D_DEFAULT);
