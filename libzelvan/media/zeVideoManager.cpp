@@ -125,7 +125,17 @@ bool zeVideoManager::Init()
         }
 
         // Circular video buffers.
+        // Buffers build their GL textures at once: without a texture manager
+        // ready (no GL context) none is made.
         zeTextureManager* textures = manager->GetTextureMan();
+        if (textures != nullptr && !static_cast<zeAbstract*>(textures)->Initialized())
+        {
+            if (config.GetParamIndex("circularbuffer") >= 0 ||
+                config.GetParamIndex("videobuffer") >= 0)
+                zeLogError("zeVideoManager::Init > no texture manager ready: no circular or video "
+                           "buffers are made.");
+            textures = nullptr;
+        }
         const int circular = config.GetParamIndex("circularbuffer");
         for (int v = 0; circular >= 0 && v < config.GetValuesCount(circular); v++)
         {

@@ -12,8 +12,10 @@
 #include "config/zeData.h"
 #include "media/zeGsGraph.h"
 #include "media/zeSound.h"
+#include "media/zeVideoManager.h"
 #include "resources/zeResourceManager.h"
 
+#include "ze_config_util.h"
 #include "ze_log_util.h"
 #include "ze_media_fixtures.h"
 #include "ze_test_util.h"
@@ -174,6 +176,25 @@ TEST_F(SoundTest, StatesAndSettingsReachTheGraph)
                                "zeSound::LoadFromFile >  Error: AudioGraph not initialized."));
     fresh.PlaySample(1);
     EXPECT_TRUE(zetest::Logged(zetest::TakeLog(), "Not implemented in zeSound"));
+}
+
+// The same resource manager has no GL context: the video manager makes no
+// buffer (they would build GL textures at once) and says so.
+TEST_F(SoundTest, WithoutGLTheVideoManagerMakesNoBuffers)
+{
+    zetest::WriteFile(
+        m_Data + "/video.cfg",
+        zetest::ConfigFile("videomanager",
+                           zetest::Param("circularbuffer", "TEXT",
+                                         "<VAL>" + zetest::D("LIVEIN0") + zetest::D("ring") +
+                                             zetest::D("JPG") + zetest::D("3", "NUM") + "</VAL>")));
+    zeVideoManager* video = m_Manager.GetVideoMan();
+    ASSERT_NE(video, nullptr);
+    video->SetConfigName("video");
+    EXPECT_TRUE(video->Init());
+    EXPECT_EQ(video->GetCircularVideoBufferCount(), 0);
+    EXPECT_EQ(video->GetCameraCount(), 0);
+    EXPECT_TRUE(zetest::Logged(zetest::TakeLog(), "no circular or video buffers are made"));
 }
 
 } // namespace
