@@ -5,6 +5,7 @@
 #include "config/zeValue.h"
 #include "foundation/zeFileManager.h"
 #include "foundation/zeTimer.h"
+#include "media/zeSound.h"
 #include "objects/zeEvent.h"
 #include "render/zeFontManager.h"
 #include "render/zeModelManager.h"
@@ -119,9 +120,17 @@ void BindModel(zeObjectServices* services, zeData& datum, const zeText0& name)
     datum.SetModel(models != nullptr ? models->Get3dModel(name, true) : nullptr);
 }
 
-bool BindSound(zeObjectServices*, zeData&, const zeText0&)
+// A SOUND value: the sound manager's sound of that name, loaded when
+// missing; bound when there is one.
+bool BindSound(zeObjectServices* services, zeData& datum, const zeText0& name)
 {
-    return false;
+    zeResourceManager* rm = Resources(services);
+    zeSoundManager* sounds = rm != nullptr ? rm->GetSoundMan() : nullptr;
+    zeSound* sound = sounds != nullptr ? sounds->GetSound(name, true) : nullptr;
+    if (sound == nullptr)
+        return false;
+    datum.SetSound(sound);
+    return true;
 }
 
 } // namespace

@@ -194,6 +194,8 @@ public:
     float GetMaxCoordS() const { return m_MaxCoordS; }
     float GetMaxCoordT() const { return m_MaxCoordT; }
     zeTexParam GetTexParam() const { return m_Param; }
+    // The internal format mipmaps are built with.
+    void SetInternalFormat(unsigned int format) { m_Param.internalFormat = format; }
     unsigned int GetTexTarget() const { return m_Param.target; }
     bool IsBuildedFromFile() const { return m_bBuildedFromFile; }
     int GetComponents() const { return m_Components; }

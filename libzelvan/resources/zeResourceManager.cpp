@@ -8,6 +8,8 @@
 #include "foundation/zeNetManager.h"
 #include "foundation/zeTimeManager.h"
 #include "media/zeDecoderManager.h"
+#include "media/zeSound.h"
+#include "media/zeVideoManager.h"
 #include "render/zeFBOManager.h"
 #include "render/zeFontManager.h"
 #include "render/zeGLManager.h"
@@ -40,24 +42,15 @@ struct BuiltIn
 };
 
 const BuiltIn s_BuiltIns[] = {
-    {ZE_RESOURCE_DEBUG, Make<zeDebugManager>},
-    {ZE_RESOURCE_NET, Make<zeNetManager>},
-    {ZE_RESOURCE_FILE, Make<zeFileManager>},
-    {ZE_RESOURCE_FILTER, Make<zeFilterManager>},
-    {ZE_RESOURCE_TIME, Make<zeTimeManager>},
-    {ZE_RESOURCE_DATA, Make<zeDataManager>},
-    {ZE_RESOURCE_MATH, Make<zeMathManager>},
-    {ZE_RESOURCE_SHADER, Make<zeShaderManager>},
-    {ZE_RESOURCE_FRAMEBUFFER, Make<zeFBManager>},
-    {ZE_RESOURCE_GL, Make<zeGLManager>},
-    {ZE_RESOURCE_DECODER, Make<zeDecoderManager>},
-    {ZE_RESOURCE_RENDER, Make<zeRenderManager>},
-    {ZE_RESOURCE_TEXTURE, Make<zeTextureManager>},
-    {ZE_RESOURCE_SOUND, nullptr}, // zeSoundManager
-    {ZE_RESOURCE_VIDEO, nullptr}, // zeVideoManager
-    {ZE_RESOURCE_3DMODEL, Make<ze3dModelManager>},
-    {ZE_RESOURCE_FONT, Make<zeFontManager>},
-    {ZE_RESOURCE_GUI, Make<zeGUIManager>},
+    {ZE_RESOURCE_DEBUG, Make<zeDebugManager>},     {ZE_RESOURCE_NET, Make<zeNetManager>},
+    {ZE_RESOURCE_FILE, Make<zeFileManager>},       {ZE_RESOURCE_FILTER, Make<zeFilterManager>},
+    {ZE_RESOURCE_TIME, Make<zeTimeManager>},       {ZE_RESOURCE_DATA, Make<zeDataManager>},
+    {ZE_RESOURCE_MATH, Make<zeMathManager>},       {ZE_RESOURCE_SHADER, Make<zeShaderManager>},
+    {ZE_RESOURCE_FRAMEBUFFER, Make<zeFBManager>},  {ZE_RESOURCE_GL, Make<zeGLManager>},
+    {ZE_RESOURCE_DECODER, Make<zeDecoderManager>}, {ZE_RESOURCE_RENDER, Make<zeRenderManager>},
+    {ZE_RESOURCE_TEXTURE, Make<zeTextureManager>}, {ZE_RESOURCE_SOUND, Make<zeSoundManager>},
+    {ZE_RESOURCE_VIDEO, Make<zeVideoManager>},     {ZE_RESOURCE_3DMODEL, Make<ze3dModelManager>},
+    {ZE_RESOURCE_FONT, Make<zeFontManager>},       {ZE_RESOURCE_GUI, Make<zeGUIManager>},
     {ZE_RESOURCE_SCRIPT, Make<zeScriptManager>},
 };
 
@@ -241,11 +234,11 @@ bool zeResourceManager::Init(const zeText0& apppath, const zeText0& datapath, ze
     if ((r = BeginStep(ZE_RESOURCE_GUI, "GUI Man")) != nullptr)
         EndStep(m_pGuiMan != nullptr ? m_pGuiMan->Init(window, display) : r->Init(), "GUI Man");
 
-    // zeSoundManager
+    m_pSoundMan = dynamic_cast<zeSoundManager*>(GetResourceByType(ZE_RESOURCE_SOUND));
     if ((r = BeginStep(ZE_RESOURCE_SOUND, "Sound Man")) != nullptr)
         EndStep(r->Init(), "Sound Man");
 
-    // zeVideoManager
+    m_pVideoMan = dynamic_cast<zeVideoManager*>(GetResourceByType(ZE_RESOURCE_VIDEO));
     if ((r = BeginStep(ZE_RESOURCE_VIDEO, "Video Man")) != nullptr)
         EndStep(r->Init(), "Video Man");
 

@@ -3,6 +3,8 @@
 #include <cstdint>
 
 #include "foundation/zeText0.h"
+#include "media/zeSound.h"
+#include "media/zeVideoManager.h"
 #include "render/zeTextureManager.h"
 #include "resources/zeResourceManager.h"
 
@@ -151,14 +153,24 @@ int zeLuaResourceManager::GetTextureMan(lua_State* L)
     return 1;
 }
 
-int zeLuaResourceManager::GetVideoMan(lua_State*)
+int zeLuaResourceManager::GetVideoMan(lua_State* L)
 {
-    return 0;
+    if (m_pResourceMan == nullptr)
+        return 0;
+    zeLuaVideoManager* wrapper = new zeLuaVideoManager(L);
+    wrapper->Set(m_pResourceMan->GetVideoMan());
+    zeLuna<zeLuaVideoManager>::createOwned(L, wrapper);
+    return 1;
 }
 
-int zeLuaResourceManager::GetSoundMan(lua_State*)
+int zeLuaResourceManager::GetSoundMan(lua_State* L)
 {
-    return 0;
+    if (m_pResourceMan == nullptr)
+        return 0;
+    zeLuaSoundManager* wrapper = new zeLuaSoundManager(L);
+    wrapper->Set(m_pResourceMan->GetSoundMan());
+    zeLuna<zeLuaSoundManager>::createOwned(L, wrapper);
+    return 1;
 }
 
 // ---------------------------------------------------------------- zeLuaTextureManager
@@ -269,4 +281,250 @@ int zeLuaTextureManager::ValidTexture(lua_State* L)
     const int index = IntArg(L, 1);
     const bool valid = index >= 0 && m_pTextureMan->ValidTexture(static_cast<unsigned int>(index));
     return PushNumber(L, valid ? 1 : 0);
+}
+
+// ---------------------------------------------------------------- zeLuaVideoManager
+
+namespace
+{
+
+// A new wrapper of class W around the object, handed to the interpreter; no
+// value for a null object.
+template <class W, class T>
+int PushWrapper(lua_State* L, T* object)
+{
+    if (object == nullptr)
+        return 0;
+    W* wrapper = new W(L);
+    wrapper->Set(object);
+    zeLuna<W>::createOwned(L, wrapper);
+    return 1;
+}
+
+} // namespace
+
+const char zeLuaVideoManager::className[] = "zeLuaVideoManager";
+
+const zeLuna<zeLuaVideoManager>::RegType zeLuaVideoManager::Functions[] = {
+    {"GetVideoBufferCount", &zeLuaVideoManager::GetVideoBufferCount},
+    {"GetVideoBuffer", &zeLuaVideoManager::GetVideoBuffer},
+    {"GetCircularVideoBufferCount", &zeLuaVideoManager::GetCircularVideoBufferCount},
+    {"GetCircularVideoBuffer", &zeLuaVideoManager::GetCircularVideoBuffer},
+    {"GetVideoBufferPathCount", &zeLuaVideoManager::GetVideoBufferPathCount},
+    {"GetVideoBufferPath", &zeLuaVideoManager::GetVideoBufferPath},
+    {nullptr, nullptr}};
+
+const zeLuna<zeLuaVideoManager>::PropertyType zeLuaVideoManager::Properties[] = {
+    {nullptr, nullptr, nullptr}};
+
+zeLuaVideoManager::zeLuaVideoManager(lua_State* L) : m_bExisting(false), m_pVideoMan(nullptr)
+{
+    zeLogMessage(zeText0("zeLuaVideoManager constructor > L: ") + Address(L));
+}
+
+int zeLuaVideoManager::GetVideoBufferCount(lua_State* L)
+{
+    return PushNumber(L, m_pVideoMan != nullptr ? m_pVideoMan->GetVideoBufferCount() : 0);
+}
+
+int zeLuaVideoManager::GetVideoBuffer(lua_State* L)
+{
+    if (m_pVideoMan == nullptr)
+        return 0;
+    return PushWrapper<zeLuaVideoBuffer>(L, m_pVideoMan->GetVideoBuffer(IntArg(L, 1)));
+}
+
+int zeLuaVideoManager::GetCircularVideoBufferCount(lua_State* L)
+{
+    return PushNumber(L, m_pVideoMan != nullptr ? m_pVideoMan->GetCircularVideoBufferCount() : 0);
+}
+
+int zeLuaVideoManager::GetCircularVideoBuffer(lua_State* L)
+{
+    if (m_pVideoMan == nullptr)
+        return 0;
+    return PushWrapper<zeLuaCircularVideoBuffer>(L,
+                                                 m_pVideoMan->GetCircularVideoBuffer(IntArg(L, 1)));
+}
+
+int zeLuaVideoManager::GetVideoBufferPathCount(lua_State* L)
+{
+    return PushNumber(L, m_pVideoMan != nullptr ? m_pVideoMan->GetVideoBufferPathCount() : 0);
+}
+
+int zeLuaVideoManager::GetVideoBufferPath(lua_State* L)
+{
+    if (m_pVideoMan == nullptr)
+        return 0;
+    return PushWrapper<zeLuaVideoBufferPath>(L, m_pVideoMan->GetVideoBufferPath(IntArg(L, 1)));
+}
+
+// ---------------------------------------------------------------- zeLuaSoundManager
+
+const char zeLuaSoundManager::className[] = "zeLuaSoundManager";
+
+const zeLuna<zeLuaSoundManager>::RegType zeLuaSoundManager::Functions[] = {
+    {"GetSoundCount", &zeLuaSoundManager::GetSoundCount},
+    {"GetSound", &zeLuaSoundManager::GetSound},
+    {nullptr, nullptr}};
+
+const zeLuna<zeLuaSoundManager>::PropertyType zeLuaSoundManager::Properties[] = {
+    {nullptr, nullptr, nullptr}};
+
+zeLuaSoundManager::zeLuaSoundManager(lua_State* L) : m_bExisting(false), m_pSoundMan(nullptr)
+{
+    zeLogMessage(zeText0("zeLuaSoundManager > constructor L: ") + Address(L));
+}
+
+int zeLuaSoundManager::GetSoundCount(lua_State* L)
+{
+    return PushNumber(L, m_pSoundMan != nullptr ? m_pSoundMan->GetSoundCount() : 0);
+}
+
+int zeLuaSoundManager::GetSound(lua_State* L)
+{
+    if (m_pSoundMan != nullptr)
+        m_pSoundMan->GetSound(IntArg(L, 1));
+    return 0;
+}
+
+// ---------------------------------------------------------------- zeLuaCircularVideoBuffer
+
+const char zeLuaCircularVideoBuffer::className[] = "zeLuaCircularVideoBuffer";
+
+const zeLuna<zeLuaCircularVideoBuffer>::RegType zeLuaCircularVideoBuffer::Functions[] = {
+    {"StartRecording", &zeLuaCircularVideoBuffer::StartRecording},
+    {"PauseRecording", &zeLuaCircularVideoBuffer::PauseRecording},
+    {"ContinueRecording", &zeLuaCircularVideoBuffer::ContinueRecording},
+    {"StopRecording", &zeLuaCircularVideoBuffer::StopRecording},
+    {"GetRecordPosition", &zeLuaCircularVideoBuffer::GetRecordPosition},
+    {"GetFrameCount", &zeLuaCircularVideoBuffer::GetFrameCount},
+    {"IsRecording", &zeLuaCircularVideoBuffer::IsRecording},
+    {nullptr, nullptr}};
+
+const zeLuna<zeLuaCircularVideoBuffer>::PropertyType zeLuaCircularVideoBuffer::Properties[] = {
+    {nullptr, nullptr, nullptr}};
+
+zeLuaCircularVideoBuffer::zeLuaCircularVideoBuffer(lua_State* L)
+    : m_bExisting(false), m_pBuffer(nullptr)
+{
+    zeLogMessage(zeText0("zeLuaCircularVideoBuffer constructor > L: ") + Address(L));
+}
+
+int zeLuaCircularVideoBuffer::StartRecording(lua_State* L)
+{
+    const int position = IntArg(L, 1);
+    ZEDebug2->Push(zeText0("at_position:") + IntToStr(position));
+    if (m_pBuffer != nullptr)
+        m_pBuffer->StartRecording(position);
+    return 0;
+}
+
+int zeLuaCircularVideoBuffer::PauseRecording(lua_State* L)
+{
+    zeLogMessage(zeText0("zeLuaCircularVideoBuffer::PauseRecording > L: ") + Address(L));
+    if (m_pBuffer != nullptr)
+        m_pBuffer->PauseRecording();
+    return 0;
+}
+
+int zeLuaCircularVideoBuffer::ContinueRecording(lua_State* L)
+{
+    zeLogMessage(zeText0("zeLuaCircularVideoBuffer::ContinueRecording > L: ") + Address(L));
+    if (m_pBuffer != nullptr)
+        m_pBuffer->ContinueRecording();
+    return 0;
+}
+
+int zeLuaCircularVideoBuffer::StopRecording(lua_State* L)
+{
+    zeLogMessage(zeText0("zeLuaCircularVideoBuffer::StopRecording > L: ") + Address(L));
+    if (m_pBuffer != nullptr)
+        m_pBuffer->StopRecording();
+    return 0;
+}
+
+int zeLuaCircularVideoBuffer::GetRecordPosition(lua_State* L)
+{
+    return PushNumber(L, m_pBuffer != nullptr ? static_cast<double>(m_pBuffer->GetRecordPosition())
+                                              : -1.0);
+}
+
+int zeLuaCircularVideoBuffer::GetFrameCount(lua_State* L)
+{
+    return PushNumber(L, m_pBuffer != nullptr ? m_pBuffer->GetFrameCount() : 0);
+}
+
+int zeLuaCircularVideoBuffer::IsRecording(lua_State* L)
+{
+    lua_pushboolean(L, m_pBuffer != nullptr && m_pBuffer->IsRecording() ? 1 : 0);
+    return 1;
+}
+
+// ---------------------------------------------------------------- zeLuaVideoBuffer
+
+const char zeLuaVideoBuffer::className[] = "zeLuaVideoBuffer";
+
+const zeLuna<zeLuaVideoBuffer>::RegType zeLuaVideoBuffer::Functions[] = {
+    {"GetFrameCount", &zeLuaVideoBuffer::GetFrameCount}, {nullptr, nullptr}};
+
+const zeLuna<zeLuaVideoBuffer>::PropertyType zeLuaVideoBuffer::Properties[] = {
+    {nullptr, nullptr, nullptr}};
+
+zeLuaVideoBuffer::zeLuaVideoBuffer(lua_State* L) : m_bExisting(false), m_pBuffer(nullptr)
+{
+    zeLogMessage(zeText0("zeLuaVideoBuffer constructor > L: ") + Address(L));
+}
+
+int zeLuaVideoBuffer::GetFrameCount(lua_State* L)
+{
+    if (m_pBuffer == nullptr)
+        return 0;
+    return PushNumber(L, m_pBuffer->GetFrameCount());
+}
+
+// ---------------------------------------------------------------- zeLuaVideoBufferPath
+
+const char zeLuaVideoBufferPath::className[] = "zeLuaVideoBufferPath";
+
+const zeLuna<zeLuaVideoBufferPath>::RegType zeLuaVideoBufferPath::Functions[] = {
+    {"GetPath", &zeLuaVideoBufferPath::GetPath},
+    {"GetCompletePath", &zeLuaVideoBufferPath::GetCompletePath},
+    {"GetTotalFiles", &zeLuaVideoBufferPath::GetTotalFiles},
+    {"GetImagesProcessed", &zeLuaVideoBufferPath::GetImagesProcessed},
+    {"LoadCompleted", &zeLuaVideoBufferPath::LoadCompleted},
+    {nullptr, nullptr}};
+
+const zeLuna<zeLuaVideoBufferPath>::PropertyType zeLuaVideoBufferPath::Properties[] = {
+    {nullptr, nullptr, nullptr}};
+
+zeLuaVideoBufferPath::zeLuaVideoBufferPath(lua_State* L)
+    : m_bExisting(false), m_pBufferPath(nullptr)
+{
+    zeLogMessage(zeText0("zeLuaVideoBufferPath constructor > L: ") + Address(L));
+}
+
+int zeLuaVideoBufferPath::GetPath(lua_State* L)
+{
+    return m_pBufferPath != nullptr ? PushText(L, m_pBufferPath->GetPath()) : 0;
+}
+
+int zeLuaVideoBufferPath::GetCompletePath(lua_State* L)
+{
+    return m_pBufferPath != nullptr ? PushText(L, m_pBufferPath->GetCompletePath()) : 0;
+}
+
+int zeLuaVideoBufferPath::GetTotalFiles(lua_State* L)
+{
+    return m_pBufferPath != nullptr ? PushNumber(L, m_pBufferPath->GetTotalFiles()) : 0;
+}
+
+int zeLuaVideoBufferPath::GetImagesProcessed(lua_State* L)
+{
+    return m_pBufferPath != nullptr ? PushNumber(L, m_pBufferPath->GetImagesProcessed()) : 0;
+}
+
+int zeLuaVideoBufferPath::LoadCompleted(lua_State* L)
+{
+    return m_pBufferPath != nullptr ? PushNumber(L, m_pBufferPath->LoadCompleted() ? 1 : 0) : 0;
 }

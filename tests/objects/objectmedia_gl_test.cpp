@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "config/zeConfig.h"
+#include "media/zeSound.h"
 #include "objects/zeEvent.h"
 #include "objects/zeZelvanObject.h"
 #include "render/zeFontManager.h"
@@ -234,6 +235,50 @@ TEST_F(ObjectMedia, ValuesBindTexturesFiltersFoldersAndModels)
                                                    textures->GetTextureZEId("red.png", 0, false))));
 
     m_Manager.GetModelMan()->GetRootNode().RemoveChild(&cube);
+    object.Finish();
+}
+
+// An object whose one parameter is a sound.
+class SoundObject : public zeZelvanObject
+{
+public:
+    SoundObject()
+    {
+        SetName("soundfx");
+        SetType(ZE_ZOB_EFFECT);
+        SetLabelName("sound");
+        SetConfigName("sound");
+        SetId(2);
+    }
+    zeConfigDefinition* GetDefinition(zeConfigDefinition* definition) override
+    {
+        definition = zeZelvanObject::GetDefinition(definition);
+        definition->Add("bell", ZE_PARAM_SOUND, 0, zeValue(), "");
+        return definition;
+    }
+    bool Init() override { return zeZelvanObject::Init() && CreateConnectors(); }
+};
+
+TEST_F(ObjectMedia, SoundValuesBindTheSoundManagersSounds)
+{
+    using zetest::D;
+    using zetest::Param;
+    zetest::WriteFile(m_Data + "/sound.cfg",
+                      zetest::ConfigFile("sound", Param("bell", "SOUND",
+                                                        "<VAL>" + D("sounds/Bell.wav") +
+                                                            "</VAL><VAL>" + D("") + "</VAL>")));
+    SoundObject object;
+    object.SetResourceManager(&m_Manager);
+    ASSERT_TRUE(object.Init());
+    zeSoundManager* sounds = m_Manager.GetSoundMan();
+    ASSERT_NE(sounds, nullptr);
+    // The file is missing: the sound is made all the same, silent, once.
+    zeData& bell = object.GetConfig().GetValue("bell", 0).GetSubValue(0);
+    EXPECT_EQ(bell.Type(), ZE_DATA_SOUNDSAMPLE);
+    ASSERT_NE(bell.Sound(), nullptr);
+    EXPECT_EQ(bell.Sound(), sounds->GetSound("SOUNDS/BELL.WAV", false));
+    EXPECT_EQ(sounds->GetSoundCount(), 1);
+    EXPECT_NE(object.GetConfig().GetValue("bell", 1).GetSubValue(0).Type(), ZE_DATA_SOUNDSAMPLE);
     object.Finish();
 }
 

@@ -25,6 +25,8 @@
 #include "render/zeTextureManager.h"
 #include "resources/plugins/ze_plugin_test_util.h"
 #include "resources/zeDataManager.h"
+#include "media/zeSound.h"
+#include "media/zeVideoManager.h"
 #include "resources/zeResourceManager.h"
 #include "scripting/zeMathManager.h"
 
@@ -130,8 +132,7 @@ TEST_F(ResourceManagerTest, CreatesAndInitialisesInTheFixedOrders)
     EXPECT_TRUE(Init());
     EXPECT_TRUE(m_Manager.Initialized());
 
-    // Creation order: every manager the library has, in its place; the
-    // sound and video managers are not there yet.
+    // Creation order: every manager the library has, in its place.
     std::vector<zeResourceType> created;
     for (int i = 0; i < static_cast<int>(m_Manager.Resources().Count()); i++)
         created.push_back(m_Manager.GetResourceType(i));
@@ -140,7 +141,8 @@ TEST_F(ResourceManagerTest, CreatesAndInitialisesInTheFixedOrders)
                   ZE_RESOURCE_DEBUG, ZE_RESOURCE_NET, ZE_RESOURCE_FILE, ZE_RESOURCE_FILTER,
                   ZE_RESOURCE_TIME, ZE_RESOURCE_DATA, ZE_RESOURCE_MATH, ZE_RESOURCE_SHADER,
                   ZE_RESOURCE_FRAMEBUFFER, ZE_RESOURCE_GL, ZE_RESOURCE_DECODER, ZE_RESOURCE_RENDER,
-                  ZE_RESOURCE_TEXTURE, ZE_RESOURCE_3DMODEL, ZE_RESOURCE_FONT, ZE_RESOURCE_GUI, ZE_RESOURCE_SCRIPT}));
+                  ZE_RESOURCE_TEXTURE, ZE_RESOURCE_SOUND, ZE_RESOURCE_VIDEO, ZE_RESOURCE_3DMODEL,
+                  ZE_RESOURCE_FONT, ZE_RESOURCE_GUI, ZE_RESOURCE_SCRIPT}));
     std::vector<zeResourceType> order;
     for (zeResourceType type : kCreationOrder)
         if (m_Manager.GetResourceByType(type) != nullptr)
@@ -166,6 +168,8 @@ TEST_F(ResourceManagerTest, CreatesAndInitialisesInTheFixedOrders)
         {m_Manager.GetFontMan(), ZE_RESOURCE_FONT},
         {m_Manager.GetGuiMan(), ZE_RESOURCE_GUI},
         {m_Manager.GetModelMan(), ZE_RESOURCE_3DMODEL},
+        {m_Manager.GetSoundMan(), ZE_RESOURCE_SOUND},
+        {m_Manager.GetVideoMan(), ZE_RESOURCE_VIDEO},
     };
     for (const auto& t : typed)
     {

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "config/zeConfig.h"
+#include "media/zeSound.h"
+#include "media/zeVideoManager.h"
 #include "objects/zeZelvanObject.h"
 #include "render/zeTextureManager.h"
 #include "resources/zeDataManager.h"
@@ -172,7 +174,7 @@ TEST_F(ScriptManagerGL, ScriptsReachTheResourceAndTextureManagers)
               "none_name = rm:GetResourceName(-1)\n"
               "none_type = rm:GetResourceType(1e300)\n"
               "by_type = rm:GetResourceByType(16)\n"
-              "video = rm:GetVideoMan()\n"
+              "video = type(rm:GetVideoMan())\n"
               "local tm = rm:GetTextureMan()\n"
               "tex_count = tm:GetTextureCount()\n"
               "default_id = tm:GetTextureZEId('DEFAULT')\n"
@@ -213,7 +215,7 @@ TEST_F(ScriptManagerGL, ScriptsReachTheResourceAndTextureManagers)
     EXPECT_EQ(Global("none_name"), "");
     EXPECT_EQ(Global("none_type"), "0");
     EXPECT_EQ(Global("by_type"), "-1");
-    EXPECT_EQ(Global("video"), "nil");
+    EXPECT_EQ(Global("video"), "table");
     EXPECT_EQ(Global("tex_count"), std::to_string(textures->GetTextureCount()));
     EXPECT_EQ(Global("default_id"), std::to_string(defaultId));
     EXPECT_EQ(Global("empty_id"),
@@ -280,6 +282,95 @@ TEST_F(ScriptManagerGL, TextureWrapperWithoutManagerAnswersWithTexts)
         EXPECT_EQ(Global(a.global),
                   std::string("zeLuaTextureManager::") + a.method + " > no m_pTextureMan pointer");
     EXPECT_EQ(Global("t_add"), "nil");
+}
+
+TEST_F(ScriptManagerGL, ScriptsReachTheVideoAndSoundManagersAndTheirBuffers)
+{
+    // The video manager again, now with a circular buffer and a folder of
+    // one picture feeding one buffer.
+    std::filesystem::create_directories(m_Data + "/pics");
+    zetest::WriteFile(m_Data + "/pics/readme.txt", "no picture");
+    auto val = [](const std::vector<std::string>& items)
+    {
+        std::string v = "<VAL>";
+        for (const std::string& i : items)
+            v += D(i, !i.empty() && i.find_first_not_of("0123456789") == std::string::npos ? "NUM"
+                                                                                           : "TXT");
+        return v + "</VAL>";
+    };
+    zetest::WriteFile(
+        m_Data + "/video.cfg",
+        zetest::ConfigFile("videomanager", Param("circularbuffer", "TEXT",
+                                                 val({"LIVEIN0", "ring", "JPG", "4", "16", "16",
+                                                      "0", "0", "16", "16"})) +
+                                               Param("videobuffer", "TEXT",
+                                                     val({"pics", "vb", "PNG", "16", "16", "0", "0",
+                                                          "16", "16", "0", "0", "0"}))));
+    zeVideoManager* video = m_Manager.GetVideoMan();
+    ASSERT_NE(video, nullptr);
+    video->Finish();
+    video->SetConfigName("video");
+    ASSERT_TRUE(video->Init());
+    ASSERT_EQ(video->GetCircularVideoBufferCount(), 1);
+    video->SetId(3);
+    video->Update(nullptr);
+    video->Update(nullptr);
+    TakeLog();
+
+    LoadProbe("local rm = this:GetResourceManager()\n"
+              "local vm = rm:GetVideoMan()\n"
+              "rings = vm:GetCircularVideoBufferCount()\n"
+              "paths = vm:GetVideoBufferPathCount()\n"
+              "buffers = vm:GetVideoBufferCount()\n"
+              "none_ring = type((vm:GetCircularVideoBuffer(1)))\n"
+              "none_path = type((vm:GetVideoBufferPath(-1)))\n"
+              "local ring = vm:GetCircularVideoBuffer(0.7)\n"
+              "frames = ring:GetFrameCount()\n"
+              "recording = ring:IsRecording()\n"
+              "ring:PauseRecording()\n"
+              "paused = ring:IsRecording()\n"
+              "ring:StopRecording()\n"
+              "stopped = ring:IsRecording()\n"
+              "ring:StartRecording(2)\n"
+              "position = ring:GetRecordPosition()\n"
+              "ring:StartRecording(9)\n"
+              "position_kept = ring:GetRecordPosition()\n"
+              "ring:ContinueRecording()\n"
+              "local vb = vm:GetVideoBuffer(0)\n"
+              "vb_frames = vb:GetFrameCount()\n"
+              "local path = vm:GetVideoBufferPath(0)\n"
+              "path_name = path:GetPath()\n"
+              "path_files = path:GetTotalFiles()\n"
+              "path_images = path:GetImagesProcessed()\n"
+              "path_done = path:LoadCompleted()\n"
+              "local sm = rm:GetSoundMan()\n"
+              "sounds = sm:GetSoundCount()\n"
+              "sound = type((sm:GetSound(0)))\n"
+              "local own = zeLuaResourceManager()\n"
+              "own_vm = type((own:GetVideoMan()))\n"
+              "own_sm = type((own:GetSoundMan()))\n");
+    const struct
+    {
+        const char* global;
+        std::string value;
+    } answers[] = {
+        {"rings", "1"},        {"paths", "1"},      {"buffers", "1"},       {"none_ring", "nil"},
+        {"none_path", "nil"},  {"frames", "4"},     {"recording", "true"},  {"paused", "true"},
+        {"stopped", "false"},  {"position", "2"},   {"position_kept", "2"}, {"vb_frames", "0"},
+        {"path_name", "pics"}, {"path_files", "1"}, {"path_images", "0"},   {"path_done", "1"},
+        {"sounds", "0"},       {"sound", "nil"},    {"own_vm", "nil"},      {"own_sm", "nil"},
+    };
+    for (const auto& a : answers)
+        EXPECT_EQ(Global(a.global), a.value) << a.global;
+    zeCircularVideoBuffer* ring = video->GetCircularVideoBuffer(0);
+    EXPECT_TRUE(ring->IsRecording());
+    EXPECT_EQ(ring->GetRecordPosition(), 2);
+    const std::vector<std::string> log = TakeLog();
+    EXPECT_EQ(CountLogged(log, "zeLuaVideoManager constructor > L: "), 1);
+    EXPECT_EQ(CountLogged(log, "zeLuaSoundManager > constructor L: "), 1);
+    EXPECT_EQ(CountLogged(log, "zeLuaCircularVideoBuffer constructor > L: "), 1);
+    EXPECT_EQ(CountLogged(log, "zeLuaCircularVideoBuffer::StopRecording > L: "), 1);
+    EXPECT_EQ(CountLogged(log, "zeLuaVideoBufferPath constructor > L: "), 1);
 }
 
 } // namespace
