@@ -301,6 +301,8 @@ void zeConsole::InitResources(zeResourceManager* resources, zeText0 apppath, zeT
 
 bool zeConsole::Finish()
 {
+    DropPendingReplies();
+
     // 1.
     m_ZelvanObjects.Finish();
     m_SceneObjects.Finish();

@@ -417,6 +417,9 @@ protected:
     int ApiConsoleSaveAs(zeDatas& request);
     // Runs the one-element request "consoleget".
     void ApiConsoleGetFollowUp();
+    // Deletes the replies still waiting on the event list (at Finish: no
+    // frame will send them any more).
+    void DropPendingReplies();
     // The console description of the consoleget reply.
     zeText0 ConsoleDescription();
     // What the render-session reply tells of the session: its rendered
