@@ -564,3 +564,31 @@ TEST_F(RemoteApi, SaveAsMovesTheProjectAndRefusesFoldersThatHoldOneAnother)
     EXPECT_NE(replies[0][2].find("'configname': '" + target + "/project.zel'"), std::string::npos)
         << replies[0][2];
 }
+
+TEST_F(RemoteApi, SessionRequestsAnswerWithTheConsoleState)
+{
+    std::vector<Texts> replies = Post({"consolerendersession", "JPGGOOD"});
+    ASSERT_EQ(replies.size(), 1u);
+    ASSERT_EQ(replies[0].size(), 3u);
+    EXPECT_EQ(replies[0][0], "consolerendersession");
+    EXPECT_EQ(replies[0][1], "__console__");
+    EXPECT_EQ(replies[0][2].substr(0, 26), "{'consolestate': {'mode': ");
+    EXPECT_NE(replies[0][2].find("},'session': "), std::string::npos) << replies[0][2];
+    EXPECT_TRUE(console.ConsoleState().renderformat == "JPGGOOD");
+    const std::vector<std::string> lines = TakeLog();
+    EXPECT_TRUE(
+        LoggedExactly(lines, "zeConsole::Processing > Console Render Session (quality): JPGGOOD"));
+
+    replies = Post({"consolerecordsession"});
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(replies[0][0], "consolerecordsession");
+    EXPECT_EQ(replies[0][2].substr(0, 9), "{'mode': ");
+    EXPECT_TRUE(Logged(TakeLog(), "zeConsole::Processing > Console Record Session"));
+
+    // A device is found but not moved; the description still answers.
+    const int dev = console.GetObjectId("dev");
+    replies = Post({"objectmove", "dev", 3, 0});
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(replies[0][0], "consoleget");
+    EXPECT_EQ(console.GetObjectId("dev"), dev);
+}
