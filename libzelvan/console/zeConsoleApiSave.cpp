@@ -1,4 +1,4 @@
-// The remote "save as": the data folder is copied to a new folder, the system
+// The remote "save as": the data folder is copied to another folder, the system
 // moves to it and every configuration is written there anew, each at the
 // same place relative to the data folder that it had in the old one.
 #include <filesystem>
@@ -8,7 +8,6 @@
 #include "config/zeTextEscape.h"
 #include "console/zeConsole.h"
 #include "foundation/zeFile.h"
-#include "foundation/zeFileManager.h"
 #include "resources/zeDataManager.h"
 #include "resources/zeResourceManager.h"
 
@@ -66,6 +65,49 @@ zeText0 JSONQuoted(const zeText0& text)
     return zeText0(out.c_str());
 }
 
+// Copies the folder tree into destination (created when missing, filled when
+// it exists): files already there are kept, and a single file that cannot be
+// copied is logged but does not fail the copy; a folder that cannot be made
+// or read does.
+bool CopyTree(const fs::path& source, const fs::path& destination)
+{
+    std::error_code ec;
+    if (!fs::is_directory(source, ec))
+    {
+        zeLogError(zeText0("zeConsole::Processing > Save As: no data folder ") +
+                   source.string().c_str());
+        return false;
+    }
+    fs::create_directories(destination, ec);
+    if (!fs::is_directory(destination, ec))
+    {
+        zeLogError(zeText0("zeConsole::Processing > Save As: could not create ") +
+                   destination.string().c_str());
+        return false;
+    }
+    fs::directory_iterator it(source, ec);
+    if (ec)
+        return false;
+    for (; it != fs::directory_iterator(); it.increment(ec))
+    {
+        if (ec)
+            return false;
+        const fs::path target = destination / it->path().filename();
+        if (it->is_directory(ec))
+        {
+            if (!CopyTree(it->path(), target))
+                return false;
+        }
+        else if (fs::exists(target, ec))
+            zeLogWarning(zeText0("zeConsole::Processing > Save As: kept ") +
+                         target.string().c_str());
+        else if (!fs::copy_file(it->path(), target, ec))
+            zeLogError(zeText0("zeConsole::Processing > Save As: could not copy ") +
+                       it->path().string().c_str());
+    }
+    return true;
+}
+
 } // namespace
 
 int zeConsole::ApiConsoleSaveAs(zeDatas& request)
@@ -97,7 +139,7 @@ int zeConsole::ApiConsoleSaveAs(zeDatas& request)
         return failed(zeText0("the destination and the data folder ") + datapath +
                       " contain one another");
 
-    if (!zeFileManager::CopyDirectory(datapath, destination))
+    if (!CopyTree(source, target))
         return failed(zeText0("could not copy ") + datapath + " to " + destination);
 
     // Where every configuration lies in the old data folder.

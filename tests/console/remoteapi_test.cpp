@@ -558,6 +558,25 @@ TEST_F(RemoteApi, SaveAsMovesTheProjectAndRefusesFoldersThatHoldOneAnother)
     EXPECT_EQ(std::string(static_cast<const char*>(Object("c")->GetConfig().GetName())),
               target + "/sub/fxc.cfg");
 
+    // The folder it now works in is refused as a destination.
+    EXPECT_EQ(Run({"consolesaveas", target}, &replies), -1);
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(replies[0][1], "failed");
+
+    // An existing folder is filled with what is missing and gets every
+    // configuration anew.
+    const std::string filled = (elsewhere.path() / "filled").string();
+    fs::create_directories(filled);
+    WriteFile(filled + "/fxa.cfg", "stale");
+    EXPECT_EQ(Run({"consolesaveas", filled}, &replies), -1);
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(replies[0][1], "success");
+    EXPECT_TRUE(fs::exists(filled + "/fxb.cfg"));
+    EXPECT_NE(ReadFile(filled + "/fxa.cfg"), "stale");
+    EXPECT_EQ(Run({"consolesaveas", target}, &replies), -1);
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(replies[0][1], "success");
+
     replies = Post({"consoleget"});
     ASSERT_EQ(replies.size(), 1u);
     EXPECT_NE(replies[0][2].find("'datapath': '" + target + "'"), std::string::npos);
