@@ -301,6 +301,8 @@ void zeConsole::InitResources(zeResourceManager* resources, zeText0 apppath, zeT
 
 bool zeConsole::Finish()
 {
+    DropPendingReplies();
+
     // 1.
     m_ZelvanObjects.Finish();
     m_SceneObjects.Finish();
@@ -497,20 +499,4 @@ void zeConsole::SetIODeviceManager(zeIODeviceManager* devices)
     }
     m_pIODeviceManager = devices;
     m_bOwnsIODeviceManager = 0;
-}
-
-// ---- Remote control ----------------------------------------------------------------
-
-int zeConsole::ProcessZelvanAPIMessage(zeDatas* request)
-{
-    if (request == nullptr)
-        return 1;
-    if (request->Count() == 0)
-        return 2;
-    // The actions themselves come with the remote API; the name is only
-    // looked up (an unknown one gives 0 and is not added to the table).
-    const zeZelvanActionType action =
-        zeReactionListenerManager::StrToActionType(request->Get(0).Text());
-    (void)action;
-    return -1;
 }

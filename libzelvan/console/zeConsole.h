@@ -391,6 +391,35 @@ public:
     void SetPreset(int preset);
     int GetPreset();
 
+    // ---- Remote API replies and project editing ---------------------------------------
+    // Posts the reply (20, 333, -1, 0, 0, ZE_DATAMESSAGE) for the sender
+    // device; the event list owns it from then on. 0; -1 (the reply is
+    // deleted) without a device manager.
+    int SendZelvanAPIMessage(zeDatas* reply);
+    // Project editing. Each ends by reloading the connections, which
+    // renumbers every object id by position.
+    //
+    // Creates an object of the definition's kind, loads (or creates) its
+    // configuration and appends its entry to the project: 1; -1 when
+    // anything failed, and then nothing of it is left (no object, entry or
+    // value index).
+    int NewZob(zeZobDefinition& definition);
+    // Gives the object (by label, else by id) the definition's label,
+    // configuration name, key and activation, and rewrites its entry: 1; -1
+    // when there is no such object.
+    int SetZob(zeZobDefinition& definition);
+    // NewZob of a copy of child whose father is parent.
+    int AddChildZob(zeZobDefinition& child, zeZobDefinition& parent);
+    // Moves the object within its kind's list (relative != 0: position is
+    // an offset, clamped to the list): 1; -1 for resources.
+    int MoveZob(zeZobDefinition& definition, int position, unsigned relative);
+    // Copies the object's configuration file under a free name and adds a
+    // new object with a free label: NewZob's result.
+    int DuplicateZob(zeZobDefinition& definition);
+    // Removes the object of the definition's id (finished and destroyed)
+    // with its project entry. 1.
+    int DeleteZob(zeZobDefinition& definition);
+
 protected:
     // ---- Session hooks ---------------------------------------------------------------
     // Where the control operations and the mode step meet the recorded
@@ -412,6 +441,31 @@ protected:
     virtual void SessionPlayback();
     virtual void SessionRecord();
     virtual void SessionRender();
+
+    // ---- Remote API actions -------------------------------------------------------------
+    // One procedure per family of actions; each answers the dispatcher's
+    // result.
+    int ApiValue(zeDatas& request, int action);
+    int ApiParam(zeDatas& request, int action, const zeData& first);
+    int ApiPreconfig(zeDatas& request, int action, const zeText0& actiontext);
+    int ApiObject(zeDatas& request, int action, const zeData& first, const zeText0& actiontext);
+    int ApiEffect(zeDatas& request, int action, const zeData& first, const zeText0& actiontext);
+    int ApiConsole(zeDatas& request, int action);
+    int ApiConsoleSaveAs(zeDatas& request);
+    // Runs the one-element request "consoleget".
+    void ApiConsoleGetFollowUp();
+    // Deletes the replies still waiting on the event list (at Finish: no
+    // frame will send them any more).
+    void DropPendingReplies();
+    // The console description of the consoleget reply.
+    zeText0 ConsoleDescription();
+    // What the render-session reply tells of the session: its rendered
+    // folder and its JSON text ("" and "{}" when there is no session).
+    virtual zeText0 SessionRenderedFolder();
+    virtual zeText0 SessionToJSON();
+    // Where an object of that father lives: the console (-1) or a scene
+    // effect; false when the father is neither.
+    bool ZobPlace(int fatherid, zeConfig*& config, zeEffectManager*& effects);
 
     // Records the key (time code now) when the console is recording.
     void RecordKey(zeConsoleKey key);

@@ -139,3 +139,15 @@ void zeConsole::SessionRender()
     }
     session->Render(m_ConsoleState);
 }
+
+zeText0 zeConsole::SessionRenderedFolder()
+{
+    zeDataSession* session = SessionOf(m_pResources);
+    return session != nullptr ? session->GetRenderedFolder() : zeText0();
+}
+
+zeText0 zeConsole::SessionToJSON()
+{
+    zeDataSession* session = SessionOf(m_pResources);
+    return session != nullptr ? session->ToJSON() : zeText0("{}");
+}

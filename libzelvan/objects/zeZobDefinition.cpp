@@ -1,5 +1,7 @@
 #include "objects/zeZobDefinition.h"
 
+#include "config/zeTextEscape.h"
+
 namespace
 {
 
@@ -23,7 +25,9 @@ const TypeText kTypeTexts[] = {
 
 zeText0 Quoted(const char* key, const zeText0& value)
 {
-    return zeText0("'") + key + "': '" + value + "'";
+    // Labels and names may come from a remote peer: escaped so that they
+    // cannot break the text.
+    return zeText0("'") + key + "': '" + zeJSONEscape(value) + "'";
 }
 
 } // namespace

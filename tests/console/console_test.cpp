@@ -371,6 +371,7 @@ TEST_F(ConsoleStart, IdsFollowTheGeneralOrderWithTheConsoleLast)
     zeIODevice* receiver = FindDevice(console, "zelvanapioscin");
     const int oldId = receiver->GetId();
     zeEventList* events = console.GetIODeviceManager()->GetEvents();
+    console.Update(); // the start-up description goes
     zeDatas* payload = new zeDatas();
     events->Add(new zeEvent(ZE_IODEVICE_CONSOLE, ZE_ACTION_ZELVANAPI_EVENT_RECEIVE, oldId, 0, 0,
                             ZE_DATAMESSAGE, payload));

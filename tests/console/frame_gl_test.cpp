@@ -374,14 +374,16 @@ TEST_F(ConsoleFrame, RepliesGoNextUpdateAndRequestsRunOnce)
 
     console.Update();
     // The reply and the request are gone (their lists with them); the
-    // message stays for its sender.
-    ASSERT_EQ(events->Count(), 1);
+    // message stays for its sender, and the request's own reply waits for
+    // the next frame.
+    ASSERT_EQ(events->Count(), 2);
     EXPECT_TRUE(events->First()->IsMessage());
     const std::vector<std::string> lines = TakeLog();
     EXPECT_TRUE(LoggedExactly(lines, "zeConsole::ProcessConsoleMessage > Actions:  hello"));
 
     console.Update();
     EXPECT_EQ(events->Count(), 1);
+    EXPECT_TRUE(events->First()->IsMessage());
     events->Delete(events->First());
 }
 

@@ -23,38 +23,46 @@ bool zeOscRequests::Post(zeEventList* events, int objectId, zeDatas* payload)
     if (m_pEvents != nullptr && m_pEvents != events)
         Remove();
     m_pEvents = events;
-    m_Payloads.push_back(payload);
     // Built here, in code: the only road by which a request reaches the list.
-    return events->Add(new zeEvent(ZE_IODEVICE_CONSOLE, ZE_ACTION_ZELVANAPI_EVENT_RECEIVE, objectId,
-                                   0, 0, ZE_DATAMESSAGE, payload));
+    zeEvent* event = new zeEvent(ZE_IODEVICE_CONSOLE, ZE_ACTION_ZELVANAPI_EVENT_RECEIVE, objectId,
+                                 0, 0, ZE_DATAMESSAGE, payload);
+    if (!events->Add(event))
+    {
+        delete payload;
+        return false;
+    }
+    m_Payloads.emplace_back(event, payload);
+    return true;
 }
 
 void zeOscRequests::Remove()
 {
     if (m_Payloads.empty())
         return;
+    // A request that is no longer on the list was taken by the console,
+    // which deleted it with its payload; only those still there go here.
+    std::vector<std::pair<const zeEvent*, zeDatas*>> sorted(m_Payloads);
+    std::sort(sorted.begin(), sorted.end());
     if (m_pEvents != nullptr)
     {
-        std::vector<zeDatas*> sorted(m_Payloads);
-        std::sort(sorted.begin(), sorted.end());
         zeEventListLock hold(m_pEvents);
         zeEvent* event = m_pEvents->First();
         while (event != nullptr)
         {
             zeEvent* next = event->m_pNext;
+            zeDatas* payload = static_cast<zeDatas*>(event->m_pPointer);
             if (event->IsDataMessage() && event->m_iDeviceId == ZE_IODEVICE_CONSOLE &&
                 event->m_iDeviceCode == ZE_ACTION_ZELVANAPI_EVENT_RECEIVE &&
                 std::binary_search(sorted.begin(), sorted.end(),
-                                   static_cast<zeDatas*>(event->m_pPointer)))
+                                   std::make_pair(static_cast<const zeEvent*>(event), payload)))
             {
                 event->m_pPointer = nullptr;
                 m_pEvents->Delete(event);
+                delete payload;
             }
             event = next;
         }
     }
-    for (zeDatas* payload : m_Payloads)
-        delete payload;
     m_Payloads.clear();
     m_pEvents = nullptr;
 }
