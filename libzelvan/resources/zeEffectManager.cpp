@@ -56,10 +56,12 @@ bool zeEffectManager::Init()
     m_PostEffects.Init(0, nullptr);
     m_MasterEffects.Init(0, nullptr);
     m_AllEffects.Init(0, nullptr);
-    m_PrePlugins.Init(0, nullptr);
-    m_Plugins.Init(0, nullptr);
-    m_PostPlugins.Init(0, nullptr);
-    m_MasterPlugins.Init(0, nullptr);
+    // A second Init (a console restart) keeps the records whose objects are
+    // still alive and releases the others; emptying the lists lost them.
+    zeReleasePluginRecords(m_PrePlugins);
+    zeReleasePluginRecords(m_Plugins);
+    zeReleasePluginRecords(m_PostPlugins);
+    zeReleasePluginRecords(m_MasterPlugins);
     return true;
 }
 
