@@ -103,6 +103,21 @@ FIBITMAP* Decimate(const unsigned char* pixels, long pitch, unsigned int x0, uns
     return out;
 }
 
+// Finishes and deletes every frame of a buffer and empties its list.
+void ReleaseFrames(zeVideoFrames& frames)
+{
+    for (int i = 0; i < static_cast<int>(frames.Count()); i++)
+    {
+        zeVideoFrame* frame = frames.Get(i);
+        if (frame != nullptr)
+        {
+            frame->Finish();
+            delete frame;
+        }
+    }
+    frames.Empty();
+}
+
 } // namespace
 
 // ---- zeVideoFrame ------------------------------------------------------------------------------
@@ -240,16 +255,7 @@ bool zeVideoBuffer::Init()
 
 bool zeVideoBuffer::Finish()
 {
-    for (int i = 0; i < static_cast<int>(m_Frames.Count()); i++)
-    {
-        zeVideoFrame* frame = m_Frames.Get(i);
-        if (frame != nullptr)
-        {
-            frame->Finish();
-            delete frame;
-        }
-    }
-    m_Frames.Empty();
+    ReleaseFrames(m_Frames);
     m_pResourceManager = nullptr;
     return true;
 }
@@ -505,16 +511,7 @@ bool zeCircularVideoBuffer::Init()
 
 bool zeCircularVideoBuffer::Finish()
 {
-    for (int i = 0; i < static_cast<int>(m_Frames.Count()); i++)
-    {
-        zeVideoFrame* frame = m_Frames.Get(i);
-        if (frame != nullptr)
-        {
-            frame->Finish();
-            delete frame;
-        }
-    }
-    m_Frames.Empty();
+    ReleaseFrames(m_Frames);
     m_pResourceManager = nullptr;
     return true;
 }

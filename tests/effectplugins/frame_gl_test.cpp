@@ -12,7 +12,7 @@
 #include <string>
 
 #include "effectplugins/ze_effect_rig.h"
-#include "effectplugins/ze_library_symbols.h"
+#include "ze_library_symbols.h"
 #include "posteffects/flatfinish/zePostEffectFlatFinish.h"
 #include "resources/plugins/ze_plugin_test_util.h"
 #include "resources/zePostPlugin.h"

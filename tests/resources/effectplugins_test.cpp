@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "effectplugins/ze_library_symbols.h"
+#include "ze_library_symbols.h"
 #include "resources/plugins/ze_plugin_test_util.h"
 #include "resources/zeEffect.h"
 #include "resources/zeEffectManager.h"

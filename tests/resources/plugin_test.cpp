@@ -13,6 +13,7 @@
 #include "resources/plugins/ze_plugin_test_util.h"
 #include "resources/zeResource.h"
 #include "resources/zeResourcePlugin.h"
+#include "ze_library_symbols.h"
 
 namespace
 {
@@ -159,25 +160,8 @@ TEST_F(PluginTest, DeletionNeedsTheRecordThatMadeTheObject)
 TEST(PluginExports, OnlyTheTwoFactoryFunctions)
 {
     const std::string path = std::string(ZE_TEST_PLUGIN_DIR) + "/resources/zetestresource.so";
-    FILE* pipe = popen(("nm -D --defined-only '" + path + "'").c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[512];
-    while (fgets(buffer, sizeof(buffer), pipe) != nullptr)
-        output += buffer;
-    ASSERT_EQ(pclose(pipe), 0) << output;
-
-    std::set<std::string> symbols;
-    std::istringstream lines(output);
-    std::string line;
-    while (std::getline(lines, line))
-    {
-        const std::string::size_type space = line.find_last_of(' ');
-        if (!line.empty())
-            symbols.insert(line.substr(space == std::string::npos ? 0 : space + 1));
-    }
-    EXPECT_EQ(symbols, (std::set<std::string>{"CreateResourceFactory", "DestroyResourceFactory"}))
-        << output;
+    EXPECT_EQ(zetest::DefinedSymbols(path),
+              (std::set<std::string>{"CreateResourceFactory", "DestroyResourceFactory"}));
 }
 
 } // namespace
