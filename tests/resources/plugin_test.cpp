@@ -5,9 +5,7 @@
 // exports of a built plug-in.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "resources/plugins/ze_plugin_test_util.h"
