@@ -471,6 +471,12 @@ protected:
     void RecordKey(zeConsoleKey key);
     // The object of the id when it is an effect of the four kinds.
     zeEffect* EffectById(int id);
+    // Play, pause or stop (the operation) of the effect of the id, recorded
+    // as the action's key; 0 when the id names no effect.
+    int EffectTransport(int id, zeZelvanActionType action, void (zeEffect::*operation)());
+    // Enables or disables the object of the id, recorded as a key; -1 for no
+    // object, 0 for a kind that cannot be switched.
+    int SetObjectEnabled(int id, bool on);
     // One effect drawn with the console's tempo, in its bracket.
     void DrawEffect(zeRenderManager* render, zeEffect* effect);
 

@@ -234,90 +234,73 @@ int zeConsole::RefreshValue(int id, int paramindex, int valueindex, bool refresh
     return 1;
 }
 
-int zeConsole::EffectPlay(int id)
+int zeConsole::EffectTransport(int id, zeZelvanActionType action, void (zeEffect::*operation)())
 {
     zeEffect* effect = EffectById(id);
     if (effect == nullptr)
         return 0;
-    effect->Play();
-    RecordKey(Key(ZE_ACTION_EFFECT_PLAY, effect->GetId()));
+    (effect->*operation)();
+    RecordKey(Key(action, effect->GetId()));
     return 1;
+}
+
+int zeConsole::EffectPlay(int id)
+{
+    return EffectTransport(id, ZE_ACTION_EFFECT_PLAY, &zeEffect::Play);
 }
 
 int zeConsole::EffectPause(int id)
 {
-    zeEffect* effect = EffectById(id);
-    if (effect == nullptr)
-        return 0;
-    effect->Pause();
-    RecordKey(Key(ZE_ACTION_EFFECT_PAUSE, effect->GetId()));
-    return 1;
+    return EffectTransport(id, ZE_ACTION_EFFECT_PAUSE, &zeEffect::Pause);
 }
 
 int zeConsole::EffectStop(int id)
 {
-    zeEffect* effect = EffectById(id);
-    if (effect == nullptr)
-        return 0;
-    effect->Stop();
-    RecordKey(Key(ZE_ACTION_EFFECT_STOP, effect->GetId()));
-    return 1;
+    return EffectTransport(id, ZE_ACTION_EFFECT_STOP, &zeEffect::Stop);
+}
+
+int zeConsole::SetObjectEnabled(int id, bool on)
+{
+    zeZelvanObject* object = GetObjectByIdx(id);
+    if (object == nullptr)
+        return -1;
+    RecordKey(Key(on ? ZE_ACTION_OBJECT_ENABLE : ZE_ACTION_OBJECT_DISABLE, object->GetId()));
+    switch (object->GetType())
+    {
+        case ZE_ZOB_EFFECT:
+        case ZE_ZOB_PREEFFECT:
+        case ZE_ZOB_POSTEFFECT:
+        case ZE_ZOB_MASTEREFFECT:
+        {
+            zeEffect* effect = dynamic_cast<zeEffect*>(object);
+            if (effect == nullptr)
+                return 0;
+            if (on)
+                effect->TurnOn();
+            else
+                effect->TurnOff();
+            return 1;
+        }
+        case ZE_ZOB_IODEVICE:
+        case ZE_ZOB_RESOURCE:
+            if (on)
+                object->Activate();
+            else
+                object->Deactivate();
+            return 1;
+        default:
+            return 0;
+    }
 }
 
 int zeConsole::ObjectEnable(int id)
 {
-    zeZelvanObject* object = GetObjectByIdx(id);
-    if (object == nullptr)
-        return -1;
-    RecordKey(Key(ZE_ACTION_OBJECT_ENABLE, object->GetId()));
-    switch (object->GetType())
-    {
-        case ZE_ZOB_EFFECT:
-        case ZE_ZOB_PREEFFECT:
-        case ZE_ZOB_POSTEFFECT:
-        case ZE_ZOB_MASTEREFFECT:
-        {
-            zeEffect* effect = dynamic_cast<zeEffect*>(object);
-            if (effect == nullptr)
-                return 0;
-            effect->TurnOn();
-            return 1;
-        }
-        case ZE_ZOB_IODEVICE:
-        case ZE_ZOB_RESOURCE:
-            object->Activate();
-            return 1;
-        default:
-            return 0;
-    }
+    return SetObjectEnabled(id, true);
 }
 
 int zeConsole::ObjectDisable(int id)
 {
-    zeZelvanObject* object = GetObjectByIdx(id);
-    if (object == nullptr)
-        return -1;
-    RecordKey(Key(ZE_ACTION_OBJECT_DISABLE, object->GetId()));
-    switch (object->GetType())
-    {
-        case ZE_ZOB_EFFECT:
-        case ZE_ZOB_PREEFFECT:
-        case ZE_ZOB_POSTEFFECT:
-        case ZE_ZOB_MASTEREFFECT:
-        {
-            zeEffect* effect = dynamic_cast<zeEffect*>(object);
-            if (effect == nullptr)
-                return 0;
-            effect->TurnOff();
-            return 1;
-        }
-        case ZE_ZOB_IODEVICE:
-        case ZE_ZOB_RESOURCE:
-            object->Deactivate();
-            return 1;
-        default:
-            return 0;
-    }
+    return SetObjectEnabled(id, false);
 }
 
 void zeConsole::SetPreconf(int id, int preconf)

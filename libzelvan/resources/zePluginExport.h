@@ -17,21 +17,23 @@
 
 #define ZE_PLUGIN_EXPORT extern "C" __attribute__((visibility("default")))
 
-#define ZE_PLUGIN_FACTORY(Kind, Class)                                                             \
-    namespace                                                                                      \
-    {                                                                                              \
-    class Class##_PluginFactory final : public ze##Kind##Factory                                   \
+// ZE_PLUGIN_FACTORY_CLASS names the factory class (FactoryClass) for a
+// library whose factory has a name of its own; ZE_PLUGIN_FACTORY makes one.
+#define ZE_PLUGIN_FACTORY_CLASS(Kind, FactoryClass, Class)                                         \
+    class FactoryClass final : public ze##Kind##Factory                                            \
     {                                                                                              \
     public:                                                                                        \
         ze##Kind* Create() override { return new Class(); }                                        \
         void Destroy(ze##Kind* object) override { delete object; }                                 \
     };                                                                                             \
-    Class##_PluginFactory* g_pPluginFactory = nullptr;                                             \
+    namespace                                                                                      \
+    {                                                                                              \
+    ze##Kind##Factory* g_pPluginFactory = nullptr;                                                 \
     }                                                                                              \
     ZE_PLUGIN_EXPORT ze##Kind##Factory* Create##Kind##Factory()                                    \
     {                                                                                              \
         if (g_pPluginFactory == nullptr)                                                           \
-            g_pPluginFactory = new Class##_PluginFactory();                                        \
+            g_pPluginFactory = new FactoryClass();                                                 \
         return g_pPluginFactory;                                                                   \
     }                                                                                              \
     ZE_PLUGIN_EXPORT void Destroy##Kind##Factory()                                                 \
@@ -39,3 +41,5 @@
         delete g_pPluginFactory;                                                                   \
         g_pPluginFactory = nullptr;                                                                \
     }
+
+#define ZE_PLUGIN_FACTORY(Kind, Class) ZE_PLUGIN_FACTORY_CLASS(Kind, Class##_PluginFactory, Class)

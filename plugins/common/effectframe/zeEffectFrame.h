@@ -38,30 +38,10 @@ class zeGLManager;
 class zeRenderManager;
 class zeTexture;
 
+// The exports of a frame plug-in: its named factory class and the two
+// factory functions.
 #define ZE_EFFECT_PLUGIN(Kind, FactoryClass, Class)                                                \
-    class FactoryClass final : public ze##Kind##Factory                                            \
-    {                                                                                              \
-    public:                                                                                        \
-        FactoryClass() {}                                                                          \
-        ~FactoryClass() override {}                                                                \
-        ze##Kind* Create() override { return new Class(); }                                        \
-        void Destroy(ze##Kind* object) override { delete object; }                                 \
-    };                                                                                             \
-    namespace                                                                                      \
-    {                                                                                              \
-    ze##Kind##Factory* g_pEffectFactory = nullptr;                                                 \
-    }                                                                                              \
-    ZE_PLUGIN_EXPORT ze##Kind##Factory* Create##Kind##Factory()                                    \
-    {                                                                                              \
-        if (g_pEffectFactory == nullptr)                                                           \
-            g_pEffectFactory = new FactoryClass();                                                 \
-        return g_pEffectFactory;                                                                   \
-    }                                                                                              \
-    ZE_PLUGIN_EXPORT void Destroy##Kind##Factory()                                                 \
-    {                                                                                              \
-        delete g_pEffectFactory;                                                                   \
-        g_pEffectFactory = nullptr;                                                                \
-    }
+    ZE_PLUGIN_FACTORY_CLASS(Kind, FactoryClass, Class)
 
 // Whether the walk reads the device's value of a firing code.
 enum zeFrameCodeValue

@@ -210,32 +210,4 @@ int zeTuioReceiver::GetCode(zeText0)
     return -1;
 }
 
-// ---- Factory -------------------------------------------------------------------------------
-
-zeIODevice* zeTuioReceiverFactory::Create()
-{
-    return new zeTuioReceiver();
-}
-
-void zeTuioReceiverFactory::Destroy(zeIODevice* device)
-{
-    delete device;
-}
-
-namespace
-{
-zeTuioReceiverFactory* s_pFactory = nullptr;
-}
-
-ZE_PLUGIN_EXPORT zeIODeviceFactory* CreateIODeviceFactory()
-{
-    if (s_pFactory == nullptr)
-        s_pFactory = new zeTuioReceiverFactory();
-    return s_pFactory;
-}
-
-ZE_PLUGIN_EXPORT void DestroyIODeviceFactory()
-{
-    delete s_pFactory;
-    s_pFactory = nullptr;
-}
+ZE_PLUGIN_FACTORY_CLASS(IODevice, zeTuioReceiverFactory, zeTuioReceiver)

@@ -69,11 +69,4 @@ private:
     zeTuioPathFrame m_PathFrame;
 };
 
-class zeTuioReceiverFactory : public zeIODeviceFactory
-{
-public:
-    zeIODevice* Create() override;
-    void Destroy(zeIODevice* device) override;
-};
-
 #endif

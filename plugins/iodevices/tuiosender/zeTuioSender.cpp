@@ -102,32 +102,4 @@ int zeTuioSender::GetCode(zeText0)
     return -1;
 }
 
-// ---- Factory -------------------------------------------------------------------------------
-
-zeIODevice* zeTuioSenderFactory::Create()
-{
-    return new zeTuioSender();
-}
-
-void zeTuioSenderFactory::Destroy(zeIODevice* device)
-{
-    delete device;
-}
-
-namespace
-{
-zeTuioSenderFactory* s_pFactory = nullptr;
-}
-
-ZE_PLUGIN_EXPORT zeIODeviceFactory* CreateIODeviceFactory()
-{
-    if (s_pFactory == nullptr)
-        s_pFactory = new zeTuioSenderFactory();
-    return s_pFactory;
-}
-
-ZE_PLUGIN_EXPORT void DestroyIODeviceFactory()
-{
-    delete s_pFactory;
-    s_pFactory = nullptr;
-}
+ZE_PLUGIN_FACTORY_CLASS(IODevice, zeTuioSenderFactory, zeTuioSender)

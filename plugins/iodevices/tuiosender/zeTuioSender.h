@@ -50,11 +50,4 @@ private:
     zeNetTUIOServer* m_pTuioServer;
 };
 
-class zeTuioSenderFactory : public zeIODeviceFactory
-{
-public:
-    zeIODevice* Create() override;
-    void Destroy(zeIODevice* device) override;
-};
-
 #endif
