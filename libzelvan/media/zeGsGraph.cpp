@@ -133,6 +133,33 @@ gboolean bus_call(GstBus* bus, GstMessage* message, gpointer data)
     return TRUE;
 }
 
+// Calls visit for every pad the iterator gives, starting again when the
+// element's pads change under the walk, and frees the iterator.
+template <class Visit>
+void ForEachPad(GstIterator* it, Visit visit)
+{
+    GValue item = G_VALUE_INIT;
+    bool done = false;
+    while (!done)
+    {
+        switch (gst_iterator_next(it, &item))
+        {
+            case GST_ITERATOR_OK:
+                visit(GST_PAD(g_value_get_object(&item)));
+                g_value_reset(&item);
+                break;
+            case GST_ITERATOR_RESYNC:
+                gst_iterator_resync(it);
+                break;
+            default:
+                done = true;
+                break;
+        }
+    }
+    g_value_unset(&item);
+    gst_iterator_free(it);
+}
+
 } // namespace
 
 // Drains and prints what waits on a pipeline's bus. True when it stopped on an
@@ -898,41 +925,22 @@ bool zeGsGraph::BuildLiveWebcamGraph(zeBucketsPool* pool, zeCaptureDevice& devic
 
     // What the source offers, for the log.
     {
-        GstIterator* it = gst_element_iterate_src_pads(E(m_pFinalSource));
-        GValue item = G_VALUE_INIT;
-        bool done = false;
-        while (!done)
-        {
-            switch (gst_iterator_next(it, &item))
-            {
-                case GST_ITERATOR_OK:
-                {
-                    GstPad* pad = GST_PAD(g_value_get_object(&item));
-                    gchar* padname = gst_pad_get_name(pad);
-                    zeLogMessage(zeText0("filesrc src pad: checking caps: ") +
-                                 (padname != nullptr ? padname : ""));
-                    g_free(padname);
-                    GstCaps* caps = gst_pad_query_caps(pad, nullptr);
-                    if (caps != nullptr)
-                    {
-                        gchar* text = gst_caps_to_string(caps);
-                        zeLogMessage(zeText0(text != nullptr ? text : ""));
-                        g_free(text);
-                        gst_caps_unref(caps);
-                    }
-                    g_value_reset(&item);
-                    break;
-                }
-                case GST_ITERATOR_RESYNC:
-                    gst_iterator_resync(it);
-                    break;
-                default:
-                    done = true;
-                    break;
-            }
-        }
-        g_value_unset(&item);
-        gst_iterator_free(it);
+        ForEachPad(gst_element_iterate_src_pads(E(m_pFinalSource)),
+                   [](GstPad* pad)
+                   {
+                       gchar* padname = gst_pad_get_name(pad);
+                       zeLogMessage(zeText0("filesrc src pad: checking caps: ") +
+                                    (padname != nullptr ? padname : ""));
+                       g_free(padname);
+                       GstCaps* caps = gst_pad_query_caps(pad, nullptr);
+                       if (caps != nullptr)
+                       {
+                           gchar* text = gst_caps_to_string(caps);
+                           zeLogMessage(zeText0(text != nullptr ? text : ""));
+                           g_free(text);
+                           gst_caps_unref(caps);
+                       }
+                   });
     }
 
     // A flip acts on decoded pictures: it sits between the converter and the
@@ -1067,34 +1075,15 @@ void zeGsGraph::RetreivePads(void* element)
 {
     if (element == nullptr)
         return;
-    GstIterator* it = gst_element_iterate_pads(E(element));
-    GValue item = G_VALUE_INIT;
-    bool done = false;
-    while (!done)
-    {
-        switch (gst_iterator_next(it, &item))
-        {
-            case GST_ITERATOR_OK:
-            {
-                GstPad* pad = GST_PAD(g_value_get_object(&item));
-                gchar* name = gst_pad_get_name(pad);
-                (void)gst_pad_is_active(pad);
-                (void)gst_pad_is_linked(pad);
-                (void)gst_pad_is_blocking(pad);
-                g_free(name);
-                g_value_reset(&item);
-                break;
-            }
-            case GST_ITERATOR_RESYNC:
-                gst_iterator_resync(it);
-                break;
-            default:
-                done = true;
-                break;
-        }
-    }
-    g_value_unset(&item);
-    gst_iterator_free(it);
+    ForEachPad(gst_element_iterate_pads(E(element)),
+               [](GstPad* pad)
+               {
+                   gchar* name = gst_pad_get_name(pad);
+                   (void)gst_pad_is_active(pad);
+                   (void)gst_pad_is_linked(pad);
+                   (void)gst_pad_is_blocking(pad);
+                   g_free(name);
+               });
 }
 
 // ---- Callbacks ---------------------------------------------------------------------------------
