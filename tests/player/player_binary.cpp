@@ -20,11 +20,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "console/zeConsole.h"
-#include "objects/zeIODeviceManager.h"
-#include "resources/zeDataManager.h"
-#include "ze_gl_context.h"
 #include "player/ze_player_shell.h"
+#include "ze_gl_context.h"
 #include "ze_test_util.h"
 
 using namespace zetest;
@@ -266,43 +263,6 @@ std::string WaitForGeometry(Window window, const std::string& expected, int seco
     return g;
 }
 
-// Whether the console's frame loop reads its device manager's input (the
-// player's window events arrive only then).
-bool ConsolePollsItsDevices()
-{
-    class CountingDevices : public zeIODeviceManager
-    {
-    public:
-        void PollEvents() override { polls++; }
-        int polls = 0;
-    };
-    GLContext gl(64, 64);
-    if (!gl.ok())
-        return false;
-    TempDir work;
-    fs::copy(std::string(ZE_TEST_RUN_DIR) + "/data", work / "data", fs::copy_options::recursive);
-    fs::create_directories(work / "plugins");
-    const zeText0 saved = zeDataManager::GetModulesDir();
-    zeDataManager::GetModulesDir() = (work / "plugins").c_str();
-    CountingDevices devices;
-    devices.Init();
-    bool polls = false;
-    {
-        zeConsole console;
-        const std::string data = work / "data";
-        if (console.Init("", data.c_str(), (data + "/console.zel").c_str(), &devices, nullptr,
-                         RENDERMANAGER_MODE_NORMAL, 64, 64, 64, 64,
-                         reinterpret_cast<zeWindowHandle>(gl.window()), gl.display()))
-        {
-            console.Interaction();
-            polls = devices.polls > 0;
-        }
-        console.Finish();
-    }
-    zeDataManager::GetModulesDir() = saved;
-    return polls;
-}
-
 const char* const kProject = "../../data/console.zel";
 
 } // namespace
@@ -378,8 +338,6 @@ TEST(PlayerProgram, DefaultProjectOpensDrawsAndEndsWithZero)
 
 TEST(PlayerProgram, EscapeCyclesTheModesAndClosingTheWindowEndsWithZero)
 {
-    if (!ConsolePollsItsDevices())
-        GTEST_SKIP() << "the console's frame loop does not read its devices' input yet";
     XConnection x;
     ASSERT_NE(x.display(), nullptr);
     PlayerRun run;
