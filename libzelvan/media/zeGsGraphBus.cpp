@@ -1,0 +1,255 @@
+#include "media/zeGsGraph.h"
+
+#include <gst/gst.h>
+
+#include <cstdio>
+
+#include "media/zeGsGraphInternal.h"
+
+namespace
+{
+
+// A wait of at most one frame (ms) for what the frame loop asks.
+const GstClockTime kFrameWait = 16 * GST_MSECOND;
+
+} // namespace
+
+using namespace zeGsInternal;
+
+// ---- Bus ---------------------------------------------------------------------------
+
+gboolean zeGsInternal::bus_call(GstBus* bus, GstMessage* message, gpointer data)
+{
+    (void)bus;
+    zeGsGraph* graph = static_cast<zeGsGraph*>(data);
+    switch (GST_MESSAGE_TYPE(message))
+    {
+        case GST_MESSAGE_EOS:
+            zeLogMessage("zeGsGraph:: EOS <End-of-stream> ");
+            if (graph != nullptr)
+                graph->SetEOS(true);
+            break;
+        case GST_MESSAGE_ERROR:
+        {
+            GError* error = nullptr;
+            gchar* debug = nullptr;
+            gst_message_parse_error(message, &error, &debug);
+            zeText0 text = debug != nullptr ? debug : (error != nullptr ? error->message : "");
+            zeLogError(zeText0("zeGsGraph:: gst message error: ") + text);
+            g_free(debug);
+            if (error != nullptr)
+                g_error_free(error);
+            break;
+        }
+        default:
+            break;
+    }
+    return TRUE;
+}
+
+// Drains and prints what waits on a pipeline's bus. True when it stopped on an
+// error or an interrupt request.
+bool event_loop(GstElement* pipeline, bool blocking, GstState target)
+{
+    if (pipeline == nullptr)
+        return false;
+    GstBus* bus = gst_element_get_bus(pipeline);
+    if (bus == nullptr)
+        return false;
+    bool buffering = false;
+    bool result = false;
+    for (;;)
+    {
+        GstMessage* message =
+            gst_bus_poll(bus, GST_MESSAGE_ANY, blocking ? GST_CLOCK_TIME_NONE : 0);
+        if (message == nullptr)
+            break;
+        GstObject* source = GST_MESSAGE_SRC(message);
+        gchar* sourcename = source != nullptr ? gst_object_get_name(source) : nullptr;
+        g_print(
+            "Got Message from element \"%s\" (%s): ", sourcename != nullptr ? sourcename : "(NULL)",
+            gst_message_type_get_name(GST_MESSAGE_TYPE(message)));
+        g_free(sourcename);
+        const GstStructure* s = gst_message_get_structure(message);
+        if (s != nullptr)
+        {
+            gchar* text = gst_structure_to_string(s);
+            g_print("%s\n", text);
+            g_free(text);
+        }
+        else
+            g_print("no message details\n");
+
+        bool stop = false;
+        switch (GST_MESSAGE_TYPE(message))
+        {
+            case GST_MESSAGE_ERROR:
+            {
+                GST_DEBUG_BIN_TO_DOT_FILE_WITH_TS(GST_BIN(pipeline), GST_DEBUG_GRAPH_SHOW_ALL,
+                                                  "gst-launch.error");
+                GError* error = nullptr;
+                gchar* debug = nullptr;
+                gst_message_parse_error(message, &error, &debug);
+                gst_object_default_error(source, error, debug);
+                if (error != nullptr)
+                    g_error_free(error);
+                g_free(debug);
+                result = true;
+                stop = true;
+                break;
+            }
+            case GST_MESSAGE_WARNING:
+            {
+                gchar* path = source != nullptr ? gst_object_get_path_string(source) : nullptr;
+                GST_DEBUG_BIN_TO_DOT_FILE_WITH_TS(GST_BIN(pipeline), GST_DEBUG_GRAPH_SHOW_ALL,
+                                                  "gst-launch.warning");
+                GError* warning = nullptr;
+                gchar* debug = nullptr;
+                gst_message_parse_warning(message, &warning, &debug);
+                g_print("WARNING: from element %s: %s\n", path != nullptr ? path : "(NULL)",
+                        warning != nullptr ? warning->message : "");
+                if (debug != nullptr)
+                    g_print("Additional debug info:\n%s\n", debug);
+                if (warning != nullptr)
+                    g_error_free(warning);
+                g_free(debug);
+                g_free(path);
+                break;
+            }
+            case GST_MESSAGE_BUFFERING:
+            {
+                gint percent = 0;
+                gst_message_parse_buffering(message, &percent);
+                std::fprintf(stderr, "buffering... %d  \r", percent);
+                g_print("buffering... %d  \r", percent);
+                if (percent == 100)
+                {
+                    buffering = false;
+                    if (target == GST_STATE_PLAYING)
+                    {
+                        std::fprintf(stderr, "Done buffering, setting pipeline to PLAYING ...\n");
+                        g_print("Done buffering, setting pipeline to PLAYING ...\n");
+                        gst_element_set_state(pipeline, GST_STATE_PLAYING);
+                    }
+                    else
+                        stop = true;
+                }
+                else
+                {
+                    if (!buffering && target == GST_STATE_PLAYING)
+                    {
+                        std::fprintf(stderr, "Buffering, setting pipeline to PAUSED ...\n");
+                        g_print("Buffering, setting pipeline to PAUSED ...\n");
+                        gst_element_set_state(pipeline, GST_STATE_PAUSED);
+                    }
+                    buffering = true;
+                }
+                break;
+            }
+            case GST_MESSAGE_STATE_CHANGED:
+            {
+                if (source != GST_OBJECT(pipeline))
+                    break;
+                if (buffering)
+                {
+                    std::fprintf(stderr, "Prerolled, waiting for buffering to finish...\n");
+                    g_print("Prerolled, waiting for buffering to finish...\n");
+                    break;
+                }
+                GstState oldstate, newstate, pending;
+                gst_message_parse_state_changed(message, &oldstate, &newstate, &pending);
+                if (target == GST_STATE_PAUSED && newstate == target)
+                    stop = true;
+                break;
+            }
+            case GST_MESSAGE_APPLICATION:
+            {
+                if (s != nullptr && gst_structure_has_name(s, "GstLaunchInterrupt"))
+                {
+                    std::fprintf(stderr, "Interrupt: Stopping pipeline ...\n");
+                    g_print("Interrupt: Stopping pipeline ...\n");
+                    result = true;
+                    stop = true;
+                }
+                break;
+            }
+            default:
+                break;
+        }
+        gst_message_unref(message);
+        if (stop)
+            break;
+    }
+    gst_object_unref(bus);
+    return result;
+}
+
+// ---- State ---------------------------------------------------------------------------
+
+bool zeGsGraph::CheckState(int result, bool waitforsync)
+{
+    if (!waitforsync || m_pGstPipeline == nullptr)
+        return result == GST_STATE_CHANGE_SUCCESS || result == GST_STATE_CHANGE_ASYNC;
+    const unsigned int tries = StateTries();
+    for (unsigned int i = 0; i < tries; i++)
+    {
+        zeLogMessage("while wait for sync");
+        const GstStateChangeReturn answer =
+            gst_element_get_state(E(m_pGstPipeline), nullptr, nullptr, GST_SECOND);
+        zeLogMessage(zeText0("state_wait result: ") + Num(answer));
+        switch (answer)
+        {
+            case GST_STATE_CHANGE_SUCCESS:
+                zeLogMessage("change success");
+                return true;
+            case GST_STATE_CHANGE_FAILURE:
+                zeLogMessage("change failure!");
+                return false;
+            case GST_STATE_CHANGE_ASYNC:
+                zeLogMessage("change async!");
+                break;
+            default:
+                // A live source reached the state; it cannot preroll, and
+                // asking again would give the same answer.
+                zeLogMessage("waitforsync");
+                return true;
+        }
+    }
+    zeLogError(zeText0("zeGsGraph::CheckState > state change still pending after ") + UNum(tries) +
+               " s");
+    return false;
+}
+
+zeStreamState zeGsGraph::GetState()
+{
+    if (m_pGMainContext != nullptr)
+        g_main_context_iteration(static_cast<GMainContext*>(m_pGMainContext), FALSE);
+    if (m_pGstPipeline == nullptr)
+        return ZE_STREAMSTATE_UNKNOWN;
+    // The frame loop asks every frame: the current state, without waiting
+    // for a change still under way.
+    GstState current = GST_STATE_VOID_PENDING;
+    gst_element_get_state(E(m_pGstPipeline), &current, nullptr, 0);
+    switch (current)
+    {
+        case GST_STATE_NULL:
+            return ZE_STREAMSTATE_STOPPED;
+        case GST_STATE_READY:
+            return ZE_STREAMSTATE_READY;
+        case GST_STATE_PAUSED:
+            return ZE_STREAMSTATE_PAUSED;
+        case GST_STATE_PLAYING:
+            return ZE_STREAMSTATE_PLAYING;
+        default:
+            return ZE_STREAMSTATE_UNKNOWN;
+    }
+}
+
+bool zeGsGraph::IsRunning()
+{
+    if (m_pGstPipeline == nullptr)
+        return false;
+    // A pending change is waited for at most one frame.
+    return gst_element_get_state(E(m_pGstPipeline), nullptr, nullptr, kFrameWait) !=
+           GST_STATE_CHANGE_FAILURE;
+}
