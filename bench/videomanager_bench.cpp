@@ -5,6 +5,9 @@
 // SetBuffer of the same frame into a texture of that size. On the GL context
 // of an X display (Xvfb and llvmpipe here); skipped without one. A frame of
 // the output lasts 16.7 ms.
+// Also: building a circular buffer's ring of blank cells (JPEG, 2048 x 2048)
+// for 1, 4 and 16 cells: the blank picture is encoded once and copied, so the
+// time hardly grows with the cell count.
 #include <benchmark/benchmark.h>
 
 #include <GL/glew.h>
@@ -19,6 +22,7 @@
 #include "media/zeBucketsPool.h"
 #include "media/zeGsGraph.h"
 #include "media/zeLiveSystem.h"
+#include "media/zeVideoBuffer.h"
 #include "media/zeVideoManager.h"
 #include "render/ze_render_rig.h"
 #include "ze_config_util.h"
@@ -166,5 +170,29 @@ BENCHMARK(BM_UploadAlone)
     ->UseManualTime()
     ->Iterations(60)
     ->Unit(benchmark::kMicrosecond);
+
+void BM_CircularBufferInit(benchmark::State& state)
+{
+    zetest::RenderRig* rig = Rig();
+    if (rig == nullptr)
+    {
+        state.SkipWithError("no display");
+        return;
+    }
+    const int cells = static_cast<int>(state.range(0));
+    zeCircularVideoBuffer ring;
+    for (auto _ : state)
+    {
+        ring.Init("LIVEIN0", "JPG", &rig->Resources(), cells, 2048, 2048, 0, 0, 2048, 2048);
+        benchmark::DoNotOptimize(ring.GetVideoFrameCount());
+    }
+    ring.Finish();
+}
+BENCHMARK(BM_CircularBufferInit)
+    ->ArgNames({"cells"})
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(16)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

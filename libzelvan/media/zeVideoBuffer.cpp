@@ -182,6 +182,32 @@ bool zeVideoFrame::Init(zeText0 bufferformat, void* image)
     return Init();
 }
 
+bool zeVideoFrame::CopyFrom(const zeVideoFrame& source)
+{
+    Finish();
+    BYTE* data = nullptr;
+    DWORD size = 0;
+    if (source.m_pMemory == nullptr || source.m_nDataSize <= 0 ||
+        !FreeImage_AcquireMemory(static_cast<FIMEMORY*>(source.m_pMemory), &data, &size) ||
+        data == nullptr)
+        return Init();
+    const unsigned int count =
+        std::min(static_cast<unsigned int>(source.m_nDataSize), static_cast<unsigned int>(size));
+    FIMEMORY* stream = FreeImage_OpenMemory(nullptr, 0);
+    if (stream == nullptr)
+        return Init();
+    m_pMemory = stream;
+    if (FreeImage_WriteMemory(data, 1, count, stream) != count)
+    {
+        Finish();
+        return false;
+    }
+    m_nDataSize = static_cast<int>(count);
+    m_nFormat = source.m_nFormat;
+    m_nOptions = source.m_nOptions;
+    return Init();
+}
+
 void* zeVideoFrame::Decode()
 {
     if (m_pMemory == nullptr || m_nDataSize <= 0)
@@ -538,15 +564,22 @@ bool zeCircularVideoBuffer::Init(zeText0 videoinput, zeText0 bufferformat,
     m_Frames.Empty();
     m_RecordPosition = 0;
     m_NewestFrame = 0;
-    FIBITMAP* blank = frames > 0 ? FreeImage_Allocate(width, height, 24) : nullptr;
+    // One encoding of the blank picture (one error for a format that cannot
+    // be written), copied into every cell.
+    zeVideoFrame blank;
+    if (frames > 0)
+    {
+        FIBITMAP* picture = FreeImage_Allocate(width, height, 24);
+        blank.Init(bufferformat, picture);
+        if (picture != nullptr)
+            FreeImage_Unload(picture);
+    }
     for (int i = 0; i < frames; i++)
     {
         zeVideoFrame* frame = new zeVideoFrame();
-        frame->Init(bufferformat, blank);
+        frame->CopyFrom(blank);
         m_Frames.Add(frame);
     }
-    if (blank != nullptr)
-        FreeImage_Unload(blank);
     SetFrameCount(m_Frames.Count());
     zeLogMessage(zeText0("zeCircularVideoBuffer::Init > m_nFrames: ") + IntToStr(m_FrameCount));
     return Init();

@@ -43,6 +43,9 @@ public:
     // (exact spelling); false with a logged error for another format or
     // when nothing could be written.
     virtual bool Init(zeText0 bufferformat, void* image);
+    // Takes a copy of another frame's encoded bytes, format and options
+    // (nothing to decode or encode); empty when the other holds none.
+    bool CopyFrom(const zeVideoFrame& source);
 
     // The decoded picture (a FreeImage bitmap the caller frees), or null.
     void* Decode();
@@ -163,7 +166,8 @@ public:
     // Shows the frame recorded `back` samples before the newest.
     void GetFrame(unsigned int back) override;
 
-    // Builds the texture and a ring of `frames` blank cells.
+    // Builds the texture and a ring of `frames` blank cells: the blank
+    // picture is encoded once and its bytes copied into every cell.
     virtual bool Init(zeText0 videoinput, zeText0 bufferformat, zeResourceManager* manager,
                       int frames, int width, int height, int xsource, int ysource, int sourcewidth,
                       int sourceheight);

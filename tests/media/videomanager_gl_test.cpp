@@ -400,6 +400,59 @@ TEST_F(VideoManagerTest, ACircularBufferPlaysFramesBackByColour)
     EXPECT_TRUE(zetest::Logged(zetest::TakeLog(), "out of range"));
 }
 
+// A new ring's cells all hold the same encoded blank picture, each its own
+// copy; a format that cannot be written is refused once, not once per cell.
+TEST_F(VideoManagerTest, ARingEncodesItsBlankPictureOnce)
+{
+    zeVideoManager* video = Start("");
+    ASSERT_NE(video, nullptr);
+    zeTextureManager* textures = m_Manager.GetTextureMan();
+    const int id =
+        textures->AddTexture(ZE_TEXTURE_CIRCULARVIDEOBUFFER, "blank", ZE_TEXPARAM_2D_DEFAULT);
+    auto* ring =
+        dynamic_cast<zeCircularVideoBuffer*>(textures->GetTexture(static_cast<unsigned int>(id)));
+    ASSERT_NE(ring, nullptr);
+
+    // What one encoding of the blank picture gives.
+    FIBITMAP* picture = FreeImage_Allocate(64, 40, 24);
+    zeVideoFrame reference;
+    ASSERT_TRUE(reference.Init("PNG", picture));
+    FreeImage_Unload(picture);
+    const int size = reference.GetDataSize();
+    std::vector<unsigned char> expected(static_cast<size_t>(size));
+    ASSERT_EQ(reference.CopyData(expected.data(), size), size);
+
+    ASSERT_TRUE(ring->Init("LIVEIN0", "PNG", &m_Manager, 4, 64, 40, 0, 0, 64, 40));
+    ASSERT_EQ(ring->GetVideoFrameCount(), 4);
+    for (int i = 0; i < 4; i++)
+    {
+        zeVideoFrame* cell = ring->GetVideoFrame(i);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_TRUE(cell->Initialized()) << i;
+        ASSERT_EQ(cell->GetDataSize(), size) << i;
+        std::vector<unsigned char> bytes(static_cast<size_t>(size));
+        EXPECT_EQ(cell->CopyData(bytes.data(), size), size);
+        EXPECT_EQ(bytes, expected) << i;
+    }
+    // Writing a sample into one cell leaves the others blank.
+    zeBucket* bucket = MakeBucket(64, 40, kRed, kRed);
+    zeVideoSample sample(Format(64, 40), bucket);
+    EXPECT_TRUE(ring->LoadSample(&sample));
+    Release(bucket);
+    ring->GetFrame(0);
+    EXPECT_TRUE(All(ring, kRed));
+    ring->GetFrame(1);
+    EXPECT_TRUE(All(ring, RGB{0, 0, 0}));
+    EXPECT_EQ(ring->GetVideoFrame(2)->GetDataSize(), size);
+
+    zetest::TakeLog();
+    ring->Init("LIVEIN0", "BMP", &m_Manager, 5, 64, 40, 0, 0, 64, 40);
+    EXPECT_EQ(zetest::CountLogged(zetest::TakeLog(), "bufferformat unsupported"), 1);
+    ASSERT_EQ(ring->GetVideoFrameCount(), 5);
+    for (int i = 0; i < 5; i++)
+        EXPECT_EQ(ring->GetVideoFrame(i)->GetDataSize(), 0) << i;
+}
+
 // Writes a w x h 24-bit picture of one colour.
 void WritePicture(const std::string& path, int w, int h, RGB c, FREE_IMAGE_FORMAT fif)
 {
