@@ -1,12 +1,15 @@
 // The recorded session: keys in memory, their session file, playback and the
 // offline render.
+#include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <string>
 
 #include "console/zeConsoleState.h"
 #include "console/zeDataSession.h"
 #include "foundation/zeFileManager.h"
 #include "foundation/zeTimer.h"
+#include "media/zeGsGraph.h"
 #include "render/zeRenderManager.h"
 #include "resources/zeDataManager.h"
 #include "resources/zeResourceManager.h"
@@ -17,6 +20,8 @@ namespace
 const char* const kKeysParam = "keys";
 // The stepped clock's value when a render starts.
 const int32_t kRenderStart = 41;
+// Longest wait (ms) for a live recording's file to be completed.
+const unsigned int kEndRecordingTimeout = 10000;
 
 } // namespace
 
@@ -40,6 +45,7 @@ zeDataSession::~zeDataSession()
     for (int i = 0; i < static_cast<int>(m_EventKeys.Count()); i++)
         delete m_EventKeys.Get(i);
     m_EventKeys.Empty();
+    EndVideoGraph();
 }
 
 void zeDataSession::EmptyKeys()
@@ -400,10 +406,50 @@ bool zeDataSession::LoadFromFile(const zeText0& filename)
 
 bool zeDataSession::RecordLive(zeResourceManager* resources)
 {
-    (void)resources;
     m_PlaybackMode = ZE_DATASESSION_PLAYBACK_LIVE;
-    // No media graph records the output yet: m_pVideoGraph stays null.
+    if (m_pDataSessionConfig == nullptr)
+        return true;
+    // A name without a folder goes into the data folder, as the session file.
+    std::string file = static_cast<const char*>(m_pDataSessionConfig->GetVideoFileName());
+    std::replace(file.begin(), file.end(), '\\', '/');
+    if (!file.empty() && file.find('/') == std::string::npos)
+        file =
+            std::string(static_cast<const char*>(m_pDataSessionConfig->GetDataPath())) + "/" + file;
+    zeGsGraph* running = dynamic_cast<zeGsGraph*>(m_pVideoGraph);
+    if (running != nullptr && running->IsRecording())
+    {
+        // The recording under way is kept: a new one would overwrite it.
+        zeLogMessage(zeText0("zeDataSession::RecordLive > recording already into ") + file.c_str());
+        return true;
+    }
+    EndVideoGraph();
+    zeRenderManager* render = resources != nullptr ? resources->GetRenderMan() : nullptr;
+    zeGsGraph* graph = new zeGsGraph();
+    m_pVideoGraph = graph;
+    if (file.empty() || !graph->InitGraph() ||
+        !graph->BuildRecordGraph(file.c_str(),
+                                 render != nullptr ? render->GetFramesPool() : nullptr))
+    {
+        zeLogError(zeText0("zeDataSession::RecordLive > cannot record into \"") + file.c_str() +
+                   "\"");
+        EndVideoGraph();
+        return true;
+    }
+    zeLogMessage(zeText0("zeDataSession::RecordLive > recording into ") + file.c_str());
     return true;
+}
+
+void zeDataSession::EndVideoGraph()
+{
+    if (m_pVideoGraph == nullptr)
+        return;
+    // What the encoder holds still reaches the file.
+    zeGsGraph* graph = dynamic_cast<zeGsGraph*>(m_pVideoGraph);
+    if (graph != nullptr && graph->IsRecording())
+        graph->EndRecording(kEndRecordingTimeout);
+    m_pVideoGraph->FinishGraph();
+    delete m_pVideoGraph;
+    m_pVideoGraph = nullptr;
 }
 
 zeText0& zeDataSession::ToJSON()

@@ -232,7 +232,12 @@ public:
     // configuration's own file when the name is empty), and back.
     bool SaveToFile(const zeText0& filename);
     bool LoadFromFile(const zeText0& filename);
+    // Records into the configuration's video file (a name without a folder
+    // goes into the data folder) while no recording of this session runs;
+    // the recording ends when the session goes. Always true.
     bool RecordLive(zeResourceManager* resources);
+    // The live recording's graph, null when none was built.
+    zeVideoGraph* GetVideoGraph() { return m_pVideoGraph; }
 
     // Milliseconds of the absolute clock since recording started.
     int RecordingTime() const;
@@ -252,6 +257,8 @@ public:
 
 protected:
     void EmptyKeys();
+    // Completes the live recording's file and releases its graph.
+    void EndVideoGraph();
     // The process-wide timer restarted and the playback clock based on the
     // stepped clock, which restarts from 41.
     void StartSteppedClock();

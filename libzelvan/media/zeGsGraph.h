@@ -8,7 +8,8 @@
 //     the live system's pool (BuildLiveGraph);
 //   - a sound file played through volume, balance and speed filters
 //     (BuildLiveSound);
-//   - a recording of generated frames into an MPEG file (BuildRecordGraph).
+//   - a recording of generated frames into an MPEG file (BuildRecordGraph,
+//     EndRecording).
 //
 // Calling order: construct, InitGraph, one build operation, playback control,
 // FinishGraph (the destructor runs it too). Everything but the callbacks runs
@@ -65,8 +66,15 @@ public:
     // An RTSP stream (label "RTSP" or a name beginning "rtsp"), an HTTP stream
     // (label "HTTP" or a name beginning "http") or a camera; left PLAYING.
     bool BuildLiveWebcamGraph(zeBucketsPool* pool, zeCaptureDevice& device);
-    // The recording pipeline; false for an empty name or a failed link.
+    // The recording pipeline, left PLAYING: blank frames encoded as MPEG-1
+    // into the file; false for an empty name or a failed link (logged).
     bool BuildRecordGraph(zeText0 file, zeBucketsPool* pool) override;
+    // A record pipeline that plays and has not reached its end.
+    bool IsRecording();
+    // Ends a recording: the end of the stream runs through the encoder and
+    // the multiplexer into the file (waiting at most timeout ms), then the
+    // pipeline stops. True when the file was completed.
+    bool EndRecording(unsigned int timeout);
     // The sound pipeline, left PAUSED; false for a missing file.
     bool BuildLiveSound(zeText0 file);
     // The movie's audio chain: converter, volume, balance, audio output.

@@ -4,6 +4,7 @@
 
 #include <gst/gst.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -185,6 +186,58 @@ TEST_F(MovieTest, WideFramesAreNeitherShearedNorOverRead)
         movie->Stop();
         env.reset();
     }
+}
+
+TEST_F(MovieTest, ARecordingPlaysBackThroughTheMovieTexture)
+{
+    zeTextureManager* manager = new zeTextureManager();
+    env = std::make_unique<Env>(false, manager);
+    const std::string file = env->path("record.mpg");
+    {
+        zeGsGraph graph;
+        ASSERT_TRUE(graph.InitGraph());
+        ASSERT_TRUE(graph.BuildRecordGraph(file.c_str(), nullptr));
+        EXPECT_TRUE(graph.IsRecording());
+        // A second of frames, then the end: what the encoder holds reaches
+        // the file.
+        EXPECT_TRUE(zetest::WaitFor([&] { return graph.GetPositionMS() >= 1000; }, 30000));
+        EXPECT_TRUE(graph.EndRecording(30000));
+        EXPECT_FALSE(graph.IsRecording());
+        graph.FinishGraph();
+    }
+    const int id = manager->AddTexture(zeText0("record.mpg"));
+    ASSERT_GE(id, 0);
+    zeMovie* movie = dynamic_cast<zeMovie*>(manager->GetTexture(static_cast<unsigned int>(id)));
+    ASSERT_NE(movie, nullptr);
+    EXPECT_EQ(movie->GetWidth(), 400u);
+    EXPECT_EQ(movie->GetHeight(), 300u);
+    EXPECT_FLOAT_EQ(movie->GetFramesPerSecond(), 25.0f);
+    EXPECT_GT(movie->GetFrameCount(), 5u);
+    // The recorded frames are black: they replace a red picture.
+    const std::vector<unsigned char> red = []
+    {
+        std::vector<unsigned char> p(400 * 300 * 3, 0);
+        for (size_t i = 0; i < p.size(); i += 3)
+            p[i] = 255;
+        return p;
+    }();
+    movie->SetBuffer(400, 300, red.data(), GL_RGB, GL_UNSIGNED_BYTE);
+    movie->Play();
+    ShowNext(movie, 1, 10000);
+    const std::vector<unsigned char> shown = Pixels(movie);
+    int brightest = 0;
+    for (unsigned char p : shown)
+        brightest = std::max(brightest, static_cast<int>(p));
+    EXPECT_LE(brightest, 24);
+    movie->Stop();
+
+    // A file that cannot be written is refused.
+    zeGsGraph nowhere;
+    ASSERT_TRUE(nowhere.InitGraph());
+    zetest::TakeLog();
+    EXPECT_FALSE(nowhere.BuildRecordGraph(env->path("none/record.mpg").c_str(), nullptr));
+    EXPECT_TRUE(zetest::Logged(zetest::TakeLog(), "cannot write"));
+    EXPECT_FALSE(nowhere.IsRecording());
 }
 
 TEST_F(MovieTest, MissingMovieIsRefused)
