@@ -114,6 +114,18 @@ protected:
         return video;
     }
 
+    // A new circular buffer made by the texture manager, as the video
+    // manager makes them.
+    zeCircularVideoBuffer* NewRing(const char* name)
+    {
+        zeTextureManager* textures = m_Manager.GetTextureMan();
+        const int id =
+            textures->AddTexture(ZE_TEXTURE_CIRCULARVIDEOBUFFER, name, ZE_TEXPARAM_2D_DEFAULT);
+        return id >= 0 ? dynamic_cast<zeCircularVideoBuffer*>(
+                             textures->GetTexture(static_cast<unsigned int>(id)))
+                       : nullptr;
+    }
+
     zeTexture* Texture(const char* name)
     {
         const int id = m_Manager.GetTextureMan()->GetTextureZEId(name, 0, false);
@@ -279,11 +291,7 @@ TEST_F(VideoManagerTest, ACircularBufferPlaysFramesBackByColour)
 {
     zeVideoManager* video = Start("");
     ASSERT_NE(video, nullptr);
-    zeTextureManager* textures = m_Manager.GetTextureMan();
-    const int id =
-        textures->AddTexture(ZE_TEXTURE_CIRCULARVIDEOBUFFER, "ring", ZE_TEXPARAM_2D_DEFAULT);
-    auto* ring =
-        dynamic_cast<zeCircularVideoBuffer*>(textures->GetTexture(static_cast<unsigned int>(id)));
+    zeCircularVideoBuffer* ring = NewRing("ring");
     ASSERT_NE(ring, nullptr);
     EXPECT_EQ(ring->GetType(), 3u);
     // 66 pixels a row (rows padded to 200 bytes), into a 64 x 40 texture.
@@ -337,10 +345,7 @@ TEST_F(VideoManagerTest, ACircularBufferPlaysFramesBackByColour)
 
     // A portrait crop of a landscape sample is scaled to the texture, though
     // the areas are equal.
-    const int rid =
-        textures->AddTexture(ZE_TEXTURE_CIRCULARVIDEOBUFFER, "turn", ZE_TEXPARAM_2D_DEFAULT);
-    auto* turn =
-        dynamic_cast<zeCircularVideoBuffer*>(textures->GetTexture(static_cast<unsigned int>(rid)));
+    zeCircularVideoBuffer* turn = NewRing("turn");
     ASSERT_NE(turn, nullptr);
     ASSERT_TRUE(turn->Init("LIVEIN0", "PNG", &m_Manager, 2, 64, 32, 0, 0, 32, 64));
     zeBucket* wide = MakeBucket(128, 64, kRed, kGreen);
@@ -352,10 +357,7 @@ TEST_F(VideoManagerTest, ACircularBufferPlaysFramesBackByColour)
 
     // Large reductions: the crop's place is kept, left and right, top and
     // bottom (the sample's first row is its top, as the camera texture's).
-    const int qid =
-        textures->AddTexture(ZE_TEXTURE_CIRCULARVIDEOBUFFER, "quarter", ZE_TEXPARAM_2D_DEFAULT);
-    auto* quarter =
-        dynamic_cast<zeCircularVideoBuffer*>(textures->GetTexture(static_cast<unsigned int>(qid)));
+    zeCircularVideoBuffer* quarter = NewRing("quarter");
     ASSERT_NE(quarter, nullptr);
     zeBucket* halves = MakeBucket(512, 256, kRed, kGreen);
     // Its bottom half blue.
@@ -386,10 +388,7 @@ TEST_F(VideoManagerTest, ACircularBufferPlaysFramesBackByColour)
     Release(halves);
 
     // Sizes and counts beyond reason are cut before anything is allocated.
-    const int bid =
-        textures->AddTexture(ZE_TEXTURE_CIRCULARVIDEOBUFFER, "big", ZE_TEXPARAM_2D_DEFAULT);
-    auto* big =
-        dynamic_cast<zeCircularVideoBuffer*>(textures->GetTexture(static_cast<unsigned int>(bid)));
+    zeCircularVideoBuffer* big = NewRing("big");
     ASSERT_NE(big, nullptr);
     zetest::TakeLog();
     big->Init("LIVEIN0", "JPG", &m_Manager, 2000000000, 8, 8, 0, 0, 8, 8);
@@ -406,11 +405,7 @@ TEST_F(VideoManagerTest, ARingEncodesItsBlankPictureOnce)
 {
     zeVideoManager* video = Start("");
     ASSERT_NE(video, nullptr);
-    zeTextureManager* textures = m_Manager.GetTextureMan();
-    const int id =
-        textures->AddTexture(ZE_TEXTURE_CIRCULARVIDEOBUFFER, "blank", ZE_TEXPARAM_2D_DEFAULT);
-    auto* ring =
-        dynamic_cast<zeCircularVideoBuffer*>(textures->GetTexture(static_cast<unsigned int>(id)));
+    zeCircularVideoBuffer* ring = NewRing("blank");
     ASSERT_NE(ring, nullptr);
 
     // What one encoding of the blank picture gives.
