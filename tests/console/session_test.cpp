@@ -13,12 +13,9 @@
 #include "console/zeReactionListener.h"
 #include "foundation/zeFileManager.h"
 #include "foundation/zeTimer.h"
-#include "media/zeBucketsPool.h"
-#include "media/zeGsGraph.h"
 #include "resources/zeDataManager.h"
 #include "resources/zeEffect.h"
 #include "resources/zeResourceManager.h"
-#include "media/ze_media_fixtures.h"
 #include "ze_console_rig.h"
 
 using namespace zetest;
@@ -201,55 +198,6 @@ TEST(SessionConfig, CompletesPathsCreatesTheFileOnceAndLoadsItUnchanged)
     EXPECT_EQ(session.GetKey(0)->m_ActionType, 0);
     EXPECT_FALSE(session.LoadFromFile((folder.data + "/missing.zes").c_str()));
     EXPECT_EQ(session.GetKeyCount(), 1);
-}
-
-// Live recording: into the configuration's video file in the data folder,
-// one recording at a time, completed when the session goes; the file plays
-// as a movie.
-TEST(SessionLiveRecording, RecordsTheVideoFileUntilTheSessionGoes)
-{
-    zeGsGraph::SetAudioSinkName("fakeaudiosink");
-    TempDataFolder folder;
-    const std::string file = folder.data + "/sesion.mp4";
-    {
-        zeDataSessionConfig config("", folder.data.c_str(), "console.zel", "sesion.zes",
-                                   "sesion.mp4", 10000, 3600000, 0, 0);
-        zeDataSession session;
-        EXPECT_TRUE(session.RecordLive(nullptr));
-        EXPECT_EQ(session.GetVideoGraph(), nullptr);
-        session.Set("session 1", &config, ZE_DATASESSION_MODE_DEFAULT, ZE_DATASESSION_RECORD_KEYS,
-                    ZE_DATASESSION_PLAYBACK_KEYS, nullptr);
-        EXPECT_TRUE(session.RecordLive(nullptr));
-        zeGsGraph* graph = dynamic_cast<zeGsGraph*>(session.GetVideoGraph());
-        ASSERT_NE(graph, nullptr);
-        EXPECT_TRUE(WaitFor([&] { return graph->GetPositionMS() >= 1000; }, 30000));
-        // A second request keeps the recording under way.
-        TakeLog();
-        EXPECT_TRUE(session.RecordLive(nullptr));
-        EXPECT_EQ(session.GetVideoGraph(), graph);
-        EXPECT_TRUE(
-            Logged(TakeLog(), "zeDataSession::RecordLive > recording already into " + file));
-    }
-    {
-        zeBucketsPool pool;
-        zeGsGraph movie;
-        ASSERT_TRUE(movie.InitGraph());
-        ASSERT_TRUE(movie.BuildLiveVideoGraph(file.c_str(), &pool));
-        EXPECT_EQ(movie.GetVideoFormat().m_Width, 400);
-        EXPECT_EQ(movie.GetVideoFormat().m_Height, 300);
-        EXPECT_GE(movie.GetFramesLength(), 20u);
-    }
-
-    // A file that cannot be written: said so, nothing records.
-    zeDataSessionConfig nowhere("", folder.data.c_str(), "console.zel", "sesion.zes",
-                                (folder.data + "/none/live.mpg").c_str(), 10000, 3600000, 0, 0);
-    zeDataSession session;
-    session.Set("session 1", &nowhere, ZE_DATASESSION_MODE_DEFAULT, ZE_DATASESSION_RECORD_KEYS,
-                ZE_DATASESSION_PLAYBACK_KEYS, nullptr);
-    TakeLog();
-    EXPECT_TRUE(session.RecordLive(nullptr));
-    EXPECT_EQ(session.GetVideoGraph(), nullptr);
-    EXPECT_TRUE(Logged(TakeLog(), "zeDataSession::RecordLive > cannot record into"));
 }
 
 TEST(SessionKeys, SavedKeysComeBackInOrderAndEveryDueKeyIsHandedOut)

@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "console/zeDataSession.h"
 #include "media/zeBucketsPool.h"
 #include "media/zeGsGraph.h"
 
@@ -578,6 +579,57 @@ TEST_F(GraphTest, RecordGraphLinksOnThisPlatform)
         EXPECT_NE(graph.GetElement(name), nullptr) << name;
     graph.FinishGraph();
     EXPECT_EQ(graph.GetPipeline(), nullptr);
+}
+
+// Live recording: into the configuration's video file in the data folder,
+// one recording at a time, completed when the session goes; the file plays
+// as a movie.
+TEST(MediaRecords, ASessionRecordsItsVideoFileUntilItGoes)
+{
+    zeGsGraph::SetAudioSinkName("fakeaudiosink");
+    zetest::TempDir folder;
+    const std::string data = folder.str();
+    const std::string file = data + "/sesion.mp4";
+    {
+        zeDataSessionConfig config("", data.c_str(), "console.zel", "sesion.zes", "sesion.mp4",
+                                   10000, 3600000, 0, 0);
+        zeDataSession session;
+        EXPECT_TRUE(session.RecordLive(nullptr));
+        EXPECT_EQ(session.GetVideoGraph(), nullptr);
+        session.Set("session 1", &config, ZE_DATASESSION_MODE_DEFAULT, ZE_DATASESSION_RECORD_KEYS,
+                    ZE_DATASESSION_PLAYBACK_KEYS, nullptr);
+        EXPECT_TRUE(session.RecordLive(nullptr));
+        zeGsGraph* graph = dynamic_cast<zeGsGraph*>(session.GetVideoGraph());
+        ASSERT_NE(graph, nullptr);
+        EXPECT_TRUE(zetest::WaitFor([&] { return graph->GetPositionMS() >= 1000; }, 30000));
+        // A second request keeps the recording under way.
+        zetest::TakeLog();
+        EXPECT_TRUE(session.RecordLive(nullptr));
+        EXPECT_EQ(session.GetVideoGraph(), graph);
+        EXPECT_TRUE(zetest::Logged(zetest::TakeLog(),
+                                   "zeDataSession::RecordLive > recording already into " + file));
+    }
+    {
+        zeBucketsPool pool;
+        zeGsGraph movie;
+        ASSERT_TRUE(movie.InitGraph());
+        ASSERT_TRUE(movie.BuildLiveVideoGraph(file.c_str(), &pool));
+        EXPECT_EQ(movie.GetVideoFormat().m_Width, 400);
+        EXPECT_EQ(movie.GetVideoFormat().m_Height, 300);
+        EXPECT_GE(movie.GetFramesLength(), 20u);
+    }
+
+    // A file that cannot be written: said so, nothing records.
+    zeDataSessionConfig nowhere("", data.c_str(), "console.zel", "sesion.zes",
+                                (data + "/none/live.mpg").c_str(), 10000, 3600000, 0, 0);
+    zeDataSession session;
+    session.Set("session 1", &nowhere, ZE_DATASESSION_MODE_DEFAULT, ZE_DATASESSION_RECORD_KEYS,
+                ZE_DATASESSION_PLAYBACK_KEYS, nullptr);
+    zetest::TakeLog();
+    EXPECT_TRUE(session.RecordLive(nullptr));
+    EXPECT_EQ(session.GetVideoGraph(), nullptr);
+    EXPECT_TRUE(
+        zetest::Logged(zetest::TakeLog(), "zeDataSession::RecordLive > cannot record into"));
 }
 
 TEST(MediaRecords, StatesModesAndDevices)
