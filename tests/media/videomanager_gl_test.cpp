@@ -196,6 +196,17 @@ zeVideoFormat Format(int w, int h)
     return format;
 }
 
+// Records one w x h sample, its left and right halves of two colours, into
+// the ring; whether a cell was written.
+bool RecordSample(zeCircularVideoBuffer* ring, int w, int h, RGB left, RGB right)
+{
+    zeBucket* bucket = MakeBucket(w, h, left, right);
+    zeVideoSample sample(Format(w, h), bucket);
+    const bool written = ring->LoadSample(&sample);
+    Release(bucket);
+    return written;
+}
+
 TEST_F(VideoManagerTest, ACameraFillsLivein0AndItsCircularBuffer)
 {
     // A live test source stands for the camera.
@@ -299,12 +310,7 @@ TEST_F(VideoManagerTest, ACircularBufferPlaysFramesBackByColour)
     EXPECT_EQ(ring->GetWidth(), 64u);
     const RGB colours[3][2] = {{kRed, kGreen}, {kGreen, kBlue}, {kBlue, kRed}};
     for (const auto& c : colours)
-    {
-        zeBucket* bucket = MakeBucket(66, 40, c[0], c[1]);
-        zeVideoSample sample(Format(66, 40), bucket);
-        EXPECT_TRUE(ring->LoadSample(&sample));
-        Release(bucket);
-    }
+        EXPECT_TRUE(RecordSample(ring, 66, 40, c[0], c[1]));
     EXPECT_EQ(ring->GetRecordPosition(), 0);
     for (unsigned int back = 0; back < 3; back++)
     {
@@ -348,10 +354,7 @@ TEST_F(VideoManagerTest, ACircularBufferPlaysFramesBackByColour)
     zeCircularVideoBuffer* turn = NewRing("turn");
     ASSERT_NE(turn, nullptr);
     ASSERT_TRUE(turn->Init("LIVEIN0", "PNG", &m_Manager, 2, 64, 32, 0, 0, 32, 64));
-    zeBucket* wide = MakeBucket(128, 64, kRed, kGreen);
-    zeVideoSample wideSample(Format(128, 64), wide);
-    EXPECT_TRUE(turn->LoadSample(&wideSample));
-    Release(wide);
+    EXPECT_TRUE(RecordSample(turn, 128, 64, kRed, kGreen));
     turn->GetFrame(0);
     EXPECT_TRUE(All(turn, kRed));
 
@@ -430,10 +433,7 @@ TEST_F(VideoManagerTest, ARingEncodesItsBlankPictureOnce)
         EXPECT_EQ(bytes, expected) << i;
     }
     // Writing a sample into one cell leaves the others blank.
-    zeBucket* bucket = MakeBucket(64, 40, kRed, kRed);
-    zeVideoSample sample(Format(64, 40), bucket);
-    EXPECT_TRUE(ring->LoadSample(&sample));
-    Release(bucket);
+    EXPECT_TRUE(RecordSample(ring, 64, 40, kRed, kRed));
     ring->GetFrame(0);
     EXPECT_TRUE(All(ring, kRed));
     ring->GetFrame(1);
