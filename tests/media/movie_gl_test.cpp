@@ -153,6 +153,46 @@ TEST_F(MovieTest, PixelsChangeWhilePlayingAndStayWhilePaused)
     EXPECT_FALSE(movie->IsPaused());
 }
 
+TEST_F(MovieTest, FramesModeShowsTheFrameAskedInInterCodedMovies)
+{
+    // Movies with a single key frame: every frame asked for is decoded, not
+    // replaced by the key frame before it.
+    for (const std::string& fixture : {files.ColourTheora(), files.ColourH264()})
+    {
+        SCOPED_TRACE(fixture);
+        zeTextureManager* manager = Start(false, fixture);
+        const int id = manager->AddTexture(
+            zeText0(std::filesystem::path(fixture).filename().string().c_str()));
+        ASSERT_GE(id, 0);
+        zeMovie* movie = dynamic_cast<zeMovie*>(manager->GetTexture(static_cast<unsigned int>(id)));
+        ASSERT_NE(movie, nullptr);
+        ASSERT_EQ(movie->GetWidth(), 160u);
+        EXPECT_EQ(movie->GetFrameCount(), 32u);
+        movie->SetPlayMode(zeTextureAnimated::ZE_PLAYMODE_FRAMES);
+        for (unsigned int frame : {20u, 12u, 27u, 4u})
+        {
+            // The frame and its neighbour in the same run of colour, asked in
+            // turn until the paused pipeline has shown one of them.
+            unsigned int colour = 0x1000000;
+            unsigned int ask = 0;
+            EXPECT_TRUE(zetest::WaitFor(
+                [&]
+                {
+                    movie->GetGLId(frame + (ask++ % 2));
+                    const std::vector<unsigned char> pixels = Pixels(movie);
+                    const unsigned char* p = &pixels[(64 * 160 + 80) * 3];
+                    colour = (p[0] > 127 ? 0xFF0000u : 0) | (p[1] > 127 ? 0xFF00u : 0) |
+                             (p[2] > 127 ? 0xFFu : 0);
+                    return colour == zetest::MediaFixtures::ColourOf(frame);
+                },
+                20000));
+            EXPECT_EQ(colour, zetest::MediaFixtures::ColourOf(frame)) << "frame " << frame;
+        }
+        movie->Stop();
+        env.reset();
+    }
+}
+
 TEST_F(MovieTest, WideFramesAreNeitherShearedNorOverRead)
 {
     // 642 pixels across: rows of 1926 bytes padded to 1928. The texture is
@@ -193,6 +233,12 @@ TEST_F(MovieTest, MissingMovieIsRefused)
     zetest::TakeLog();
     EXPECT_EQ(manager->AddTexture(zeText0("none.avi")), -1);
     EXPECT_TRUE(zetest::Logged(zetest::TakeLog(), "failed BuildFromFile()/LoadMovieFile()"));
+    // A file that is not a movie is refused as soon as the decoder says so.
+    zetest::WriteFile(env->path("notes.avi"), "Notes for the show, not a movie.\n");
+    EXPECT_EQ(manager->AddTexture(zeText0("notes.avi")), -1);
+    const std::vector<std::string> log = zetest::TakeLog();
+    EXPECT_TRUE(zetest::Logged(log, "zeGsGraph:: the graph failed: "));
+    EXPECT_TRUE(zetest::Logged(log, "failed BuildFromFile()/LoadMovieFile()"));
     // Without a graph a movie does nothing and says so when asked for frames.
     zeMovie movie;
     EXPECT_EQ(movie.State(), -1);
