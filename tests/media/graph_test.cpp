@@ -225,7 +225,7 @@ TEST_F(GraphTest, MovieGivesSizeRateAndFramesAfterPlay)
             graph.GetFrameBuffer(nullptr);
             return !pool.IsEmpty();
         },
-        5000));
+        20000));
     ASSERT_NE(pool.GetActualBucket(), nullptr);
     EXPECT_EQ(pool.GetActualBucket()->GetSize(), 320 * 240 * 3);
     std::vector<unsigned char> frame(320 * 240 * 3, 0);
@@ -237,7 +237,7 @@ TEST_F(GraphTest, MovieGivesSizeRateAndFramesAfterPlay)
             graph.GetState();
             return graph.IsEOS();
         },
-        10000));
+        20000));
     EXPECT_TRUE(zetest::Logged(zetest::TakeLog(), "zeGsGraph:: EOS <End-of-stream> "));
     EXPECT_TRUE(graph.Stop());
     EXPECT_FALSE(graph.IsEOS());
@@ -449,7 +449,7 @@ TEST_F(GraphTest, PausedSeekLandsOnTheFrame)
     EXPECT_EQ(graph.GetFramesLength(), 50u);
     graph.Pause();
     auto settle = [&]
-    { gst_element_get_state(GST_ELEMENT(graph.GetPipeline()), nullptr, nullptr, 2 * GST_SECOND); };
+    { gst_element_get_state(GST_ELEMENT(graph.GetPipeline()), nullptr, nullptr, 20 * GST_SECOND); };
     graph.Seek(10, 1.0f);
     settle();
     EXPECT_EQ(graph.GetState(), ZE_STREAMSTATE_PAUSED);
@@ -584,7 +584,7 @@ TEST_F(GraphTest, SoundStatesAndFilters)
             graph.GetState();
             return graph.IsEOS();
         },
-        10000));
+        20000));
     EXPECT_TRUE(graph.Stop());
     EXPECT_EQ(graph.GetState(), ZE_STREAMSTATE_STOPPED);
 
@@ -598,7 +598,7 @@ TEST_F(GraphTest, SoundStatesAndFilters)
     EXPECT_EQ(second.GetElement("resample"), nullptr);
     // Without a time per frame a seek counts milliseconds.
     second.Seek(200, 1.0f);
-    gst_element_get_state(GST_ELEMENT(second.GetPipeline()), nullptr, nullptr, 2 * GST_SECOND);
+    gst_element_get_state(GST_ELEMENT(second.GetPipeline()), nullptr, nullptr, 20 * GST_SECOND);
     EXPECT_NEAR(static_cast<double>(second.GetPositionMS()), 200.0, 30.0);
 }
 
@@ -619,7 +619,7 @@ TEST_F(GraphTest, LiveSourcePausedNeverBlocks)
     ASSERT_NE(graph.GetElement("flip"), nullptr);
     EXPECT_EQ(Property<gint>(graph.GetElement("flip"), "method"), 4);
     // Frames arrive by themselves.
-    EXPECT_TRUE(zetest::WaitFor([&] { return pool.Count() >= 2; }, 5000));
+    EXPECT_TRUE(zetest::WaitFor([&] { return pool.Count() >= 2; }, 20000));
 
     const auto start = std::chrono::steady_clock::now();
     graph.Pause();

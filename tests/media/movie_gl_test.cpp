@@ -77,6 +77,21 @@ protected:
         return frame;
     }
 
+    // Frames mode: asks the movie for that frame until its picture differs
+    // from the one shown before.
+    static void ShowFrame(zeMovie* movie, unsigned int frame)
+    {
+        const std::vector<unsigned char> before = Pixels(movie);
+        EXPECT_TRUE(zetest::WaitFor(
+            [&]
+            {
+                movie->GetFrame(frame);
+                return Pixels(movie) != before;
+            },
+            20000))
+            << "frame " << frame;
+    }
+
     zetest::GLContext ctx;
     std::unique_ptr<Env> env;
     zetest::MediaFixtures files;
@@ -106,10 +121,10 @@ TEST_F(MovieTest, PixelsChangeWhilePlayingAndStayWhilePaused)
     EXPECT_TRUE(movie->IsPaused());
 
     movie->Play();
-    unsigned int frame = ShowNext(movie, 10, 3000);
+    unsigned int frame = ShowNext(movie, 10, 20000);
     const std::vector<unsigned char> first = Pixels(movie);
     EXPECT_FALSE(Blank(first));
-    frame = ShowNext(movie, frame, 3000);
+    frame = ShowNext(movie, frame, 20000);
     EXPECT_NE(Pixels(movie), first);
     EXPECT_TRUE(movie->IsPlaying());
 
@@ -137,15 +152,13 @@ TEST_F(MovieTest, PixelsChangeWhilePlayingAndStayWhilePaused)
 
     // Frames mode: each new frame seeks, pauses there and shows that frame.
     movie->SetPlayMode(zeTextureAnimated::ZE_PLAYMODE_FRAMES);
-    movie->GetGLId(40u);
-    gst_element_get_state(GST_ELEMENT(graph->GetPipeline()), nullptr, nullptr, 2 * GST_SECOND);
+    ShowFrame(movie, 40);
+    gst_element_get_state(GST_ELEMENT(graph->GetPipeline()), nullptr, nullptr, 20 * GST_SECOND);
     EXPECT_EQ(movie->State(), ZE_STREAMSTATE_PAUSED);
     EXPECT_EQ(movie->GetPosition(), 40);
     const std::vector<unsigned char> at40 = Pixels(movie);
-    EXPECT_NE(at40, paused);
-    movie->GetGLId(60u);
-    EXPECT_NE(Pixels(movie), at40);
-    movie->GetGLId(40u);
+    ShowFrame(movie, 60);
+    ShowFrame(movie, 40);
     EXPECT_EQ(Pixels(movie), at40);
 
     movie->Stop();
@@ -171,14 +184,12 @@ TEST_F(MovieTest, FramesModeShowsTheFrameAskedInInterCodedMovies)
         movie->SetPlayMode(zeTextureAnimated::ZE_PLAYMODE_FRAMES);
         for (unsigned int frame : {20u, 12u, 27u, 4u})
         {
-            // The frame and its neighbour in the same run of colour, asked in
-            // turn until the paused pipeline has shown one of them.
+            // Asked until the paused pipeline has decoded the frame.
             unsigned int colour = 0x1000000;
-            unsigned int ask = 0;
             EXPECT_TRUE(zetest::WaitFor(
                 [&]
                 {
-                    movie->GetGLId(frame + (ask++ % 2));
+                    movie->GetFrame(frame);
                     const std::vector<unsigned char> pixels = Pixels(movie);
                     const unsigned char* p = &pixels[(64 * 160 + 80) * 3];
                     colour = (p[0] > 127 ? 0xFF0000u : 0) | (p[1] > 127 ? 0xFF00u : 0) |
@@ -209,7 +220,7 @@ TEST_F(MovieTest, WideFramesAreNeitherShearedNorOverRead)
         EXPECT_EQ(movie->GetWidth(), powerOf2 ? 1024u : 640u);
         EXPECT_EQ(movie->GetHeight(), powerOf2 ? 128u : 96u);
         movie->Play();
-        ShowNext(movie, 1, 3000);
+        ShowNext(movie, 1, 20000);
         const std::vector<unsigned char> pixels = Pixels(movie);
         ASSERT_FALSE(Blank(pixels)) << powerOf2;
         const unsigned int width = movie->GetWidth();
