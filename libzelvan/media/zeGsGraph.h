@@ -190,9 +190,9 @@ protected:
     // (the graph keeps a reference) until FinishGraph.
     void DropAudioChain();
     void FailBuild(const zeText0& error);
-    // Takes the errors waiting on the bus to the bus watch, without waiting.
-    // True when the graph has failed.
-    bool TakeBusErrors();
+    // Takes the errors on the bus to the bus watch, waiting at most wait ms
+    // for the first. True when the graph has failed.
+    bool TakeBusErrors(unsigned int wait = 0);
     // An element made by factory name and added to the pipeline.
     void* MakeElement(const char* factory, const char* name);
 

@@ -195,15 +195,17 @@ void zeGsGraph::SetFailed(const char* reason)
         zeLogError(zeText0("zeGsGraph:: the graph failed: ") + (reason != nullptr ? reason : ""));
 }
 
-bool zeGsGraph::TakeBusErrors()
+bool zeGsGraph::TakeBusErrors(unsigned int wait)
 {
     if (m_pGstPipeline != nullptr && !m_bFailed)
     {
         GstBus* bus = gst_pipeline_get_bus(GST_PIPELINE(m_pGstPipeline));
-        while (GstMessage* message = gst_bus_pop_filtered(bus, GST_MESSAGE_ERROR))
+        GstClockTime timeout = static_cast<GstClockTime>(wait) * GST_MSECOND;
+        while (GstMessage* message = gst_bus_timed_pop_filtered(bus, timeout, GST_MESSAGE_ERROR))
         {
             bus_call(bus, message, this);
             gst_message_unref(message);
+            timeout = 0;
         }
         gst_object_unref(bus);
     }
@@ -240,7 +242,10 @@ bool zeGsGraph::CheckState(int result, bool waitforsync)
                 zeLogMessage("change success");
                 return true;
             case GST_STATE_CHANGE_FAILURE:
-                TakeBusErrors();
+                // The element that refused says why on the bus, at times just
+                // after its refusal.
+                if (!TakeBusErrors(200))
+                    SetFailed("the pipeline refused the state change");
                 zeLogMessage("change failure!");
                 return false;
             case GST_STATE_CHANGE_ASYNC:
