@@ -90,7 +90,7 @@ zeGsGraph::zeGsGraph()
       m_pAudioConverter3(nullptr), m_pAudioConverter4(nullptr), m_pAudioPanorama(nullptr),
       m_pAudioEcho(nullptr), m_pAudioSpeed(nullptr), m_pAudioVolume(nullptr), m_pVideoPad(nullptr),
       m_pAudioPad(nullptr), m_pRTSPDepaySink(nullptr), m_pGMainContext(nullptr), m_Duration(0),
-      m_FramesLength(0), m_SamplesLength(0), m_bEOS(false), m_bAudioHeld(false),
+      m_FramesLength(0), m_SamplesLength(0), m_bEOS(false), m_bFailed(false), m_bAudioHeld(false),
       m_bAudioDropped(false)
 {
 }
@@ -108,6 +108,7 @@ bool zeGsGraph::InitGraph()
     m_DecoderPadAddedId = 0;
     m_BusWatchId = 0;
     m_bEOS = false;
+    m_bFailed = false;
     m_bAudioHeld = false;
 
     zeLogMessage("Initializing GStreamer");
@@ -188,6 +189,7 @@ bool zeGsGraph::FinishGraph()
     m_pVideoPad = m_pAudioPad = m_pRTSPDepaySink = nullptr;
     m_pGstPipeline = nullptr;
     gst_object_unref(pipeline);
+    m_bFailed = false;
     m_bInitialized = false;
     return false;
 }

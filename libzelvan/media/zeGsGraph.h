@@ -22,6 +22,10 @@
 // PrerollTimeout(); a state check asks at most StateTries() times, each time
 // waiting at most one second; GetState, GetFrameBuffer and IsRunning wait at
 // most a frame, so the frame loop never stalls on a paused or stuck pipeline.
+// An error on the bus (a file that is not a movie, a stream that broke) marks
+// the graph failed: a state check waiting for it stops at once, a build
+// returns false, and from then on playback control and frame pulls answer at
+// once without touching the pipeline, until the graph is built again.
 //
 // Decoded frames are packed RGB, each row padded to 4 bytes (GStreamer's own
 // layout, and GL's default unpack alignment): a frame holds
@@ -29,6 +33,7 @@
 // width * height * 4 bytes, are refused.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 
@@ -128,6 +133,10 @@ public:
     // preroll). Without waiting: true for success and async. With waiting:
     // asks the pipeline until the change is done, at most StateTries() times.
     bool CheckState(int result, bool waitforsync);
+    // Whether an error reached the bus since the graph was initialised.
+    bool HasFailed() const { return m_bFailed; }
+    // Marks the graph failed (once, with one log line naming the reason).
+    void SetFailed(const char* reason);
     bool IsEOS() override { return m_bEOS; }
     void SetEOS(bool eos) override { m_bEOS = eos; }
 
@@ -189,6 +198,9 @@ protected:
     // (the graph keeps a reference) until FinishGraph.
     void DropAudioChain();
     void FailBuild(const zeText0& error);
+    // Takes the errors on the bus to the bus watch, waiting at most wait ms
+    // for the first. True when the graph has failed.
+    bool TakeBusErrors(unsigned int wait = 0);
     // An element made by factory name and added to the pipeline.
     void* MakeElement(const char* factory, const char* name);
 
@@ -230,6 +242,7 @@ protected:
     uint32_t m_FramesLength;
     uint32_t m_SamplesLength;
     bool m_bEOS;
+    std::atomic<bool> m_bFailed;
     // The audio chain held out of state changes (HoldAudioChain), and taken
     // out of the pipeline (DropAudioChain).
     bool m_bAudioHeld;

@@ -105,7 +105,12 @@ bool zeGsGraph::BuildLiveVideoGraph(zeText0 file, zeBucketsPool* pool)
     }
 
     const GstStateChangeReturn result = gst_element_set_state(E(m_pGstPipeline), GST_STATE_PAUSED);
-    CheckState(result, true);
+    if (!CheckState(result, true) && HasFailed())
+    {
+        zeLogError(zeText0("zeGsGraph::BuildLiveVideoGraph > not a movie that plays here: ") +
+                   file);
+        return false;
+    }
     zeLogMessage("zeGsGraph::BuildLiveVideoGraph > GST_STATE_PAUSED > OK");
     zeLogMessage("zeGsGraph::BuildLiveVideoGraph > gst_app_sink_pull_preroll for appsink");
 
@@ -197,7 +202,11 @@ bool zeGsGraph::BuildLiveSound(zeText0 file)
         HoldAudioChain(true);
     }
     const GstStateChangeReturn result = gst_element_set_state(E(m_pGstPipeline), GST_STATE_PAUSED);
-    CheckState(result, true);
+    if (!CheckState(result, true) && HasFailed())
+    {
+        zeLogError(zeText0("zeGsGraph::BuildLiveSound > not a sound that plays here: ") + file);
+        return false;
+    }
     std::printf("state gstreamer finish\n");
     return true;
 }

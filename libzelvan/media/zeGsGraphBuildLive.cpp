@@ -60,6 +60,19 @@ GstElement* MakeFromDescription(const std::string& description, const char* name
     return bin;
 }
 
+// A multipart stream from a network camera never ends: its demuxer is told
+// that one stream is all it carries, so that the decoder offers its pad after
+// the first picture instead of at the end of the stream.
+void cb_element_added(GstBin* bin, GstElement* element, gpointer data)
+{
+    (void)bin;
+    (void)data;
+    GstElementFactory* factory = gst_element_get_factory(element);
+    if (factory != nullptr && std::strcmp(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)),
+                                          "multipartdemux") == 0)
+        SetIfExists(element, "single-stream", TRUE);
+}
+
 } // namespace
 
 using namespace zeGsInternal;
@@ -177,6 +190,9 @@ bool zeGsGraph::BuildLiveWebcamGraph(zeBucketsPool* pool, zeCaptureDevice& devic
             {
                 m_pFinalSource = m_pHTTPSource;
                 m_pDecoderBin = gst_element_factory_make("decodebin", "decoder");
+                if (m_pDecoderBin != nullptr)
+                    g_signal_connect(m_pDecoderBin, "element-added", G_CALLBACK(cb_element_added),
+                                     nullptr);
             }
             else
                 zeLogError("zeGsGraph::BuildLiveWebcamGraph > SOUP HTTP source failed linking "

@@ -36,6 +36,9 @@ gboolean zeGsInternal::bus_call(GstBus* bus, GstMessage* message, gpointer data)
             gst_message_parse_error(message, &error, &debug);
             zeText0 text = debug != nullptr ? debug : (error != nullptr ? error->message : "");
             zeLogError(zeText0("zeGsGraph:: gst message error: ") + text);
+            // Errors end a pipeline's run: nothing is waited for any more.
+            if (graph != nullptr)
+                graph->SetFailed(error != nullptr ? error->message : "");
             g_free(debug);
             if (error != nullptr)
                 g_error_free(error);
@@ -186,16 +189,52 @@ bool event_loop(GstElement* pipeline, bool blocking, GstState target)
 
 // ---- State ---------------------------------------------------------------------------
 
+void zeGsGraph::SetFailed(const char* reason)
+{
+    if (!m_bFailed.exchange(true))
+        zeLogError(zeText0("zeGsGraph:: the graph failed: ") + (reason != nullptr ? reason : ""));
+}
+
+bool zeGsGraph::TakeBusErrors(unsigned int wait)
+{
+    if (m_pGstPipeline != nullptr && !m_bFailed)
+    {
+        GstBus* bus = gst_pipeline_get_bus(GST_PIPELINE(m_pGstPipeline));
+        GstClockTime timeout = static_cast<GstClockTime>(wait) * GST_MSECOND;
+        while (GstMessage* message = gst_bus_timed_pop_filtered(bus, timeout, GST_MESSAGE_ERROR))
+        {
+            bus_call(bus, message, this);
+            gst_message_unref(message);
+            timeout = 0;
+        }
+        gst_object_unref(bus);
+    }
+    return m_bFailed;
+}
+
 bool zeGsGraph::CheckState(int result, bool waitforsync)
 {
+    if (TakeBusErrors())
+        return false;
     if (!waitforsync || m_pGstPipeline == nullptr)
         return result == GST_STATE_CHANGE_SUCCESS || result == GST_STATE_CHANGE_ASYNC;
     const unsigned int tries = StateTries();
     for (unsigned int i = 0; i < tries; i++)
     {
         zeLogMessage("while wait for sync");
-        const GstStateChangeReturn answer =
-            gst_element_get_state(E(m_pGstPipeline), nullptr, nullptr, GST_SECOND);
+        // Up to a second for the change, looking at the bus between short
+        // waits: a pipeline that reported an error never completes it.
+        const gint64 end = g_get_monotonic_time() + G_USEC_PER_SEC;
+        GstStateChangeReturn answer = GST_STATE_CHANGE_ASYNC;
+        while (answer == GST_STATE_CHANGE_ASYNC && g_get_monotonic_time() < end)
+        {
+            if (TakeBusErrors())
+            {
+                zeLogMessage("change failure!");
+                return false;
+            }
+            answer = gst_element_get_state(E(m_pGstPipeline), nullptr, nullptr, 20 * GST_MSECOND);
+        }
         zeLogMessage(zeText0("state_wait result: ") + Num(answer));
         switch (answer)
         {
@@ -203,6 +242,10 @@ bool zeGsGraph::CheckState(int result, bool waitforsync)
                 zeLogMessage("change success");
                 return true;
             case GST_STATE_CHANGE_FAILURE:
+                // The element that refused says why on the bus, at times just
+                // after its refusal.
+                if (!TakeBusErrors(200))
+                    SetFailed("the pipeline refused the state change");
                 zeLogMessage("change failure!");
                 return false;
             case GST_STATE_CHANGE_ASYNC:
@@ -247,7 +290,7 @@ zeStreamState zeGsGraph::GetState()
 
 bool zeGsGraph::IsRunning()
 {
-    if (m_pGstPipeline == nullptr)
+    if (m_pGstPipeline == nullptr || m_bFailed)
         return false;
     // A pending change is waited for at most one frame.
     return gst_element_get_state(E(m_pGstPipeline), nullptr, nullptr, kFrameWait) !=

@@ -94,7 +94,7 @@ bool zeGsGraph::FrameFits(long long size, const zeVideoFormat& format)
 int zeGsGraph::GetFrameBuffer(long* unused)
 {
     (void)unused;
-    if (m_pFakeSink == nullptr || m_VideoFormat.m_WaitForFormat != 0)
+    if (m_pFakeSink == nullptr || m_VideoFormat.m_WaitForFormat != 0 || m_bFailed)
         return 0;
     // Never waits: a paused or stalled sink gives no frame at once.
     GstSample* sample = gst_app_sink_try_pull_sample(GST_APP_SINK(m_pFakeSink), 0);
@@ -126,7 +126,7 @@ bool zeGsGraph::UseSample(void* samplep, const std::function<void(const unsigned
 
 bool zeGsGraph::PullFrame(const std::function<void(const unsigned char*, long)>& use)
 {
-    if (m_pFakeSink == nullptr || m_VideoFormat.m_WaitForFormat != 0)
+    if (m_pFakeSink == nullptr || m_VideoFormat.m_WaitForFormat != 0 || m_bFailed)
         return false;
     return UseSample(gst_app_sink_try_pull_sample(GST_APP_SINK(m_pFakeSink), 0), use);
 }
@@ -134,7 +134,7 @@ bool zeGsGraph::PullFrame(const std::function<void(const unsigned char*, long)>&
 bool zeGsGraph::PullPausedFrame(const std::function<void(const unsigned char*, long)>& use,
                                 unsigned int timeout)
 {
-    if (m_pFakeSink == nullptr || m_VideoFormat.m_WaitForFormat != 0)
+    if (m_pFakeSink == nullptr || m_VideoFormat.m_WaitForFormat != 0 || m_bFailed)
         return false;
     return UseSample(
         gst_app_sink_try_pull_preroll(GST_APP_SINK(m_pFakeSink),

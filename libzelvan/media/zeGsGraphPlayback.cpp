@@ -12,7 +12,7 @@ using namespace zeGsInternal;
 bool zeGsGraph::Play()
 {
     SetEOS(false);
-    if (m_pGstPipeline == nullptr)
+    if (m_pGstPipeline == nullptr || m_bFailed)
         return false;
     return CheckState(gst_element_set_state(E(m_pGstPipeline), GST_STATE_PLAYING), true);
 }
@@ -27,7 +27,7 @@ bool zeGsGraph::Stop()
 
 void zeGsGraph::Pause()
 {
-    if (m_pGstPipeline == nullptr)
+    if (m_pGstPipeline == nullptr || m_bFailed)
         return;
     if (!(m_VideoFormat.m_TimePerFrame == 0 || GetState() == ZE_STREAMSTATE_PLAYING))
         return;
@@ -44,17 +44,21 @@ void zeGsGraph::Pause()
 void zeGsGraph::Seek(unsigned int frame, float rate)
 {
     (void)rate;
-    if (m_pGstPipeline == nullptr)
+    if (m_pGstPipeline == nullptr || m_bFailed)
         return;
     const GstSeekFlags flags =
         static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_KEY_UNIT);
+    // A frame asked for is the frame shown: decoded from the key frame before
+    // it, not replaced by that key frame.
+    const GstSeekFlags accurate =
+        static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE);
     if (m_VideoFormat.m_TimePerFrame != 0 && m_FramesLength != 0 && m_FramesLength != 0xFFFFFFFFu)
     {
         if (GetState() == ZE_STREAMSTATE_PAUSED && frame >= m_FramesLength - 1)
             frame = m_FramesLength - 1;
         const guint64 target =
             static_cast<guint64>(frame) * static_cast<guint64>(m_VideoFormat.m_TimePerFrame);
-        gst_element_seek_simple(E(m_pGstPipeline), GST_FORMAT_TIME, flags,
+        gst_element_seek_simple(E(m_pGstPipeline), GST_FORMAT_TIME, accurate,
                                 static_cast<gint64>(target));
         return;
     }

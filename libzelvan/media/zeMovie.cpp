@@ -225,8 +225,13 @@ void zeMovie::GetFrame(unsigned int frame)
     const int state = m_pGraph->GetState();
     if (m_PlayMode != ZE_PLAYMODE_STREAM)
     {
-        m_pGraph->Seek(frame, 1.0f);
-        m_pGraph->Pause();
+        // Asked again for the frame the paused pipeline stands on, the movie
+        // waits for that frame again instead of starting its decoding over.
+        if (state != ZE_STREAMSTATE_PAUSED || m_pGraph->GetPosition() != frame)
+        {
+            m_pGraph->Seek(frame, 1.0f);
+            m_pGraph->Pause();
+        }
         // The paused pipeline shows the frame sought once it has decoded it:
         // waited for at most a frame's time, then uploaded in place.
         zeGsGraph* graph = dynamic_cast<zeGsGraph*>(m_pGraph);

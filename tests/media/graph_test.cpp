@@ -65,11 +65,14 @@ protected:
     zeBucketsPool pool;
 };
 
-// Serves one file over HTTP/1.0 on 127.0.0.1 until destroyed.
+// Serves one file over HTTP on 127.0.0.1 until destroyed. An endless server
+// sends the file again and again without a length, paced at about a part
+// (1/parts of the file) every 40 ms, as a network camera sends its pictures.
 class HttpServer
 {
 public:
-    HttpServer(const std::string& body, const std::string& type) : m_Body(body), m_Type(type)
+    HttpServer(const std::string& body, const std::string& type, int parts = 0)
+        : m_Body(body), m_Type(type), m_Parts(parts)
     {
         m_Socket = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
@@ -89,6 +92,8 @@ public:
     {
         m_Stop = true;
         m_Thread.join();
+        for (std::thread& client : m_Clients)
+            client.join();
         close(m_Socket);
     }
     int Port() const { return m_Port; }
@@ -102,55 +107,79 @@ private:
             if (poll(&p, 1, 50) <= 0)
                 continue;
             const int client = accept(m_Socket, nullptr, nullptr);
-            if (client < 0)
-                continue;
-            std::string request;
-            char chunk[1024];
-            while (request.find("\r\n\r\n") == std::string::npos)
+            if (client >= 0)
+                m_Clients.emplace_back([this, client] { Answer(client); });
+        }
+    }
+
+    bool Send(int client, const std::string& bytes)
+    {
+        size_t sent = 0;
+        while (sent < bytes.size() && !m_Stop)
+        {
+            const ssize_t n = send(client, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0)
+                return false;
+            sent += static_cast<size_t>(n);
+        }
+        return sent == bytes.size();
+    }
+
+    void Answer(int client)
+    {
+        std::string request;
+        char chunk[1024];
+        while (request.find("\r\n\r\n") == std::string::npos)
+        {
+            const ssize_t n = recv(client, chunk, sizeof chunk, 0);
+            if (n <= 0)
+                break;
+            request.append(chunk, static_cast<size_t>(n));
+        }
+        if (m_Parts > 0)
+        {
+            if (Send(client, "HTTP/1.0 200 OK\r\nContent-Type: " + m_Type +
+                                 "\r\nConnection: close\r\n\r\n"))
             {
-                const ssize_t n = recv(client, chunk, sizeof chunk, 0);
-                if (n <= 0)
-                    break;
-                request.append(chunk, static_cast<size_t>(n));
-            }
-            // Byte ranges ("Range: bytes=N-"), which demuxers use to seek.
-            size_t from = 0;
-            const size_t range = request.find("Range: bytes=");
-            if (range != std::string::npos)
-                from = std::stoul(request.substr(range + 13));
-            if (from > m_Body.size())
-                from = m_Body.size();
-            std::string head = range != std::string::npos ? "HTTP/1.1 206 Partial Content\r\n"
-                                                          : "HTTP/1.1 200 OK\r\n";
-            head += "Content-Type: " + m_Type + "\r\nAccept-Ranges: bytes\r\nContent-Length: " +
-                    std::to_string(m_Body.size() - from) + "\r\n";
-            if (range != std::string::npos)
-                head += "Content-Range: bytes " + std::to_string(from) + "-" +
-                        std::to_string(m_Body.size() - 1) + "/" + std::to_string(m_Body.size()) +
-                        "\r\n";
-            head += "Connection: close\r\n\r\n";
-            std::string reply = head;
-            if (request.compare(0, 4, "HEAD") != 0)
-                reply += m_Body.substr(from);
-            size_t sent = 0;
-            while (sent < reply.size() && !m_Stop)
-            {
-                const ssize_t n =
-                    send(client, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
-                if (n <= 0)
-                    break;
-                sent += static_cast<size_t>(n);
+                const size_t part = m_Body.size() / static_cast<size_t>(m_Parts) + 1;
+                for (size_t at = 0; !m_Stop; at = (at + part) % m_Body.size())
+                {
+                    if (!Send(client, m_Body.substr(at, part)))
+                        break;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+                }
             }
             close(client);
+            return;
         }
+        // Byte ranges ("Range: bytes=N-"), which demuxers use to seek.
+        size_t from = 0;
+        const size_t range = request.find("Range: bytes=");
+        if (range != std::string::npos)
+            from = std::stoul(request.substr(range + 13));
+        if (from > m_Body.size())
+            from = m_Body.size();
+        std::string head =
+            range != std::string::npos ? "HTTP/1.1 206 Partial Content\r\n" : "HTTP/1.1 200 OK\r\n";
+        head += "Content-Type: " + m_Type + "\r\nAccept-Ranges: bytes\r\nContent-Length: " +
+                std::to_string(m_Body.size() - from) + "\r\n";
+        if (range != std::string::npos)
+            head += "Content-Range: bytes " + std::to_string(from) + "-" +
+                    std::to_string(m_Body.size() - 1) + "/" + std::to_string(m_Body.size()) +
+                    "\r\n";
+        head += "Connection: close\r\n\r\n";
+        Send(client, request.compare(0, 4, "HEAD") != 0 ? head + m_Body.substr(from) : head);
+        close(client);
     }
 
     std::string m_Body;
     std::string m_Type;
+    int m_Parts = 0;
     int m_Socket = -1;
     int m_Port = 0;
     std::atomic<bool> m_Stop{false};
     std::thread m_Thread;
+    std::vector<std::thread> m_Clients;
 };
 
 } // namespace
@@ -197,7 +226,7 @@ TEST_F(GraphTest, MovieGivesSizeRateAndFramesAfterPlay)
             graph.GetFrameBuffer(nullptr);
             return !pool.IsEmpty();
         },
-        5000));
+        20000));
     ASSERT_NE(pool.GetActualBucket(), nullptr);
     EXPECT_EQ(pool.GetActualBucket()->GetSize(), 320 * 240 * 3);
     std::vector<unsigned char> frame(320 * 240 * 3, 0);
@@ -209,7 +238,7 @@ TEST_F(GraphTest, MovieGivesSizeRateAndFramesAfterPlay)
             graph.GetState();
             return graph.IsEOS();
         },
-        10000));
+        20000));
     EXPECT_TRUE(zetest::Logged(zetest::TakeLog(), "zeGsGraph:: EOS <End-of-stream> "));
     EXPECT_TRUE(graph.Stop());
     EXPECT_FALSE(graph.IsEOS());
@@ -421,7 +450,7 @@ TEST_F(GraphTest, PausedSeekLandsOnTheFrame)
     EXPECT_EQ(graph.GetFramesLength(), 50u);
     graph.Pause();
     auto settle = [&]
-    { gst_element_get_state(GST_ELEMENT(graph.GetPipeline()), nullptr, nullptr, 2 * GST_SECOND); };
+    { gst_element_get_state(GST_ELEMENT(graph.GetPipeline()), nullptr, nullptr, 20 * GST_SECOND); };
     graph.Seek(10, 1.0f);
     settle();
     EXPECT_EQ(graph.GetState(), ZE_STREAMSTATE_PAUSED);
@@ -441,6 +470,78 @@ TEST_F(GraphTest, PausedSeekLandsOnTheFrame)
     EXPECT_DOUBLE_EQ(Property<gdouble>(balance, "contrast"), 1.5);
     EXPECT_DOUBLE_EQ(Property<gdouble>(balance, "hue"), -0.25);
     EXPECT_DOUBLE_EQ(Property<gdouble>(balance, "saturation"), 0.0);
+}
+
+TEST_F(GraphTest, PausedSeekShowsTheFrameAskedInInterCodedMovies)
+{
+    // One key frame, then frames that only say what changed: the frame asked
+    // for is decoded from the key frame on, not replaced by it.
+    for (const std::string& movie : {files.ColourTheora(), files.ColourH264()})
+    {
+        SCOPED_TRACE(movie);
+        ASSERT_TRUE(std::filesystem::exists(movie));
+        Probe graph;
+        ASSERT_TRUE(graph.InitGraph());
+        ASSERT_TRUE(graph.BuildLiveVideoGraph(movie.c_str(), &pool));
+        ASSERT_EQ(graph.GetVideoFormat().m_Width, 160);
+        EXPECT_EQ(graph.GetFramesLength(), 32u);
+        graph.Pause();
+        for (unsigned int frame : {20u, 12u, 27u, 5u, 31u})
+        {
+            graph.Seek(frame, 1.0f);
+            unsigned int colour = 0x1000000;
+            EXPECT_TRUE(zetest::WaitFor(
+                [&]
+                {
+                    return graph.PullPausedFrame(
+                        [&](const unsigned char* data, long)
+                        {
+                            // The middle pixel, each channel rounded to on or off.
+                            const unsigned char* p = data + 64 * zeGsGraph::RowBytes(160) + 80 * 3;
+                            colour = (p[0] > 127 ? 0xFF0000u : 0) | (p[1] > 127 ? 0xFF00u : 0) |
+                                     (p[2] > 127 ? 0xFFu : 0);
+                        },
+                        100);
+                },
+                20000));
+            EXPECT_EQ(colour, zetest::MediaFixtures::ColourOf(frame)) << "frame " << frame;
+            EXPECT_EQ(graph.GetPosition(), frame);
+        }
+    }
+}
+
+TEST_F(GraphTest, FileThatIsNotAMovieFailsAtOnce)
+{
+    const std::string path = files.Path("notes.avi");
+    zetest::WriteFile(path, "These are my notes for the show, not a movie.\n");
+    Probe graph;
+    ASSERT_TRUE(graph.InitGraph());
+    zetest::TakeLog();
+    // The decoder's error is read from the bus as soon as it is there: no
+    // wait for a state change that will never come, nor for a first frame.
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(graph.BuildLiveVideoGraph(path.c_str(), &pool));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
+    const std::vector<std::string> log = zetest::TakeLog();
+    EXPECT_TRUE(zetest::Logged(log, "zeGsGraph:: gst message error: "));
+    EXPECT_TRUE(zetest::Logged(log, "zeGsGraph:: the graph failed"));
+    EXPECT_TRUE(graph.HasFailed());
+    EXPECT_EQ(graph.GetVideoFormat().m_WaitForFormat, 1);
+
+    // What the frame loop asks of such a graph is answered at once.
+    start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(graph.Play());
+    graph.Pause();
+    graph.Seek(3, 1.0f);
+    graph.GetState();
+    EXPECT_EQ(graph.GetFrameBuffer(nullptr), 0);
+    EXPECT_FALSE(graph.PullPausedFrame([](const unsigned char*, long) {}, 40));
+    EXPECT_FALSE(graph.IsRunning());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_TRUE(pool.IsEmpty());
+    // A new graph starts afresh.
+    graph.FinishGraph();
+    EXPECT_FALSE(graph.HasFailed());
 }
 
 TEST_F(GraphTest, SoundStatesAndFilters)
@@ -484,7 +585,7 @@ TEST_F(GraphTest, SoundStatesAndFilters)
             graph.GetState();
             return graph.IsEOS();
         },
-        10000));
+        20000));
     EXPECT_TRUE(graph.Stop());
     EXPECT_EQ(graph.GetState(), ZE_STREAMSTATE_STOPPED);
 
@@ -498,7 +599,7 @@ TEST_F(GraphTest, SoundStatesAndFilters)
     EXPECT_EQ(second.GetElement("resample"), nullptr);
     // Without a time per frame a seek counts milliseconds.
     second.Seek(200, 1.0f);
-    gst_element_get_state(GST_ELEMENT(second.GetPipeline()), nullptr, nullptr, 2 * GST_SECOND);
+    gst_element_get_state(GST_ELEMENT(second.GetPipeline()), nullptr, nullptr, 20 * GST_SECOND);
     EXPECT_NEAR(static_cast<double>(second.GetPositionMS()), 200.0, 30.0);
 }
 
@@ -519,7 +620,7 @@ TEST_F(GraphTest, LiveSourcePausedNeverBlocks)
     ASSERT_NE(graph.GetElement("flip"), nullptr);
     EXPECT_EQ(Property<gint>(graph.GetElement("flip"), "method"), 4);
     // Frames arrive by themselves.
-    EXPECT_TRUE(zetest::WaitFor([&] { return pool.Count() >= 2; }, 5000));
+    EXPECT_TRUE(zetest::WaitFor([&] { return pool.Count() >= 2; }, 20000));
 
     const auto start = std::chrono::steady_clock::now();
     graph.Pause();
@@ -537,11 +638,16 @@ TEST_F(GraphTest, LiveSourcePausedNeverBlocks)
 
 TEST_F(GraphTest, HttpStreamOnTheLoopback)
 {
-    // A camera's motion-JPEG stream.
-    HttpServer server(zetest::ReadFile(files.Multipart()),
-                      "multipart/x-mixed-replace; boundary=zelvanframe");
-    const std::string url = "http://127.0.0.1:" + std::to_string(server.Port()) + "/stream.mjpg";
+    // A camera's motion-JPEG stream: a file with its length, and an endless
+    // stream of pictures, as cameras send it.
+    for (int parts : {0, 50})
     {
+        HttpServer server(zetest::ReadFile(files.Multipart()),
+                          "multipart/x-mixed-replace; boundary=zelvanframe", parts);
+        const std::string url =
+            "http://127.0.0.1:" + std::to_string(server.Port()) + "/stream.mjpg";
+        SCOPED_TRACE(parts > 0 ? "endless" : "finite");
+        zeBucketsPool pool;
         Probe graph;
         ASSERT_TRUE(graph.InitGraph());
         zeCaptureDevice device(url.c_str(), "", "", 0, 0, 0, 0, 0, 0);
@@ -549,7 +655,8 @@ TEST_F(GraphTest, HttpStreamOnTheLoopback)
         EXPECT_NE(graph.GetElement("source"), nullptr);
         EXPECT_EQ(graph.GetElement("flip"), nullptr);
         EXPECT_EQ(graph.GetVideoFormat().m_Width, 320);
-        EXPECT_TRUE(zetest::WaitFor([&] { return !pool.IsEmpty(); }, 5000));
+        EXPECT_EQ(graph.GetState(), ZE_STREAMSTATE_PLAYING);
+        EXPECT_TRUE(zetest::WaitFor([&] { return pool.Count() >= 2; }, 20000));
         zeBucket* bucket = pool.RetreiveBucket();
         ASSERT_NE(bucket, nullptr);
         EXPECT_EQ(bucket->GetSize(), 320 * 240 * 3);

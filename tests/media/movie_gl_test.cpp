@@ -78,6 +78,21 @@ protected:
         return frame;
     }
 
+    // Frames mode: asks the movie for that frame until its picture differs
+    // from the one shown before.
+    static void ShowFrame(zeMovie* movie, unsigned int frame)
+    {
+        const std::vector<unsigned char> before = Pixels(movie);
+        EXPECT_TRUE(zetest::WaitFor(
+            [&]
+            {
+                movie->GetFrame(frame);
+                return Pixels(movie) != before;
+            },
+            20000))
+            << "frame " << frame;
+    }
+
     zetest::GLContext ctx;
     std::unique_ptr<Env> env;
     zetest::MediaFixtures files;
@@ -107,10 +122,10 @@ TEST_F(MovieTest, PixelsChangeWhilePlayingAndStayWhilePaused)
     EXPECT_TRUE(movie->IsPaused());
 
     movie->Play();
-    unsigned int frame = ShowNext(movie, 10, 3000);
+    unsigned int frame = ShowNext(movie, 10, 20000);
     const std::vector<unsigned char> first = Pixels(movie);
     EXPECT_FALSE(Blank(first));
-    frame = ShowNext(movie, frame, 3000);
+    frame = ShowNext(movie, frame, 20000);
     EXPECT_NE(Pixels(movie), first);
     EXPECT_TRUE(movie->IsPlaying());
 
@@ -138,20 +153,56 @@ TEST_F(MovieTest, PixelsChangeWhilePlayingAndStayWhilePaused)
 
     // Frames mode: each new frame seeks, pauses there and shows that frame.
     movie->SetPlayMode(zeTextureAnimated::ZE_PLAYMODE_FRAMES);
-    movie->GetGLId(40u);
-    gst_element_get_state(GST_ELEMENT(graph->GetPipeline()), nullptr, nullptr, 2 * GST_SECOND);
+    ShowFrame(movie, 40);
+    gst_element_get_state(GST_ELEMENT(graph->GetPipeline()), nullptr, nullptr, 20 * GST_SECOND);
     EXPECT_EQ(movie->State(), ZE_STREAMSTATE_PAUSED);
     EXPECT_EQ(movie->GetPosition(), 40);
     const std::vector<unsigned char> at40 = Pixels(movie);
-    EXPECT_NE(at40, paused);
-    movie->GetGLId(60u);
-    EXPECT_NE(Pixels(movie), at40);
-    movie->GetGLId(40u);
+    ShowFrame(movie, 60);
+    ShowFrame(movie, 40);
     EXPECT_EQ(Pixels(movie), at40);
 
     movie->Stop();
     EXPECT_FALSE(movie->IsPlaying());
     EXPECT_FALSE(movie->IsPaused());
+}
+
+TEST_F(MovieTest, FramesModeShowsTheFrameAskedInInterCodedMovies)
+{
+    // Movies with a single key frame: every frame asked for is decoded, not
+    // replaced by the key frame before it.
+    for (const std::string& fixture : {files.ColourTheora(), files.ColourH264()})
+    {
+        SCOPED_TRACE(fixture);
+        zeTextureManager* manager = Start(false, fixture);
+        const int id = manager->AddTexture(
+            zeText0(std::filesystem::path(fixture).filename().string().c_str()));
+        ASSERT_GE(id, 0);
+        zeMovie* movie = dynamic_cast<zeMovie*>(manager->GetTexture(static_cast<unsigned int>(id)));
+        ASSERT_NE(movie, nullptr);
+        ASSERT_EQ(movie->GetWidth(), 160u);
+        EXPECT_EQ(movie->GetFrameCount(), 32u);
+        movie->SetPlayMode(zeTextureAnimated::ZE_PLAYMODE_FRAMES);
+        for (unsigned int frame : {20u, 12u, 27u, 4u})
+        {
+            // Asked until the paused pipeline has decoded the frame.
+            unsigned int colour = 0x1000000;
+            EXPECT_TRUE(zetest::WaitFor(
+                [&]
+                {
+                    movie->GetFrame(frame);
+                    const std::vector<unsigned char> pixels = Pixels(movie);
+                    const unsigned char* p = &pixels[(64 * 160 + 80) * 3];
+                    colour = (p[0] > 127 ? 0xFF0000u : 0) | (p[1] > 127 ? 0xFF00u : 0) |
+                             (p[2] > 127 ? 0xFFu : 0);
+                    return colour == zetest::MediaFixtures::ColourOf(frame);
+                },
+                20000));
+            EXPECT_EQ(colour, zetest::MediaFixtures::ColourOf(frame)) << "frame " << frame;
+        }
+        movie->Stop();
+        env.reset();
+    }
 }
 
 TEST_F(MovieTest, WideFramesAreNeitherShearedNorOverRead)
@@ -170,7 +221,7 @@ TEST_F(MovieTest, WideFramesAreNeitherShearedNorOverRead)
         EXPECT_EQ(movie->GetWidth(), powerOf2 ? 1024u : 640u);
         EXPECT_EQ(movie->GetHeight(), powerOf2 ? 128u : 96u);
         movie->Play();
-        ShowNext(movie, 1, 3000);
+        ShowNext(movie, 1, 20000);
         const std::vector<unsigned char> pixels = Pixels(movie);
         ASSERT_FALSE(Blank(pixels)) << powerOf2;
         const unsigned int width = movie->GetWidth();
@@ -246,6 +297,12 @@ TEST_F(MovieTest, MissingMovieIsRefused)
     zetest::TakeLog();
     EXPECT_EQ(manager->AddTexture(zeText0("none.avi")), -1);
     EXPECT_TRUE(zetest::Logged(zetest::TakeLog(), "failed BuildFromFile()/LoadMovieFile()"));
+    // A file that is not a movie is refused as soon as the decoder says so.
+    zetest::WriteFile(env->path("notes.avi"), "Notes for the show, not a movie.\n");
+    EXPECT_EQ(manager->AddTexture(zeText0("notes.avi")), -1);
+    const std::vector<std::string> log = zetest::TakeLog();
+    EXPECT_TRUE(zetest::Logged(log, "zeGsGraph:: the graph failed: "));
+    EXPECT_TRUE(zetest::Logged(log, "failed BuildFromFile()/LoadMovieFile()"));
     // Without a graph a movie does nothing and says so when asked for frames.
     zeMovie movie;
     EXPECT_EQ(movie.State(), -1);

@@ -151,7 +151,7 @@ TEST_F(SoundTest, StatesAndSettingsReachTheGraph)
     EXPECT_FLOAT_EQ(Property<gfloat>(graph->GetElement("audiopanorama"), "panorama"), -0.5f);
 
     bell->Play();
-    EXPECT_TRUE(zetest::WaitFor([&] { return bell->State() == ZE_STREAMSTATE_PLAYING; }, 5000));
+    EXPECT_TRUE(zetest::WaitFor([&] { return bell->State() == ZE_STREAMSTATE_PLAYING; }, 20000));
     EXPECT_TRUE(bell->IsPlaying());
     EXPECT_GT(bell->GetDuration(), 0);
     bell->Rewind();

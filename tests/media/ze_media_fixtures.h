@@ -54,6 +54,24 @@ public:
                                    "video/x-raw,width=320,height=240,framerate=25/1 ! jpegenc ! "
                                    "multipartmux boundary=zelvanframe");
     }
+    // 32 frames of 160 x 128 at 25 frames a second in one group of pictures
+    // (a single key frame): frames 0-7 red, 8-15 green, 16-23 blue, 24-31
+    // white. Theora in Ogg and H.264 in MP4.
+    std::string ColourTheora()
+    {
+        return Make("colours.ogv",
+                    ColourRun() + "theoraenc keyframe-freq=64 keyframe-auto=false ! oggmux");
+    }
+    std::string ColourH264()
+    {
+        return Make("colours.mp4", ColourRun() + "openh264enc gop-size=64 ! h264parse ! mp4mux");
+    }
+    // The colour a frame of the two movies above shows (RGB).
+    static unsigned int ColourOf(unsigned int frame)
+    {
+        const unsigned int colours[] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
+        return colours[(frame / 8) % 4];
+    }
     // A 440 Hz tone of about half a second.
     std::string Tone() { return Make("tone.wav", "audiotestsrc num-buffers=20 ! wavenc"); }
 
@@ -61,6 +79,18 @@ public:
     std::string Path(const std::string& name) const { return m_Dir / name; }
 
 private:
+    // Four runs of eight solid frames joined into one stream, ending in the
+    // encoder's input.
+    static std::string ColourRun()
+    {
+        std::string runs;
+        for (const char* colour : {"0xffff0000", "0xff00ff00", "0xff0000ff", "0xffffffff"})
+            runs +=
+                std::string("videotestsrc num-buffers=8 pattern=solid-color foreground-color=") +
+                colour + " ! video/x-raw,width=160,height=128,framerate=25/1 ! c. ";
+        return runs + "concat name=c ! videoconvert ! ";
+    }
+
     std::string Make(const std::string& name, const std::string& pipeline)
     {
         const std::string path = m_Dir / name;
