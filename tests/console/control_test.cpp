@@ -11,6 +11,7 @@
 #include "config/zeConfig.h"
 #include "console/zeConsole.h"
 #include "foundation/zeTimer.h"
+#include "objects/zeIODevice.h"
 #include "resources/zeEffect.h"
 #include "ze_console_rig.h"
 
@@ -301,6 +302,43 @@ TEST_F(ConsoleControl, SaveAsksEveryObjectAndReportsOneThatFailed)
     // Without the failing object the save succeeds.
     console.GetEffectManager().Effects().Get(2)->SetConfigName("fxb");
     EXPECT_EQ(console.Save(saved.c_str()), 0);
+}
+
+TEST_F(ConsoleControl, SaveKeepsEveryDeviceEntryWhenADeviceFailsToLoad)
+{
+    // One entry without its file, one without its plug-in: the remote-control
+    // devices the console adds must not take over the entries after them.
+    WriteObject("touch");
+    WriteObject("noplugin");
+    const std::vector<Entry> entries = {{"consoletestdevice", "dev", "dev", "0", "1"},
+                                        {"consoletestdevice", "gone", "gone", "0", "1"},
+                                        {"nosuchdevice", "noplugin", "noplugin", "0", "1"},
+                                        {"consoletestdevice", "touch", "touch", "0", "1"}};
+    lists["devices"] = entries;
+    lists.erase("effect");
+    WriteProject();
+
+    for (int round = 0; round < 2; round++)
+    {
+        zeConsole console;
+        ASSERT_TRUE(Start(console));
+        zeIODevicesArray& devices = console.GetIODeviceManager()->IODevices();
+        ASSERT_EQ(devices.Count(), 4u);
+        for (int i = 2; i < 4; i++)
+            EXPECT_GE(devices.Get(i)->GetZobDefinition().GetZobIndex().GetValueIndex(), 4)
+                << devices.Get(i)->GetLabelName();
+        ASSERT_EQ(console.Save(project.c_str()), 0) << "round " << round;
+
+        zeConfig saved;
+        ASSERT_EQ(saved.LoadConfig(project.c_str()), 0);
+        zeParam& param = saved.GetParam(zeText0("devices"));
+        ASSERT_EQ(param.GetValuesCount(), 4) << "round " << round;
+        for (int i = 0; i < 4; i++)
+            for (int sub = 0; sub < 3; sub++)
+                EXPECT_TRUE(param.GetValue(i).GetSubValue(sub).ToText() ==
+                            entries[static_cast<size_t>(i)][static_cast<size_t>(sub)].c_str())
+                    << "round " << round << " entry " << i << " sub-value " << sub;
+    }
 }
 
 TEST(ConsoleProject, DefinitionAndKeyNames)

@@ -121,6 +121,24 @@ TEST_F(Editing, NewZobAppendsAndShiftsTheIdsAfterIt)
     EXPECT_EQ(console.GetObjectId("m1"), master + 2);
 }
 
+TEST_F(Editing, NewDeviceKeepsItsEntryThroughSaveAndReload)
+{
+    // The remote-control devices the console added have no entry; a device
+    // added now takes the next entry and keeps it when the project is saved.
+    WriteObject("d4");
+    zeZobDefinition d = NewDef("consoletestdevice", "d4", "d4", ZE_ZOB_IODEVICE);
+    ASSERT_EQ(console.NewZob(d), 1);
+    EXPECT_EQ(Def("d4").GetZobIndex().GetValueIndex(), 3);
+    const std::vector<std::string> expected{"d1", "d2", "d3", "d4"};
+    ASSERT_EQ(console.Save(zeText0()), 0);
+    EXPECT_EQ(SavedLabels("devices"), expected);
+
+    zeConsole reloaded;
+    ASSERT_TRUE(Start(reloaded));
+    ASSERT_EQ(reloaded.Save(zeText0()), 0);
+    EXPECT_EQ(SavedLabels("devices"), expected);
+}
+
 TEST_F(Editing, FailedNewZobLeavesNothingBehind)
 {
     const int objects = static_cast<int>(console.GetZelvanObjects().Count());
