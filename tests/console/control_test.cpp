@@ -199,6 +199,41 @@ TEST_F(ConsoleControl, RecordModeRecordsEveryChangeWithItsFields)
     }
 }
 
+TEST_F(ConsoleControl, ParameterIndexesThatNameNoParameterChangeNothing)
+{
+    SteppedClock clock;
+    RecordingConsole console;
+    ASSERT_TRUE(Start(console));
+    zeEffect* a = Effect(console, 0);
+    ASSERT_NE(a, nullptr);
+    zeConfig& config = a->GetConfig();
+    console.ConsoleState().mode = ZE_CONSOLE_RECORD_SESSION;
+    const std::string missingBefore = static_cast<const char*>(config.Text(zeText0("nosuch")));
+    const zeValue written(zeText0("written"), ZE_VALUE_TXT);
+    zeParamDefinition renamed;
+    renamed.SetName("renamed");
+
+    for (const int index : {config.GetParamsCount(), 99, -2, -1000})
+    {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(console.SetValue(a->GetId(), index, 0, written), 0);
+        EXPECT_EQ(console.SetValue(a->GetId(), index, -1, written), 0);
+        EXPECT_EQ(console.SetParam(a->GetId(), index, renamed), 0);
+        EXPECT_EQ(console.RefreshValue(a->GetId(), index, 0, true), 0);
+        // A missing parameter still reads as it did.
+        EXPECT_EQ(static_cast<const char*>(config.Text(zeText0("nosuch"))), missingBefore);
+        EXPECT_TRUE(config.GetParam(zeText0("nosuch")).GetParamDefinition().GetName() != "renamed");
+        EXPECT_EQ(config.GetParamIndex("renamed"), -1);
+    }
+    EXPECT_TRUE(console.keys.empty());
+
+    // An index that names a parameter still works.
+    const int alpha = config.GetParamIndex("alpha");
+    EXPECT_EQ(console.SetValue(a->GetId(), alpha, 0, zeValue(zeText0("0.5"), ZE_VALUE_FUNCTION)),
+              1);
+    EXPECT_EQ(console.keys.size(), 1u);
+}
+
 TEST_F(ConsoleControl, PlayedKeysDriveTheControlOperations)
 {
     zeConsole console;
