@@ -3,6 +3,8 @@
 // their managers, the project's object lists (one entry per object) and each
 // object's definition with its console index. Every operation ends by
 // reloading the connections, which renumbers the object ids by position.
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "config/zeParam.h"
@@ -460,11 +462,9 @@ int zeConsole::MoveZob(zeZobDefinition& definition, int position, unsigned relat
     // 3. - 4.
     if (relative != 0)
     {
-        position = from + position;
-        if (position > n - 1)
-            position = n - 1;
-        if (position < 0)
-            position = 0;
+        // Added in 64 bits: an offset from outside may be any int.
+        const int64_t target = static_cast<int64_t>(from) + position;
+        position = static_cast<int>(std::max<int64_t>(0, std::min<int64_t>(target, n - 1)));
     }
     zeLogMessage(zeText0("Moving from ") + IntToStr(from) + " to " + IntToStr(position) + "/" +
                  IntToStr(n));

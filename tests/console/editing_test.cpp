@@ -3,6 +3,7 @@
 // project file that Save writes afterwards.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -206,12 +207,20 @@ TEST_F(Editing, MoveClampsRelativePositions)
     ASSERT_EQ(console.MoveZob(outside, 7, 0), 1);
     EXPECT_EQ(EffectLabels(), (std::vector<std::string>{"e1", "e2", "e4", "e5", "e3"}));
 
+    // The largest offsets clamp too, never wrap round to the other end.
+    zeZobDefinition huge = Def("e4");
+    ASSERT_EQ(console.MoveZob(huge, INT_MAX, 1), 1);
+    EXPECT_EQ(EffectLabels(), (std::vector<std::string>{"e1", "e2", "e5", "e3", "e4"}));
+    zeZobDefinition tiny = Def("e3");
+    ASSERT_EQ(console.MoveZob(tiny, INT_MIN, 1), 1);
+    EXPECT_EQ(EffectLabels(), (std::vector<std::string>{"e3", "e1", "e2", "e5", "e4"}));
+
     zeZobDefinition resource = Def("r1");
     EXPECT_EQ(console.MoveZob(resource, 1, 0), -1);
     EXPECT_TRUE(Logged(TakeLog(), "Sorry. Changing order of resources is not allowed yet."));
 
     EXPECT_EQ(console.Save(zeText0()), 0);
-    EXPECT_EQ(SavedLabels("effect"), (std::vector<std::string>{"e1", "e2", "e4", "e5", "e3"}));
+    EXPECT_EQ(SavedLabels("effect"), (std::vector<std::string>{"e3", "e1", "e2", "e5", "e4"}));
 }
 
 TEST_F(Editing, DuplicateTakesFreeNames)
