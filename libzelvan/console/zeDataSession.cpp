@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "config/zeTextEscape.h"
 #include "console/zeConsoleState.h"
 #include "console/zeDataSession.h"
 #include "foundation/zeFileManager.h"
@@ -408,6 +409,6 @@ bool zeDataSession::RecordLive(zeResourceManager* resources)
 
 zeText0& zeDataSession::ToJSON()
 {
-    m_JSON = zeText0("{") + "'rendered_folder': '" + m_RenderedFolder + "'" + "}";
+    m_JSON = zeText0("{") + "'rendered_folder': '" + zeJSONEscape(m_RenderedFolder) + "'" + "}";
     return m_JSON;
 }
