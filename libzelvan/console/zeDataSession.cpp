@@ -1,7 +1,9 @@
 // The recorded session: keys in memory, their session file, playback and the
 // offline render.
 #include <cstdint>
+#include <algorithm>
 #include <limits>
+#include <vector>
 
 #include "config/zeTextEscape.h"
 #include "console/zeConsoleState.h"
@@ -381,12 +383,15 @@ bool zeDataSession::LoadFromFile(const zeText0& filename)
     EmptyKeys();
     const int position = config.GetParamIndex(kKeysParam);
     const int count = position >= 0 ? config.GetValuesCount(position) : 0;
+    // Gathered first and stored at once: the array grows by copying.
+    std::vector<zeDataSessionKey*> read;
+    read.reserve(static_cast<size_t>(std::min(count, MaxKeys)));
     for (int i = 0; i < count; i++)
     {
         zeValue& value = config.GetValue(position, i);
         if (value.GetSubValueCount() < 1 || value.GetSubValue(0).GetType() != ZE_VALUE_XML)
             continue;
-        if (static_cast<int>(m_Keys.Count()) >= MaxKeys)
+        if (static_cast<int>(read.size()) >= MaxKeys)
         {
             zeLogError(zeText0("zeDataSession::LoadFromFile > too many keys, the first ") +
                        IntToStr(MaxKeys) + " are kept: " + source);
@@ -394,7 +399,13 @@ bool zeDataSession::LoadFromFile(const zeText0& filename)
         }
         zeDataSessionKey* key = new zeDataSessionKey();
         key->Set(value.GetSubValue(0).ToText());
-        m_Keys.Add(key);
+        read.push_back(key);
+    }
+    if (!read.empty())
+    {
+        m_Keys.Init(static_cast<int>(read.size()), nullptr);
+        for (size_t i = 0; i < read.size(); i++)
+            m_Keys.Set(static_cast<int>(i), read[i]);
     }
     return true;
 }
