@@ -16,14 +16,6 @@
 
 // ---- Keys ----------------------------------------------------------------------------
 
-zeText0 zeConsoleKey::ToJSON() const
-{
-    return zeText0("{'timecode': '") + IntToStr(static_cast<long>(timecode)) + "','action': '" +
-           IntToStr(action) + "','objectid': '" + IntToStr(objectid) + "','paramid': '" +
-           IntToStr(paramid) + "','valueid': '" + IntToStr(valueid) + "','preconfid': '" +
-           IntToStr(preconfid) + "'}";
-}
-
 int zeConsole::ConvertKeyNameToIdx(const zeText0& keyname)
 {
     static const char* const names[] = {

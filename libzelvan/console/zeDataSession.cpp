@@ -398,7 +398,14 @@ bool zeDataSession::LoadFromFile(const zeText0& filename)
             break;
         }
         zeDataSessionKey* key = new zeDataSessionKey();
-        key->Set(value.GetSubValue(0).ToText());
+        if (key->Set(value.GetSubValue(0).ToText()) == -2)
+        {
+            // It could never play as recorded (the reason is logged above).
+            zeLogError(zeText0("zeDataSession::LoadFromFile > key ") + IntToStr(i) +
+                       " skipped: " + source);
+            delete key;
+            continue;
+        }
         read.push_back(key);
     }
     if (!read.empty())

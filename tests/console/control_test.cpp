@@ -280,9 +280,12 @@ TEST_F(ConsoleControl, PlayedKeysDriveTheControlOperations)
          {"ZE_ACTION_OBJECT_ENABLE", "ZE_ACTION_OBJECT_DISABLE", "ZE_ACTION_EFFECT_SETSTATE"})
         EXPECT_TRUE(LoggedExactly(
             lines, std::string("zeConsole::ProcessSessionKey > Action Type processed: ") + name));
+    // The key as its own JSON text shows it.
     EXPECT_TRUE(Logged(lines, "zeConsole::ProcessSessionKey > Action Type not processed: "
-                              "{'timecode': '0','action': '103','objectid': '" +
-                                  std::to_string(a->GetId()) + "'"));
+                              "{'TimeCode': '0','ActionType': '103','ObjectId': '" +
+                                  std::to_string(a->GetId()) +
+                                  "','ParamId': '-1','ValueId': '-1','PreconfId': "
+                                  "'-1','ParamDefinition': {"));
     EXPECT_EQ(CountLogged(lines, "zeConsole::ProcessSessionKey"), 5);
 }
 
