@@ -1,7 +1,6 @@
 // The recorded session: keys in memory, their session file, playback and the
 // offline render.
 #include <cstdint>
-#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -385,7 +384,7 @@ bool zeDataSession::LoadFromFile(const zeText0& filename)
     const int count = position >= 0 ? config.GetValuesCount(position) : 0;
     // Gathered first and stored at once: the array grows by copying.
     std::vector<zeDataSessionKey*> read;
-    read.reserve(static_cast<size_t>(std::min(count, MaxKeys)));
+    read.reserve(static_cast<size_t>(count < MaxKeys ? count : MaxKeys));
     for (int i = 0; i < count; i++)
     {
         zeValue& value = config.GetValue(position, i);
