@@ -236,13 +236,28 @@ private:
             return zeText0();
         if (first->ToText() != nullptr)
             return zeText0(first->Value());
-        const TiXmlElement* same =
-            NthChild(NthChild(NthChild(Condensed(), "PARAM", p), "VAL", v), "D", k);
+        const TiXmlElement* same = NthChild(CondensedVal(p, v), "D", k);
         if (same != nullptr && same->FirstChild() != nullptr)
             first = same->FirstChild();
         TiXmlPrinter printer;
         first->Accept(&printer);
         return zeText0(printer.CStr());
+    }
+
+    // VAL number v of PARAM number p in the condensed parse. The values of a
+    // parameter are read in order, so the walk goes on from the VAL found
+    // last: a parameter of n values costs n steps, not n * n / 2.
+    const TiXmlElement* CondensedVal(int p, int v)
+    {
+        if (p != m_ValParam || v < m_ValIndex || m_pVal == nullptr)
+        {
+            m_ValParam = p;
+            m_ValIndex = 0;
+            m_pVal = NthChild(NthChild(Condensed(), "PARAM", p), "VAL", 0);
+        }
+        for (; m_pVal != nullptr && m_ValIndex < v; m_ValIndex++)
+            m_pVal = m_pVal->NextSiblingElement("VAL");
+        return m_pVal;
     }
 
     // CONFIGPARAMS of the condensed parse.
@@ -267,6 +282,9 @@ private:
     TiXmlDocument m_Condensed;
     const TiXmlElement* m_pParams = nullptr;
     bool m_bParsed = false;
+    const TiXmlElement* m_pVal = nullptr;
+    int m_ValParam = -1;
+    int m_ValIndex = 0;
 };
 
 // The file a save must replace: path itself, or, when path is a symbolic

@@ -68,8 +68,8 @@ struct zeConsoleKey
     const zeParamDefinition* paramdefinition = nullptr;
     const zeEffectState* effectstate = nullptr;
 
-    // {'timecode': 'T','action': 'A','objectid': 'O','paramid': 'P',
-    //  'valueid': 'V','preconfid': 'C'}
+    // The JSON text of the session key it stands for: {'TimeCode': 'T',
+    // 'ActionType': 'A','ObjectId': 'O',... with the three payloads.
     zeText0 ToJSON() const;
 };
 

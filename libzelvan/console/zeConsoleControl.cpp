@@ -16,14 +16,6 @@
 
 // ---- Keys ----------------------------------------------------------------------------
 
-zeText0 zeConsoleKey::ToJSON() const
-{
-    return zeText0("{'timecode': '") + IntToStr(static_cast<long>(timecode)) + "','action': '" +
-           IntToStr(action) + "','objectid': '" + IntToStr(objectid) + "','paramid': '" +
-           IntToStr(paramid) + "','valueid': '" + IntToStr(valueid) + "','preconfid': '" +
-           IntToStr(preconfid) + "'}";
-}
-
 int zeConsole::ConvertKeyNameToIdx(const zeText0& keyname)
 {
     static const char* const names[] = {
@@ -113,6 +105,18 @@ void zeConsole::RecordKey(zeConsoleKey key)
 namespace
 {
 
+// The parameter at an index given from outside (-1: the current one), or
+// null when it names none: the configuration's fallback parameter is shared
+// by every missing look-up and must never be written.
+zeParam* ParamAt(zeZelvanObject* object, int paramindex)
+{
+    zeConfig& config = object->GetConfig();
+    const int position = paramindex == -1 ? config.GetCurrentParamIndex() : paramindex;
+    if (position < 0 || position >= config.GetParamsCount())
+        return nullptr;
+    return &config.GetParam(position);
+}
+
 zeConsoleKey Key(zeZelvanActionType action, int objectid)
 {
     zeConsoleKey key;
@@ -190,9 +194,10 @@ int zeConsole::SetEffectState(int id, const zeEffectState& state)
 int zeConsole::SetParam(int id, int paramindex, const zeParamDefinition& definition)
 {
     zeZelvanObject* object = GetObjectByIdx(id);
-    if (object == nullptr)
+    zeParam* found = object != nullptr ? ParamAt(object, paramindex) : nullptr;
+    if (found == nullptr)
         return 0;
-    zeParam& param = object->GetConfig().GetParam(paramindex);
+    zeParam& param = *found;
     zeParamDefinition copy = definition;
     param.SetParamDefinition(copy);
     zeConsoleKey key = Key(ZE_ACTION_PARAM_SET, object->GetId());
@@ -205,9 +210,12 @@ int zeConsole::SetParam(int id, int paramindex, const zeParamDefinition& definit
 int zeConsole::SetValue(int id, int paramindex, int valueindex, const zeValue& value)
 {
     zeZelvanObject* object = GetObjectByIdx(id);
-    if (object == nullptr)
+    zeParam* found = object != nullptr ? ParamAt(object, paramindex) : nullptr;
+    // A parameter without values has none to set (the index would reach the
+    // value list's fallback element).
+    if (found == nullptr || found->GetValuesCount() == 0)
         return 0;
-    zeParam& param = object->GetConfig().GetParam(paramindex);
+    zeParam& param = *found;
     param.GetValue(valueindex) = value;
     object->ResolveValue(param, valueindex, false);
     zeConsoleKey key = Key(ZE_ACTION_VALUE_SET, object->GetId());
@@ -221,10 +229,11 @@ int zeConsole::SetValue(int id, int paramindex, int valueindex, const zeValue& v
 int zeConsole::RefreshValue(int id, int paramindex, int valueindex, bool refresh)
 {
     zeZelvanObject* object = GetObjectByIdx(id);
-    if (object == nullptr)
+    zeParam* param = object != nullptr ? ParamAt(object, paramindex) : nullptr;
+    if (param == nullptr)
         return 0;
     if (refresh)
-        object->RefreshValue(object->GetConfig().GetParam(paramindex), valueindex);
+        object->RefreshValue(*param, valueindex);
     const zeValue marker(-1);
     zeConsoleKey key = Key(ZE_ACTION_VALUE_REFRESH, object->GetId());
     key.paramid = paramindex;

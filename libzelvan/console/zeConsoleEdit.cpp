@@ -3,6 +3,8 @@
 // their managers, the project's object lists (one entry per object) and each
 // object's definition with its console index. Every operation ends by
 // reloading the connections, which renumbers the object ids by position.
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "config/zeParam.h"
@@ -231,10 +233,16 @@ int zeConsole::NewZob(zeZobDefinition& definition)
     {
         if (m_pIODeviceManager != nullptr)
         {
+            // Its value index names the entry appended below (the device
+            // count does not: devices without an entry, or entries whose
+            // device failed to load, make the two differ).
             paramindex = place->GetParamIndex("devices");
             object = m_pIODeviceManager->NewIODevice(
                 d.GetName(), d.GetConfigName(), d.GetLabelName(), d.GetKeyName(), ZE_ZOB_IODEVICE,
-                paramindex, static_cast<int>(m_pIODeviceManager->IODevices().Count()), true);
+                paramindex,
+                paramindex >= 0 ? place->GetValuesCount(paramindex)
+                                : static_cast<int>(m_pIODeviceManager->IODevices().Count()),
+                true);
         }
     }
     else if (m_pResources != nullptr)
@@ -333,6 +341,22 @@ int zeConsole::NewZob(zeZobDefinition& definition)
     zeValue entry = ProjectEntry(object->GetName(), object->GetConfigName(), object->GetLabelName(),
                                  0, activate, object->GetKeyName());
     entryAdded = place->AddValue(paramindex, entry);
+    if (entryAdded && kind == ZE_ZOB_IODEVICE)
+    {
+        // The devices without an entry (the remote-control devices) stay
+        // past every entry, so that saving never writes them over this one.
+        const int added = place->GetValuesCount(paramindex) - 1;
+        zeIODevicesArray& list = m_pIODeviceManager->IODevices();
+        for (int i = 0; i < static_cast<int>(list.Count()); i++)
+        {
+            zeIODevice* device = list.Get(i);
+            if (device == nullptr || device == object)
+                continue;
+            const zeZobIndex index = device->GetZobDefinition().GetZobIndex();
+            if (index.GetParamIndex() == paramindex && index.GetValueIndex() >= added)
+                device->SetConsoleValueIndex(index.GetValueIndex() + 1);
+        }
+    }
 
     // 8. - 9.
     LoadConnections();
@@ -438,11 +462,9 @@ int zeConsole::MoveZob(zeZobDefinition& definition, int position, unsigned relat
     // 3. - 4.
     if (relative != 0)
     {
-        position = from + position;
-        if (position > n - 1)
-            position = n - 1;
-        if (position < 0)
-            position = 0;
+        // Added in 64 bits: an offset from outside may be any int.
+        const int64_t target = static_cast<int64_t>(from) + position;
+        position = static_cast<int>(std::max<int64_t>(0, std::min<int64_t>(target, n - 1)));
     }
     zeLogMessage(zeText0("Moving from ") + IntToStr(from) + " to " + IntToStr(position) + "/" +
                  IntToStr(n));

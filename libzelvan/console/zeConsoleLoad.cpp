@@ -1,5 +1,7 @@
 // The console's loaders and unloaders of the project's objects, and the
 // remote-control devices it adds.
+#include <algorithm>
+
 #include "config/zeConfig.h"
 #include "console/zeConsole.h"
 #include "foundation/zeFile.h"
@@ -451,6 +453,14 @@ void zeConsole::AddZelvanAPIDevices()
     };
     const ApiDevice wanted[] = {{receiverFound, "oscreceiver", "zelvanapioscin", true},
                                 {senderFound, "oscsender", "zelvanapioscout", false}};
+    // The devices made here have no project entry: their value indexes start
+    // past every entry of "devices". A project device that failed to load
+    // leaves the list shorter than the entries, so the device count alone
+    // would name an entry that Save then writes over.
+    const int devicesParam = m_Config.GetParamIndex("devices");
+    int nextValueIndex = static_cast<int>(m_pIODeviceManager->IODevices().Count());
+    if (devicesParam >= 0)
+        nextValueIndex = std::max(nextValueIndex, m_Config.GetValuesCount(devicesParam));
     zeZobDefinition definition;
     for (const ApiDevice& api : wanted)
     {
@@ -459,8 +469,8 @@ void zeConsole::AddZelvanAPIDevices()
         definition.SetConfigName(api.configname);
         definition.SetLabelName(api.configname);
         definition.SetName(api.name);
-        definition.SetConsoleParamIndex(m_Config.GetParamIndex("devices"));
-        definition.SetConsoleValueIndex(static_cast<int>(m_pIODeviceManager->IODevices().Count()));
+        definition.SetConsoleParamIndex(devicesParam);
+        definition.SetConsoleValueIndex(nextValueIndex);
         zeZelvanObject* device = m_pIODeviceManager->NewIODevice(
             definition.GetName(), definition.GetConfigName(), definition.GetLabelName(),
             definition.GetKeyName(), ZE_ZOB_IODEVICE, definition.GetZobIndex().GetParamIndex(),
@@ -471,6 +481,7 @@ void zeConsole::AddZelvanAPIDevices()
                        api.configname);
             continue;
         }
+        nextValueIndex++;
         m_ZelvanObjects.Add(device);
         zeFile file(ConfigFilePath(api.configname));
         if (!file.Exists())

@@ -34,7 +34,29 @@ zeConsoleKey ToConsoleKey(zeDataSessionKey& key)
     return k;
 }
 
+// The session key of a console key, timed at timecode.
+zeDataSessionKey ToSessionKey(const zeConsoleKey& key, int timecode)
+{
+    zeDataSessionKey recorded(timecode, key.action, key.objectid);
+    recorded.m_ParamId = key.paramid;
+    recorded.m_ValueId = key.valueid;
+    recorded.m_PreconfId = key.preconfid;
+    if (key.value != nullptr)
+        recorded.m_Value = *key.value;
+    if (key.paramdefinition != nullptr)
+        recorded.m_ParamDefinition = *key.paramdefinition;
+    if (key.effectstate != nullptr)
+        recorded.m_EffectState = *key.effectstate;
+    return recorded;
+}
+
 } // namespace
+
+zeText0 zeConsoleKey::ToJSON() const
+{
+    // A played key's time code came from a session key.
+    return ToSessionKey(*this, static_cast<int32_t>(timecode)).ToJSON();
+}
 
 bool zeConsole::SessionAvailable()
 {
@@ -47,17 +69,7 @@ void zeConsole::SessionAddKey(const zeConsoleKey& key)
     if (session == nullptr)
         return;
     // Keys are timed from the start of the recording.
-    zeDataSessionKey recorded(session->RecordingTime(), key.action, key.objectid);
-    recorded.m_ParamId = key.paramid;
-    recorded.m_ValueId = key.valueid;
-    recorded.m_PreconfId = key.preconfid;
-    if (key.value != nullptr)
-        recorded.m_Value = *key.value;
-    if (key.paramdefinition != nullptr)
-        recorded.m_ParamDefinition = *key.paramdefinition;
-    if (key.effectstate != nullptr)
-        recorded.m_EffectState = *key.effectstate;
-    session->AddKey(recorded);
+    session->AddKey(ToSessionKey(key, session->RecordingTime()));
 }
 
 bool zeConsole::SessionLoad()

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
+#include "config/zeTextEscape.h"
 #include "console/zeConsoleState.h"
 #include "console/zeDataSession.h"
 #include "foundation/zeFileManager.h"
@@ -386,20 +388,36 @@ bool zeDataSession::LoadFromFile(const zeText0& filename)
     EmptyKeys();
     const int position = config.GetParamIndex(kKeysParam);
     const int count = position >= 0 ? config.GetValuesCount(position) : 0;
+    // Gathered first and stored at once: the array grows by copying.
+    std::vector<zeDataSessionKey*> read;
+    read.reserve(static_cast<size_t>(count < MaxKeys ? count : MaxKeys));
     for (int i = 0; i < count; i++)
     {
         zeValue& value = config.GetValue(position, i);
         if (value.GetSubValueCount() < 1 || value.GetSubValue(0).GetType() != ZE_VALUE_XML)
             continue;
-        if (static_cast<int>(m_Keys.Count()) >= MaxKeys)
+        if (static_cast<int>(read.size()) >= MaxKeys)
         {
             zeLogError(zeText0("zeDataSession::LoadFromFile > too many keys, the first ") +
                        IntToStr(MaxKeys) + " are kept: " + source);
             break;
         }
         zeDataSessionKey* key = new zeDataSessionKey();
-        key->Set(value.GetSubValue(0).ToText());
-        m_Keys.Add(key);
+        if (key->Set(value.GetSubValue(0).ToText()) == -2)
+        {
+            // It could never play as recorded (the reason is logged above).
+            zeLogError(zeText0("zeDataSession::LoadFromFile > key ") + IntToStr(i) +
+                       " skipped: " + source);
+            delete key;
+            continue;
+        }
+        read.push_back(key);
+    }
+    if (!read.empty())
+    {
+        m_Keys.Init(static_cast<int>(read.size()), nullptr);
+        for (size_t i = 0; i < read.size(); i++)
+            m_Keys.Set(static_cast<int>(i), read[i]);
     }
     return true;
 }
@@ -454,6 +472,6 @@ void zeDataSession::EndVideoGraph()
 
 zeText0& zeDataSession::ToJSON()
 {
-    m_JSON = zeText0("{") + "'rendered_folder': '" + m_RenderedFolder + "'" + "}";
+    m_JSON = zeText0("{") + "'rendered_folder': '" + zeJSONEscape(m_RenderedFolder) + "'" + "}";
     return m_JSON;
 }

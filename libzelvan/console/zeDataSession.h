@@ -70,6 +70,11 @@ public:
     zeText0& ToXML();
     // Reads a text written by ToXML: 0, or -1 (and a log-file line) when it
     // holds no zeDataSessionKey element (the key then stays as it was).
+    // -2 (and an error line) when the key cannot be played: its time code is
+    // not a number of the session clock's range (read in 64 bits, so that
+    // larger numbers do not wrap), or its effect state holds a value that is
+    // not finite. The key may then be partly read; a session drops it.
+    // The alpha of an effect state read here is kept within 0..1.
     int Set(const zeText0& xml);
 
     int32_t m_TimeCode;

@@ -2,6 +2,13 @@
 // the session file) and the reading of a key's XML back.
 #include <tinyxml.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
 #include "config/zeTextEscape.h"
 #include "console/zeDataSession.h"
 #include "console/zeReactionListener.h"
@@ -16,6 +23,42 @@ int IntAttribute(const TiXmlElement* element, const char* name)
     if (element->QueryIntAttribute(name, &value) != TIXML_SUCCESS)
         return 0;
     return value;
+}
+
+// The time code attribute, read in 64 bits: false when it is present but
+// not a whole decimal number within the session clock's range (signed 32-bit
+// milliseconds). A missing attribute reads as 0.
+bool TimeCodeAttribute(const TiXmlElement* element, int32_t& timecode, zeText0& text)
+{
+    const char* value = element->Attribute("timecode");
+    timecode = 0;
+    if (value == nullptr)
+        return true;
+    text = value;
+    errno = 0;
+    char* end = nullptr;
+    const long long read = std::strtoll(value, &end, 10);
+    while (end != value && end != nullptr && std::isspace(static_cast<unsigned char>(*end)))
+        end++;
+    if (end == value || end == nullptr || *end != '\0' || errno == ERANGE ||
+        read < std::numeric_limits<int32_t>::min() || read > std::numeric_limits<int32_t>::max())
+        return false;
+    timecode = static_cast<int32_t>(read);
+    return true;
+}
+
+// True when every number an effect state read from a file carries is finite.
+bool Finite(const zeEffectState& state)
+{
+    const double values[] = {state.alpha,         state.tint,           state.tintr,
+                             state.tintg,         state.tintb,          state.tintc,
+                             state.tints,         state.tempo.m_Angle,  state.tempo.m_Syncro,
+                             state.tempo.m_Delta, state.tempo.m_Factor, state.magnitude,
+                             state.amplitude};
+    for (double v : values)
+        if (!std::isfinite(v))
+            return false;
+    return true;
 }
 
 // The child element printed back as an XML text; empty when there is none.
@@ -161,7 +204,17 @@ int zeDataSessionKey::Set(const zeText0& xml)
         zeLogLog(zeText0("No XML zeDataSessionKey in: ") + xml);
         return -1;
     }
-    m_TimeCode = IntAttribute(element, "timecode");
+    zeText0 timetext;
+    int32_t timecode = 0;
+    if (!TimeCodeAttribute(element, timecode, timetext))
+    {
+        zeLogError(zeText0("zeDataSessionKey::Set > time code [") + timetext +
+                   "] is not a number from " +
+                   IntToStr(static_cast<int>(std::numeric_limits<int32_t>::min())) + " to " +
+                   IntToStr(static_cast<int>(std::numeric_limits<int32_t>::max())) + ": " + xml);
+        return -2;
+    }
+    m_TimeCode = timecode;
     m_ActionType = IntAttribute(element, "actiontype");
     m_ObjectId = IntAttribute(element, "objectid");
     m_ParamId = IntAttribute(element, "paramid");
@@ -181,7 +234,21 @@ int zeDataSessionKey::Set(const zeText0& xml)
             break;
         case ZE_ACTION_EFFECT_SETSTATE:
             if (element->FirstChildElement("zeEffectState") != nullptr)
-                m_EffectState.Set(ChildText(element, "zeEffectState"));
+            {
+                zeEffectState read = m_EffectState;
+                if (read.Set(ChildText(element, "zeEffectState")) == 0)
+                {
+                    if (!Finite(read))
+                    {
+                        zeLogError(zeText0("zeDataSessionKey::Set > effect state with a value "
+                                           "that is not finite: ") +
+                                   xml);
+                        return -2;
+                    }
+                    read.alpha = std::min(1.0f, std::max(0.0f, read.alpha));
+                    m_EffectState = read;
+                }
+            }
             break;
         case ZE_ACTION_VALUE_SET:
             if (element->FirstChildElement("zeValue") != nullptr)

@@ -369,6 +369,53 @@ TEST_F(ConfigFile, CreateDefaultNeverOverwrites)
     EXPECT_FALSE(std::filesystem::exists(dir / "new.cfg"));
 }
 
+TEST_F(ConfigFile, ManyXMLValuesComeBackEachInItsPlace)
+{
+    // Two parameters of XML values with a text datum, a VAL without D and a
+    // second D among them: every fragment is read from its own VAL.
+    std::string params;
+    for (const char* name : {"keys", "more"})
+    {
+        params += std::string("<PARAM name=\"") + name + "\" type=\"TEXT\">";
+        for (int v = 0; v < 300; v++)
+        {
+            const std::string n = std::to_string(v);
+            if (v == 5)
+                params += "<VAL />";
+            else if (v == 7)
+                params += "<VAL><D type=\"XML\">text " + n + "</D></VAL>";
+            else
+                params += "<VAL><D type=\"TXT\">t" + n + "</D><D type=\"XML\">\n  <k " + name +
+                          "=\"" + n + "\" />\n</D></VAL>";
+        }
+        params += "</PARAM>";
+    }
+    zetest::WriteFile(dir / "many.cfg", "<?xml version=\"1.0\" ?><ZECONFIG><DEFINITION name=\"m\" "
+                                        "class=\"m\" /><CONFIGPARAMS>" +
+                                            params + "</CONFIGPARAMS></ZECONFIG>\n");
+    zeConfig config;
+    ASSERT_EQ(config.LoadConfig(zeText0((dir / "many.cfg").c_str())), 0);
+    for (const char* name : {"keys", "more"})
+    {
+        SCOPED_TRACE(name);
+        // The VAL without D leaves no value: the values after it move up.
+        ASSERT_EQ(config.GetParam(zeText0(name)).GetValuesCount(), 299);
+        for (int v = 0; v < 300; v++)
+        {
+            if (v == 5)
+                continue;
+            zeValue& value = config.GetValue(zeText0(name), v < 5 ? v : v - 1);
+            const std::string n = std::to_string(v);
+            if (v == 7)
+                EXPECT_STREQ(value.GetSubValue(0).Text(), ("text " + n).c_str());
+            else
+                EXPECT_STREQ(value.GetSubValue(1).Text(),
+                             ("<k " + std::string(name) + "=\"" + n + "\" />\n").c_str())
+                    << v;
+        }
+    }
+}
+
 TEST_F(ConfigFile, BackslashPathsLoad)
 {
     ASSERT_EQ(mkdir((dir / "sub").c_str(), 0755), 0);

@@ -11,6 +11,7 @@
 #include "config/zeConfig.h"
 #include "console/zeConsole.h"
 #include "foundation/zeTimer.h"
+#include "objects/zeIODevice.h"
 #include "resources/zeEffect.h"
 #include "ze_console_rig.h"
 
@@ -198,6 +199,41 @@ TEST_F(ConsoleControl, RecordModeRecordsEveryChangeWithItsFields)
     }
 }
 
+TEST_F(ConsoleControl, ParameterIndexesThatNameNoParameterChangeNothing)
+{
+    SteppedClock clock;
+    RecordingConsole console;
+    ASSERT_TRUE(Start(console));
+    zeEffect* a = Effect(console, 0);
+    ASSERT_NE(a, nullptr);
+    zeConfig& config = a->GetConfig();
+    console.ConsoleState().mode = ZE_CONSOLE_RECORD_SESSION;
+    const std::string missingBefore = static_cast<const char*>(config.Text(zeText0("nosuch")));
+    const zeValue written(zeText0("written"), ZE_VALUE_TXT);
+    zeParamDefinition renamed;
+    renamed.SetName("renamed");
+
+    for (const int index : {config.GetParamsCount(), 99, -2, -1000})
+    {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(console.SetValue(a->GetId(), index, 0, written), 0);
+        EXPECT_EQ(console.SetValue(a->GetId(), index, -1, written), 0);
+        EXPECT_EQ(console.SetParam(a->GetId(), index, renamed), 0);
+        EXPECT_EQ(console.RefreshValue(a->GetId(), index, 0, true), 0);
+        // A missing parameter still reads as it did.
+        EXPECT_EQ(static_cast<const char*>(config.Text(zeText0("nosuch"))), missingBefore);
+        EXPECT_TRUE(config.GetParam(zeText0("nosuch")).GetParamDefinition().GetName() != "renamed");
+        EXPECT_EQ(config.GetParamIndex("renamed"), -1);
+    }
+    EXPECT_TRUE(console.keys.empty());
+
+    // An index that names a parameter still works.
+    const int alpha = config.GetParamIndex("alpha");
+    EXPECT_EQ(console.SetValue(a->GetId(), alpha, 0, zeValue(zeText0("0.5"), ZE_VALUE_FUNCTION)),
+              1);
+    EXPECT_EQ(console.keys.size(), 1u);
+}
+
 TEST_F(ConsoleControl, PlayedKeysDriveTheControlOperations)
 {
     zeConsole console;
@@ -244,9 +280,12 @@ TEST_F(ConsoleControl, PlayedKeysDriveTheControlOperations)
          {"ZE_ACTION_OBJECT_ENABLE", "ZE_ACTION_OBJECT_DISABLE", "ZE_ACTION_EFFECT_SETSTATE"})
         EXPECT_TRUE(LoggedExactly(
             lines, std::string("zeConsole::ProcessSessionKey > Action Type processed: ") + name));
+    // The key as its own JSON text shows it.
     EXPECT_TRUE(Logged(lines, "zeConsole::ProcessSessionKey > Action Type not processed: "
-                              "{'timecode': '0','action': '103','objectid': '" +
-                                  std::to_string(a->GetId()) + "'"));
+                              "{'TimeCode': '0','ActionType': '103','ObjectId': '" +
+                                  std::to_string(a->GetId()) +
+                                  "','ParamId': '-1','ValueId': '-1','PreconfId': "
+                                  "'-1','ParamDefinition': {"));
     EXPECT_EQ(CountLogged(lines, "zeConsole::ProcessSessionKey"), 5);
 }
 
@@ -301,6 +340,43 @@ TEST_F(ConsoleControl, SaveAsksEveryObjectAndReportsOneThatFailed)
     // Without the failing object the save succeeds.
     console.GetEffectManager().Effects().Get(2)->SetConfigName("fxb");
     EXPECT_EQ(console.Save(saved.c_str()), 0);
+}
+
+TEST_F(ConsoleControl, SaveKeepsEveryDeviceEntryWhenADeviceFailsToLoad)
+{
+    // One entry without its file, one without its plug-in: the remote-control
+    // devices the console adds must not take over the entries after them.
+    WriteObject("touch");
+    WriteObject("noplugin");
+    const std::vector<Entry> entries = {{"consoletestdevice", "dev", "dev", "0", "1"},
+                                        {"consoletestdevice", "gone", "gone", "0", "1"},
+                                        {"nosuchdevice", "noplugin", "noplugin", "0", "1"},
+                                        {"consoletestdevice", "touch", "touch", "0", "1"}};
+    lists["devices"] = entries;
+    lists.erase("effect");
+    WriteProject();
+
+    for (int round = 0; round < 2; round++)
+    {
+        zeConsole console;
+        ASSERT_TRUE(Start(console));
+        zeIODevicesArray& devices = console.GetIODeviceManager()->IODevices();
+        ASSERT_EQ(devices.Count(), 4u);
+        for (int i = 2; i < 4; i++)
+            EXPECT_GE(devices.Get(i)->GetZobDefinition().GetZobIndex().GetValueIndex(), 4)
+                << devices.Get(i)->GetLabelName();
+        ASSERT_EQ(console.Save(project.c_str()), 0) << "round " << round;
+
+        zeConfig saved;
+        ASSERT_EQ(saved.LoadConfig(project.c_str()), 0);
+        zeParam& param = saved.GetParam(zeText0("devices"));
+        ASSERT_EQ(param.GetValuesCount(), 4) << "round " << round;
+        for (int i = 0; i < 4; i++)
+            for (int sub = 0; sub < 3; sub++)
+                EXPECT_TRUE(param.GetValue(i).GetSubValue(sub).ToText() ==
+                            entries[static_cast<size_t>(i)][static_cast<size_t>(sub)].c_str())
+                    << "round " << round << " entry " << i << " sub-value " << sub;
+    }
 }
 
 TEST(ConsoleProject, DefinitionAndKeyNames)

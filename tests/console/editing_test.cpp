@@ -3,6 +3,7 @@
 // project file that Save writes afterwards.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -121,6 +122,24 @@ TEST_F(Editing, NewZobAppendsAndShiftsTheIdsAfterIt)
     EXPECT_EQ(console.GetObjectId("m1"), master + 2);
 }
 
+TEST_F(Editing, NewDeviceKeepsItsEntryThroughSaveAndReload)
+{
+    // The remote-control devices the console added have no entry; a device
+    // added now takes the next entry and keeps it when the project is saved.
+    WriteObject("d4");
+    zeZobDefinition d = NewDef("consoletestdevice", "d4", "d4", ZE_ZOB_IODEVICE);
+    ASSERT_EQ(console.NewZob(d), 1);
+    EXPECT_EQ(Def("d4").GetZobIndex().GetValueIndex(), 3);
+    const std::vector<std::string> expected{"d1", "d2", "d3", "d4"};
+    ASSERT_EQ(console.Save(zeText0()), 0);
+    EXPECT_EQ(SavedLabels("devices"), expected);
+
+    zeConsole reloaded;
+    ASSERT_TRUE(Start(reloaded));
+    ASSERT_EQ(reloaded.Save(zeText0()), 0);
+    EXPECT_EQ(SavedLabels("devices"), expected);
+}
+
 TEST_F(Editing, FailedNewZobLeavesNothingBehind)
 {
     const int objects = static_cast<int>(console.GetZelvanObjects().Count());
@@ -188,12 +207,20 @@ TEST_F(Editing, MoveClampsRelativePositions)
     ASSERT_EQ(console.MoveZob(outside, 7, 0), 1);
     EXPECT_EQ(EffectLabels(), (std::vector<std::string>{"e1", "e2", "e4", "e5", "e3"}));
 
+    // The largest offsets clamp too, never wrap round to the other end.
+    zeZobDefinition huge = Def("e4");
+    ASSERT_EQ(console.MoveZob(huge, INT_MAX, 1), 1);
+    EXPECT_EQ(EffectLabels(), (std::vector<std::string>{"e1", "e2", "e5", "e3", "e4"}));
+    zeZobDefinition tiny = Def("e3");
+    ASSERT_EQ(console.MoveZob(tiny, INT_MIN, 1), 1);
+    EXPECT_EQ(EffectLabels(), (std::vector<std::string>{"e3", "e1", "e2", "e5", "e4"}));
+
     zeZobDefinition resource = Def("r1");
     EXPECT_EQ(console.MoveZob(resource, 1, 0), -1);
     EXPECT_TRUE(Logged(TakeLog(), "Sorry. Changing order of resources is not allowed yet."));
 
     EXPECT_EQ(console.Save(zeText0()), 0);
-    EXPECT_EQ(SavedLabels("effect"), (std::vector<std::string>{"e1", "e2", "e4", "e5", "e3"}));
+    EXPECT_EQ(SavedLabels("effect"), (std::vector<std::string>{"e3", "e1", "e2", "e5", "e4"}));
 }
 
 TEST_F(Editing, DuplicateTakesFreeNames)

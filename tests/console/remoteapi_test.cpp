@@ -12,6 +12,7 @@
 #include "config/zeParam.h"
 #include "config/zeValue.h"
 #include "console/zeConsole.h"
+#include "console/zeDataSession.h"
 #include "objects/zeEvent.h"
 #include "objects/zeIODeviceManager.h"
 #include "resources/zeDataManager.h"
@@ -597,6 +598,16 @@ TEST_F(RemoteApi, SessionRequestsAnswerWithTheConsoleState)
     const std::vector<std::string> lines = TakeLog();
     EXPECT_TRUE(
         LoggedExactly(lines, "zeConsole::Processing > Console Render Session (quality): JPGGOOD"));
+
+    // The rendered folder is escaped like every other text of a reply
+    // (stopping the render keeps the folder it named).
+    console.GetResourceMan()->GetDataMan()->GetSession()->SetRenderedFolder("/shows/q'x");
+    replies = Post({"consolerendersession", "JPGGOOD"});
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_NE(replies[0][2].find("'session': {'rendered_folder': '/shows/q&apos;x'}}"),
+              std::string::npos)
+        << replies[0][2];
+    TakeLog();
 
     replies = Post({"consolerecordsession"});
     ASSERT_EQ(replies.size(), 1u);

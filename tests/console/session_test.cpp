@@ -254,6 +254,84 @@ TEST(SessionKeys, SavedKeysComeBackInOrderAndEveryDueKeyIsHandedOut)
     EXPECT_TRUE(loaded.SessionEnded());
 }
 
+TEST(SessionKeys, KeysThatCannotPlayAreSkippedWithALogLine)
+{
+    // Time codes are read in 64 bits: numbers past the session clock's range
+    // no longer wrap (4294967296 would play at once, 99999999999999 would
+    // hold back every later key).
+    const struct
+    {
+        const char* timecode;
+        int result;
+    } times[] = {
+        {"4294967296", -2}, {"99999999999999", -2}, {"-2147483649", -2}, {"abc", -2}, {"12x", -2},
+        {"", -2},           {"2147483647", 0},      {"-5", 0},           {"40", 0}};
+    for (const auto& t : times)
+    {
+        SCOPED_TRACE(t.timecode);
+        zeDataSessionKey key(7, ZE_ACTION_EFFECT_PLAY, 101);
+        EXPECT_EQ(key.Set((std::string("<zeDataSessionKey timecode='") + t.timecode +
+                           "' actiontype='135' objectid='102' />")
+                              .c_str()),
+                  t.result);
+        if (t.result == 0)
+        {
+            EXPECT_EQ(key.m_TimeCode, std::stoll(t.timecode));
+        }
+    }
+
+    // A file with keys that cannot play among keys that can.
+    const auto key = [](const std::string& timecode, int action, const std::string& payload)
+    {
+        return "<VAL><D type=\"XML\"><zeDataSessionKey timecode='" + timecode + "' actiontype='" +
+               std::to_string(action) +
+               "' objectid='101' paramid='-1' "
+               "valueid='-1' preconfid='-1'>" +
+               payload + "</zeDataSessionKey></D></VAL>";
+    };
+    const auto state = [](const std::string& alpha, const std::string& tint)
+    { return "<zeEffectState alpha='" + alpha + "' tint='" + tint + "' />"; };
+    TempDataFolder folder;
+    WriteFile(folder.data + "/sesion.zes",
+              "<?xml version=\"1.0\" ?><ZECONFIG><DEFINITION name=\"session\" "
+              "class=\"zeDataSession\" /><CONFIGPARAMS><PARAM name=\"keys\" type=\"TEXT\">" +
+                  key("100", ZE_ACTION_EFFECT_PLAY, "") +
+                  key("4294967296", ZE_ACTION_EFFECT_PLAY, "") +
+                  key("200", ZE_ACTION_EFFECT_STOP, "") +
+                  key("99999999999999", ZE_ACTION_EFFECT_PLAY, "") +
+                  key("300", ZE_ACTION_EFFECT_SETSTATE, state("5", "0.5")) +
+                  key("310", ZE_ACTION_EFFECT_SETSTATE, state("-2", "0.5")) +
+                  key("400", ZE_ACTION_EFFECT_SETSTATE, state("nan", "0.5")) +
+                  key("500", ZE_ACTION_EFFECT_SETSTATE, state("0.5", "inf")) +
+                  key("600", ZE_ACTION_EFFECT_PAUSE, "") +
+                  "</PARAM></CONFIGPARAMS><PRECONFIGS /></ZECONFIG>\n");
+    zeDataSessionConfig config("", folder.data.c_str(), "console.zel", "sesion.zes", "sesion.mp4",
+                               10000, 3600000, 0, 0);
+    zeDataSession session;
+    session.Set("session 1", &config, ZE_DATASESSION_MODE_DEFAULT, ZE_DATASESSION_RECORD_KEYS,
+                ZE_DATASESSION_PLAYBACK_KEYS, nullptr);
+    TakeLog();
+    ASSERT_TRUE(session.LoadFromFile(""));
+    const std::vector<std::string> lines = TakeLog();
+    std::vector<int> timecodes;
+    for (int i = 0; i < session.GetKeyCount(); i++)
+        timecodes.push_back(session.GetKey(i)->m_TimeCode);
+    EXPECT_EQ(timecodes, (std::vector<int>{100, 200, 300, 310, 600}));
+    // Alpha read from a file stays within 0..1.
+    EXPECT_FLOAT_EQ(session.GetKey(2)->m_EffectState.alpha, 1.0f);
+    EXPECT_FLOAT_EQ(session.GetKey(3)->m_EffectState.alpha, 0.0f);
+    EXPECT_FLOAT_EQ(session.GetKey(2)->m_EffectState.tint, 0.5f);
+    EXPECT_TRUE(Logged(lines, "zeDataSessionKey::Set > time code [4294967296] is not a number"));
+    EXPECT_TRUE(Logged(lines, "zeDataSessionKey::Set > time code [99999999999999]"));
+    EXPECT_EQ(CountLogged(lines, "zeDataSessionKey::Set > effect state with a value that is not "
+                                 "finite"),
+              2);
+    for (int i : {1, 3, 6, 7})
+        EXPECT_TRUE(
+            Logged(lines, "zeDataSession::LoadFromFile > key " + std::to_string(i) + " skipped"))
+            << i;
+}
+
 class SessionConsole : public ::testing::Test, public ConsoleRig
 {
 protected:

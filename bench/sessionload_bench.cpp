@@ -1,0 +1,147 @@
+// Loading a recorded session: a session file of 100,000 keys (what one long
+// show may record), as the session writes it, read back into keys.
+//   BM_SessionLoad      the session's LoadFromFile: the file parsed into the
+//                       session configuration and every key read from it.
+//   BM_SessionParseXML  TinyXML parsing the same file alone (the floor: no
+//                       configuration, no keys).
+// The keys mix the shapes a performance records: value sets with their value,
+// preconfig sets, effect plays and effect states. Quote the pair as a ratio.
+#include <benchmark/benchmark.h>
+
+#include <tinyxml.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "config/zeValue.h"
+#include "console/zeDataSession.h"
+#include "console/zeReactionListener.h"
+#include "resources/zeEffect.h"
+
+namespace
+{
+
+// ZE_BENCH_SESSION_KEYS sets another number of keys (to compare sizes).
+const int Keys = std::getenv("ZE_BENCH_SESSION_KEYS") != nullptr
+                     ? std::atoi(std::getenv("ZE_BENCH_SESSION_KEYS"))
+                     : 100000;
+
+// A temporary data folder holding a session file of Keys keys.
+class SessionFile
+{
+public:
+    SessionFile()
+    {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "zelvan-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr)
+            std::abort();
+        m_Folder = pattern;
+        m_File = m_Folder + "/sesion.zes";
+
+        // The keys as the session writes them: one VAL per key, the key's
+        // element inside an XML datum.
+        std::string keys;
+        zeEffectState state;
+        for (int i = 0; i < Keys; i++)
+        {
+            const int t = i * 40;
+            std::unique_ptr<zeDataSessionKey> key;
+            switch (i % 4)
+            {
+                case 0:
+                    key = std::make_unique<zeDataSessionKey>(
+                        t, ZE_ACTION_VALUE_SET, 101 + i % 7, 3, i % 3,
+                        zeValue(zeText0(std::to_string(i % 100 / 100.0).c_str()),
+                                ZE_VALUE_FUNCTION));
+                    break;
+                case 1:
+                    key = std::make_unique<zeDataSessionKey>(t, ZE_ACTION_PRECONFIG_SET,
+                                                             101 + i % 7, i % 5);
+                    break;
+                case 2:
+                    key = std::make_unique<zeDataSessionKey>(t, ZE_ACTION_EFFECT_PLAY, 101 + i % 7);
+                    break;
+                default:
+                    state.alpha = static_cast<float>(i % 10) / 10.0f;
+                    key = std::make_unique<zeDataSessionKey>(t, ZE_ACTION_EFFECT_SETSTATE,
+                                                             101 + i % 7, state);
+                    break;
+            }
+            keys += "<VAL><D type=\"XML\">";
+            keys += static_cast<const char*>(key->ToXML());
+            keys += "</D></VAL>\n";
+        }
+        std::ofstream out(m_File, std::ios::binary);
+        out << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\n"
+               "<ZECONFIG majorversion=\"0\" minorversion=\"0\">\n"
+               "<DEFINITION name=\"session\" class=\"zeDataSession\" />\n<UPDATE />\n"
+               "<CONFIGPARAMS>\n"
+               "<PARAM name=\"project\" type=\"TEXT\"><VAL><D type=\"TXT\">"
+            << m_Folder
+            << "/console.zel</D></VAL></PARAM>\n"
+               "<PARAM name=\"resolution\" type=\"TEXT\"><VAL><D "
+               "type=\"TXT\">1024x768</D></VAL></PARAM>\n"
+               "<PARAM name=\"render_folder\" type=\"TEXT\"><VAL><D "
+               "type=\"TXT\"></D></VAL></PARAM>\n"
+               "<PARAM name=\"length\" type=\"NUM\"><VAL><D type=\"NUM\">0</D></VAL></PARAM>\n"
+               "<PARAM name=\"keys\" type=\"TEXT\">\n"
+            << keys
+            << "</PARAM>\n"
+               "<PARAM name=\"eventkeys\" type=\"TEXT\"><VAL><D "
+               "type=\"XML\"><zeDataSessionEventKey /></D></VAL></PARAM>\n"
+               "</CONFIGPARAMS>\n<PRECONFIGS />\n</ZECONFIG>\n";
+    }
+    ~SessionFile()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(m_Folder, ec);
+    }
+    const std::string& Folder() const { return m_Folder; }
+    const std::string& File() const { return m_File; }
+
+private:
+    std::string m_Folder;
+    std::string m_File;
+};
+
+SessionFile& File()
+{
+    static SessionFile file;
+    return file;
+}
+
+void BM_SessionLoad(benchmark::State& state)
+{
+    SessionFile& file = File();
+    zeDataSessionConfig config("", file.Folder().c_str(), "console.zel", "sesion.zes", "sesion.mp4",
+                               10000, 3600000, 0, 0);
+    zeDataSession session;
+    session.Set("session 1", &config, ZE_DATASESSION_MODE_DEFAULT, ZE_DATASESSION_RECORD_KEYS,
+                ZE_DATASESSION_PLAYBACK_KEYS, nullptr);
+    for (auto _ : state)
+    {
+        if (!session.LoadFromFile(zeText0()) || session.GetKeyCount() != Keys)
+            state.SkipWithError("the session does not load every key");
+    }
+    state.counters["keys"] = session.GetKeyCount();
+}
+BENCHMARK(BM_SessionLoad)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
+
+void BM_SessionParseXML(benchmark::State& state)
+{
+    SessionFile& file = File();
+    for (auto _ : state)
+    {
+        TiXmlDocument doc;
+        if (!doc.LoadFile(file.File().c_str(), TIXML_ENCODING_LEGACY))
+            state.SkipWithError("the file does not parse");
+        benchmark::DoNotOptimize(doc.RootElement());
+    }
+}
+BENCHMARK(BM_SessionParseXML)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
+
+} // namespace
