@@ -100,7 +100,8 @@ bool zeGsGraph::IsRecording()
         while (g_main_context_iteration(static_cast<GMainContext*>(m_pGMainContext), FALSE))
         {
         }
-    if (m_bEOS)
+    // A recording stopped by an error is over too: a new one may start.
+    if (m_bEOS || TakeBusErrors(0))
         return false;
     GstState current = GST_STATE_VOID_PENDING;
     GstState pending = GST_STATE_VOID_PENDING;

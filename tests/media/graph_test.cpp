@@ -737,6 +737,20 @@ TEST(MediaRecords, ASessionRecordsItsVideoFileUntilItGoes)
     EXPECT_EQ(session.GetVideoGraph(), nullptr);
     EXPECT_TRUE(
         zetest::Logged(zetest::TakeLog(), "zeDataSession::RecordLive > cannot record into"));
+
+    // A recording that an error stops is over: the next request records anew.
+    zeDataSessionConfig full("", data.c_str(), "console.zel", "sesion.zes", "/dev/full", 10000,
+                             3600000, 0, 0);
+    zeDataSession failing;
+    failing.Set("session 1", &full, ZE_DATASESSION_MODE_DEFAULT, ZE_DATASESSION_RECORD_KEYS,
+                ZE_DATASESSION_PLAYBACK_KEYS, nullptr);
+    EXPECT_TRUE(failing.RecordLive(nullptr));
+    zeGsGraph* dead = dynamic_cast<zeGsGraph*>(failing.GetVideoGraph());
+    ASSERT_NE(dead, nullptr);
+    EXPECT_TRUE(zetest::WaitFor([&] { return !dead->IsRecording(); }, 30000));
+    zetest::TakeLog();
+    EXPECT_TRUE(failing.RecordLive(nullptr));
+    EXPECT_FALSE(zetest::Logged(zetest::TakeLog(), "recording already into"));
 }
 
 TEST(MediaRecords, StatesModesAndDevices)
