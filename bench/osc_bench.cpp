@@ -134,7 +134,15 @@ void BM_ReceiveListener(benchmark::State& state)
     const long n = state.range(0);
     const int port = FreePort();
     zeOscPacketListener listener;
-    listener.Set(new UdpListeningReceiveSocket(IpEndpointName("127.0.0.1", port), &listener));
+    zeOscReceiveSocket* socket = new zeOscReceiveSocket();
+    zeText0 error;
+    if (!socket->Bind(0x7F000001UL, port, error))
+    {
+        state.SkipWithError(static_cast<const char*>(error));
+        delete socket;
+        return;
+    }
+    listener.Set(socket);
     listener.CreateThread();
     UdpTransmitSocket out(IpEndpointName("127.0.0.1", port));
     const std::string datagram = Request(7);
