@@ -92,10 +92,13 @@ void SetNumber(zeData& datum, zeDataType type, Field zeNumber::*field, Value val
 }
 
 // A text datum over whatever the datum held before: no number or size of its
-// last use stays (clearing the pointer clears the whole number).
+// last use stays (clearing the pointer clears the whole number). A text that
+// is already there (the kind, a command word sent again) is kept as it is.
 void SetTextDatum(zeData& datum, const char* text)
 {
     datum.SetPointer(nullptr, 0);
+    if (datum.Type() == ZE_DATA_TEXT && datum.TextRef() == text)
+        return;
     datum.SetText(zeText0(text));
 }
 
