@@ -137,6 +137,22 @@ TEST(OscPeers, RequestFromOscsendReplySeenByOscdump)
     EXPECT_STREQ((*asked)[0].Text(), "consoleget");
     EXPECT_STREQ((*asked)[1].Text(), "layer1");
 
+    // One of some kilobytes arrives whole too.
+    const std::string label(20000, 'q');
+    ASSERT_EQ(
+        std::system(("oscsend 127.0.0.1 " + std::to_string(in) + " /zelvan ss consoleget " + label)
+                        .c_str()),
+        0);
+    ASSERT_TRUE(zetest::Until(
+        [&rig] { rig.Frame(); },
+        [&rig, &label]
+        {
+            const std::vector<zeEvent*> requests = zetest::Requests(rig.Events());
+            const zeDatas* got =
+                requests.size() == 1 ? static_cast<zeDatas*>(requests[0]->m_pPointer) : nullptr;
+            return got != nullptr && got->Count() == 2u && got->Get(1).TextRef() == label.c_str();
+        }));
+
     // What the console does in its update: a reply for the next frame.
     zeDatas* reply = new zeDatas();
     reply->Add(zeData(zeText0("consoleget")));
