@@ -36,6 +36,7 @@
 #include <mutex>
 #include <vector>
 
+#include <ip/IpEndpointName.h>
 #include <osc/OscPacketListener.h>
 
 #include "config/zeData.h"
