@@ -7,6 +7,9 @@
 // and reads every argument. The sender keeps at most Window datagrams in
 // flight so that neither side loses any to the socket's buffer.
 //
+// Decode: the same 10k burst handed to the listener (and to oscpack's parse)
+// in the benchmark's own thread, no socket.
+//
 // Frame: what one frame costs the frame thread when a 10k burst is waiting:
 // the listener's Update routing every message (into an outlet, or into
 // requests for the console posted on the event list and removed again).
@@ -134,7 +137,15 @@ void BM_ReceiveListener(benchmark::State& state)
     const long n = state.range(0);
     const int port = FreePort();
     zeOscPacketListener listener;
-    listener.Set(new UdpListeningReceiveSocket(IpEndpointName("127.0.0.1", port), &listener));
+    zeOscReceiveSocket* socket = new zeOscReceiveSocket();
+    zeText0 error;
+    if (!socket->Bind(0x7F000001UL, port, error))
+    {
+        state.SkipWithError(static_cast<const char*>(error));
+        delete socket;
+        return;
+    }
+    listener.Set(socket);
     listener.CreateThread();
     UdpTransmitSocket out(IpEndpointName("127.0.0.1", port));
     const std::string datagram = Request(7);
@@ -149,6 +160,41 @@ void BM_ReceiveListener(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * n);
     listener.Stop();
+}
+
+// The decoding alone, without the socket: a 10k burst handed straight to
+// ProcessPacket, against oscpack parsing the same datagrams and reading every
+// argument. What the listener does per message beyond the parse shows here
+// without the scheduling noise of the loopback runs. (The listener's queue is
+// handed back to it between bursts, as the frame does, untimed.)
+void BM_DecodeOscpackOnly(benchmark::State& state)
+{
+    const long n = state.range(0);
+    ParseOnly listener;
+    const std::string datagram = Request(7);
+    for (auto _ : state)
+        for (long i = 0; i < n; i++)
+            listener.ProcessPacket(datagram.data(), static_cast<int>(datagram.size()),
+                                   IpEndpointName());
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
+void BM_DecodeListener(benchmark::State& state)
+{
+    const long n = state.range(0);
+    zeOscPacketListener listener;
+    const std::string datagram = Request(7);
+    zeOutlets outlets;
+    for (auto _ : state)
+    {
+        for (long i = 0; i < n; i++)
+            listener.ProcessPacket(datagram.data(), static_cast<int>(datagram.size()),
+                                   IpEndpointName());
+        state.PauseTiming();
+        listener.Update(&outlets, false, nullptr, 0, 100, false, nullptr);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * n);
 }
 
 // One frame with a 10k burst waiting: range(0) 0 routes every message into
@@ -201,6 +247,8 @@ BENCHMARK(BM_ReceiveOscpackOnly)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReceiveListener)->Arg(1000)->Arg(10000)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeOscpackOnly)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeListener)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameWith10kBurst)
     ->Args({0, 0})
     ->Args({1, 0})

@@ -1,6 +1,7 @@
 #include "config/zeData.h"
 
 #include <cmath>
+#include <utility>
 
 #include "config/zeMathExpression.h"
 
@@ -163,14 +164,15 @@ zeData::~zeData() {}
 void zeData::SetText(zeText0 text)
 {
     m_Type = ZE_DATA_TEXT;
-    m_Text = text;
+    m_Text = std::move(text);
 }
 
 void zeData::SetNumber(zeNumber number)
 {
     m_Type = ZE_DATA_NUMBER;
     m_Number = number;
-    m_Text = "";
+    if (m_Text.Length() != 0)
+        m_Text = "";
 }
 
 void zeData::SetChar(char c)

@@ -139,6 +139,8 @@ public:
     uint32_t Size() const { return m_Size; }
     zeNumber Number() const { return m_Number; }
     zeText0 Text() const { return m_Text; }
+    // The text itself, for reading without a copy.
+    const zeText0& TextRef() const { return m_Text; }
     zeData& GetData() { return *this; }
 
     zeVector2<long>* Vector2i() const;

@@ -51,10 +51,10 @@ zeText0::zeText0(const zeText0& other) : zeText0()
     SetBytes(other.m_pText, other.m_nLength);
 }
 
-zeText0::zeText0(const char* s) : zeText0()
+zeText0::zeText0(const char* s) : m_pText(nullptr), m_nLength(0)
 {
-    if (s != nullptr)
-        SetBytes(s, std::strlen(s));
+    // One buffer, of the text's own size.
+    SetBytes(s != nullptr ? s : "", s != nullptr ? std::strlen(s) : 0);
 }
 
 zeText0::zeText0(char* s) : zeText0(static_cast<const char*>(s)) {}

@@ -172,6 +172,58 @@ TEST_F(DecodeTest, BundlesKeepTheirOrderNestedOnesToo)
     EXPECT_TRUE(Drain().empty());
 }
 
+TEST_F(DecodeTest, AMessageWrittenOverKeepsNothingOfItsLastUse)
+{
+    // The listener writes new messages over those the frame handed back: a
+    // text written where a number was must not read as that number, else an
+    // EVENT of texts posts the last EVENT's numbers again.
+    Packet numbers;
+    *numbers << osc::BeginMessage("/zelvan") << "EVENT" << 12 << 0 << 5 << 6 << 7 << 8
+             << osc::EndMessage;
+    Packet texts;
+    *texts << osc::BeginMessage("/zelvan") << "EVENT"
+           << "x"
+           << "y"
+           << "z"
+           << "w"
+           << "q"
+           << "r" << osc::EndMessage;
+    Packet other;
+    *other << osc::BeginMessage("/beat") << 1.0f << osc::EndMessage;
+
+    zeEventList events;
+    auto touches = [&events]
+    {
+        int n = 0;
+        zeEventListLock hold(&events);
+        for (zeEvent* e = events.First(); e != nullptr; e = e->m_pNext)
+            n += e->m_iDeviceId == 12 ? 1 : 0;
+        return n;
+    };
+    auto frame = [this, &events]
+    { m_Listener.Update(&m_Outlets, false, &events, 0, 100, true, nullptr); };
+
+    Feed(numbers.Bytes());
+    frame();
+    ASSERT_EQ(touches(), 1);
+    events.Finish();
+    // Any message, then the texts: they are written over the first message.
+    Feed(other.Bytes());
+    Feed(texts.Bytes());
+    frame();
+    EXPECT_EQ(touches(), 0);
+    const zeDatas& got = m_All.GetMessages().Get(1);
+    ASSERT_EQ(got.Count(), 8u);
+    for (int i = 2; i < 8; i++)
+    {
+        EXPECT_EQ(got.Get(i).Type(), ZE_DATA_TEXT);
+        EXPECT_EQ(got.Get(i).Int(), 0) << i;
+        EXPECT_EQ(got.Get(i).Double(), 0.0) << i;
+    }
+    EXPECT_STREQ(got.Get(2).Text(), "x");
+    events.Finish();
+}
+
 TEST_F(DecodeTest, GarbageIsDroppedWholeAndCounted)
 {
     std::vector<std::string> garbage = {

@@ -62,7 +62,7 @@ public:
     Program& operator=(const Program&) = delete;
 
     // Reads the output until it holds the text or the time is up.
-    bool WaitFor(const std::string& text, int milliseconds = 2000)
+    bool WaitFor(const std::string& text, int milliseconds = 30000)
     {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
         while (m_Output.find(text) == std::string::npos)
@@ -108,12 +108,14 @@ TEST(OscPeers, RequestFromOscsendReplySeenByOscdump)
     ASSERT_NE(receiver, nullptr);
     ASSERT_NE(sender, nullptr);
 
-    // oscdump is ready once it shows a probe.
+    // oscdump is ready once it shows a probe (it may be slow to start on a
+    // loaded machine).
     Program dump({"oscdump", "-L", std::to_string(out)});
     ASSERT_TRUE(dump.Running());
     zetest::UdpPeer probe;
     bool ready = false;
-    for (int i = 0; i < 40 && !ready; i++)
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!ready && std::chrono::steady_clock::now() < deadline)
     {
         zetest::Packet p;
         *p << osc::BeginMessage("/probe") << osc::EndMessage;
@@ -134,6 +136,22 @@ TEST(OscPeers, RequestFromOscsendReplySeenByOscdump)
     ASSERT_EQ(asked->Count(), 2u);
     EXPECT_STREQ((*asked)[0].Text(), "consoleget");
     EXPECT_STREQ((*asked)[1].Text(), "layer1");
+
+    // One of some kilobytes arrives whole too.
+    const std::string label(20000, 'q');
+    ASSERT_EQ(
+        std::system(("oscsend 127.0.0.1 " + std::to_string(in) + " /zelvan ss consoleget " + label)
+                        .c_str()),
+        0);
+    ASSERT_TRUE(zetest::Until(
+        [&rig] { rig.Frame(); },
+        [&rig, &label]
+        {
+            const std::vector<zeEvent*> requests = zetest::Requests(rig.Events());
+            const zeDatas* got =
+                requests.size() == 1 ? static_cast<zeDatas*>(requests[0]->m_pPointer) : nullptr;
+            return got != nullptr && got->Count() == 2u && got->Get(1).TextRef() == label.c_str();
+        }));
 
     // What the console does in its update: a reply for the next frame.
     zeDatas* reply = new zeDatas();

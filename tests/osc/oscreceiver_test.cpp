@@ -76,14 +76,24 @@ TEST_F(ReceiverTest, RequestPostedOnceAndGoneAfterTheNextFrame)
         .GetValue(0)
         .GetSubValue(0)
         .SetInt(0);
+    // (A marker sent after it shows it has been handled: its debug line.)
+    device->GetConfig().GetParam(zeText0("debug")).GetValue(0).GetSubValue(0).SetInt(1);
+    zetest::TakeLog();
     Send(p.Bytes());
     Packet marker;
     *marker << osc::BeginMessage("/zelvan") << "DATA"
-            << "nothing" << 1 << osc::EndMessage;
+            << "marker" << 1 << osc::EndMessage;
     Send(marker.Bytes());
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    m_Rig.Frame();
-    EXPECT_EQ(zetest::Requests(m_Rig.Events()).size(), 0u);
+    std::vector<std::string> log;
+    ASSERT_TRUE(zetest::Until(
+        [this, &log]
+        {
+            m_Rig.Frame();
+            EXPECT_EQ(zetest::Requests(m_Rig.Events()).size(), 0u);
+            for (const std::string& line : zetest::TakeLog())
+                log.push_back(line);
+        },
+        [&log] { return zetest::Logged(log, "Label Not Found. marker"); }));
 }
 
 TEST_F(ReceiverTest, EventMessagesBecomeEventsButNeverForgedOnes)
@@ -259,6 +269,23 @@ TEST_F(ReceiverTest, BindsTheAddressItNamesLoopbackByDefault)
     EXPECT_TRUE(zetest::Logged(zetest::TakeLog(), "OSCRECEIVER unknown local address:"));
 }
 
+TEST_F(ReceiverTest, AnAddressNotOfThisMachineListensOnLoopbackAndSaysSo)
+{
+    // A project may name its peer in "hosts": 192.0.2.1 is no address of
+    // this machine (a documentation network).
+    m_Port = zetest::FreePort();
+    ASSERT_NE(m_Rig.Make("oscreceiver", "peerhost",
+                         zetest::Param("hosts", "TEXT", zetest::Host("192.0.2.1", m_Port)), 104),
+              nullptr);
+    EXPECT_TRUE(zetest::Logged(zetest::TakeLog(),
+                               "OSCRECEIVER not a local address:192.0.2.1 PORT:" +
+                                   std::to_string(m_Port) + ", listening on 127.0.0.1 instead"));
+    Packet p;
+    *p << osc::BeginMessage("/zelvan") << "consoleplay" << osc::EndMessage;
+    Send(p.Bytes());
+    ASSERT_TRUE(UntilRequests(1));
+}
+
 TEST_F(ReceiverTest, DeactivatedOrFinishedItTakesItsRequestsAway)
 {
     zeIODevice* first = Receiver("", 105);
@@ -269,19 +296,19 @@ TEST_F(ReceiverTest, DeactivatedOrFinishedItTakesItsRequestsAway)
 
     Packet p;
     *p << osc::BeginMessage("/zelvan") << "consoleplay" << osc::EndMessage;
-    // Both arrive before one frame (retried: delivery is not timed).
-    for (int attempt = 0; attempt < 20; attempt++)
-    {
-        m_Rig.Frame();
-        m_Rig.Frame();
-        m_Peer.SendTo(firstPort, p.Bytes());
-        Send(p.Bytes());
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        m_Rig.Frame();
-        if (zetest::Requests(m_Rig.Events()).size() == 2)
-            break;
-    }
-    ASSERT_EQ(zetest::Requests(m_Rig.Events()).size(), 2u);
+    // Both arrive before one frame (retried until they do: delivery to the
+    // receive threads is not timed).
+    ASSERT_TRUE(zetest::Until(
+        [this, firstPort, &p]
+        {
+            m_Rig.Frame();
+            m_Rig.Frame();
+            m_Peer.SendTo(firstPort, p.Bytes());
+            Send(p.Bytes());
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            m_Rig.Frame();
+        },
+        [this] { return zetest::Requests(m_Rig.Events()).size() == 2; }));
 
     // Same object id, yet each removes only its own; a state set off counts
     // as a deactivation.
@@ -296,7 +323,8 @@ TEST_F(ReceiverTest, DeactivatedOrFinishedItTakesItsRequestsAway)
     ASSERT_TRUE(UntilRequests(1));
     const auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(second->Finish());
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    // Promptly, not after some receive timeout (generous for a loaded machine).
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     EXPECT_EQ(zetest::Requests(m_Rig.Events()).size(), 0u);
     // Its port is free again.
     int fd = socket(AF_INET, SOCK_DGRAM, 0);

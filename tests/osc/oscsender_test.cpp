@@ -211,6 +211,55 @@ TEST_F(SenderTest, ReplyAndInletDataCarryTheirNumbersAndTexts)
     EXPECT_EQ(m_Peer.Receive(), Bundle("", ""));
 }
 
+TEST_F(SenderTest, ItsLargestPacketAndTheLargestDatagramReachOurReceiverWhole)
+{
+    // A receiver, then the sender sending to it.
+    const int in = zetest::FreePort();
+    ASSERT_NE(m_Rig.Make("oscreceiver", "oscin",
+                         zetest::Param("hosts", "TEXT", zetest::Host("127.0.0.1", in)), 111),
+              nullptr);
+    ASSERT_NE(Sender("", zetest::Host("127.0.0.1", in)), nullptr);
+    auto untilRequest = [this]
+    {
+        return zetest::Until([this] { m_Rig.Frame(); },
+                             [this] { return zetest::Requests(m_Rig.Events()).size() == 1; });
+    };
+    auto text = [this](int i)
+    {
+        zeDatas* payload = static_cast<zeDatas*>(zetest::Requests(m_Rig.Events())[0]->m_pPointer);
+        return payload != nullptr && payload->Count() == 2u ? std::string(payload->Get(i).Text())
+                                                            : std::string();
+    };
+
+    // A reply that fills the sender's 60,000-byte packet: the bundle's 36
+    // bytes around the text and its NUL.
+    const std::string big(60000 - 36 - 1, 'x');
+    zeDatas* reply = new zeDatas();
+    reply->Add(zeData(zeText0("a")));
+    reply->Add(zeData(zeText0(big.c_str())));
+    zeEvent* event = new zeEvent(ZE_IODEVICE_CONSOLE, ZE_ACTION_ZELVANAPI_EVENT_SEND, -1, 0, 0,
+                                 ZE_DATAMESSAGE, reply);
+    m_Rig.Events()->Add(event);
+    m_Rig.Frame();
+    m_Rig.Events()->Delete(event);
+    delete reply;
+    EXPECT_FALSE(zetest::Logged(zetest::TakeLog(), "Data too long for buffer"));
+    ASSERT_TRUE(untilRequest());
+    EXPECT_EQ(text(0), "a");
+    EXPECT_EQ(text(1), big);
+
+    // The largest OSC packet a UDP datagram carries: 65,504 bytes.
+    const std::string most(65504 - 8 - 4 - 4 - 1, 'y');
+    std::string datagram = std::string("/zelvan\0,ss\0", 12) + "b" + std::string(3, '\0') + most;
+    datagram += std::string(4 - datagram.size() % 4, '\0');
+    ASSERT_EQ(datagram.size(), 65504u);
+    m_Peer.SendTo(in, datagram);
+    m_Rig.Frame();
+    ASSERT_TRUE(untilRequest());
+    EXPECT_EQ(text(0), "b");
+    EXPECT_EQ(text(1), most);
+}
+
 TEST_F(SenderTest, TrackingDataGoesOutAsItsSummary)
 {
     ASSERT_NE(Sender(zetest::Param("inlet", "INLET",

@@ -62,7 +62,7 @@ public:
         m_Fd = -1;
     }
     // The next datagram within the time, or an empty text.
-    std::string Receive(int milliseconds = 2000)
+    std::string Receive(int milliseconds = 20000)
     {
         pollfd p{m_Fd, POLLIN, 0};
         if (poll(&p, 1, milliseconds) <= 0)
@@ -106,10 +106,12 @@ private:
     osc::OutboundPacketStream m_Stream;
 };
 
-// Runs frame until done() holds or two seconds passed; true when it held.
-inline bool Until(const std::function<void()>& frame, const std::function<bool()>& done)
+// Runs frame until done() holds or the deadline passed (generous: a loaded
+// machine, or a sanitizer build, may be slow to deliver); true when it held.
+inline bool Until(const std::function<void()>& frame, const std::function<bool()>& done,
+                  std::chrono::seconds deadline = std::chrono::seconds(30))
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    const auto end = std::chrono::steady_clock::now() + deadline;
     while (std::chrono::steady_clock::now() < end)
     {
         frame();

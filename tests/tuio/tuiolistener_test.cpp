@@ -73,12 +73,17 @@ TEST_F(TuioListenerTest, EveryPathPointOfEveryCursorIsCollected)
     EXPECT_FLOAT_EQ(frame.maxY, 0.8f);
     EXPECT_FLOAT_EQ(frame.minY, 0.2f);
 
-    // A long-lived cursor contributes only its recent trail.
+    // A long-lived cursor contributes only its recent trail. (Paced on what
+    // the listener took in, one move event a frame, so that the socket's
+    // buffer drops nothing however slow the receive thread runs.)
+    int moved = 0;
     for (int i = 0; i < 300; i++)
     {
         SendTo(port, CursorFrame({1, 2}, {{1, i / 1000.0f, 0.5f, 0, 0, 0}}, 4 + i));
-        if (i % 50 == 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if ((i + 1) % 50 == 0)
+        {
+            ASSERT_TRUE(WaitFor([&] { return (moved += Pending()) >= i + 1; })) << i;
+        }
     }
     ASSERT_TRUE(WaitFor(
         [&]

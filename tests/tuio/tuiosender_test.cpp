@@ -127,6 +127,26 @@ TEST_F(TuioSenderTest, RemovalsMatchTheNearbyCursorOrElseTheLastAdded)
     EXPECT_FLOAT_EQ(ms[1].args[2].f, 620.0f / 1280.0f);
 }
 
+TEST_F(TuioSenderTest, ARemovalTakesTheNearestCursorWithinItsRadius)
+{
+    // A and B 16 touch pixels apart, C far away; C's removal leaves no
+    // current cursor.
+    Frame({{0, 256, 400}, {0, 272, 400}, {0, 1000, 400}});
+    Sent();
+    Frame({{1, 1000, 400}});
+    EXPECT_EQ(Sent().front().args, Alive("/tuio/2Dcur", {0, 1}).args);
+    // Within reach of both, nearer B: B goes, A stays alive.
+    Frame({{1, 268, 400}});
+    EXPECT_EQ(Sent().front().args, Alive("/tuio/2Dcur", {0}).args);
+
+    // With a current cursor (F) too: of D and E, both within reach, the
+    // nearer E goes.
+    Frame({{0, 600, 400}, {0, 616, 400}, {0, 1000, 400}});
+    Sent();
+    Frame({{1, 613, 400}});
+    EXPECT_EQ(Sent().front().args, Alive("/tuio/2Dcur", {0, 3, 5}).args);
+}
+
 TEST_F(TuioSenderTest, AReceiverBeforeTheSenderForwardsItsTouches)
 {
     // The project: a receiver listening on one port, then the sender (made by

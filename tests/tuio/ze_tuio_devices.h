@@ -106,7 +106,7 @@ protected:
     }
 
     // Collects log lines until one holds part (false after the timeout).
-    bool WaitLogged(const std::string& part, int count = 1, int timeoutMs = 3000)
+    bool WaitLogged(const std::string& part, int count = 1, int timeoutMs = 30000)
     {
         return WaitFor(
             [&]

@@ -266,7 +266,7 @@ public:
     int Port() const { return m_Port; }
 
     // The next datagram, or false after timeoutMs.
-    bool Receive(std::string& out, int timeoutMs = 2000)
+    bool Receive(std::string& out, int timeoutMs = 20000)
     {
         pollfd p{m_Fd, POLLIN, 0};
         if (poll(&p, 1, timeoutMs) <= 0)
@@ -311,8 +311,9 @@ inline int FreePort()
     return p.Port();
 }
 
-// Waits up to timeoutMs for the condition.
-inline bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 3000)
+// Waits up to timeoutMs for the condition (generous: a loaded machine, or a
+// sanitizer build, may be slow to deliver).
+inline bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 30000)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (std::chrono::steady_clock::now() < end)

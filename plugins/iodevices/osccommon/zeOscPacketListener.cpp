@@ -1,8 +1,6 @@
 #include "zeOscPacketListener.h"
 
-#include <chrono>
 #include <cstring>
-#include <thread>
 
 #include "objects/zeConnector.h"
 #include "objects/zeEvent.h"
@@ -93,6 +91,17 @@ void SetNumber(zeData& datum, zeDataType type, Field zeNumber::*field, Value val
     datum.SetSize(0);
 }
 
+// A text datum over whatever the datum held before: no number or size of its
+// last use stays (clearing the pointer clears the whole number). A text that
+// is already there (the kind, a command word sent again) is kept as it is.
+void SetTextDatum(zeData& datum, const char* text)
+{
+    datum.SetPointer(nullptr, 0);
+    if (datum.Type() == ZE_DATA_TEXT && datum.TextRef() == text)
+        return;
+    datum.SetText(zeText0(text));
+}
+
 // A datum as a debug text: a blob by its size, not its bytes.
 zeText0 DatumText(const zeData& datum)
 {
@@ -145,8 +154,8 @@ const char* zeOscPacketListener::BindingLabel(int binding)
 }
 
 zeOscPacketListener::zeOscPacketListener()
-    : m_pSocket(nullptr), m_bStopping(false), m_bRunning(false), m_Depth(0), m_Queued(0),
-      m_bDebug(false), m_RefusedEvents(0)
+    : m_pSocket(nullptr), m_bStopping(false), m_Depth(0), m_Queued(0), m_bDebug(false),
+      m_RefusedEvents(0)
 {
     for (zeOutlet*& binding : m_Bindings)
         binding = nullptr;
@@ -159,7 +168,7 @@ zeOscPacketListener::~zeOscPacketListener()
 
 // ---- Socket and thread ---------------------------------------------------------------
 
-void zeOscPacketListener::Set(UdpListeningReceiveSocket* socket)
+void zeOscPacketListener::Set(zeOscReceiveSocket* socket)
 {
     zeLogMessage("Set listener");
     m_pSocket = socket;
@@ -168,44 +177,20 @@ void zeOscPacketListener::Set(UdpListeningReceiveSocket* socket)
 int zeOscPacketListener::ThreadUserFunction()
 {
     // Nothing here writes to the process's log: this thread stays clear of
-    // the process-wide lock and of the log's own state.
-    if (m_pSocket == nullptr)
-        return 0;
-    // Running is raised before stopping is read, and Stop raises stopping
-    // before it reads running: either this loop sees the stop or Stop sees
-    // the loop and breaks it until it ends.
-    m_bRunning = true;
-    while (!m_bStopping)
-    {
-        try
-        {
-            m_pSocket->Run();
-        }
-        catch (...)
-        {
-            // The wait itself failed (the packets never throw): try again
-            // after a pause rather than spin.
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    }
-    m_bRunning = false;
+    // the process-wide lock and of the log's own state. Stop's break is kept
+    // by the socket, so one that comes before the loop still ends it.
+    if (m_pSocket != nullptr && !m_bStopping)
+        m_pSocket->Run(this);
     return 0;
 }
 
 void zeOscPacketListener::Stop()
 {
     m_bStopping = true;
+    if (m_pSocket != nullptr)
+        m_pSocket->Break();
     if (ThreadExists())
-    {
-        // A break that comes before the loop is entered is forgotten by the
-        // loop: repeat it until the body has returned.
-        while (m_bRunning)
-        {
-            m_pSocket->AsynchronousBreak();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
         KillThread();
-    }
     delete m_pSocket;
     m_pSocket = nullptr;
 }
@@ -265,25 +250,24 @@ void zeOscPacketListener::DecodeMessage(const osc::ReceivedMessage& m, zeDatas& 
 
     const unsigned kinds = row != nullptr && row->expression != nullptr ? 2 : 1;
     const int count = static_cast<int>(kinds + m.ArgumentCount());
+    // A message written over keeps its data, each of which is then written
+    // whole below.
     if (static_cast<int>(message.Count()) != count)
         message = zeDatas(count);
-    else
-        for (int k = 0; k < count; k++)
-            message.GetRef(k).SetSize(0); // a message written over: no blob size left
     if (row != nullptr)
     {
-        message.GetRef(0).SetText(zeText0(row->kind));
+        SetTextDatum(message.GetRef(0), row->kind);
         if (row->expression != nullptr)
         {
             if (debug != nullptr)
                 debug->push_back(zeText0(" ============") + address);
-            message.GetRef(1).SetText(zeText0(row->expression));
+            SetTextDatum(message.GetRef(1), row->expression);
         }
     }
     else if (std::strncmp(address, s_ApiAddress, sizeof(s_ApiAddress) - 1) == 0)
-        message.GetRef(0).SetText(zeText0("ZELVAN"));
+        SetTextDatum(message.GetRef(0), "ZELVAN");
     else
-        message.GetRef(0).SetText(zeText0(address));
+        SetTextDatum(message.GetRef(0), address);
 
     int i = static_cast<int>(kinds);
     for (osc::ReceivedMessage::const_iterator arg = m.ArgumentsBegin(); arg != m.ArgumentsEnd();
@@ -329,12 +313,10 @@ void zeOscPacketListener::DecodeMessage(const osc::ReceivedMessage& m, zeDatas& 
                 SetNumber(datum, ZE_DATA_NUMBER_DOUBLE, &zeNumber::d, arg->AsDoubleUnchecked());
                 break;
             case osc::STRING_TYPE_TAG:
-                datum.SetText(zeText0(arg->AsStringUnchecked()));
-                datum.SetSize(0);
+                SetTextDatum(datum, arg->AsStringUnchecked());
                 break;
             case osc::SYMBOL_TYPE_TAG:
-                datum.SetText(zeText0(arg->AsSymbolUnchecked()));
-                datum.SetSize(0);
+                SetTextDatum(datum, arg->AsSymbolUnchecked());
                 break;
             case osc::BLOB_TYPE_TAG:
             {

@@ -36,7 +36,7 @@
 #include <mutex>
 #include <vector>
 
-#include <ip/UdpSocket.h>
+#include <ip/IpEndpointName.h>
 #include <osc/OscPacketListener.h>
 
 #include "config/zeData.h"
@@ -44,6 +44,7 @@
 #include "foundation/zeArrays.h"
 #include "foundation/zeText0.h"
 #include "foundation/zeThread.h"
+#include "zeOscReceiveSocket.h"
 
 class zeEventList;
 class zeOscRequests;
@@ -115,11 +116,10 @@ public:
     zeOscPacketListener(const zeOscPacketListener&) = delete;
     zeOscPacketListener& operator=(const zeOscPacketListener&) = delete;
 
-    // The socket whose receive loop the thread runs; the listener owns it
-    // from now on. It must have been made with this listener as its packet
-    // listener, before the thread starts.
-    void Set(UdpListeningReceiveSocket* socket);
-    UdpListeningReceiveSocket* GetSocket() const { return m_pSocket; }
+    // The bound socket whose receive loop the thread runs; the listener owns
+    // it from now on. Set before the thread starts.
+    void Set(zeOscReceiveSocket* socket);
+    zeOscReceiveSocket* GetSocket() const { return m_pSocket; }
     // Where the listener listens ("127.0.0.1:3334"), for its log lines.
     void SetWhere(const zeText0& where) { m_Where = where; }
     const zeText0& GetWhere() const { return m_Where; }
@@ -171,10 +171,9 @@ private:
     void Route(zeDatas& message, zeOutlets* outlets, bool debug, zeEventList* events, int api,
                int objectId, bool receiveEvents, zeOscRequests* requests);
 
-    UdpListeningReceiveSocket* m_pSocket;
+    zeOscReceiveSocket* m_pSocket;
     zeText0 m_Where;
     std::atomic<bool> m_bStopping;
-    std::atomic<bool> m_bRunning;
 
     // Receive thread only: the datagram being decoded.
     std::vector<std::unique_ptr<zeDatas>> m_Batch;

@@ -1,7 +1,5 @@
 #include "zeOscReceiver.h"
 
-#include <exception>
-
 #include "objects/zeConnector.h"
 #include "objects/zeEvent.h"
 #include "resources/zeIODevicePlugin.h"
@@ -111,30 +109,30 @@ bool zeOscReceiver::Init()
             continue;
         }
 
-        zeOscPacketListener* listener = new zeOscPacketListener();
-        listener->SetWhere(zeOscAddressText(address) + ":" + IntToStr(port));
-        UdpListeningReceiveSocket* socket = nullptr;
-        try
+        // The socket listens on the address when it is one of this
+        // machine's; a project may name its peer there instead, and then the
+        // loopback address stands in for it.
+        zeOscReceiveSocket* socket = new zeOscReceiveSocket();
+        zeText0 reason;
+        bool notLocal = false;
+        bool bound = socket->Bind(address, port, reason, &notLocal);
+        if (!bound && notLocal)
         {
-            socket = new UdpListeningReceiveSocket(IpEndpointName(address, port), listener);
+            const unsigned long loopback = 0x7F000001UL;
+            zeLogWarning(zeText0("OSCRECEIVER not a local address:") + where + ", listening on " +
+                         zeOscAddressText(loopback) + " instead");
+            address = loopback;
+            bound = socket->Bind(address, port, reason);
         }
-        catch (const std::exception& e)
+        if (!bound)
         {
             zeLogError(zeText0("could not bind to UDP port ") + IntToStr(port) + " on " +
-                       zeOscAddressText(address) + ": " + zeText0(e.what()).Trim());
-            socket = nullptr;
-        }
-        if (socket != nullptr && !socket->IsBound())
-        {
+                       zeOscAddressText(address) + ": " + reason);
             delete socket;
-            socket = nullptr;
-            zeLogError(zeText0("OSCRECEIVER UDP socket not connected:") + where);
-        }
-        if (socket == nullptr)
-        {
-            delete listener;
             continue;
         }
+        zeOscPacketListener* listener = new zeOscPacketListener();
+        listener->SetWhere(zeOscAddressText(address) + ":" + IntToStr(port));
         zeLogMessage(zeText0("OscReceiver listening to OSC messages on UDP port ") +
                      IntToStr(port) + " at " + zeOscAddressText(address));
         listener->Set(socket);

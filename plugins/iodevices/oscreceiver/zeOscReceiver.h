@@ -1,11 +1,12 @@
 // zeOscReceiver: the input device that listens for OSC messages on UDP.
 //
 // One socket per value of its "hosts" parameter (sub-value 0 the local
-// address to bind, loopback by default; sub-value 1 the port, the "port"
-// parameter when missing or 0), each served by a zeOscPacketListener with its
-// own receive thread. Once per frame the device hands every listener its
-// outlets, the event list and its switches; the listeners turn what arrived
-// into outlet data, events and remote-control requests for the console.
+// address to bind, loopback by default; an address that is not this
+// machine's, such as the peer's, is logged and loopback is bound instead;
+// sub-value 1 the port, the "port" parameter when missing or 0), each served
+// by a zeOscPacketListener with its own receive thread. Once per frame the device hands every
+// listener its outlets, the event list and its switches; the listeners turn what arrived into
+// outlet data, events and remote-control requests for the console.
 //
 // Parameters (reference numbers after the object's own three):
 //   3 hosts               TEXT  "127.0.0.1"  one value per socket

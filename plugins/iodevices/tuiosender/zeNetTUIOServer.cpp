@@ -105,14 +105,19 @@ void zeNetTUIOServer::updateServer(zeEventList* events)
 
 void zeNetTUIOServer::Release(float x, float y)
 {
-    const float radius = s_RemoveRadius / static_cast<float>(m_iWidth);
+    // The cursor nearest to the release point within the radius, else the
+    // current one.
+    float nearest = s_RemoveRadius / static_cast<float>(m_iWidth);
     TUIO::TuioCursor* target = m_pCurrentCursor;
     for (TUIO::TuioCursor* cursor : m_pServer->getTuioCursors())
-        if (cursor->getDistance(x, y) < radius)
+    {
+        const float distance = cursor->getDistance(x, y);
+        if (distance < nearest)
         {
+            nearest = distance;
             target = cursor;
-            break;
         }
+    }
     // Without a current cursor only a cursor at the release point goes: a
     // second finger lifted after the first must not stay alive downstream.
     if (target == nullptr)

@@ -5,8 +5,8 @@
 //
 // Matching: an update moves the first cursor (in the order cursors were
 // added) closer than 300 / 1280 to the event's position; a removal removes
-// the first cursor closer than 25 / 1280, or else the cursor of the last add
-// (while that one was not removed yet).
+// the nearest cursor closer than 25 / 1280, or else the cursor of the last
+// add (while that one was not removed yet).
 #ifndef ZE_TUIOSENDER_ZENETTUIOSERVER_H
 #define ZE_TUIOSENDER_ZENETTUIOSERVER_H
 

@@ -1,0 +1,130 @@
+#include "zeOscReceiveSocket.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include <ip/IpEndpointName.h>
+
+namespace
+{
+
+// One byte more than a datagram can hold: a longer one would show as cut.
+const size_t s_BufferSize = zeOscReceiveSocket::MaxDatagram + 1;
+
+} // namespace
+
+zeOscReceiveSocket::zeOscReceiveSocket() : m_Fd(-1), m_Wake{-1, -1}, m_bBreak(false) {}
+
+zeOscReceiveSocket::~zeOscReceiveSocket()
+{
+    if (m_Fd >= 0)
+        close(m_Fd);
+    for (int fd : m_Wake)
+        if (fd >= 0)
+            close(fd);
+}
+
+bool zeOscReceiveSocket::Bind(unsigned long address, int port, zeText0& error, bool* notLocal)
+{
+    if (notLocal != nullptr)
+        *notLocal = false;
+    if (m_Fd >= 0)
+    {
+        error = "already bound";
+        return false;
+    }
+    if (m_Wake[0] < 0 && pipe(m_Wake) != 0)
+    {
+        error = zeText0(std::strerror(errno));
+        m_Wake[0] = m_Wake[1] = -1;
+        return false;
+    }
+    fcntl(m_Wake[1], F_SETFL, fcntl(m_Wake[1], F_GETFL) | O_NONBLOCK);
+
+    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    if (fd < 0)
+    {
+        error = zeText0(std::strerror(errno));
+        return false;
+    }
+    sockaddr_in a;
+    std::memset(&a, 0, sizeof(a));
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(static_cast<uint32_t>(address));
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a)) != 0)
+    {
+        const int reason = errno;
+        error = zeText0(std::strerror(reason));
+        if (notLocal != nullptr)
+            *notLocal = reason == EADDRNOTAVAIL;
+        close(fd);
+        return false;
+    }
+    m_Fd = fd;
+    return true;
+}
+
+int zeOscReceiveSocket::Port() const
+{
+    sockaddr_in a;
+    std::memset(&a, 0, sizeof(a));
+    socklen_t n = sizeof(a);
+    if (m_Fd < 0 || getsockname(m_Fd, reinterpret_cast<sockaddr*>(&a), &n) != 0)
+        return 0;
+    return ntohs(a.sin_port);
+}
+
+void zeOscReceiveSocket::Run(PacketListener* listener)
+{
+    if (m_Fd < 0 || listener == nullptr)
+        return;
+    if (!m_Buffer)
+        m_Buffer.reset(new char[s_BufferSize]);
+    char* buffer = m_Buffer.get();
+    pollfd waits[2] = {{m_Fd, POLLIN, 0}, {m_Wake[0], POLLIN, 0}};
+    while (!m_bBreak.load(std::memory_order_acquire))
+    {
+        // Every datagram already waiting, then sleep.
+        sockaddr_in from;
+        socklen_t fromSize = sizeof(from);
+        const ssize_t n = recvfrom(m_Fd, buffer, s_BufferSize, MSG_DONTWAIT,
+                                   reinterpret_cast<sockaddr*>(&from), &fromSize);
+        if (n >= 0)
+        {
+            if (static_cast<size_t>(n) < s_BufferSize)
+                listener->ProcessPacket(
+                    buffer, static_cast<int>(n),
+                    IpEndpointName(ntohl(from.sin_addr.s_addr), ntohs(from.sin_port)));
+            continue;
+        }
+        if (errno == EINTR)
+            continue;
+        if (errno == EBADF || errno == ENOTSOCK)
+            return;
+        // Nothing waiting (or an error the system held for the socket, which
+        // reading it has cleared): sleep until a datagram or Break comes.
+        if (poll(waits, 2, -1) < 0 && errno != EINTR)
+            return;
+        if (waits[1].revents != 0)
+            return;
+    }
+}
+
+void zeOscReceiveSocket::Break()
+{
+    m_bBreak.store(true, std::memory_order_release);
+    if (m_Wake[1] >= 0)
+    {
+        const char byte = 1;
+        ssize_t written = write(m_Wake[1], &byte, 1);
+        (void)written;
+    }
+}
