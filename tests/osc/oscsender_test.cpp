@@ -254,7 +254,6 @@ TEST_F(SenderTest, ItsLargestPacketAndTheLargestDatagramReachOurReceiverWhole)
     datagram += std::string(4 - datagram.size() % 4, '\0');
     ASSERT_EQ(datagram.size(), 65504u);
     m_Peer.SendTo(in, datagram);
-    m_Rig.Frame();
     ASSERT_TRUE(untilRequest());
     EXPECT_EQ(text(0), "b");
     EXPECT_EQ(text(1), most);

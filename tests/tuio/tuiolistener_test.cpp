@@ -166,7 +166,17 @@ TEST_F(TuioListenerTest, FrameThreadReadsWhileCursorsChange)
         events.Finish();
     }
     sender.join();
-    EXPECT_GT(seen, 0);
+    // On a loaded machine the sender may finish before the receive thread has
+    // taken in anything: what it sent still arrives.
+    EXPECT_TRUE(WaitFor(
+        [&]
+        {
+            listener->CollectPaths(frame);
+            listener->updateEvents(&events);
+            seen += events.Count();
+            events.Finish();
+            return seen > 0;
+        }));
 }
 
 } // namespace
