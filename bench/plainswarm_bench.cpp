@@ -308,9 +308,10 @@ double HeapBytes()
 // moving, the effect's tempo running 16 ms a frame. The counters give the
 // growth of resident memory and of the heap from frame 1,000 (the driver's
 // caches are filled by then) to frame 10,000, in kB. With flush:1 each
-// frame ends with glFlush, as the player's buffer swap ends it; with flush:0
-// the frames are never handed on, and the GL driver (Mesa's llvmpipe here)
-// keeps the state of every frame queued, which grows by itself.
+// frame ends with glFlush, as the player's buffer swap ends it. With flush:0
+// the frames are never handed on: the GL driver (Mesa's llvmpipe here) keeps
+// every frame's drawing queued until its queue is full and only then renders
+// it, so the figures swing up and down with that queue, whatever the effect.
 void BM_PlainSwarmMemory(benchmark::State& state)
 {
     zetest::RenderRig* rig = Rig();
