@@ -12,10 +12,17 @@
 // (expressions of "particlei", "particlej" and "particletime"). The drawing
 // runs on the GL context of an X display (Xvfb and llvmpipe here) and ends
 // with glFinish; without a display the drawing benchmarks are skipped.
+// BM_PlainSwarmMemory draws 10,000 whole frames and reports how resident
+// memory and the heap grow over them.
 #include <benchmark/benchmark.h>
 
 #include <GL/glew.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -273,6 +280,96 @@ BENCHMARK(BM_MinimalQuads)
     ->Arg(100)
     ->ArgName("side")
     ->Unit(benchmark::kMicrosecond);
+
+// ---- Memory ------------------------------------------------------------------------
+
+// Resident memory of the process in kB (0 where /proc is not there).
+long ResidentKb()
+{
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::atol(line.c_str() + 6);
+    return 0;
+}
+
+// Bytes of the heap in use (0 without glibc).
+double HeapBytes()
+{
+#if defined(__GLIBC__)
+    return static_cast<double>(mallinfo2().uordblks);
+#else
+    return 0.0;
+#endif
+}
+
+// 10,000 whole frames of the shipped 9 x 9 grid, every particle alive and
+// moving, the effect's tempo running 16 ms a frame. The counters give the
+// growth of resident memory and of the heap from frame 1,000 (the driver's
+// caches are filled by then) to frame 10,000, in kB. With flush:1 each
+// frame ends with glFlush, as the player's buffer swap ends it. With flush:0
+// the frames are never handed on: the GL driver (Mesa's llvmpipe here) keeps
+// every frame's drawing queued until its queue is full and only then renders
+// it, so the figures swing up and down with that queue, whatever the effect.
+void BM_PlainSwarmMemory(benchmark::State& state)
+{
+    zetest::RenderRig* rig = Rig();
+    if (rig == nullptr)
+    {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    const bool flush = state.range(0) != 0;
+    Swarm swarm(rig, 9, false);
+    if (!swarm.ok())
+    {
+        state.SkipWithError("effect did not start");
+        return;
+    }
+    zeEffectPlainSwarm& e = swarm.effect();
+    zeTempo& tempo = e.GetEffectState().tempo;
+    tempo.Start();
+    zeRenderManager* render = rig->Render();
+    const int frames = 10000;
+    const int settled = 1000;
+    long rss0 = 0, rss1 = 0;
+    double heap0 = 0.0, heap1 = 0.0;
+    for (auto _ : state)
+    {
+        for (int f = 0; f < frames; f++)
+        {
+            tempo.SetDuration(static_cast<uint32_t>(1000 + 16 * f));
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            render->BeginDrawEffect();
+            e.Draw(nullptr, nullptr);
+            render->EndDrawEffect();
+            if (flush)
+                glFlush();
+            if (f == settled - 1)
+            {
+                rss0 = ResidentKb();
+                heap0 = HeapBytes();
+            }
+        }
+        glFinish();
+        rss1 = ResidentKb();
+        heap1 = HeapBytes();
+    }
+    int visible = 0;
+    for (int k = 0; k < 81; k++)
+        visible += e.GetParticle(k) != nullptr && e.GetParticle(k)->Visible ? 1 : 0;
+    state.counters["visible"] = visible;
+    state.counters["rss_kB"] = static_cast<double>(rss1);
+    state.counters["rss_growth_kB"] = static_cast<double>(rss1 - rss0);
+    state.counters["heap_growth_kB"] = (heap1 - heap0) / 1024.0;
+}
+BENCHMARK(BM_PlainSwarmMemory)
+    ->Arg(1)
+    ->Arg(0)
+    ->ArgName("flush")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // The per-particle parameter work of the drawing alone: the four particle
 // inlets set and the fourteen parameters evaluated, as the drawing does for

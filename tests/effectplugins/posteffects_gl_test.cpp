@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <string>
 
 #include "effectplugins/ze_effect_pixels.h"
@@ -19,6 +20,7 @@
 #include "posteffects/flatfinish/zePostEffectFlatFinish.h"
 #include "posteffects/tileblend/zePostEffectTileBlend.h"
 #include "posteffects/warpmesh/zeWarpMesh.h"
+#include "ze_test_util.h"
 
 namespace
 {
@@ -206,6 +208,53 @@ TEST_F(PostEffects, WarpMeshRefusesHostileSizesAndKeepsTheSelectionInside)
     EXPECT_EQ(mesh->GetSelectorJ(), 1);
     Tap(mesh, 4);
     EXPECT_EQ(mesh->GetSelectorI(), 2);
+}
+
+TEST_F(PostEffects, WarpMeshRefusesANonFiniteStepAndSavesOnlyFinitePoints)
+{
+    const std::string codes = Codes({{"move", "k0"},
+                                     {"scale"},
+                                     {"none"},
+                                     {"left"},
+                                     {"right"},
+                                     {"up"},
+                                     {"down"},
+                                     {"xminus"},
+                                     {"xplus", "k8"},
+                                     {"yplus"},
+                                     {"yminus"},
+                                     {"save", "k11"}});
+    zeWarpMesh* mesh = static_cast<zeWarpMesh*>(
+        Load("warpmesh", "steps", codes + One("precision", "NUM", "nan", "FLOAT")));
+    ASSERT_NE(mesh, nullptr);
+    zeData& precision =
+        mesh->GetConfig().GetParam(zeText0("precision")).GetValue(-1).GetSubValue(0);
+    // A frame reads the parameters, then a tap moves the point by the step.
+    auto step = [&]
+    {
+        rig.Draw(mesh);
+        const float before = mesh->GetPoint(0, 0).X();
+        Tap(mesh, 8);
+        return mesh->GetPoint(0, 0).X() - before;
+    };
+    // From the start: the declared step.
+    EXPECT_NEAR(step(), 0.01f, 1e-6);
+    EXPECT_EQ(zetest::CountLogged(zetest::TakeLog(), "\"precision\" is nan, not a finite number"),
+              1);
+    // Later: the last finite step, one line for the whole refusal.
+    precision.SetFloat(0.02f);
+    EXPECT_NEAR(step(), 0.02f, 1e-6);
+    precision.SetFloat(std::numeric_limits<float>::infinity());
+    EXPECT_NEAR(step(), 0.02f, 1e-6);
+    EXPECT_NEAR(step(), 0.02f, 1e-6);
+    EXPECT_EQ(zetest::CountLogged(zetest::TakeLog(), "not a finite number; keeping 0.02"), 1);
+
+    precision.SetFloat(0.03f);
+    Tap(mesh, 11);
+    const std::string saved = zetest::ReadFile(rig.ConfigPath("steps"));
+    EXPECT_EQ(saved.find("nan"), std::string::npos);
+    EXPECT_EQ(saved.find("inf"), std::string::npos);
+    EXPECT_NE(saved.find("0.03"), std::string::npos);
 }
 
 // ---------------------------------------------------------------- alignlattice

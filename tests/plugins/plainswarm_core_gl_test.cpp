@@ -123,6 +123,27 @@ TEST_F(PlainSwarmCore, SolverMethodsAgreeWithTheirFormulas)
         EXPECT_NEAR(e->Solver1D(0.1, 1.0, m, Identity), expected[m], 1e-8) << "method " << m;
 }
 
+TEST_F(PlainSwarmCore, ANonFiniteValueKeepsTheLastFiniteOneWithOneLogLine)
+{
+    // The particle inlet "particlei" makes the gravity finite or not.
+    zeEffectPlainSwarm* e = Make({{"gravity", "1 / particlei"}});
+    zeData* i = e->GetInlets().Get(2)->GetData();
+    ASSERT_NE(i, nullptr);
+    auto gravityAt = [&](long long v)
+    {
+        i->SetLong(v);
+        e->UpdateParameters();
+        return e->GetPhysics().m_Gravity;
+    };
+    EXPECT_DOUBLE_EQ(gravityAt(2), 0.5);
+    EXPECT_DOUBLE_EQ(gravityAt(0), 0.5);
+    EXPECT_DOUBLE_EQ(gravityAt(0), 0.5);
+    EXPECT_EQ(zetest::CountLogged(zetest::TakeLog(), "\"gravity\" is inf, not a finite number"), 1);
+    EXPECT_DOUBLE_EQ(gravityAt(4), 0.25);
+    EXPECT_DOUBLE_EQ(gravityAt(0), 0.25);
+    EXPECT_EQ(zetest::CountLogged(zetest::TakeLog(), "keeping 0.25"), 1);
+}
+
 TEST_F(PlainSwarmCore, AttractorsPullAsTheirModeSays)
 {
     // POINT without gravity: drag only.

@@ -587,6 +587,49 @@ TEST_F(PlainSwarmTest, ATempoRestartLeavesEveryPositionFinite)
         ASSERT_TRUE(std::isfinite(v));
 }
 
+TEST_F(PlainSwarmTest, NonFiniteParametersAndRunawayParticlesLeaveEveryParticleFinite)
+{
+    struct Case
+    {
+        const char* param;
+        const char* value;
+        const char* logged;
+    };
+    // A value that is no number is refused; a finite gravity too strong for
+    // the step throws particles out of the float range, and they come back.
+    const Case cases[] = {
+        {"gravity", "0/0", "\"gravity\" is"},
+        {"gravity", "1/0", "\"gravity\" is"},
+        {"sizex", "0/0", "\"sizex\" is"},
+        {"randomvelocityx", "-1/0", "\"randomvelocityx\" is"},
+        {"gravity", "1e30", "particles left the range of finite numbers and are placed again"}};
+    int n = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.param) + " = " + c.value);
+        zeEffect* e = Make({{"emitionperiod", Fun("0")},
+                            {"maxage", Fun("0")},
+                            {"attractorvectorx", Fun("2")},
+                            {"gravity", Fun("1")},
+                            {c.param, Fun(c.value)}},
+                           "finite" + std::to_string(n++));
+        ASSERT_NE(e, nullptr);
+        zeTempo& tempo = e->GetEffectState().tempo;
+        tempo.Start();
+        for (int f = 0; f < 60; f++)
+        {
+            tempo.SetDuration(static_cast<uint32_t>(1000 + 16 * f));
+            Frame(e);
+        }
+        const std::vector<std::string> log = zetest::TakeLog();
+        EXPECT_EQ(zetest::CountLogged(log, c.logged), 1);
+        const std::vector<double> positions = Positions(e);
+        ASSERT_EQ(positions.size(), 3u * 81u);
+        for (double v : positions)
+            ASSERT_TRUE(std::isfinite(v));
+    }
+}
+
 TEST_F(PlainSwarmTest, ARedParticleDrawsARedCentre)
 {
     zeEffect* e = Make({{"width", Num("1")},

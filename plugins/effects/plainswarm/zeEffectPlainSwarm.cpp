@@ -4,7 +4,10 @@
 
 #include <GL/glew.h>
 
+#include <climits>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 #include "config/zeConfig.h"
 #include "config/zeConfigDefinition.h"
@@ -185,6 +188,19 @@ zeValue DefaultValue(const ParamDecl& d)
     return zeValue(d.texts[0], d.keywords[0], d.texts[1], d.keywords[1], d.texts[2], d.keywords[2]);
 }
 
+// The declared default of a number parameter (the start of its finite
+// value); 0 for the others.
+double DeclaredNumber(int reference)
+{
+    if (reference == PS_ALPHA || reference == PS_SYNCRO)
+        return 1.0;
+    for (const ParamDecl& d : s_Params)
+        if (d.reference == reference && d.texts[0] != nullptr && d.keywords[0] != nullptr &&
+            std::strcmp(d.keywords[0], "FUNCTION") == 0)
+            return std::strtod(d.texts[0], nullptr);
+    return 0.0;
+}
+
 } // namespace
 
 const char* zeEffectPlainSwarm::ParamName(int reference)
@@ -224,7 +240,8 @@ zeEffectPlainSwarm::zeEffectPlainSwarm()
       m_ShotProportion(1.0f), m_RedFactor(1.0f), m_GreenFactor(1.0f), m_BlueFactor(1.0f),
       m_MaxAgeFactor(1.0f), m_EmitionPeriodFactor(1.0f), m_ControlFactorV(1.0f),
       m_ControlFactorW(1.0f), m_ControlFactorX(1.0f), m_Translate{0, 0, 0}, m_Scale{1, 1, 1},
-      m_IntersectionAngle(0.0f), m_OrderingMode(0), m_DtRel(0.0), m_Dt(0.0), m_TimerObjectId(-1)
+      m_IntersectionAngle(0.0f), m_OrderingMode(0), m_DtRel(0.0), m_Dt(0.0), m_TimerObjectId(-1),
+      m_bNonFiniteStep(false), m_CleanSteps(0)
 {
     for (int r = 0; r < 4; r++)
     {
@@ -286,6 +303,10 @@ bool zeEffectPlainSwarm::Init()
         }
     }
 
+    for (int r = 0; r < PS_PARAM_COUNT; r++)
+        m_Finite[r].Reset(DeclaredNumber(r));
+    m_bNonFiniteStep = false;
+    m_CleanSteps = 0;
     m_Physics.m_ParticleScript = zeText0();
     m_EmittedCount = 0;
     m_LastTicks = 0;
@@ -373,7 +394,7 @@ void zeEffectPlainSwarm::UpdateDt()
     // A clock that went back (the tempo was restarted) counts as no time.
     const uint32_t elapsed = ticks >= m_LastTicks ? ticks - m_LastTicks : 0u;
     m_DtRel = static_cast<double>(elapsed) / 16.666666;
-    m_Dt = m_Config.Eval(Ref(PS_SYNCRO)) * m_DtRel * tempo.m_Delta / 100.0;
+    m_Dt = FiniteEvalDouble(PS_SYNCRO) * m_DtRel * tempo.m_Delta / 100.0;
     m_LastTicks = ticks;
 }
 
@@ -403,11 +424,14 @@ void zeEffectPlainSwarm::ResetTimers()
 namespace
 {
 
-zeVector3<float> Vec3(zeConfig& config, int x, int y, int z)
+// Truncated toward zero, held inside the range of int.
+int ToInt(double v)
 {
-    return zeVector3<float>(static_cast<float>(config.Eval(zeParamReference(x))),
-                            static_cast<float>(config.Eval(zeParamReference(y))),
-                            static_cast<float>(config.Eval(zeParamReference(z))));
+    if (v >= static_cast<double>(INT_MAX))
+        return INT_MAX;
+    if (v <= static_cast<double>(INT_MIN))
+        return INT_MIN;
+    return static_cast<int>(v);
 }
 
 float DegToRad(float degrees)
@@ -416,6 +440,26 @@ float DegToRad(float degrees)
 }
 
 } // namespace
+
+double zeEffectPlainSwarm::FiniteEvalDouble(int reference)
+{
+    return m_Finite[reference].Take(m_Config.Eval(Ref(reference)),
+                                    [this, reference]
+                                    {
+                                        return zeText0("zeEffectPlainSwarm ") + GetLabelName() +
+                                               " > \"" + ParamName(reference) + "\"";
+                                    });
+}
+
+float zeEffectPlainSwarm::FiniteEval(int reference)
+{
+    return static_cast<float>(FiniteEvalDouble(reference));
+}
+
+zeVector3<float> zeEffectPlainSwarm::Vec3(int x, int y, int z)
+{
+    return zeVector3<float>(FiniteEval(x), FiniteEval(y), FiniteEval(z));
+}
 
 void zeEffectPlainSwarm::UpdateParameters()
 {
@@ -459,37 +503,37 @@ void zeEffectPlainSwarm::UpdateParameters()
     m_TextureMode = c.Int(Ref(PS_TEXTURE_MODE));
 
     zePlainSwarmPhysics& ph = m_Physics;
-    ph.m_EyeVector = Vec3(c, PS_EYEX, PS_EYEY, PS_EYEZ);
-    ph.m_ViewVector = Vec3(c, PS_VIEWX, PS_VIEWY, PS_VIEWZ);
-    ph.m_UpViewVector = Vec3(c, PS_UPVIEWX, PS_UPVIEWY, PS_UPVIEWZ);
+    ph.m_EyeVector = Vec3(PS_EYEX, PS_EYEY, PS_EYEZ);
+    ph.m_ViewVector = Vec3(PS_VIEWX, PS_VIEWY, PS_VIEWZ);
+    ph.m_UpViewVector = Vec3(PS_UPVIEWX, PS_UPVIEWY, PS_UPVIEWZ);
     ph.m_LightMode = c.Int(Ref(PS_LIGHTMODE));
-    ph.m_LightVector = Vec3(c, PS_LIGHTX, PS_LIGHTY, PS_LIGHTZ);
-    ph.m_Gravity = c.Eval(Ref(PS_GRAVITY));
-    ph.m_Viscosity = c.Eval(Ref(PS_VISCOSITY));
-    ph.m_MaxAge = static_cast<int>(c.Eval(Ref(PS_MAXAGE)));
-    ph.m_EmitionPeriod = static_cast<int>(c.Eval(Ref(PS_EMITIONPERIOD)));
-    ph.m_EmitionRate = static_cast<int>(c.Eval(Ref(PS_EMITIONRATE)));
+    ph.m_LightVector = Vec3(PS_LIGHTX, PS_LIGHTY, PS_LIGHTZ);
+    ph.m_Gravity = FiniteEvalDouble(PS_GRAVITY);
+    ph.m_Viscosity = FiniteEvalDouble(PS_VISCOSITY);
+    ph.m_MaxAge = ToInt(FiniteEvalDouble(PS_MAXAGE));
+    ph.m_EmitionPeriod = ToInt(FiniteEvalDouble(PS_EMITIONPERIOD));
+    ph.m_EmitionRate = ToInt(FiniteEvalDouble(PS_EMITIONRATE));
     ph.m_CreationMethod = c.Int(Ref(PS_CREATIONMETHOD));
     ph.m_OrientationMode = c.Int(Ref(PS_ORIENTATIONMODE));
-    ph.m_FadeIn = c.Eval(Ref(PS_FADEIN));
-    ph.m_FadeOut = c.Eval(Ref(PS_FADEOUT));
-    ph.m_SizeIn = c.Eval(Ref(PS_SIZEIN));
-    ph.m_SizeOut = c.Eval(Ref(PS_SIZEOUT));
-    ph.m_RandomPosition = c.Eval(Ref(PS_RANDOMPOSITION));
-    ph.m_RandomVelocity = c.Eval(Ref(PS_RANDOMVELOCITY));
-    ph.m_RandomMotion = c.Eval(Ref(PS_RANDOMMOTION));
+    ph.m_FadeIn = FiniteEvalDouble(PS_FADEIN);
+    ph.m_FadeOut = FiniteEvalDouble(PS_FADEOUT);
+    ph.m_SizeIn = FiniteEvalDouble(PS_SIZEIN);
+    ph.m_SizeOut = FiniteEvalDouble(PS_SIZEOUT);
+    ph.m_RandomPosition = FiniteEvalDouble(PS_RANDOMPOSITION);
+    ph.m_RandomVelocity = FiniteEvalDouble(PS_RANDOMVELOCITY);
+    ph.m_RandomMotion = FiniteEvalDouble(PS_RANDOMMOTION);
     ph.m_EmitterType = c.Int(Ref(PS_EMITTERTYPE));
     ph.m_AttractorType = c.Int(Ref(PS_ATTRACTORTYPE));
-    ph.m_PositionVector = Vec3(c, PS_RANDOMPOSITIONX, PS_RANDOMPOSITIONY, PS_RANDOMPOSITIONZ);
-    ph.m_EmitterSize = Vec3(c, PS_SIZEX, PS_SIZEY, PS_SIZEZ);
-    ph.m_VelocityVector = Vec3(c, PS_RANDOMVELOCITYX, PS_RANDOMVELOCITYY, PS_RANDOMVELOCITYZ);
-    ph.m_MotionVector = Vec3(c, PS_RANDOMMOTIONX, PS_RANDOMMOTIONY, PS_RANDOMMOTIONZ);
-    ph.m_EmitterVector = Vec3(c, PS_EMITTERVECTORX, PS_EMITTERVECTORY, PS_EMITTERVECTORZ);
+    ph.m_PositionVector = Vec3(PS_RANDOMPOSITIONX, PS_RANDOMPOSITIONY, PS_RANDOMPOSITIONZ);
+    ph.m_EmitterSize = Vec3(PS_SIZEX, PS_SIZEY, PS_SIZEZ);
+    ph.m_VelocityVector = Vec3(PS_RANDOMVELOCITYX, PS_RANDOMVELOCITYY, PS_RANDOMVELOCITYZ);
+    ph.m_MotionVector = Vec3(PS_RANDOMMOTIONX, PS_RANDOMMOTIONY, PS_RANDOMMOTIONZ);
+    ph.m_EmitterVector = Vec3(PS_EMITTERVECTORX, PS_EMITTERVECTORY, PS_EMITTERVECTORZ);
     if (m_bTrackerActive && ph.m_EmitterType == PARTICLES_EMITTERTYPE_TRACKER2)
         ph.m_EmitterVector = zeVector3<float>(m_TrackerBarycenter.X() * m_EmitterSizeX,
                                               m_TrackerBarycenter.Y() * m_EmitterSizeX, 0.0f);
     ph.m_AttractorMode = c.Int(Ref(PS_ATTRACTORMODE));
-    ph.m_AttractorVector = Vec3(c, PS_ATTRACTORVECTORX, PS_ATTRACTORVECTORY, PS_ATTRACTORVECTORZ);
+    ph.m_AttractorVector = Vec3(PS_ATTRACTORVECTORX, PS_ATTRACTORVECTORY, PS_ATTRACTORVECTORZ);
     if (m_ShotProportion != 1.0f)
     {
         if (m_ShotProportion > 1.0f)
@@ -500,9 +544,9 @@ void zeEffectPlainSwarm::UpdateParameters()
     m_EmitterSizeX = ph.m_EmitterSize.X();
     m_OrderingMode = c.Int(Ref(PS_ORDERINGMODE));
 
-    const double a = DegToRad(static_cast<float>(c.Eval(Ref(PS_ROTATEX))));
-    const double b = DegToRad(static_cast<float>(c.Eval(Ref(PS_ROTATEY))));
-    const double cc = DegToRad(static_cast<float>(c.Eval(Ref(PS_ROTATEZ))));
+    const double a = DegToRad(static_cast<float>(FiniteEvalDouble(PS_ROTATEX)));
+    const double b = DegToRad(static_cast<float>(FiniteEvalDouble(PS_ROTATEY)));
+    const double cc = DegToRad(static_cast<float>(FiniteEvalDouble(PS_ROTATEZ)));
     const double sa = std::sin(a), ca = std::cos(a);
     const double sb = std::sin(b), cb = std::cos(b);
     const double sc = std::sin(cc), ccs = std::cos(cc);
@@ -514,11 +558,11 @@ void zeEffectPlainSwarm::UpdateParameters()
     m_Rot[2] = zeVector4<float>(f(-sb), f(sa * cb), f(ca * cb), 0.0f);
     m_Rot[3] = zeVector4<float>(0.0f, 0.0f, 0.0f, 1.0f);
 
-    m_TS[0] =
-        zeVector4<float>(f(c.Eval(Ref(PS_SCALEX))), 0.0f, 0.0f, f(c.Eval(Ref(PS_TRANSLATEX))));
-    m_TS[1] =
-        zeVector4<float>(0.0f, f(c.Eval(Ref(PS_SCALEY))), 0.0f, f(c.Eval(Ref(PS_TRANSLATEY))));
-    m_TS[2] =
-        zeVector4<float>(0.0f, 0.0f, f(c.Eval(Ref(PS_SCALEZ))), f(c.Eval(Ref(PS_TRANSLATEZ))));
+    m_TS[0] = zeVector4<float>(f(FiniteEvalDouble(PS_SCALEX)), 0.0f, 0.0f,
+                               f(FiniteEvalDouble(PS_TRANSLATEX)));
+    m_TS[1] = zeVector4<float>(0.0f, f(FiniteEvalDouble(PS_SCALEY)), 0.0f,
+                               f(FiniteEvalDouble(PS_TRANSLATEY)));
+    m_TS[2] = zeVector4<float>(0.0f, 0.0f, f(FiniteEvalDouble(PS_SCALEZ)),
+                               f(FiniteEvalDouble(PS_TRANSLATEZ)));
     m_TS[3] = zeVector4<float>(0.0f, 0.0f, 0.0f, 1.0f);
 }

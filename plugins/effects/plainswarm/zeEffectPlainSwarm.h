@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "config/zeFiniteValue.h"
 #include "config/zeParamIndex.h"
 #include "foundation/zeText0.h"
 #include "foundation/zeTimer.h"
@@ -308,6 +309,14 @@ private:
     // The tracking data the tracker inlet received in this frame, or null.
     zeTrackerSystemData* TrackerInletData();
     zePlainSwarm* ScriptParticle(zeLuaVirtualMachine& vm, int arg);
+    // The parameter's value, a value that is not a finite number refused
+    // (see m_Finite).
+    float FiniteEval(int reference);
+    double FiniteEvalDouble(int reference);
+    zeVector3<float> Vec3(int x, int y, int z);
+    // Particles whose step left the finite numbers are placed again.
+    void PlaceNonFinite(zePlainSwarm* p);
+    void EndNonFiniteRun(bool placed);
 
     zeInlet* m_pParticleTime;
     zeInlet* m_pParticleIndex;
@@ -374,4 +383,12 @@ private:
     // The object id the particle ages are registered under in the time
     // manager.
     int m_TimerObjectId;
+    // The last finite value of each number parameter, by reference number:
+    // NaN or an infinity from a parameter is refused (one log line) and the
+    // last finite value, or the declared default, is used instead.
+    zeFiniteValue m_Finite[PS_PARAM_COUNT];
+    // A step left some particle outside the finite numbers: logged once,
+    // and again only after m_CleanSteps reached a second's worth.
+    bool m_bNonFiniteStep;
+    int m_CleanSteps;
 };

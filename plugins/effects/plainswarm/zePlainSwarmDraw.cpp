@@ -6,6 +6,7 @@
 #include <GL/glew.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "config/zeConfig.h"
 #include "media/zeTrackerData.h"
@@ -25,6 +26,8 @@
 namespace
 {
 
+// A datum that already holds the value is not written again (writing one
+// formats its text).
 void SetInlet(zeInlet* inlet, double value)
 {
     if (inlet == nullptr)
@@ -32,7 +35,8 @@ void SetInlet(zeInlet* inlet, double value)
     zeData* data = inlet->GetData();
     if (data == nullptr)
         return;
-    data->SetDouble(value);
+    if (data->Type() != ZE_DATA_NUMBER_DOUBLE || data->Number().d != value)
+        data->SetDouble(value);
     inlet->Update(true);
 }
 
@@ -43,9 +47,141 @@ void SetInlet(zeInlet* inlet, long long value)
     zeData* data = inlet->GetData();
     if (data == nullptr)
         return;
-    data->SetLong(value);
+    if (data->Type() != ZE_DATA_NUMBER_LONG || data->Number().l != value)
+        data->SetLong(value);
     inlet->Update(true);
 }
+
+// A particle's model transform as GL composes it from a translation, any
+// number of rotations and a scale: x' = R (s x) + t.
+struct zeQuadTransform
+{
+    explicit zeQuadTransform(const zeVector3<float>& translation)
+        : R{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, s{1, 1, 1}, t(translation)
+    {
+    }
+
+    // Appends a rotation by degrees about the axis; as glRotatef, an axis
+    // shorter than 1e-4 turns nothing.
+    void Rotate(float degrees, const zeVector3<float>& axis)
+    {
+        float x = axis.X(), y = axis.Y(), z = axis.Z();
+        const float length = std::sqrt(x * x + y * y + z * z);
+        if (degrees == 0.0f || length <= 1.0e-4f)
+            return;
+        x /= length;
+        y /= length;
+        z /= length;
+        const float radians = degrees * zeMath<float>::DEG_TO_RAD;
+        const float sn = std::sin(radians), c = std::cos(radians), k = 1.0f - c;
+        const float B[3][3] = {{x * x * k + c, x * y * k - z * sn, x * z * k + y * sn},
+                               {y * x * k + z * sn, y * y * k + c, y * z * k - x * sn},
+                               {x * z * k - y * sn, y * z * k + x * sn, z * z * k + c}};
+        float P[3][3];
+        for (int r = 0; r < 3; r++)
+            for (int c2 = 0; c2 < 3; c2++)
+                P[r][c2] = R[r][0] * B[0][c2] + R[r][1] * B[1][c2] + R[r][2] * B[2][c2];
+        std::memcpy(R, P, sizeof(R));
+    }
+
+    void Scale(float x, float y, float z)
+    {
+        s[0] = x;
+        s[1] = y;
+        s[2] = z;
+    }
+
+    zeVector3<float> Apply(const zeVector3<float>& v) const
+    {
+        return Rotated(v.X() * s[0], v.Y() * s[1], v.Z() * s[2]) + t;
+    }
+
+    // A normal through the transform: the inverse transpose, R s^-1 (an
+    // axis scaled to 0 is left as it is).
+    zeVector3<float> Normal(const zeVector3<float>& v) const
+    {
+        auto over = [](float a, float b) { return b != 0.0f ? a / b : a; };
+        return Rotated(over(v.X(), s[0]), over(v.Y(), s[1]), over(v.Z(), s[2]));
+    }
+
+    // Column-major, for glMultMatrixf.
+    void ToGL(GLfloat m[16]) const
+    {
+        for (int c = 0; c < 3; c++)
+            for (int r = 0; r < 3; r++)
+                m[4 * c + r] = R[r][c] * s[c];
+        m[3] = m[7] = m[11] = 0.0f;
+        m[12] = t.X();
+        m[13] = t.Y();
+        m[14] = t.Z();
+        m[15] = 1.0f;
+    }
+
+    float R[3][3];
+    float s[3];
+    zeVector3<float> t;
+
+private:
+    zeVector3<float> Rotated(float x, float y, float z) const
+    {
+        return zeVector3<float>(R[0][0] * x + R[0][1] * y + R[0][2] * z,
+                                R[1][0] * x + R[1][1] * y + R[1][2] * z,
+                                R[2][0] * x + R[2][1] * y + R[2][2] * z);
+    }
+};
+
+// Quads placed on the CPU, sent in one glBegin ... glEnd until End.
+class zeQuadBatch
+{
+public:
+    struct Quad
+    {
+        zeVector3<float> corner[4];
+        float tex[4][2];
+        float tex2[4][2];
+        bool twoUnits;
+        float color[4];
+        zeVector3<float> normal;
+    };
+
+    zeQuadBatch() = default;
+    zeQuadBatch(const zeQuadBatch&) = delete;
+    zeQuadBatch& operator=(const zeQuadBatch&) = delete;
+    ~zeQuadBatch() { End(); }
+
+    void Add(const Quad& q)
+    {
+        if (!m_bOpen)
+        {
+            glBegin(GL_QUADS);
+            m_bOpen = true;
+        }
+        glColor4fv(q.color);
+        for (int v = 0; v < 4; v++)
+        {
+            if (!q.twoUnits)
+                glTexCoord2fv(q.tex[v]);
+            else
+            {
+                glMultiTexCoord2fvARB(GL_TEXTURE0_ARB, q.tex[v]);
+                glMultiTexCoord2fvARB(GL_TEXTURE1_ARB, q.tex2[v]);
+            }
+            glNormal3f(q.normal.X(), q.normal.Y(), q.normal.Z());
+            glVertex3f(q.corner[v].X(), q.corner[v].Y(), q.corner[v].Z());
+        }
+    }
+
+    void End()
+    {
+        if (!m_bOpen)
+            return;
+        glEnd();
+        m_bOpen = false;
+    }
+
+private:
+    bool m_bOpen = false;
+};
 
 zeVector3<float> Normalized(zeVector3<float> v)
 {
@@ -92,15 +228,15 @@ void zeEffectPlainSwarm::Draw(zeTempo* tempo, zeEffectState* state)
         m_SubSampleGLId = static_cast<int>(m_Config.GetGLId(Ref(PS_TEXTURE), &m_EffectState.tempo));
     setUpLighting();
 
-    m_Translate[0] = static_cast<float>(m_Config.Eval(Ref(PS_TRANSLATEX)));
-    m_Translate[1] = static_cast<float>(m_Config.Eval(Ref(PS_TRANSLATEY)));
-    m_Translate[2] = static_cast<float>(m_Config.Eval(Ref(PS_TRANSLATEZ)));
-    m_Scale[0] = static_cast<float>(m_Config.Eval(Ref(PS_SCALEX)));
-    m_Scale[1] = static_cast<float>(m_Config.Eval(Ref(PS_SCALEY)));
-    m_Scale[2] = static_cast<float>(m_Config.Eval(Ref(PS_SCALEZ)));
-    const float rz = zeMath<float>::DegToRad(static_cast<float>(m_Config.Eval(Ref(PS_ROTATEZ))));
-    const float ry = zeMath<float>::DegToRad(static_cast<float>(m_Config.Eval(Ref(PS_ROTATEY))));
-    const float rx = zeMath<float>::DegToRad(static_cast<float>(m_Config.Eval(Ref(PS_ROTATEX))));
+    m_Translate[0] = FiniteEval(PS_TRANSLATEX);
+    m_Translate[1] = FiniteEval(PS_TRANSLATEY);
+    m_Translate[2] = FiniteEval(PS_TRANSLATEZ);
+    m_Scale[0] = FiniteEval(PS_SCALEX);
+    m_Scale[1] = FiniteEval(PS_SCALEY);
+    m_Scale[2] = FiniteEval(PS_SCALEZ);
+    const float rz = zeMath<float>::DegToRad(FiniteEval(PS_ROTATEZ));
+    const float ry = zeMath<float>::DegToRad(FiniteEval(PS_ROTATEY));
+    const float rx = zeMath<float>::DegToRad(FiniteEval(PS_ROTATEX));
 
     glMatrixMode(GL_MODELVIEW);
     zeGLMatrixf& M = gl->GetModelMatrix();
@@ -240,11 +376,20 @@ void zeEffectPlainSwarm::DrawParticles(zeTempo* tempo, zeEffectState* state)
     const bool unitModes =
         m_TextureMode == PARTICLES_TEXTUREMODE_UNIT || m_TextureMode == PARTICLES_TEXTUREMODE_PATCH;
     const bool runParticle = IsInitialized() && ScriptHasFunction("RunParticle");
+    const bool lit = m_Physics.m_LightMode > 0;
+    const bool axes = m_DrawingFeatures > 2;
     zeTextureManager* textures = Resources() != nullptr ? Resources()->GetTextureMan() : nullptr;
     const zeEffectState& es = m_EffectState;
     zeValue& color = m_Config[Ref(PS_COLOR)].GetValue(-1);
     zeParam& alphaParam = m_Config[Ref(PS_ALPHA)];
     const float syncro = static_cast<float>(m_EffectState.tempo.m_Syncro);
+
+    // The quads go to GL in runs between one glBegin and one glEnd, each
+    // already placed by its particle's transform; a run ends where GL state
+    // must change (a texture to bind, the script hook, the debug axes).
+    zeQuadBatch batch;
+    bool bound = false;
+    GLuint boundId = 0;
 
     int k = 0;
     for (int j = 0; j < m_rows; j++)
@@ -265,8 +410,10 @@ void zeEffectPlainSwarm::DrawParticles(zeTempo* tempo, zeEffectState* state)
             if (p == nullptr || !p->Visible)
                 continue;
 
-            if (manyModes)
+            if (manyModes && (p->GLId > 0 || p->GLId2 > 0))
             {
+                batch.End();
+                bound = false;
                 if (p->GLId > 0)
                 {
                     glActiveTextureARB(GL_TEXTURE0_ARB);
@@ -283,6 +430,9 @@ void zeEffectPlainSwarm::DrawParticles(zeTempo* tempo, zeEffectState* state)
 
             if (runParticle && SelectScriptFunction("RunParticle"))
             {
+                // The script may draw or change GL state of its own.
+                batch.End();
+                bound = false;
                 AddFunctionParam(m_cols * j + i);
                 AddFunctionParam(static_cast<float>(m_Dt));
                 if (!RunSelectedFunction(1))
@@ -301,13 +451,8 @@ void zeEffectPlainSwarm::DrawParticles(zeTempo* tempo, zeEffectState* state)
             SetInlet(m_pParticleI, ci);
             SetInlet(m_pParticleJ, cj);
 
-            glPushMatrix();
             zeVector3<float> n, r, u;
             ParticleFrame(p, n, r, u);
-            const zeVector3<float> c0 = r * -hw + u * hh;
-            const zeVector3<float> c1 = r * hw + u * hh;
-            const zeVector3<float> c2 = r * hw - u * hh;
-            const zeVector3<float> c3 = r * -hw - u * hh;
 
             if (unitModes)
             {
@@ -341,63 +486,76 @@ void zeEffectPlainSwarm::DrawParticles(zeTempo* tempo, zeEffectState* state)
                             id = static_cast<int>(t->GetGLId());
                     }
                 }
-                glBindTexture(GL_TEXTURE_2D, id < 0 ? 0u : static_cast<GLuint>(id));
+                const GLuint glId = id < 0 ? 0u : static_cast<GLuint>(id);
+                if (!bound || glId != boundId)
+                {
+                    batch.End();
+                    glBindTexture(GL_TEXTURE_2D, glId);
+                    bound = true;
+                    boundId = glId;
+                }
             }
 
-            const float dz = static_cast<float>(m_Config.Eval(Ref(PS_DELTAZ_PARTICLE)));
-            const float dy = static_cast<float>(m_Config.Eval(Ref(PS_DELTAY_PARTICLE)));
-            const float dx = static_cast<float>(m_Config.Eval(Ref(PS_DELTAX_PARTICLE)));
-            const float rotz = static_cast<float>(m_Config.Eval(Ref(PS_ROTATEZ_PARTICLE)));
-            const float roty = static_cast<float>(m_Config.Eval(Ref(PS_ROTATEY_PARTICLE)));
-            const float rotx = static_cast<float>(m_Config.Eval(Ref(PS_ROTATEX_PARTICLE)));
-            const float sz = static_cast<float>(m_Config.Eval(Ref(PS_SCALEZ_PARTICLE)));
-            const float sy = static_cast<float>(m_Config.Eval(Ref(PS_SCALEY_PARTICLE)));
-            const float sx = static_cast<float>(m_Config.Eval(Ref(PS_SCALEX_PARTICLE)));
-            glTranslatef(p->Pos3d.X() + dx, p->Pos3d.Y() + dy, p->Pos3d.Z() + dz);
-            glRotatef(p->Rotation.Z() + rotz, n.X(), n.Y(), n.Z());
-            glRotatef(p->Rotation.Y() + roty, u.X(), u.Y(), u.Z());
-            glRotatef(p->Rotation.X() + rotx, r.X(), r.Y(), r.Z());
+            const float dz = FiniteEval(PS_DELTAZ_PARTICLE);
+            const float dy = FiniteEval(PS_DELTAY_PARTICLE);
+            const float dx = FiniteEval(PS_DELTAX_PARTICLE);
+            const float rotz = FiniteEval(PS_ROTATEZ_PARTICLE);
+            const float roty = FiniteEval(PS_ROTATEY_PARTICLE);
+            const float rotx = FiniteEval(PS_ROTATEX_PARTICLE);
+            const float sz = FiniteEval(PS_SCALEZ_PARTICLE);
+            const float sy = FiniteEval(PS_SCALEY_PARTICLE);
+            const float sx = FiniteEval(PS_SCALEX_PARTICLE);
             const float s = static_cast<float>(p->Scale);
-            glScalef(sx * s, sy * s, sz * s);
+            zeQuadTransform M(p->Pos3d + zeVector3<float>(dx, dy, dz));
+            M.Rotate(p->Rotation.Z() + rotz, n);
+            M.Rotate(p->Rotation.Y() + roty, u);
+            M.Rotate(p->Rotation.X() + rotx, r);
+            M.Scale(sx * s, sy * s, sz * s);
 
             const float cr = static_cast<float>(color.GetSubValue(0).Eval());
             const float cg = static_cast<float>(color.GetSubValue(1).Eval());
             const float cb = static_cast<float>(color.GetSubValue(2).Eval());
             const float ca = static_cast<float>(color.GetSubValue(3).Eval());
             const float a = static_cast<float>(alphaParam.GetData().Eval());
-            glColor4f(cr * p->Color.X() * es.tintr, cg * p->Color.Y() * es.tintg,
-                      cb * p->Color.Z() * es.tintb,
-                      ca * a * es.alpha * static_cast<float>(p->Alpha));
 
             const zeVector2<float>& T = p->TCoord;
+            const zeVector2<float>& T2 = p->TCoord2;
+            const zeVector2<float>& S2 = p->TSize2;
+            zeQuadBatch::Quad q;
+            q.color[0] = cr * p->Color.X() * es.tintr;
+            q.color[1] = cg * p->Color.Y() * es.tintg;
+            q.color[2] = cb * p->Color.Z() * es.tintb;
+            q.color[3] = ca * a * es.alpha * static_cast<float>(p->Alpha);
+            // Lighting reads the normal through the particle's transform.
+            q.normal = lit ? M.Normal(-n) : -n;
+            const zeVector3<float> corners[4] = {r * -hw + u * hh, r * hw + u * hh, r * hw - u * hh,
+                                                 r * -hw - u * hh};
             const float tc[4][2] = {{T.X(), T.Y()},
                                     {T.X() + ts.X(), T.Y()},
                                     {T.X() + ts.X(), T.Y() + ts.Y()},
                                     {T.X(), T.Y() + ts.Y()}};
-            const zeVector2<float>& T2 = p->TCoord2;
-            const zeVector2<float>& S2 = p->TSize2;
             const float tc2[4][2] = {{T2.X(), T2.Y()},
                                      {T2.X() + S2.X(), T2.Y()},
                                      {T2.X() + S2.X(), T2.Y() + S2.Y()},
                                      {T2.X(), T2.Y() + S2.Y()}};
-            const zeVector3<float>* corners[4] = {&c0, &c1, &c2, &c3};
-            glBegin(GL_QUADS);
+            q.twoUnits = p->GLId2 >= 1;
             for (int v = 0; v < 4; v++)
             {
-                if (p->GLId2 < 1)
-                    glTexCoord2f(tc[v][0], tc[v][1]);
-                else
-                {
-                    glMultiTexCoord2fARB(GL_TEXTURE0_ARB, tc[v][0], tc[v][1]);
-                    glMultiTexCoord2fARB(GL_TEXTURE1_ARB, tc2[v][0], tc2[v][1]);
-                }
-                glNormal3f(-n.X(), -n.Y(), -n.Z());
-                glVertex3f(corners[v]->X(), corners[v]->Y(), corners[v]->Z());
+                q.corner[v] = M.Apply(corners[v]);
+                q.tex[v][0] = tc[v][0];
+                q.tex[v][1] = tc[v][1];
+                q.tex2[v][0] = tc2[v][0];
+                q.tex2[v][1] = tc2[v][1];
             }
-            glEnd();
+            batch.Add(q);
 
-            if (m_DrawingFeatures > 2)
+            if (axes)
             {
+                batch.End();
+                glPushMatrix();
+                GLfloat m[16];
+                M.ToGL(m);
+                glMultMatrixf(m);
                 glDisable(GL_TEXTURE_2D);
                 glLineWidth(8.0f);
                 glBegin(GL_LINES);
@@ -405,8 +563,8 @@ void zeEffectPlainSwarm::DrawParticles(zeTempo* tempo, zeEffectState* state)
                 {
                     const zeVector3<float>* axis;
                     float r, g, b;
-                } axes[] = {{&n, 0, 1, 1}, {&r, 1, 0, 1}, {&u, 0, 0, 1}};
-                for (const auto& ax : axes)
+                } lines[] = {{&n, 0, 1, 1}, {&r, 1, 0, 1}, {&u, 0, 0, 1}};
+                for (const auto& ax : lines)
                 {
                     glColor4f(ax.r, ax.g, ax.b, 1.0f);
                     glVertex3f(0.0f, 0.0f, 0.0001f);
@@ -415,10 +573,11 @@ void zeEffectPlainSwarm::DrawParticles(zeTempo* tempo, zeEffectState* state)
                 }
                 glEnd();
                 glEnable(GL_TEXTURE_2D);
+                glPopMatrix();
             }
-            glPopMatrix();
         }
     }
+    batch.End();
 
     zeFont* font = m_Config[Ref(PS_FONT)].GetValue(-1).GetSubValue(0).Font();
     if (font != nullptr && m_DrawingFeatures > 2)

@@ -20,6 +20,16 @@
 namespace
 {
 
+bool Finite(const zeVector3<float>& v)
+{
+    return std::isfinite(v.X()) && std::isfinite(v.Y()) && std::isfinite(v.Z());
+}
+
+bool Finite(const zePlainSwarm& p)
+{
+    return Finite(p.Pos3d) && Finite(p.Velocity);
+}
+
 float Rnd()
 {
     return zeMath<float>::UnitRandom(0);
@@ -814,6 +824,7 @@ void zeEffectPlainSwarm::UpdateParticles(double step, int method)
         zeStep life = BeginStep();
         const zeForceField f = BeginForces();
         const int n = m_cols * m_rows;
+        bool placed = false;
         for (int k = 0; k < n; k++)
         {
             zePlainSwarm* p = m_PlainSwarmArray.Get(k);
@@ -844,7 +855,13 @@ void zeEffectPlainSwarm::UpdateParticles(double step, int method)
                     zeVector3<float>(p->Velocity.X() + dv.X() * s, p->Velocity.Y() + dv.Y() * s,
                                      p->Velocity.Z() + dv.Z() * s);
             }
+            if (!Finite(*p))
+            {
+                PlaceNonFinite(p);
+                placed = true;
+            }
         }
+        EndNonFiniteRun(placed);
         return;
     }
     Regenerate();
@@ -868,6 +885,7 @@ void zeEffectPlainSwarm::UpdateParticles(double step, int method)
             p->Force + (p->Velocity - q->Velocity) * static_cast<float>(m_Physics.m_Viscosity);
     }
     CalculateDerivatives(true, step);
+    bool placed = false;
     for (int k = 0; k < n; k++)
     {
         zePlainSwarm* p = m_PlainSwarmArray.Get(k);
@@ -876,6 +894,43 @@ void zeEffectPlainSwarm::UpdateParticles(double step, int method)
             continue;
         p->Pos3d += q->dpdt * s;
         p->Velocity += q->dvdt * s;
+        if (!Finite(*p))
+        {
+            PlaceNonFinite(p);
+            placed = true;
+        }
+    }
+    EndNonFiniteRun(placed);
+}
+
+void zeEffectPlainSwarm::EndNonFiniteRun(bool placed)
+{
+    // Runaway particles come back every few steps while the cause lasts: the
+    // report is made again only after a second's worth of clean steps.
+    m_CleanSteps = placed ? 0 : m_CleanSteps + 1;
+    if (m_CleanSteps >= 60)
+        m_bNonFiniteStep = false;
+}
+
+void zeEffectPlainSwarm::PlaceNonFinite(zePlainSwarm* p)
+{
+    // Too strong a pull for the step (a huge gravity, a mass of 0) throws
+    // particles beyond the float range, and drag and attraction then only
+    // keep them there: such a particle starts again from the emitter.
+    if (!m_bNonFiniteStep)
+        zeLogWarning(zeText0("zeEffectPlainSwarm ") + GetLabelName() +
+                     " > particles left the range of finite numbers and are placed again");
+    m_bNonFiniteStep = true;
+    SetParticlePosition(p);
+    const zeVector3<float> zero(0.0f, 0.0f, 0.0f);
+    p->Force = zero;
+    p->dpdt = zero;
+    p->dvdt = zero;
+    if (!Finite(*p))
+    {
+        // The emitter itself gives no finite place.
+        p->Pos3d = zero;
+        p->Velocity = zero;
     }
 }
 

@@ -139,17 +139,29 @@ void zeWarpMesh::UpdateParameters()
     const int oldHeight = m_Height;
     int width = m_Config.Int(zeRef(WIDTH));
     int height = m_Config.Int(zeRef(HEIGHT));
-    m_Precision = m_Config.Double(zeRef(PRECISION));
+    // Every edit moves points by the step and the lattice is built from the
+    // texture coordinates, all written to the saved grid: a value that is
+    // not a finite number is refused, the last finite one stays.
+    auto where = [this](const char* name)
+    {
+        return [this, name]
+        { return zeText0("zeWarpMesh ") + GetLabelName() + " > \"" + name + "\""; };
+    };
+    m_Precision = m_FinitePrecision.Take(m_Config.Double(zeRef(PRECISION)), where("precision"));
     m_ShowGrid = m_Config.Int(zeRef(SHOWGRID));
     m_Clear = m_Config.Int(zeRef(CLEAR));
     m_pTexture = zeFrameTexture(m_Config, zeRef(TEXTURE));
 
     const double angle = m_EffectState.tempo.m_Angle;
-    m_TexCoordX1 = zeFrameEvalAt(m_Config, zeRef(TEXCOORD_X1), angle);
-    m_TexCoordX2 = zeFrameEvalAt(m_Config, zeRef(TEXCOORD_X2), angle) *
+    m_TexCoordX1 = m_FiniteTexCoord[0].Take(zeFrameEvalAt(m_Config, zeRef(TEXCOORD_X1), angle),
+                                            where("texcoord_x1"));
+    m_TexCoordX2 = m_FiniteTexCoord[1].Take(zeFrameEvalAt(m_Config, zeRef(TEXCOORD_X2), angle),
+                                            where("texcoord_x2")) *
                    (m_pTexture != nullptr ? m_pTexture->GetMaxCoordS() : 1.0);
-    m_TexCoordY1 = zeFrameEvalAt(m_Config, zeRef(TEXCOORD_Y1), angle);
-    m_TexCoordY2 = zeFrameEvalAt(m_Config, zeRef(TEXCOORD_Y2), angle) *
+    m_TexCoordY1 = m_FiniteTexCoord[2].Take(zeFrameEvalAt(m_Config, zeRef(TEXCOORD_Y1), angle),
+                                            where("texcoord_y1"));
+    m_TexCoordY2 = m_FiniteTexCoord[3].Take(zeFrameEvalAt(m_Config, zeRef(TEXCOORD_Y2), angle),
+                                            where("texcoord_y2")) *
                    (m_pTexture != nullptr ? m_pTexture->GetMaxCoordT() : 1.0);
 
     // A grid needs two points each way (the lattice divides by W - 1 and

@@ -25,6 +25,7 @@
 
 #include <cstdint>
 
+#include "config/zeFiniteValue.h"
 #include "math/zeVector.h"
 #include "resources/zeEffect.h"
 
@@ -99,6 +100,11 @@ private:
     // The last size refused, so that a refusal is logged once.
     int32_t m_RefusedWidth;
     int32_t m_RefusedHeight;
+    // The last finite step and texture coordinates x1, x2, y1, y2 (the
+    // declared defaults until the first).
+    zeFiniteValue m_FinitePrecision{0.01};
+    zeFiniteValue m_FiniteTexCoord[4]{zeFiniteValue(0.0), zeFiniteValue(1.0), zeFiniteValue(0.0),
+                                      zeFiniteValue(1.0)};
 };
 
 #endif
