@@ -9,6 +9,7 @@
 #include <dlfcn.h>
 
 #include <set>
+#include <filesystem>
 #include <string>
 
 #include "effectplugins/ze_effect_rig.h"
@@ -40,6 +41,7 @@ const Library s_Libraries[] = {
     {"posteffects", "tileblend", "CreatePostEffectFactory", "DestroyPostEffectFactory"},
     {"posteffects", "debug", "CreatePostEffectFactory", "DestroyPostEffectFactory"},
     {"preeffects", "reflector", "CreatePreEffectFactory", "DestroyPreEffectFactory"},
+    {"preeffects", "erase", "CreatePreEffectFactory", "DestroyPreEffectFactory"},
     {"mastereffects", "lantern", "CreateMasterEffectFactory", "DestroyMasterEffectFactory"},
     {"mastereffects", "mainstrip", "CreateMasterEffectFactory", "DestroyMasterEffectFactory"},
     {"mastereffects", "recallboard", "CreateMasterEffectFactory", "DestroyMasterEffectFactory"},
@@ -130,6 +132,11 @@ TEST(EffectFrame, TheShippedSampleConfigurationsLoadAndDraw)
     EffectRig rig;
     ASSERT_TRUE(rig.ok());
     ASSERT_TRUE(rig.Start(64, 64, 64, 64));
+    // The samples' font, in the project's data folder as the run tree has it.
+    const std::string fonts = rig.Render().DataPath() + "/fonts";
+    std::filesystem::create_directories(fonts);
+    std::filesystem::copy_file(std::string(ZE_TEST_RUN_DIR) + "/data/fonts/Tuffy.ttf",
+                               fonts + "/Tuffy.ttf");
     zetest::TakeLog();
     for (const Library& lib : s_Libraries)
     {

@@ -3,15 +3,20 @@
 // unchanged, its edits go into "points" and come back from the saved file,
 // and hostile sizes are refused; alignlattice clears to black and draws its
 // white pattern; flatfinish places its quad; tileblend's tiles reach their
-// targets in 60 frames; debug writes its status line.
+// targets in 60 frames; debug writes its status line, pixel for pixel as the
+// font library draws the same text in the same font and size.
 #include <gtest/gtest.h>
 
 #include <GL/glew.h>
 
+#include <FTGL/ftgl.h>
+
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "effectplugins/ze_effect_pixels.h"
 #include "effectplugins/ze_effect_rig.h"
@@ -443,6 +448,115 @@ TEST_F(PostEffects, DebugWritesItsStatusLineAtTheLowerLeft)
     ASSERT_EQ(overlay->GetEventSummary().Count(), 2u);
     EXPECT_STREQ(overlay->GetEventSummary().Get(0), "Events List:1");
     EXPECT_STREQ(overlay->GetEventSummary().Get(1), "Did:5");
+}
+
+// The frame as RGB bytes, bottom row first.
+std::vector<unsigned char> Frame(int width, int height)
+{
+    std::vector<unsigned char> rgb(static_cast<size_t>(width) * height * 3);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    return rgb;
+}
+
+// The status line in the font library's renderers (but the bitmap one, which
+// draws at a raster position its caller sets), on black: the
+// overlay's picture is the one the library itself draws of the same text in
+// the same font file and size at the lower left corner, and it is text (lit
+// strokes with dark gaps), not a row of filled blocks.
+TEST(DebugText, StatusLineIsTheFontLibrarysOwnPictureOfTheText)
+{
+    const int width = 640;
+    const int height = 40;
+    EffectRig rig(width, height);
+    ASSERT_TRUE(rig.ok());
+    ASSERT_TRUE(rig.Start(width, height, width, height));
+    const std::string fonts = rig.Render().DataPath() + "/fonts";
+    std::filesystem::create_directories(fonts);
+    const std::string font = fonts + "/Tuffy.ttf";
+    std::filesystem::copy_file(std::string(ZE_TEST_RUN_DIR) + "/data/fonts/Tuffy.ttf", font);
+
+    struct Case
+    {
+        int type;
+        std::unique_ptr<FTFont> (*make)(const char*);
+    };
+    const Case cases[] = {
+        {0,
+         [](const char* f) -> std::unique_ptr<FTFont>
+         { return std::make_unique<FTOutlineFont>(f); }},
+        {2,
+         [](const char* f) -> std::unique_ptr<FTFont>
+         { return std::make_unique<FTTextureFont>(f); }},
+        {3,
+         [](const char* f) -> std::unique_ptr<FTFont>
+         { return std::make_unique<FTPixmapFont>(f); }},
+        {6,
+         [](const char* f) -> std::unique_ptr<FTFont>
+         { return std::make_unique<FTPolygonFont>(f); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.type);
+        const std::string config = "debug" + std::to_string(c.type);
+        rig.WriteConfig(config, ConfigFile("debug", Param("font", "FONT",
+                                                          "<VAL>" + D("fonts/Tuffy.ttf") +
+                                                              D(std::to_string(c.type), "NUM") +
+                                                              D("16.0", "NUM") + "</VAL>")));
+        zeEffect* debug = rig.Load(ZE_ZOB_POSTEFFECT, "debug", config);
+        ASSERT_NE(debug, nullptr);
+        auto* overlay = static_cast<zePostEffectDebug*>(debug);
+        // Ten frames: the line then starts with the frame rate.
+        for (int frame = 0; frame < 10; frame++)
+        {
+            rig.Clear(0.0f, 0.0f, 0.0f);
+            rig.Draw(debug);
+        }
+        const std::vector<unsigned char> drawn = Frame(width, height);
+        std::string line = static_cast<const char*>(overlay->GetStatusLine());
+        ASSERT_EQ(line.rfind("FPS = ", 0), 0u) << line;
+
+        // The same text straight through the font library, with the
+        // overlay's view and colour.
+        rig.Clear(0.0f, 0.0f, 0.0f);
+        std::unique_ptr<FTFont> direct = c.make(font.c_str());
+        ASSERT_EQ(direct->Error(), 0);
+        ASSERT_TRUE(direct->FaceSize(16, 72));
+        direct->CharMap(ft_encoding_unicode);
+        rig.Render().Render()->BeginDrawEffect();
+        glDisable(GL_DEPTH_TEST);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0.0, width, 0.0, height, -1.0, 1.0);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glEnable(GL_BLEND);
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        direct->Render(line.c_str(), -1, FTPoint(0.0, 0.0, 0.0));
+        rig.Render().Render()->EndDrawEffect();
+        const std::vector<unsigned char> expected = Frame(width, height);
+
+        int lit = 0;
+        int differing = 0;
+        int right = 0;
+        for (size_t i = 0; i < drawn.size(); i += 3)
+        {
+            const bool on = drawn[i] > 128;
+            lit += on;
+            if (on)
+                right = std::max(right, static_cast<int>(i / 3) % width);
+            for (size_t k = 0; k < 3; k++)
+                differing += std::abs(drawn[i + k] - expected[i + k]) > 8 ? 1 : 0;
+        }
+        EXPECT_EQ(differing, 0);
+        // Strokes, not blocks: the lit pixels are a small share of the box
+        // the line covers (the text's own height is about 12 rows).
+        EXPECT_GT(lit, 100);
+        EXPECT_LT(lit, right * 12 / 2);
+        // The whole line is on screen: about 8 pixels a character.
+        EXPECT_GT(right, static_cast<int>(line.size()) * 5);
+    }
 }
 
 } // namespace

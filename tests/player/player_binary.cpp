@@ -1,6 +1,7 @@
 // The player program itself under the X server: refused command lines and a
 // missing project end it with a clear line and a failure code; on the shipped
-// default project it opens its window, draws, and ends with 0; Escape cycles
+// default project it opens its window, draws (spread particles and a readable
+// status line), and ends with 0; Escape cycles
 // its screen modes and closing its window ends it.
 //
 // Each run gets a run tree of its own (bin/zelvanplayersdl2/ as the working
@@ -8,9 +9,11 @@
 // finds ../../data and ../../plugins as it does when installed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <string>
 #include <thread>
@@ -220,6 +223,27 @@ public:
         return lit;
     }
 
+    // The window's pixels as 0xRRGGBB, top row first; empty while it is not
+    // shown.
+    std::vector<unsigned long> Capture(Window window, int& width, int& height)
+    {
+        std::vector<unsigned long> pixels;
+        XWindowAttributes a;
+        if (XGetWindowAttributes(m_display, window, &a) == 0 || a.map_state != IsViewable)
+            return pixels;
+        XImage* image = XGetImage(m_display, window, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+        if (image == nullptr)
+            return pixels;
+        width = a.width;
+        height = a.height;
+        pixels.reserve(static_cast<size_t>(width) * height);
+        for (int y = 0; y < height; y++)
+            for (int x = 0; x < width; x++)
+                pixels.push_back(XGetPixel(image, x, y) & 0xFFFFFF);
+        XDestroyImage(image);
+        return pixels;
+    }
+
     void Close(Window window)
     {
         XEvent event{};
@@ -334,6 +358,106 @@ TEST(PlayerProgram, DefaultProjectOpensDrawsAndEndsWithZero)
     EXPECT_NE(out.find(" X Window System\n"), std::string::npos);
     EXPECT_NE(out.find("Measured run: frames: 300 "), std::string::npos) << out;
     EXPECT_EQ(out.find("error couldnt init console"), std::string::npos);
+}
+
+// What a look at the default project's window shows.
+struct DefaultLook
+{
+    int dominant = 100;    // share of the commonest colour, in percent
+    int cellsWithLogo = 0; // of the 3 x 3 parts of the window, those with badge green
+    int lineWidth = 0;     // width of the status line at the bottom, in pixels
+    int lineInk = 100;     // share of its box the line's lit pixels cover, in percent
+
+    bool Good() const
+    {
+        return dominant < 90 && cellsWithLogo >= 7 && lineWidth > 300 && lineInk < 40;
+    }
+    std::string Text() const
+    {
+        return "commonest colour " + std::to_string(dominant) + "%, parts with particles " +
+               std::to_string(cellsWithLogo) + " of 9, status line " + std::to_string(lineWidth) +
+               " pixels wide covering " + std::to_string(lineInk) + "% of its box";
+    }
+};
+
+DefaultLook Look(const std::vector<unsigned long>& pixels, int width, int height)
+{
+    DefaultLook look;
+    if (pixels.empty())
+        return look;
+    std::map<unsigned long, int> counts;
+    bool cells[9] = {};
+    for (int y = 0; y < height; y++)
+        for (int x = 0; x < width; x++)
+        {
+            const unsigned long p = pixels[static_cast<size_t>(y) * width + x];
+            counts[p]++;
+            const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            if (g > r + 60 && g > b + 30)
+                cells[(y * 3 / height) * 3 + x * 3 / width] = true;
+        }
+    int most = 0;
+    for (const auto& [colour, n] : counts)
+        most = std::max(most, n);
+    look.dominant = static_cast<int>(100LL * most / (static_cast<long long>(width) * height));
+    look.cellsWithLogo = static_cast<int>(std::count(cells, cells + 9, true));
+
+    // The status line: the lit pixels of the bottom 24 rows.
+    int left = width, right = -1, lit = 0;
+    for (int y = height - 24; y < height; y++)
+        for (int x = 0; x < width; x++)
+        {
+            const unsigned long p = pixels[static_cast<size_t>(y) * width + x];
+            if (((p >> 16) & 0xFF) > 100 && ((p >> 8) & 0xFF) > 100)
+            {
+                lit++;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    if (right >= left)
+    {
+        look.lineWidth = right - left + 1;
+        look.lineInk = 100 * lit / (look.lineWidth * 24);
+    }
+    return look;
+}
+
+// The shipped project as a user first sees it, a few seconds after start:
+// particles spread over the window on a cleared background, and a status
+// line that reads as text, not as a row of blocks.
+TEST(PlayerProgram, DefaultProjectShowsSpreadParticlesAndAReadableStatusLine)
+{
+    XConnection x;
+    ASSERT_NE(x.display(), nullptr);
+    PlayerRun run;
+    run.Start({"-zel", kProject});
+    const Window window = x.WaitFor(kProject, run, 60);
+    ASSERT_NE(window, 0u) << run.Out() << run.Err();
+
+    // The start-up screens first, then the project: look until it shows
+    // (generous, for loaded machines), then a few seconds more.
+    DefaultLook look;
+    const auto end = Clock::now() + std::chrono::seconds(90);
+    while (!look.Good() && run.Running() && Clock::now() < end)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        int w = 0, h = 0;
+        const std::vector<unsigned long> pixels = x.Capture(window, w, h);
+        look = Look(pixels, w, h);
+    }
+    ASSERT_TRUE(look.Good()) << look.Text();
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    int w = 0, h = 0;
+    const std::vector<unsigned long> pixels = x.Capture(window, w, h);
+    look = Look(pixels, w, h);
+    EXPECT_LT(look.dominant, 90) << look.Text();
+    EXPECT_GE(look.cellsWithLogo, 7) << look.Text();
+    EXPECT_GT(look.lineWidth, 300) << look.Text();
+    EXPECT_LT(look.lineInk, 40) << look.Text();
+
+    x.Close(window);
+    EXPECT_EQ(run.Wait(60), 0) << run.Err();
 }
 
 TEST(PlayerProgram, EscapeCyclesTheModesAndClosingTheWindowEndsWithZero)
