@@ -27,6 +27,7 @@
 #include "render/zeRenderCaps.h"
 #include "render/zeRenderManager.h"
 #include "render/zeTextureManager.h"
+#include "resources/zeDataManager.h"
 #include "resources/zeResourceManager.h"
 #include "zeSDL_IODeviceManager.h"
 
@@ -676,7 +677,9 @@ int PlayerMain(int argc, char** argv)
     guint gmajor = 0, gminor = 0, gmicro = 0, gnano = 0;
     gst_version(&gmajor, &gminor, &gmicro, &gnano);
 
-    // 2.
+    // 2. The data and plug-ins folders lie beside the program, whatever
+    // folder it was started from.
+    zeDataManager::ResolveDefaultFolders();
     zeConsole console;
     p.screen_width = p.render_width = 640;
     p.screen_height = p.render_height = 480;

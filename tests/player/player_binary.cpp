@@ -4,8 +4,9 @@
 // its screen modes and closing its window ends it.
 //
 // Each run gets a run tree of its own (bin/zelvanplayersdl2/ as the working
-// folder, a copy of the data folder, the built plug-ins) so that the program
-// finds ../../data and ../../plugins as it does when installed.
+// folder, a copy of the data folder with the project, the built plug-ins), as
+// an installed program has; the program itself takes its data and plug-ins
+// folders from beside its own file, whatever folder it is started from.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -56,11 +57,14 @@ public:
         }
     }
 
-    void Start(const std::vector<std::string>& args, const std::string& frames = "")
+    // Starts the program in the run tree's bin/zelvanplayersdl2/, or in the
+    // folder given.
+    void Start(const std::vector<std::string>& args, const std::string& frames = "",
+               const std::string& folder = "")
     {
         const std::string out = work / "out.txt";
         const std::string err = work / "err.txt";
-        const std::string cwd = work / "bin/zelvanplayersdl2";
+        const std::string cwd = folder.empty() ? work / "bin/zelvanplayersdl2" : folder;
         m_pid = fork();
         if (m_pid == 0)
         {
@@ -383,4 +387,34 @@ TEST(PlayerProgram, EveryModeStartsAndEnds)
         EXPECT_NE(run.Out().find(c.size), std::string::npos) << run.Out();
         EXPECT_NE(run.Out().find("Measured run: frames: 20 "), std::string::npos);
     }
+}
+
+TEST(PlayerProgram, StartedFromAnotherFolderFindsItsDataAndPlugInsBesideIt)
+{
+    // A working folder with no data or plug-ins two levels up, and the
+    // project named by its absolute path.
+    PlayerRun run;
+    const fs::path away = run.work.path() / "away/deeper/still";
+    fs::create_directories(away);
+    const std::string project = run.work / "data/console.zel";
+    run.Start({project}, "20", away.string());
+    EXPECT_EQ(run.Wait(120), 0) << run.Err();
+    const std::string out = run.Out();
+    EXPECT_NE(out.find("Measured run: frames: 20 "), std::string::npos) << out;
+
+    // Both folders are those beside the program.
+    const fs::path tree =
+        fs::canonical(fs::path(ZE_TEST_PLAYER)).parent_path().parent_path().parent_path();
+    EXPECT_NE(out.find("app data path: " + (tree / "data").string() + " "), std::string::npos)
+        << out;
+    EXPECT_NE(out.find("plugins path: " + (tree / "plugins").string() + "\n"), std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("Directory doesn't exists:"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Cannot open library"), std::string::npos) << out;
+    // The remote control, the status line, the master effect and the
+    // particles are made by their plug-ins.
+    for (const char* object : {"oscreceiver", "oscsender", "debug", "lantern", "plainswarm"})
+        EXPECT_NE(out.find(std::string("loaded params & values for Object: ") + object + " "),
+                  std::string::npos)
+            << object;
 }
