@@ -335,6 +335,8 @@ TEST(PlayerProgram, DefaultProjectOpensDrawsAndEndsWithZero)
     EXPECT_NE(out.find("ZelvanPlayer, compiled with SDL version 2; libzelvan version: "),
               std::string::npos);
     EXPECT_NE(out.find("screen_width:800 screen_height:600\n"), std::string::npos);
+    // Setting up the windows and reading their buffers' sizes leaves no error.
+    EXPECT_NE(out.find(" stencil:0\nsdl_error?:\n"), std::string::npos) << out;
     EXPECT_NE(out.find(" X Window System\n"), std::string::npos);
     EXPECT_NE(out.find("Measured run: frames: 300 "), std::string::npos) << out;
     EXPECT_EQ(out.find("error couldnt init console"), std::string::npos);
@@ -386,6 +388,7 @@ TEST(PlayerProgram, EveryModeStartsAndEnds)
         EXPECT_EQ(run.Wait(120), 0) << run.Err();
         EXPECT_NE(run.Out().find(c.size), std::string::npos) << run.Out();
         EXPECT_NE(run.Out().find("Measured run: frames: 20 "), std::string::npos);
+        EXPECT_NE(run.Out().find("\nsdl_error?:\n"), std::string::npos) << run.Out();
     }
 }
 
