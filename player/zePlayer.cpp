@@ -758,7 +758,6 @@ int PlayerMain(int argc, char** argv)
             mode = config->GetParam(zeText0("outputmode")).GetValue(0).GetSubValue(0).ToText();
         ApplyProjectOutput(width, height, mode);
     }
-    p.preview_title = p.project_file + " Preview";
 
     // 7.
     char cwd[1000];

@@ -365,6 +365,20 @@ TEST(PlayerProgram, EscapeCyclesTheModesAndClosingTheWindowEndsWithZero)
     EXPECT_EQ(run.Wait(60), 0) << run.Err();
 }
 
+TEST(PlayerProgram, PresentationStartOpensThePreviewWindowAndClosingItEndsWithZero)
+{
+    XConnection x;
+    ASSERT_NE(x.display(), nullptr);
+    PlayerRun run;
+    run.Start({"-zel", kProject, "-presentationmode", "on"});
+    // The preview window made at start-up has the fixed title " Preview".
+    const Window preview = x.WaitFor(" Preview", run, 60);
+    ASSERT_NE(preview, 0u) << run.Out() << run.Err();
+    EXPECT_EQ(x.Find(std::string(kProject) + " Preview"), 0u);
+    x.Close(preview);
+    EXPECT_EQ(run.Wait(60), 0) << run.Err();
+}
+
 TEST(PlayerProgram, EveryModeStartsAndEnds)
 {
     struct Case
