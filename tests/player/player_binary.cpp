@@ -138,12 +138,7 @@ public:
         // A window of the program may go at any moment: a request about it
         // then fails, which is no reason to end the test.
         XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-        for (int i = 0; i < 50 && m_display == nullptr; i++)
-        {
-            m_display = XOpenDisplay(nullptr);
-            if (m_display == nullptr)
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+        m_display = OpenDisplay();
     }
     ~XConnection()
     {
