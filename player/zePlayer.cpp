@@ -27,6 +27,7 @@
 #include "render/zeRenderCaps.h"
 #include "render/zeRenderManager.h"
 #include "render/zeTextureManager.h"
+#include "resources/zeDataManager.h"
 #include "resources/zeResourceManager.h"
 #include "zeSDL_IODeviceManager.h"
 
@@ -652,6 +653,27 @@ void ShutDown(zeConsole& console)
     SDL_Quit();
 }
 
+// The depth or stencil size of the current context's window framebuffer. SDL
+// reads it from GL 3 on as a size of that attachment, which is an invalid GL
+// operation when the framebuffer has no such buffer: ask first whether it
+// has one.
+int AttachmentBits(SDL_GLattr attribute, GLenum attachment)
+{
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const auto query = reinterpret_cast<PFNGLGETFRAMEBUFFERATTACHMENTPARAMETERIVPROC>(
+        SDL_GL_GetProcAddress("glGetFramebufferAttachmentParameteriv"));
+    if (version != nullptr && std::atoi(version) >= 3 && query != nullptr)
+    {
+        GLint type = GL_NONE;
+        query(GL_FRAMEBUFFER, attachment, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+        if (type == GL_NONE)
+            return 0;
+    }
+    int bits = 0;
+    SDL_GL_GetAttribute(attribute, &bits);
+    return bits;
+}
+
 void PrintMeasuredRun()
 {
     if (g_Measure.limit <= 0)
@@ -676,7 +698,9 @@ int PlayerMain(int argc, char** argv)
     guint gmajor = 0, gminor = 0, gmicro = 0, gnano = 0;
     gst_version(&gmajor, &gminor, &gmicro, &gnano);
 
-    // 2.
+    // 2. The data and plug-ins folders lie beside the program, whatever
+    // folder it was started from.
+    zeDataManager::ResolveDefaultFolders();
     zeConsole console;
     p.screen_width = p.render_width = 640;
     p.screen_height = p.render_height = 480;
@@ -734,7 +758,6 @@ int PlayerMain(int argc, char** argv)
             mode = config->GetParam(zeText0("outputmode")).GetValue(0).GetSubValue(0).ToText();
         ApplyProjectOutput(width, height, mode);
     }
-    p.preview_title = p.project_file + " Preview";
 
     // 7.
     char cwd[1000];
@@ -767,8 +790,8 @@ int PlayerMain(int argc, char** argv)
     SDL_GL_GetAttribute(SDL_GL_ALPHA_SIZE, &a);
     SDL_GL_GetAttribute(SDL_GL_BUFFER_SIZE, &buffer);
     SDL_GL_GetAttribute(SDL_GL_DOUBLEBUFFER, &doublebuf);
-    SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depth);
-    SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &stencil);
+    depth = AttachmentBits(SDL_GL_DEPTH_SIZE, GL_DEPTH);
+    stencil = AttachmentBits(SDL_GL_STENCIL_SIZE, GL_STENCIL);
     std::cout << "r:" << r << " g:" << g << " b:" << b << " a:" << a << " buffer size:" << buffer
               << " double buf:" << doublebuf << " depth:" << depth << " stencil:" << stencil
               << std::endl;

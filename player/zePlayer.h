@@ -43,6 +43,8 @@ struct zePlayerState
     // The folder part of the project file, ending with "/": the console's
     // data path.
     zeText0 project_folder;
+    // The title of the preview window made at start-up; the one made when
+    // Escape enters presentation mode is "Preview " and the project file.
     zeText0 preview_title = " Preview";
     zeText0 window_option;
     zeText0 gamemode_option;

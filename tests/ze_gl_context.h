@@ -6,14 +6,17 @@
 #pragma once
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
-#include <thread>
+#include <memory>
 #include <dlfcn.h>
 #include <link.h>
 
 #include <GL/gl.h>
 #include <GL/glx.h>
 #include <X11/Xlib.h>
+
+#include "ze_wait.h"
 
 namespace zetest
 {
@@ -28,12 +31,25 @@ inline void PinGLDrivers()
         [](struct dl_phdr_info* info, size_t, void*) -> int
         {
             const char* name = info->dlpi_name;
-            if (name != nullptr &&
-                (std::strstr(name, "_dri.so") != nullptr || std::strstr(name, "gallium") != nullptr))
+            if (name != nullptr && (std::strstr(name, "_dri.so") != nullptr ||
+                                    std::strstr(name, "gallium") != nullptr))
                 dlopen(name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
             return 0;
         },
         nullptr);
+}
+
+// A connection to the X display of the tests. A busy X server now and then
+// refuses a connection for a moment (EAGAIN): it is tried again up to the
+// deadline. Null at once without a display to connect to.
+inline Display* OpenDisplay()
+{
+    Display* display = nullptr;
+    if (std::getenv("DISPLAY") == nullptr)
+        return nullptr;
+    WaitUntil([&] { return (display = XOpenDisplay(nullptr)) != nullptr; }, kWaitDeadline,
+              std::chrono::milliseconds(20));
+    return display;
 }
 
 class GLContext
@@ -43,18 +59,22 @@ public:
     // buffered visual and a current GL context. ok() tells whether it worked.
     explicit GLContext(int width = 256, int height = 256) : m_width(width), m_height(height)
     {
-        // A busy X server now and then refuses a connection for a moment
-        // (EAGAIN): try again a few times before giving up.
-        for (int attempt = 0; attempt < 50 && m_display == nullptr; attempt++)
-        {
-            m_display = XOpenDisplay(nullptr);
-            if (m_display == nullptr)
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+        m_display = OpenDisplay();
         if (m_display == nullptr)
             return;
-        int attrs[] = {GLX_RGBA, GLX_DOUBLEBUFFER, GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8,
-                       GLX_BLUE_SIZE, 8, GLX_ALPHA_SIZE, 8, GLX_DEPTH_SIZE, 24, None};
+        int attrs[] = {GLX_RGBA,
+                       GLX_DOUBLEBUFFER,
+                       GLX_RED_SIZE,
+                       8,
+                       GLX_GREEN_SIZE,
+                       8,
+                       GLX_BLUE_SIZE,
+                       8,
+                       GLX_ALPHA_SIZE,
+                       8,
+                       GLX_DEPTH_SIZE,
+                       24,
+                       None};
         XVisualInfo* vi = glXChooseVisual(m_display, DefaultScreen(m_display), attrs);
         if (vi == nullptr)
             return;
@@ -118,5 +138,20 @@ private:
     int m_height;
     bool m_ok = false;
 };
+
+// A context of that size, tried again up to the deadline while the X server
+// is too busy to give one; check ok() on the result.
+inline std::unique_ptr<GLContext> MakeGLContext(int width = 256, int height = 256)
+{
+    std::unique_ptr<GLContext> context;
+    WaitUntil(
+        [&]
+        {
+            context = std::make_unique<GLContext>(width, height);
+            return context->ok() || std::getenv("DISPLAY") == nullptr;
+        },
+        kWaitDeadline, std::chrono::milliseconds(10));
+    return context;
+}
 
 } // namespace zetest

@@ -283,6 +283,20 @@ zeTexture* zeTextureManager::CreateTexture(unsigned int type, zeText0 name, zeTe
     return texture;
 }
 
+bool zeTextureManager::DataFilePath(const zeText0& name, zeText0& path) const
+{
+    zeResourceManager* manager = Manager();
+    zeDataManager* data = manager != nullptr ? manager->GetDataMan() : nullptr;
+    zeText0 trimmed = name;
+    trimmed.Trim();
+    if (zeFileManager::InsideFolderFromRoot(data != nullptr ? data->GetDataPath() : zeText0(),
+                                            trimmed, path))
+        return true;
+    zeLogError(zeText0("zeTextureManager::AddTexture > refused, not inside the data folder: ") +
+               name);
+    return false;
+}
+
 int zeTextureManager::Append(zeTexture* texture)
 {
     m_Textures.Add(texture);
@@ -331,19 +345,11 @@ int zeTextureManager::AddTexture(zeText0 filename)
     const unsigned int type = GetTypeForFile(filename);
     zeTexture* texture = CreateTexture(type, filename, ZE_TEXPARAM_2D_DEFAULT);
 
-    zeResourceManager* manager = Manager();
-    zeDataManager* data = manager != nullptr ? manager->GetDataMan() : nullptr;
-    zeText0 trimmed = filename;
-    trimmed.Trim();
     if (texture == nullptr)
         return -1;
-    // Only files inside the data folder (a leading separator allowed).
     zeText0 path;
-    if (!zeFileManager::InsideFolderFromRoot(data != nullptr ? data->GetDataPath() : zeText0(),
-                                             trimmed, path))
+    if (!DataFilePath(filename, path))
     {
-        zeLogError(zeText0("zeTextureManager::AddTexture > refused, not inside the data folder: ") +
-                   filename);
         delete texture;
         return -1;
     }
@@ -380,6 +386,13 @@ int zeTextureManager::AddTexture(zeValue* value)
     zeTexture* texture = CreateTexture(type, name, ZE_TEXPARAM_2D_DEFAULT);
     if (texture == nullptr)
         return -1;
+    // A picture or a movie is read from the data folder only.
+    zeText0 path;
+    if ((type == ZE_TEXTURE_PLAIN || type == ZE_TEXTURE_FILM) && !DataFilePath(name, path))
+    {
+        delete texture;
+        return -1;
+    }
     bool built = false;
     if (type == ZE_TEXTURE_PLAIN)
         built = texture->Load(value);
@@ -389,6 +402,7 @@ int zeTextureManager::AddTexture(zeValue* value)
         built = static_cast<zeMovie*>(texture)->Load(value);
     if (!built)
     {
+        zeLogError(zeText0("zeTextureManager::AddTexture > value: ") + name + " made no texture");
         delete texture;
         return -1;
     }

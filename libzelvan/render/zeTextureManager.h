@@ -119,6 +119,8 @@ public:
     int AddTexture(zeParam* param);
     // A texture described by a parameter value (its first sub-value names the
     // file; for a multiple texture the further sub-values name its frames).
+    // A file outside the data folder is refused; every failure is logged
+    // with the name.
     int AddTexture(zeValue* value);
     // Fills the multiple texture with the textures the value's sub-values
     // from position 1 on name (loaded as textures of their own when not yet
@@ -157,6 +159,10 @@ private:
     zeResourceManager* Manager() const;
     // Appends the texture, gives it its id and returns that id.
     int Append(zeTexture* texture);
+    // The path of a file named relative to the data folder (a leading
+    // separator allowed). False, with a line naming the file, when the name
+    // reaches outside the data folder.
+    bool DataFilePath(const zeText0& name, zeText0& path) const;
     // Keeps every texture of the list alive until destruction and empties the
     // list.
     void RetireTextures();

@@ -3,6 +3,7 @@
 #include "config/zeConfig.h"
 #include "console/zeDataSession.h"
 #include "foundation/zeFileManager.h"
+#include "foundation/zePathUtil.h"
 #include "resources/zePluginLibrary.h"
 #include "resources/zeResourceManager.h"
 
@@ -128,6 +129,22 @@ bool zeDataManager::Init(zeText0 apppath, zeText0 datapath, zeText0 consoleconfi
     m_PluginDefinitions.Empty();
     ReloadPluginDefinitions(zeText0(), ZE_ZOB_UNDEFINED);
     return true;
+}
+
+void zeDataManager::ResolveDefaultFolders()
+{
+    const zeText0 exe = zeFileManager::GetExePath();
+    if (exe.Length() == 0)
+        return;
+    const zeText0 folder = zeFile(exe).GetPath();
+    for (zeText0* dir : {&m_DataDir, &m_ModulesDir})
+    {
+        if (IsAbsolute(Slashed(*dir)))
+            continue;
+        const std::string resolved =
+            zepath::FsPath(Join(folder, *dir)).lexically_normal().generic_string();
+        *dir = zeText0(resolved.c_str());
+    }
 }
 
 void zeDataManager::SettlePaths(const zeText0& apppath, const zeText0& datapath,

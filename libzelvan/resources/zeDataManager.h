@@ -89,6 +89,12 @@ public:
     // The process-wide default folders.
     static zeText0& GetDataDir() { return m_DataDir; }
     static zeText0& GetModulesDir() { return m_ModulesDir; }
+    // Makes the default folders that are relative ("../../data",
+    // "../../plugins") absolute against the running program's folder, so
+    // that a program finds its data and plug-ins beside it whatever folder
+    // it was started from. Nothing changes when the program's path is
+    // unknown.
+    static void ResolveDefaultFolders();
 
     // The settled paths; empty texts before Init.
     zeText0 GetAppPath() const { return m_AppPath; }

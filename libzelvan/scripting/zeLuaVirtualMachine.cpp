@@ -127,7 +127,7 @@ void ReportLine(const char* line)
 // ---------------------------------------------------------------- zeLuaVirtualMachine
 
 zeLuaVirtualMachine::zeLuaVirtualMachine()
-    : m_pState(nullptr), m_fIsOk(false), m_pDbg(nullptr), m_iGeneration(0)
+    : m_pState(nullptr), m_pCalling(nullptr), m_fIsOk(false), m_pDbg(nullptr), m_iGeneration(0)
 {
 }
 
@@ -163,6 +163,7 @@ bool zeLuaVirtualMachine::FinaliseVM()
     {
         lua_close(m_pState);
         m_pState = nullptr;
+        m_pCalling = nullptr;
         m_fIsOk = false;
     }
     return true;
@@ -172,16 +173,24 @@ void zeLuaVirtualMachine::Failed(int status)
 {
     if (m_pDbg != nullptr)
         m_pDbg->ErrorRun(status);
-    lua_pop(m_pState, 1);
+    lua_pop(*this, 1);
+}
+
+int zeLuaVirtualMachine::ProtectedCall(int nArgs, int nResults)
+{
+    lua_State* const calling = m_pCalling;
+    const int status = lua_pcall(*this, nArgs, nResults, 0);
+    m_pCalling = calling;
+    return status;
 }
 
 bool zeLuaVirtualMachine::RunFile(const char* path)
 {
     if (m_pState == nullptr || path == nullptr)
         return false;
-    int status = luaL_loadfile(m_pState, path);
+    int status = luaL_loadfile(*this, path);
     if (status == 0)
-        status = lua_pcall(m_pState, 0, LUA_MULTRET, 0);
+        status = ProtectedCall(0, LUA_MULTRET);
     if (status != 0)
     {
         Failed(status);
@@ -195,10 +204,10 @@ bool zeLuaVirtualMachine::RunBuffer(const unsigned char* data, unsigned int leng
 {
     if (m_pState == nullptr || data == nullptr)
         return false;
-    int status = luaL_loadbuffer(m_pState, reinterpret_cast<const char*>(data), length,
+    int status = luaL_loadbuffer(*this, reinterpret_cast<const char*>(data), length,
                                  name != nullptr ? name : "Temp");
     if (status == 0)
-        status = lua_pcall(m_pState, 0, LUA_MULTRET, 0);
+        status = ProtectedCall(0, LUA_MULTRET);
     if (status != 0)
     {
         Failed(status);
@@ -209,11 +218,12 @@ bool zeLuaVirtualMachine::RunBuffer(const unsigned char* data, unsigned int leng
 
 bool zeLuaVirtualMachine::CallFunction(int nArgs, int nResults)
 {
-    if (m_pState == nullptr || nArgs < 0 || lua_gettop(m_pState) < nArgs + 1)
+    lua_State* L = *this;
+    if (L == nullptr || nArgs < 0 || lua_gettop(L) < nArgs + 1)
         return false;
-    if (!lua_isfunction(m_pState, -(nArgs + 1)))
+    if (!lua_isfunction(L, -(nArgs + 1)))
         return false;
-    int status = lua_pcall(m_pState, nArgs, nResults, 0);
+    int status = ProtectedCall(nArgs, nResults);
     if (status != 0)
     {
         Failed(status);

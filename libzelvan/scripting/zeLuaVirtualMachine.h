@@ -33,8 +33,19 @@ public:
 
     // True from a successful InitialiseVM until FinaliseVM.
     virtual bool Ok();
-    // The interpreter; null when it does not run.
-    operator lua_State*() const { return m_pState; }
+    // The Lua thread scripts run on: while a script method is called from a
+    // coroutine, that coroutine's state (its arguments and results are on
+    // its stack), otherwise the interpreter's main state; null when the
+    // interpreter does not run.
+    operator lua_State*() const { return m_pCalling != nullptr ? m_pCalling : m_pState; }
+    // Makes L the calling thread for the time of a method call and returns
+    // the one it replaces, to be put back afterwards.
+    lua_State* SetCallingThread(lua_State* L)
+    {
+        lua_State* before = m_pCalling;
+        m_pCalling = L;
+        return before;
+    }
 
     // The debugger that reports failures; not owned.
     void AttachDebugger(zeLuaDebugger* dbg) { m_pDbg = dbg; }
@@ -69,8 +80,14 @@ private:
     // Reports a failure whose error value lies on top of the stack, then
     // removes that value.
     void Failed(int status);
+    // Runs the function below its nArgs arguments in protected mode on the
+    // calling thread. The calling thread is put back afterwards, also when
+    // an error ended a method call before it could put it back itself.
+    int ProtectedCall(int nArgs, int nResults);
 
     lua_State* m_pState;
+    // The coroutine calling a method, or null (the main state is calling).
+    lua_State* m_pCalling;
     bool m_fIsOk;
     zeLuaDebugger* m_pDbg;
     uint32_t m_iGeneration;

@@ -339,5 +339,10 @@ int zeScript::LuaCallback(lua_State* L)
     }
     lua_pop(L, 1);
     lua_remove(L, 1);
-    return script->ScriptCalling(m_vm, number);
+    // The handler reads its arguments from, and pushes its results onto, the
+    // stack of the thread that called: a coroutine has a stack of its own.
+    lua_State* const before = m_vm.SetCallingThread(L);
+    const int results = script->ScriptCalling(m_vm, number);
+    m_vm.SetCallingThread(before);
+    return results;
 }

@@ -14,7 +14,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -24,6 +26,7 @@
 #include "ze_log_util.h"
 #include "ze_object_util.h"
 #include "ze_test_util.h"
+#include "ze_wait.h"
 
 using namespace zetest;
 namespace fs = std::filesystem;
@@ -85,6 +88,30 @@ private:
     pid_t m_Pid = -1;
 };
 
+// Whether some socket of this machine is bound to the UDP port, as the
+// kernel's socket tables tell it (asking does not disturb the socket).
+bool UdpPortBound(int port)
+{
+    char suffix[8];
+    std::snprintf(suffix, sizeof(suffix), ":%04X", port);
+    for (const char* table : {"/proc/net/udp", "/proc/net/udp6"})
+    {
+        std::istringstream lines(ReadFile(table));
+        std::string line;
+        std::getline(lines, line); // the column names
+        while (std::getline(lines, line))
+        {
+            // "sl local_address ...": the local address ends with ":PORT".
+            std::istringstream fields(line);
+            std::string slot, local;
+            fields >> slot >> local;
+            if (local.size() > 5 && local.compare(local.size() - 5, 5, suffix) == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
 int Count(const std::string& text, const std::string& part)
 {
     int n = 0;
@@ -140,7 +167,8 @@ TEST(RemoteOsc, ConsoleGetOverUdpIsAnsweredWithTheDescription)
     const std::string dumped = (project.dir.path() / "dump.txt").string();
     {
         Dump dump(out, dumped);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // oscdump listens before anything is sent to it.
+        ASSERT_TRUE(WaitUntil([&] { return UdpPortBound(out); })) << "oscdump is not listening";
 
         zeConsole console;
         ASSERT_TRUE(console.Init("", project.data.c_str(), zel.c_str(), nullptr, nullptr,
@@ -148,16 +176,14 @@ TEST(RemoteOsc, ConsoleGetOverUdpIsAnsweredWithTheDescription)
         // Frames until the output holds `n` descriptions.
         auto framesUntil = [&](int n)
         {
-            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-            while (std::chrono::steady_clock::now() < end)
-            {
-                console.Interaction();
-                console.Update();
-                if (Count(ReadFile(dumped), "\"consoleget\"") >= n)
-                    return true;
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            }
-            return false;
+            return WaitUntil(
+                [&]
+                {
+                    console.Interaction();
+                    console.Update();
+                    return Count(ReadFile(dumped), "\"consoleget\"") >= n;
+                },
+                kWaitDeadline, std::chrono::milliseconds(20));
         };
         // The description the console publishes once it has started.
         ASSERT_TRUE(framesUntil(1)) << ReadFile(dumped);

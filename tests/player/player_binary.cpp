@@ -5,8 +5,9 @@
 // its screen modes and closing its window ends it.
 //
 // Each run gets a run tree of its own (bin/zelvanplayersdl2/ as the working
-// folder, a copy of the data folder, the built plug-ins) so that the program
-// finds ../../data and ../../plugins as it does when installed.
+// folder, a copy of the data folder with the project, the built plug-ins), as
+// an installed program has; the program itself takes its data and plug-ins
+// folders from beside its own file, whatever folder it is started from.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -59,11 +60,14 @@ public:
         }
     }
 
-    void Start(const std::vector<std::string>& args, const std::string& frames = "")
+    // Starts the program in the run tree's bin/zelvanplayersdl2/, or in the
+    // folder given.
+    void Start(const std::vector<std::string>& args, const std::string& frames = "",
+               const std::string& folder = "")
     {
         const std::string out = work / "out.txt";
         const std::string err = work / "err.txt";
-        const std::string cwd = work / "bin/zelvanplayersdl2";
+        const std::string cwd = folder.empty() ? work / "bin/zelvanplayersdl2" : folder;
         m_pid = fork();
         if (m_pid == 0)
         {
@@ -137,12 +141,7 @@ public:
         // A window of the program may go at any moment: a request about it
         // then fails, which is no reason to end the test.
         XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-        for (int i = 0; i < 50 && m_display == nullptr; i++)
-        {
-            m_display = XOpenDisplay(nullptr);
-            if (m_display == nullptr)
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+        m_display = OpenDisplay();
     }
     ~XConnection()
     {
@@ -355,6 +354,8 @@ TEST(PlayerProgram, DefaultProjectOpensDrawsAndEndsWithZero)
     EXPECT_NE(out.find("ZelvanPlayer, compiled with SDL version 2; libzelvan version: "),
               std::string::npos);
     EXPECT_NE(out.find("screen_width:800 screen_height:600\n"), std::string::npos);
+    // Setting up the windows and reading their buffers' sizes leaves no error.
+    EXPECT_NE(out.find(" stencil:0\nsdl_error?:\n"), std::string::npos) << out;
     EXPECT_NE(out.find(" X Window System\n"), std::string::npos);
     EXPECT_NE(out.find("Measured run: frames: 300 "), std::string::npos) << out;
     EXPECT_EQ(out.find("error couldnt init console"), std::string::npos);
@@ -483,6 +484,20 @@ TEST(PlayerProgram, EscapeCyclesTheModesAndClosingTheWindowEndsWithZero)
     EXPECT_EQ(run.Wait(60), 0) << run.Err();
 }
 
+TEST(PlayerProgram, PresentationStartOpensThePreviewWindowAndClosingItEndsWithZero)
+{
+    XConnection x;
+    ASSERT_NE(x.display(), nullptr);
+    PlayerRun run;
+    run.Start({"-zel", kProject, "-presentationmode", "on"});
+    // The preview window made at start-up has the fixed title " Preview".
+    const Window preview = x.WaitFor(" Preview", run, 60);
+    ASSERT_NE(preview, 0u) << run.Out() << run.Err();
+    EXPECT_EQ(x.Find(std::string(kProject) + " Preview"), 0u);
+    x.Close(preview);
+    EXPECT_EQ(run.Wait(60), 0) << run.Err();
+}
+
 TEST(PlayerProgram, EveryModeStartsAndEnds)
 {
     struct Case
@@ -506,5 +521,36 @@ TEST(PlayerProgram, EveryModeStartsAndEnds)
         EXPECT_EQ(run.Wait(120), 0) << run.Err();
         EXPECT_NE(run.Out().find(c.size), std::string::npos) << run.Out();
         EXPECT_NE(run.Out().find("Measured run: frames: 20 "), std::string::npos);
+        EXPECT_NE(run.Out().find("\nsdl_error?:\n"), std::string::npos) << run.Out();
     }
+}
+
+TEST(PlayerProgram, StartedFromAnotherFolderFindsItsDataAndPlugInsBesideIt)
+{
+    // A working folder with no data or plug-ins two levels up, and the
+    // project named by its absolute path.
+    PlayerRun run;
+    const fs::path away = run.work.path() / "away/deeper/still";
+    fs::create_directories(away);
+    const std::string project = run.work / "data/console.zel";
+    run.Start({project}, "20", away.string());
+    EXPECT_EQ(run.Wait(120), 0) << run.Err();
+    const std::string out = run.Out();
+    EXPECT_NE(out.find("Measured run: frames: 20 "), std::string::npos) << out;
+
+    // Both folders are those beside the program.
+    const fs::path tree =
+        fs::canonical(fs::path(ZE_TEST_PLAYER)).parent_path().parent_path().parent_path();
+    EXPECT_NE(out.find("app data path: " + (tree / "data").string() + " "), std::string::npos)
+        << out;
+    EXPECT_NE(out.find("plugins path: " + (tree / "plugins").string() + "\n"), std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("Directory doesn't exists:"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Cannot open library"), std::string::npos) << out;
+    // The remote control, the status line, the master effect and the
+    // particles are made by their plug-ins.
+    for (const char* object : {"oscreceiver", "oscsender", "debug", "lantern", "plainswarm"})
+        EXPECT_NE(out.find(std::string("loaded params & values for Object: ") + object + " "),
+                  std::string::npos)
+            << object;
 }

@@ -5,11 +5,10 @@
 // without plug-ins; the frame's input is polled before each player frame.
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <functional>
 #include <filesystem>
 #include <regex>
 #include <string>
-#include <thread>
 
 #include <GL/gl.h>
 #include <SDL.h>
@@ -27,6 +26,7 @@
 #include "zeSDL_IODeviceManager.h"
 #include "player/ze_player_shell.h"
 #include "ze_test_util.h"
+#include "ze_wait.h"
 
 using namespace zetest;
 namespace fs = std::filesystem;
@@ -186,19 +186,28 @@ protected:
         return goOn;
     }
 
-    // Frames until the output window measures as expected (the X server
-    // applies moves and sizes in its own time); the last measure.
+    // Frames until done() holds after one, up to the deadline; whether it
+    // held. The X server applies moves, sizes and events in its own time.
+    bool FramesUntil(const std::function<bool()>& done)
+    {
+        return WaitUntil(
+            [&]
+            {
+                Frame();
+                return done();
+            });
+    }
+
+    // Frames until the output window measures as expected; the last measure.
     Geometry FramesUntil(const Geometry& expected)
     {
         Geometry g;
-        for (int i = 0; i < 200; i++)
-        {
-            Frame();
-            g = XWinInfo(XWindowOf(zePlayer().output_window));
-            if (g == expected)
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+        FramesUntil(
+            [&]
+            {
+                g = XWinInfo(XWindowOf(zePlayer().output_window));
+                return g == expected;
+            });
         return g;
     }
 
@@ -239,11 +248,7 @@ TEST_F(PlayerWindows, EscapeCyclesTheFourScreenModesBackToWindowed)
     auto press = [&](int expectedMode)
     {
         ASSERT_EQ(std::system(key.c_str()), 0);
-        for (int i = 0; i < 200 && p.screen_mode != expectedMode; i++)
-        {
-            Frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        FramesUntil([&] { return p.screen_mode == expectedMode; });
         ASSERT_EQ(p.screen_mode, expectedMode);
     };
 
@@ -311,11 +316,7 @@ TEST_F(PlayerWindows, ResizeReachesTheRenderManager)
     const unsigned long output = XWindowOf(p.output_window);
     ASSERT_EQ(std::system(("xdotool windowsize " + std::to_string(output) + " 1024 576").c_str()),
               0);
-    for (int i = 0; i < 200 && p.screen_width != 1024; i++)
-    {
-        Frame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    FramesUntil([&] { return p.screen_width == 1024; });
     EXPECT_EQ(p.screen_width, 1024);
     EXPECT_EQ(p.screen_height, 576);
     EXPECT_EQ(p.render_width, 1024);
@@ -344,15 +345,16 @@ TEST_F(PlayerWindows, PresentationStartShowsTheOutputInThePreview)
     // Whatever the output holds is copied into the preview each frame.
     unsigned long preview = 0;
     unsigned long output = 0;
-    for (int i = 0; i < 100 && (preview != 0x00FF00 || output != 0x00FF00); i++)
-    {
-        glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        Frame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        preview = CentrePixel(p.preview_window);
-        output = CentrePixel(p.output_window);
-    }
+    WaitUntil(
+        [&]
+        {
+            glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            Frame();
+            preview = CentrePixel(p.preview_window);
+            output = CentrePixel(p.output_window);
+            return preview == 0x00FF00 && output == 0x00FF00;
+        });
     EXPECT_EQ(preview, 0x00FF00u);
     EXPECT_EQ(output, 0x00FF00u);
 }
@@ -365,11 +367,7 @@ TEST_F(PlayerWindows, ClosingEitherWindowEndsTheLoop)
     EXPECT_TRUE(Frame());
     SendClose(p.preview_window);
     bool goOn = true;
-    for (int i = 0; i < 200 && goOn; i++)
-    {
-        goOn = Frame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    WaitUntil([&] { return !(goOn = Frame()); });
     EXPECT_FALSE(goOn);
     EXPECT_TRUE(p.devices->m_bPreviewClose);
     EXPECT_FALSE(p.devices->m_bOutputClose);
@@ -378,11 +376,7 @@ TEST_F(PlayerWindows, ClosingEitherWindowEndsTheLoop)
     EXPECT_TRUE(Frame());
     SendClose(p.output_window);
     goOn = true;
-    for (int i = 0; i < 200 && goOn; i++)
-    {
-        goOn = Frame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    WaitUntil([&] { return !(goOn = Frame()); });
     EXPECT_FALSE(goOn);
     EXPECT_TRUE(p.devices->m_bOutputClose);
 }
@@ -397,11 +391,7 @@ TEST_F(PlayerWindows, RestartKeepsTheWindowItsSizeAndTheInput)
         std::system(
             ("xdotool windowsize " + std::to_string(XWindowOf(window)) + " 1024 576").c_str()),
         0);
-    for (int i = 0; i < 200 && p.screen_width != 1024; i++)
-    {
-        Frame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    FramesUntil([&] { return p.screen_width == 1024; });
     ASSERT_EQ(p.screen_width, 1024);
 
     console.ConsoleState().reinit = 1;

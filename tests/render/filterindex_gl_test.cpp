@@ -86,13 +86,7 @@ class FilterIndexTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        // The X server may refuse a connection now and then while it is busy.
-        for (int attempt = 0; attempt < 20 && (ctx == nullptr || !ctx->ok()); attempt++)
-        {
-            if (attempt > 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            ctx = std::make_unique<zetest::GLContext>(256, 256);
-        }
+        ctx = zetest::MakeGLContext(256, 256);
         ASSERT_TRUE(ctx->ok());
         ASSERT_TRUE(zeRenderCaps::InitGLEW());
         std::filesystem::create_directories(data());

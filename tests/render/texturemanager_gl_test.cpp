@@ -129,6 +129,25 @@ TEST_F(TextureManagerTest, LooksTexturesUpByNameAndGLName)
     EXPECT_EQ(nullptr, manager->GetTextureBuffer(0));
 }
 
+TEST_F(TextureManagerTest, ValuesNamingFilesOutsideTheDataFolderAreRefusedByName)
+{
+    // Real files beside the data folder, which a value must not reach.
+    zetest::TempDir outside;
+    ASSERT_TRUE(Save(Pattern(8, 8), FIF_PNG, outside / "pic.png"));
+    zetest::WriteFile(outside / "clip.webm", "not read");
+    const std::string up = "../" + outside.path().filename().string() + "/";
+    LogHas(""); // drops what the set-up logged
+    for (const std::string& name : {up + "pic.png", up + "clip.webm", std::string("../../x.png")})
+    {
+        SCOPED_TRACE(name);
+        zeValue value;
+        value.AddSubValue(name.c_str(), "TXT");
+        EXPECT_EQ(-1, manager->AddTexture(&value));
+        EXPECT_TRUE(LogHas(name)) << "no line names the refused file";
+    }
+    EXPECT_EQ(4u, manager->GetTextureCount());
+}
+
 TEST_F(TextureManagerTest, CreatesTexturesByKind)
 {
     zeTexture* plain = manager->CreateTexture(ZE_TEXTURE_PLAIN, " plain ", ZE_TEXPARAM_2D_DEFAULT);

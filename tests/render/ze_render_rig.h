@@ -45,19 +45,14 @@ public:
     // The managers exist from the start; Start gives them to the resource
     // manager, which deletes them at its Finish.
     // The X server may refuse a connection now and then (EAGAIN while it is
-    // busy accepting): the context is tried a few times.
+    // busy accepting): the context is tried again up to the deadline.
     RenderRig(int width, int height)
         : m_pGL(new zeGLManager()), m_pFB(new zeFBManager()), m_pTextures(new zeTextureManager()),
           m_pRender(new zeRenderManager())
     {
-        for (int attempt = 0; attempt < 20; attempt++)
-        {
-            m_pContext = std::make_unique<zetest::GLContext>(width, height);
-            if (m_pContext->ok())
-                break;
+        m_pContext = zetest::MakeGLContext(width, height);
+        if (!m_pContext->ok())
             m_pContext.reset();
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
     }
     ~RenderRig()
     {

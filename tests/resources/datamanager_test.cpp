@@ -143,6 +143,24 @@ TEST_F(DataManagerTest, AppDataPathFallsBackToTheProgramFolder)
     EXPECT_EQ(S(other.GetAppDataPath()), "/elsewhere/data");
 }
 
+TEST_F(DataManagerTest, DefaultFoldersResolveFromTheProgramFolder)
+{
+    const zeText0 data = zeDataManager::GetDataDir();
+    const zeText0 modules = zeDataManager::GetModulesDir();
+    const fs::path program = fs::path(S(zeFileManager::GetExePath())).parent_path();
+
+    // Relative defaults lie beside the program; absolute ones are kept.
+    zeDataManager::GetDataDir() = "../../data";
+    zeDataManager::GetModulesDir() = "/elsewhere/plugins";
+    zeDataManager::ResolveDefaultFolders();
+    const std::string resolvedData = S(zeDataManager::GetDataDir());
+    const std::string resolvedModules = S(zeDataManager::GetModulesDir());
+    zeDataManager::GetDataDir() = data;
+    zeDataManager::GetModulesDir() = modules;
+    EXPECT_EQ(resolvedData, (program.parent_path().parent_path() / "data").string());
+    EXPECT_EQ(resolvedModules, "/elsewhere/plugins");
+}
+
 TEST_F(DataManagerTest, ScanListsLibrariesByKindFolder)
 {
     Plugins({"effects/blur.so", "effects/blur_d.so", "effects/readme.txt", "effects/wave.so",

@@ -127,7 +127,7 @@ GLint StackDepth(GLenum which)
 }
 
 // Whether another thread can take the process-wide lock (and give it back)
-// within a second.
+// before the deadline.
 bool LockFreeForOthers()
 {
     auto taken = std::make_shared<std::promise<void>>();
@@ -143,7 +143,7 @@ bool LockFreeForOthers()
             }
         })
         .detach();
-    return done.wait_for(std::chrono::seconds(1)) == std::future_status::ready;
+    return done.wait_for(zetest::kWaitDeadline) == std::future_status::ready;
 }
 
 } // namespace

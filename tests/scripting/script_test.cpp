@@ -157,6 +157,42 @@ TEST_F(ScriptBase, MethodsReachTheirClassLevel)
     EXPECT_EQ(obj.Base(), 4);
 }
 
+TEST_F(ScriptBase, MethodsCalledFromCoroutinesAnswerOnTheirStack)
+{
+    Derived obj;
+    obj.InitScript();
+    obj.RegisterFunctions();
+    lua_State* L = zeScript::mvm();
+    const int top = lua_gettop(L);
+    ASSERT_TRUE(Compile(obj,
+                        "function this:Update()\n"
+                        "  local co = coroutine.wrap(function(a)\n"
+                        "    local b = coroutine.yield(self:Sum(a, 3))\n"
+                        "    return self:Twice(b), self:Count(1, 2), self:Name()\n"
+                        "  end)\n"
+                        "  first = co(2)\n"
+                        "  second, count, name = co(10)\n"
+                        "  nested = coroutine.wrap(function()\n"
+                        "    return coroutine.wrap(function() return self:Echo('deep') end)()\n"
+                        "      .. self:Echo('!')\n"
+                        "  end)()\n"
+                        "  after = self:Sum(1, 1)\n"
+                        "end\n"
+                        "atCompile = coroutine.wrap(function() return this:Echo('x') end)()"));
+    EXPECT_EQ(Global("atCompile"), "x");
+    ASSERT_TRUE(obj.SelectScriptFunction("Update"));
+    ASSERT_TRUE(obj.RunSelectedFunction(0));
+    EXPECT_EQ(Global("first"), "5");
+    EXPECT_EQ(Global("second"), "20");
+    EXPECT_EQ(Global("count"), "2");
+    EXPECT_EQ(Global("name"), "derived");
+    EXPECT_EQ(Global("nested"), "deep!");
+    EXPECT_EQ(Global("after"), "2");
+    // The main stack was not touched, and is the one scripts use again.
+    EXPECT_EQ(lua_gettop(L), top);
+    EXPECT_EQ(static_cast<lua_State*>(zeScript::mvm()), L);
+}
+
 TEST_F(ScriptBase, HooksRunWithArgumentsAndResults)
 {
     Scripted obj;
