@@ -15,11 +15,15 @@
 #include "effectplugins/ze_effect_rig.h"
 #include "effects/glowtrace/zeEffectGlowTrace.h"
 #include "media/zeBucketsPool.h"
+#include "media/zeGsGraph.h"
+#include "media/zeLiveSystem.h"
 #include "media/zeVideoFormat.h"
 #include "media/zeVideoManager.h"
 #include "objects/zeEvent.h"
 #include "render/zeTexture.h"
 #include "render/zeTextureManager.h"
+
+#include "media/ze_media_fixtures.h"
 
 namespace
 {
@@ -318,6 +322,95 @@ TEST_F(GlowTrace, CreatesItsTextureOnceAndSaysSo)
     events.Add(kVideoId, 0, -1, 0, 0, 0, &hollow);
     e->Update(&events);
     EXPECT_TRUE(TrailIs(e, {127, 127, 127}));
+}
+
+// The number of trail pixels that are not black.
+int LitPixels(zeEffectGlowTrace* e)
+{
+    int n = 0;
+    for (int y = 0; y < e->GetLightHeight(); y++)
+        for (int x = 0; x < e->GetLightWidth(); x++)
+        {
+            const unsigned char* p = e->GetLightBuffer() + y * e->GetLightPitch() + x * 3;
+            n += (p[0] | p[1] | p[2]) != 0;
+        }
+    return n;
+}
+
+TEST_F(GlowTrace, PaintsATrailFromALiveCamera)
+{
+    // A live test source stands for the camera: a white ball moving over
+    // black. The trail keeps every place the ball went through.
+    zeGsGraph::SetAudioSinkName("fakesink");
+    zeGsGraph::SetCameraSourceName("videotestsrc is-live=true pattern=ball");
+    zeCaptureDevice device("default", "", "", 0, 0, 0, 24, 0, 0);
+    device.SetLabelName("LIVEIN0");
+    zeVideoFormat format;
+    format.m_ColorMode = ZE_COLORMODE_RGB;
+    format.m_Width = 320;
+    format.m_Height = 240;
+    format.m_BitCount = 24;
+    device.SetVideoFormat(format);
+    zeLiveSystem* camera = video->CreateCamera(device);
+    zeGsGraph::SetCameraSourceName("v4l2src");
+    ASSERT_NE(camera, nullptr);
+    ASSERT_NE(camera->GetBucketsPool(), nullptr);
+
+    zeEffectGlowTrace* e = Load("gt", Params({{"interval", "600000"}}));
+    ASSERT_NE(e, nullptr);
+    zeEventList events;
+    std::vector<unsigned char> first;
+    int firstLit = 0;
+    int frames = 0;
+    // Frames as the console runs them: the video manager's update posts the
+    // frame, the effect folds it, the list is purged, the effect is drawn.
+    auto frame = [&]
+    {
+        if (!zetest::WaitFor([&] { return camera->GetBucketsPool()->IsFull(); }, 20000))
+            return false;
+        video->Update(&events);
+        e->Update(&events);
+        e->Update(&events); // a second Update in the same frame folds nothing
+        events.PurgeDeviceEvents();
+        rig.Draw(e);
+        frames++;
+        return true;
+    };
+    ASSERT_TRUE(frame());
+    ASSERT_NE(e->GetLightBuffer(), nullptr);
+    const int w = e->GetLightWidth();
+    const int h = e->GetLightHeight();
+    ASSERT_EQ(w, 320);
+    ASSERT_EQ(h, 240);
+    firstLit = LitPixels(e);
+    EXPECT_GT(firstLit, 20);
+    first.assign(e->GetLightBuffer(), e->GetLightBuffer() + e->GetLightPitch() * h);
+    // A lit pixel of one white frame is half white (191 had the second
+    // Update folded the frame again).
+    int half = 0;
+    for (unsigned char b : first)
+        half += b == 127;
+    EXPECT_GT(half, 0);
+    for (unsigned char b : first)
+        ASSERT_LE(b, 127);
+
+    // The ball moves on; the trail grows and keeps what it had.
+    ASSERT_TRUE(zetest::WaitFor([&] { return frame() && LitPixels(e) > firstLit + 20; }, 30000))
+        << frames << " frames";
+    for (size_t i = 0; i < first.size(); i++)
+        ASSERT_TRUE(first[i] == 0 || e->GetLightBuffer()[i] >= first[i]) << i;
+
+    // The texture shows the trail: read back, it holds the buffer's bytes.
+    zeTexture* texture = e->GetLightTexture();
+    ASSERT_NE(texture, nullptr);
+    std::vector<unsigned char> shown(static_cast<size_t>(w * h * 3));
+    ASSERT_TRUE(texture->GetBuffer(shown.data(), GL_RGB, GL_UNSIGNED_BYTE));
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w * 3; x++)
+            ASSERT_EQ(shown[static_cast<size_t>(y * w * 3 + x)],
+                      e->GetLightBuffer()[y * e->GetLightPitch() + x])
+                << x / 3 << ", " << y;
+    video->Finish();
 }
 
 } // namespace
