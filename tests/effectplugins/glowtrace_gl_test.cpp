@@ -324,6 +324,46 @@ TEST_F(GlowTrace, CreatesItsTextureOnceAndSaysSo)
     EXPECT_TRUE(TrailIs(e, {127, 127, 127}));
 }
 
+TEST_F(GlowTrace, ShowsTheTrailAsOneQuadFirstRowOnTop)
+{
+    using zetest::PixelNear;
+    // Before any frame the quad is drawn in its colour, untextured.
+    zeEffectGlowTrace* e = Load("gt", Params());
+    ASSERT_NE(e, nullptr);
+    rig.Clear(0, 0, 0);
+    rig.Draw(e);
+    EXPECT_TRUE(PixelNear(rig, 32, 32, 255, 255, 255, 8));
+
+    // A frame whose upper half (its first rows) is white: the trail is half
+    // white there, and shown at the top of the window.
+    Frame frame(64, 64, {0, 0, 0});
+    unsigned char* pixels = frame.Bucket().GetBuffer();
+    for (int i = 0; i < 64 * 32 * 3; i++)
+        pixels[i] = 255;
+    Feed(e, frame);
+    rig.Clear(0, 0, 0);
+    rig.Draw(e);
+    EXPECT_TRUE(PixelNear(rig, 32, 56, 127, 127, 127, 8));
+    EXPECT_TRUE(PixelNear(rig, 32, 8, 0, 0, 0, 8));
+
+    // Placed by its parameters: half the width, moved right by a quarter.
+    zeEffectGlowTrace* placed = Load("placed", Params({{"width", "0.5"}, {"translatex", "0.25"}}));
+    ASSERT_NE(placed, nullptr);
+    Feed(placed, frame);
+    rig.Clear(0, 0, 1);
+    rig.Draw(placed);
+    EXPECT_TRUE(PixelNear(rig, 48, 56, 127, 127, 127, 8));
+    EXPECT_TRUE(PixelNear(rig, 16, 56, 0, 0, 255, 8));
+
+    // A negative interval wipes the trail with every frame.
+    zeEffectGlowTrace* wiping = Load("wipe", Params({{"interval", "-1"}}));
+    ASSERT_NE(wiping, nullptr);
+    Feed(wiping, 4, 4, {255, 255, 255});
+    EXPECT_TRUE(TrailIs(wiping, {127, 127, 127}));
+    Feed(wiping, 4, 4, {0, 0, 0});
+    EXPECT_TRUE(TrailIs(wiping, {0, 0, 0}));
+}
+
 // The number of trail pixels that are not black.
 int LitPixels(zeEffectGlowTrace* e)
 {

@@ -361,8 +361,9 @@ void zeEffectGlowTrace::Draw(zeTempo* tempo, zeEffectState* state)
              static_cast<float>(m_Config.Eval(Ref(GT_SCALEY))), 1.0f);
     SetColor(m_Config[Ref(GT_COLOR)], m_Config[Ref(GT_ALPHA)], m_EffectState);
     SetBlending(static_cast<zeBlendingModes>(m_Config.Int(Ref(GT_BLENDING))));
-    if (m_pLightTexture != nullptr)
-        glBindTexture(GL_TEXTURE_2D, m_pLightTexture->GetGLId());
+    // Without a trail yet the quad shows its plain colour, not whatever
+    // texture was bound last.
+    glBindTexture(GL_TEXTURE_2D, m_pLightTexture != nullptr ? m_pLightTexture->GetGLId() : 0);
 
     glBegin(GL_QUADS);
     glTexCoord2f(0.0f, 1.0f);
