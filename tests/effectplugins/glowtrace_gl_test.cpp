@@ -364,6 +364,66 @@ TEST_F(GlowTrace, ShowsTheTrailAsOneQuadFirstRowOnTop)
     EXPECT_TRUE(TrailIs(wiping, {0, 0, 0}));
 }
 
+TEST_F(GlowTrace, FollowsTheFrameSizeAndReleasesWhatItMade)
+{
+    zeEffectGlowTrace* e = Load("gt", Params());
+    ASSERT_NE(e, nullptr);
+    zeTextureManager* textures = rig.Render().Textures();
+    Feed(e, 8, 4, {255, 255, 255});
+    zeTexture* texture = e->GetLightTexture();
+    ASSERT_NE(texture, nullptr);
+    const int id = textures->GetTextureZEId("LIGHTTEXTURE", 0, false);
+    ASSERT_GE(id, 0);
+    zetest::TakeLog();
+
+    // Every change of width or height, larger or smaller, gives a new empty
+    // trail of the frame's size; rows packed or padded to 4 bytes alike.
+    struct Size
+    {
+        int w, h;
+        bool padded;
+    };
+    for (Size size : {Size{16, 8, false}, Size{8, 16, false}, Size{4, 4, false}, Size{6, 4, true},
+                      Size{5, 4, false}, Size{64, 48, false}})
+    {
+        SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+        Frame frame(size.w, size.h, {200, 250, 100}, size.padded);
+        Feed(e, frame);
+        EXPECT_EQ(e->GetLightWidth(), size.w);
+        EXPECT_EQ(e->GetLightHeight(), size.h);
+        EXPECT_TRUE(TrailIs(e, {100, 125, 50}));
+        const std::string built =
+            " Building LIGHTTEXTURE:" + std::to_string(size.w) + "X" + std::to_string(size.h);
+        EXPECT_TRUE(zetest::LoggedExactly(zetest::TakeLog(), built));
+        EXPECT_EQ(e->GetLightTexture(), texture);
+    }
+    // A bucket too small for its frame size is refused, the trail kept.
+    Frame small(4, 4, {255, 255, 255});
+    small.Sample().m_VideoFormat.m_Width = 64;
+    Feed(e, small);
+    EXPECT_EQ(e->GetLightWidth(), 64);
+    EXPECT_TRUE(TrailIs(e, {100, 125, 50}));
+    EXPECT_TRUE(zetest::Logged(zetest::TakeLog(), " Frame too small for 64X4"));
+
+    // A second Init releases trail and texture: the texture manager's slot
+    // is empty, and the next frame makes new ones.
+    ASSERT_TRUE(e->Init());
+    EXPECT_EQ(e->GetLightTexture(), nullptr);
+    EXPECT_EQ(e->GetLightBuffer(), nullptr);
+    EXPECT_EQ(textures->GetTexture(static_cast<unsigned int>(id)), nullptr);
+    Feed(e, 8, 4, {255, 255, 255});
+    ASSERT_NE(e->GetLightTexture(), nullptr);
+    EXPECT_TRUE(TrailIs(e, {127, 127, 127}));
+    const int second = textures->GetTextureZEId("LIGHTTEXTURE", 0, false);
+    ASSERT_GE(second, 0);
+
+    // Finish releases them too; a second Finish finds nothing.
+    EXPECT_TRUE(e->Finish());
+    EXPECT_EQ(e->GetLightBuffer(), nullptr);
+    EXPECT_EQ(textures->GetTexture(static_cast<unsigned int>(second)), nullptr);
+    EXPECT_TRUE(e->Finish());
+}
+
 // The number of trail pixels that are not black.
 int LitPixels(zeEffectGlowTrace* e)
 {
