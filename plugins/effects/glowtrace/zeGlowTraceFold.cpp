@@ -22,6 +22,11 @@ void zeGlowTraceFold::Run(const unsigned char* frame, long framePitch, unsigned 
                           long trailPitch, int width, int height) const
 {
     const int litFrom = m_LitFrom;
+    // A keep factor of 1 leaves unlit pixels as they are: only lit ones
+    // are written.
+    bool identity = true;
+    for (int a = 0; a < 256 && identity; a++)
+        identity = m_FadedByte[a] == a;
     for (int j = 0; j < height; j++)
     {
         const unsigned char* s = frame + j * framePitch;
@@ -41,7 +46,7 @@ void zeGlowTraceFold::Run(const unsigned char* frame, long framePitch, unsigned 
                     a[k] = zeGlowTraceByte(
                         static_cast<float>((s[k] + static_cast<double>(m_Faded[a[k]])) * 0.5));
             }
-            else
+            else if (!identity)
             {
                 a[0] = m_FadedByte[a[0]];
                 a[1] = m_FadedByte[a[1]];
