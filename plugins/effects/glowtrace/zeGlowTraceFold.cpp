@@ -33,6 +33,21 @@ void zeGlowTraceFold::Run(const unsigned char* frame, long framePitch, unsigned 
         unsigned char* a = trail + j * trailPitch;
         for (int i = 0; i < width; i++, s += 3, a += 3)
         {
+            // With a trail that keeps fully, runs of 16 pixels without a
+            // lit byte are passed over at once.
+            if (identity && (i & 15) == 0 && i + 16 <= width)
+            {
+                int run = 0;
+                for (int b = 0; b < 48; b++)
+                    run = s[b] > run ? s[b] : run;
+                if (run < litFrom)
+                {
+                    i += 15;
+                    s += 45;
+                    a += 45;
+                    continue;
+                }
+            }
             int m = s[2];
             if (s[1] > m)
                 m = s[1];
