@@ -21,6 +21,7 @@
 #include "foundation/zeCommon.h"
 #include "foundation/zeFile.h"
 #include "foundation/zeTimer.h"
+#include "media/zeGsGraph.h"
 #include "objects/zeEvent.h"
 #include "render/zeDisplay.h"
 #include "render/zeGLManager.h"
@@ -860,6 +861,16 @@ int PlayerMain(int argc, char** argv)
         }
 #endif
     }
+
+    // The cameras' source: a GStreamer source description in
+    // ZELVAN_CAMERA_SOURCE (e.g. "videotestsrc is-live=true pattern=ball")
+    // stands in for the capture devices, for trying a project without one.
+    if (const char* source = std::getenv("ZELVAN_CAMERA_SOURCE"))
+        if (*source != '\0')
+        {
+            std::cout << "Camera source: " << source << std::endl;
+            zeGsGraph::SetCameraSourceName(source);
+        }
 
     // 16, 17.
     int result = 0;

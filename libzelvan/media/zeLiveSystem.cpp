@@ -51,6 +51,9 @@ void zeLiveSystem::Finish()
     }
     delete m_pBucketsPool;
     m_pBucketsPool = nullptr;
+    // A sample event still on a list finds no bucket in the posted sample.
+    m_PostedSample.m_pSampleBuffer = nullptr;
+    m_bPostedPending = false;
     delete m_pVideoSample;
     m_pVideoSample = nullptr;
     m_BuiltWidth = 0;

@@ -8,12 +8,12 @@
 #include "foundation/zeAbstract.h"
 #include "foundation/zeArrays.h"
 #include "media/zeCaptureDevice.h"
+#include "media/zeVideoFormat.h"
 
 class zeBucketsPool;
 class zeTexture;
 class zeVideoFramework;
 class zeVideoGraph;
-class zeVideoSample;
 
 enum zeLiveSystemType : int
 {
@@ -54,6 +54,13 @@ public:
     // The frame size the texture was last built for (0 before).
     int m_BuiltWidth = 0;
     int m_BuiltHeight = 0;
+
+    // The frame the video manager last posted as a sample event (its buffer
+    // pointer the pool's retrieved bucket), whether that bucket is still
+    // held for the event, and how many frames were posted.
+    zeVideoSample m_PostedSample;
+    bool m_bPostedPending = false;
+    int32_t m_PostedFrames = 0;
 
 private:
     zeLiveSystemType m_Type;

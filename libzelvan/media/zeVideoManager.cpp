@@ -452,6 +452,18 @@ void zeVideoManager::Update(zeEventList* events)
     if (m_bAutoReconnect)
         m_pLiveSystems->UpdateLiveSystems();
 
+    // The frames posted by the previous Update are released.
+    for (int c = 0; c < static_cast<int>(m_pLiveSystems->Count()); c++)
+    {
+        zeLiveSystem* camera = m_pLiveSystems->Get(c);
+        if (camera == nullptr || !camera->m_bPostedPending)
+            continue;
+        camera->m_bPostedPending = false;
+        camera->m_PostedSample.m_pSampleBuffer = nullptr;
+        if (camera->GetBucketsPool() != nullptr)
+            camera->GetBucketsPool()->DestroyRetreivedBucket();
+    }
+
     // Events addressed to the manager are taken off the list. Their
     // payload is not the manager's to free: only the camera's retrieved
     // frame is released.
@@ -489,6 +501,7 @@ void zeVideoManager::Update(zeEventList* events)
         zeVideoSample* sample = new zeVideoSample(format, bucket);
         graph->GetState();
         zeTexture* texture = camera->GetTexture();
+        bool swapped = false;
         if (texture != nullptr && format.m_Width > 0 && format.m_Height > 0)
         {
             // Rebuilt only when the frame's size changes (both sides compared),
@@ -511,6 +524,7 @@ void zeVideoManager::Update(zeEventList* events)
                 if (format.m_BitCount >= 1 && format.m_BitCount <= 64 && format.m_RedMask == 0xFF &&
                     format.m_BufferSize != 0 && pixel >= 3)
                 {
+                    swapped = true;
                     // Red and blue change places, row by row within the
                     // frame's bytes.
                     const long limit = std::min(static_cast<long>(format.m_BufferSize), available);
@@ -543,7 +557,26 @@ void zeVideoManager::Update(zeEventList* events)
                              " texture not used in any circular video buffers.");
         }
         delete sample;
-        pool->DestroyRetreivedBucket();
+        // The new frame goes on the list as a sample event for the effects
+        // that take live frames: the camera's own sample, its buffer pointer
+        // the bucket, which stays held until the next Update. Its bytes are
+        // red first whatever the source's order (swapped above).
+        if (events != nullptr && camera->GetVideoSample() != nullptr && format.m_Width > 0 &&
+            format.m_Height > 0)
+        {
+            zeVideoFormat posted = format;
+            if (swapped)
+            {
+                posted.m_RedMask = 0xFF0000;
+                posted.m_BlueMask = 0x0000FF;
+            }
+            camera->m_PostedSample.SetVideoSample(posted, bucket);
+            camera->m_bPostedPending = true;
+            camera->m_PostedFrames++;
+            events->Add(GetId(), c, -1, camera->m_PostedFrames, 0, 0, &camera->m_PostedSample);
+        }
+        else
+            pool->DestroyRetreivedBucket();
     }
 
     for (int i = 0; i < static_cast<int>(m_VideoBufferPaths.Count()); i++)

@@ -4,7 +4,11 @@
 // buffers that record camera textures and the video buffer paths that load
 // folders of pictures. Init builds them from the manager's configuration;
 // Update, once per frame, moves the oldest queued frame of every camera into
-// its texture and its circular buffers and advances the folder loads.
+// its texture and its circular buffers, posts it on the event list as a
+// sample event (device id the manager's id, code the camera's index, value 0
+// -1, value 1 the camera's frame count, pointer the camera's posted
+// zeVideoSample whose buffer pointer is the frame's zeBucket; the bucket is
+// held until the next Update) and advances the folder loads.
 #pragma once
 
 #include "foundation/zeArrays.h"

@@ -262,9 +262,21 @@ TEST_F(VideoManagerTest, ACameraFillsLivein0AndItsCircularBuffer)
     events.Add(40, 5, 0, nullptr);
     events.Add(41, 0, 0, nullptr);
     video->Update(&events);
-    EXPECT_EQ(events.Count(), 1);
+    // The frame is posted as a sample event; its bucket is held until the
+    // next Update.
+    ASSERT_EQ(events.Count(), 2);
     EXPECT_EQ(events.First()->m_iDeviceId, 41);
-    EXPECT_EQ(video->GetPointer(0), nullptr);
+    zeEvent* posted = events.First()->m_pNext;
+    EXPECT_EQ(posted->m_iDeviceId, 40);
+    EXPECT_EQ(posted->m_iDeviceCode, 0);
+    EXPECT_EQ(posted->m_iReserved0, -1);
+    EXPECT_EQ(posted->m_iReserved1, 1);
+    auto* sample = static_cast<zeVideoSample*>(posted->m_pPointer);
+    ASSERT_NE(sample, nullptr);
+    EXPECT_EQ(sample->m_pSampleBuffer, pool->RetreivedBucket());
+    EXPECT_EQ(sample->m_VideoFormat.m_Width, 320);
+    EXPECT_EQ(sample->m_VideoFormat.m_RedMask, 0xFF0000);
+    EXPECT_NE(video->GetPointer(0), nullptr);
     EXPECT_NE(livein0->GetGLId(), 0u);
     EXPECT_EQ(livein0->GetWidth(), 320u);
     EXPECT_TRUE(All(livein0, kRed));
@@ -274,6 +286,9 @@ TEST_F(VideoManagerTest, ACameraFillsLivein0AndItsCircularBuffer)
     {
         ASSERT_TRUE(zetest::WaitFor([&] { return pool->IsFull(); }, 10000));
         video->Update(&events);
+        // The previous frame's event went, the new one is there.
+        EXPECT_EQ(events.Count(), 2);
+        EXPECT_EQ(events.First()->m_pNext->m_iReserved1, 2 + i);
     }
     EXPECT_EQ(ring->GetRecordPosition(), 1);
     for (unsigned int back = 0; back < 3; back++)
@@ -291,7 +306,7 @@ TEST_F(VideoManagerTest, ACameraFillsLivein0AndItsCircularBuffer)
     video->SetId(-1);
     events.Add(-1, 0, 0, nullptr);
     video->Update(&events);
-    EXPECT_EQ(events.Count(), 2);
+    EXPECT_EQ(events.Count(), 3);
     EXPECT_TRUE(video->Finish());
     EXPECT_TRUE(video->Finish());
     EXPECT_EQ(video->GetCameraCount(), 0);
