@@ -80,6 +80,13 @@ zeZelvanObject* zeConductorConsole::GetObjectByIdx(int id)
     return zeConsole::GetObjectByIdx(id);
 }
 
+void zeConductorConsole::Error(const zeText0& text)
+{
+    if (zeAbstract::ZEDebug2 != nullptr)
+        zeAbstract::ZEDebug2->Log(zeText0("Error! ") + text);
+    LogError(text);
+}
+
 long zeConductorConsole::GetTicks()
 {
     return static_cast<long>(m_Ticks);

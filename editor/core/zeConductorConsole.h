@@ -40,6 +40,9 @@ public:
     bool Finish() override;
     void Draw() override;
     zeZelvanObject* GetObjectByIdx(int id) override;
+    // The console's own errors go to the editor's error log at once (and to
+    // the log file).
+    void Error(const zeText0& text) override;
     long GetTicks() override;
     void GLSwapBuffers() override;
     void GUIYield() override;

@@ -140,7 +140,10 @@ bool zeConductorCore::Init()
     if (!zeFileManager::DirectoryExists(folder))
     {
         Print(zeText0("directory doesn't exists") + folder);
-        if (zeFileManager::CreateDirectory(folder))
+        // Missing parents too (a fresh account may lack them).
+        std::error_code error;
+        std::filesystem::create_directories(static_cast<const char*>(folder), error);
+        if (zeFileManager::DirectoryExists(folder))
             Print("directory creation success.");
         else
         {

@@ -1,0 +1,132 @@
+// The editor core: its settings file, the scan of the plug-in folders and the
+// routing of requests with and without a console and a main window.
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "config/zeConfig.h"
+#include "config/zeParam.h"
+#include "ze_editor_rig.h"
+
+using namespace zetest;
+namespace fs = std::filesystem;
+
+::testing::Environment* const s_Wx = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
+
+TEST(ConductorCore, FirstStartWritesTheNineSettingsAndLaterStartsLoadThem)
+{
+    TempDir dir;
+    const std::string settings = (dir.path() / "user" / "Zelvan Conductor").string();
+    zeConductorCore core;
+    core.SetPaths("/opt/zelvan/bin", settings.c_str(), "../../plugins", "../../data");
+    TakeLog();
+    ASSERT_TRUE(core.Init());
+    EXPECT_FALSE(Logged(TakeLog(), "not found."));
+    const std::string file = settings + "/conductor.gze";
+    ASSERT_TRUE(fs::exists(file));
+
+    zeConfig saved;
+    ASSERT_EQ(saved.LoadConfig(file.c_str()), 0);
+    ASSERT_EQ(saved.GetParamsCount(), 9);
+    EXPECT_STREQ(saved.GetObjectName(), "zelvanconductor");
+    EXPECT_STREQ(saved.GetObjectClass(), "zelvanguicore");
+    EXPECT_STREQ(saved.GetValue("installationpath", 0).GetSubValue(0).Text(), "/opt/zelvan/bin");
+    for (const char* name : {"configurationpath", "pluginspath", "lastprojects", "openfiles",
+                             "autosave", "executions", "splashscreen", "3dlogo"})
+        EXPECT_GE(saved.GetParamIndex(name), 0) << name;
+
+    // A file that lacks parameters loads; the loader adds them from the
+    // definition, and the file is not rewritten.
+    WriteFile(file, ConfigFile("zelvanconductor",
+                               Param("installationpath", "TEXT", Val({"/elsewhere"}))));
+    const auto written = fs::last_write_time(file);
+    zeConductorCore again;
+    again.SetPaths("/opt/zelvan/bin", settings.c_str(), "../../plugins", "../../data");
+    ASSERT_TRUE(again.Init());
+    EXPECT_FALSE(Logged(TakeLog(), "not found."));
+    EXPECT_STREQ(again.GetConfig().GetValue("installationpath", 0).GetSubValue(0).Text(),
+                 "/elsewhere");
+    EXPECT_EQ(fs::last_write_time(file), written);
+}
+
+TEST(ConductorCore, PluginScanListsTheModulesOfEachKindFolder)
+{
+    TempDir dir;
+    const fs::path root = dir.path() / "plugins";
+    for (const char* kind : {"preeffects", "posteffects", "iodevices", "resources", "mastereffects",
+                             "iodevices/nested"})
+        fs::create_directories(root / kind);
+    for (const char* name :
+         {"alpha.so", "alpha_d.so", "notes.txt", "GAMMA.SO", "libbeta.so.1", "nested/inner.so"})
+        WriteFile((root / "iodevices" / name).string(), "x");
+    WriteFile((root / "mastereffects" / "lantern.so").string(), "x");
+    WriteFile((root / "preeffects" / "erase.so").string(), "x");
+
+    EditorRig editor;
+    editor.core->SetPaths("/bin", "/cfg", root.string().c_str(), "/data");
+    for (int round = 0; round < 2; round++)
+    {
+        zeApplicationDescriptor app = editor.frame->GetApplicationDescriptor();
+        EXPECT_TRUE(app.IsValid());
+        std::vector<std::string> found;
+        for (int i = 0; i < static_cast<int>(app.m_PluginDefinitions.Count()); i++)
+        {
+            const zePluginDefinition& p = app.m_PluginDefinitions[i];
+            found.push_back(std::string(p.GetName()) + ":" + std::to_string(p.GetType()) + ":" +
+                            std::string(p.GetFullPath()));
+        }
+        EXPECT_EQ(found,
+                  (std::vector<std::string>{
+                      "erase:1:" + (root / "preeffects" / "erase.so").string(), "scene:0:",
+                      "sequence:0:", "alpha:4:" + (root / "iodevices" / "alpha.so").string()}));
+    }
+    // No effects folder: the built-in effects only, and one error line each
+    // time the folder is missing.
+    EXPECT_NE(
+        editor.Errors().find("Directory doesn\xC2\xB4t exists:" + (root / "effects").string()),
+        std::string::npos);
+}
+
+TEST(ConductorCore, RoutingWithoutConsoleOrWindowAnswersTheFallbacks)
+{
+    zeConductorCore core;
+    zeZobDescriptor zob;
+    EXPECT_EQ(core.GetParameterDescriptors(zob).Count(), 2u);
+    EXPECT_EQ(core.GetValueDescriptors(zeParameterDescriptor()).Count(), 2u);
+    EXPECT_EQ(core.GetZobDescriptors().Count(), 0u);
+    EXPECT_EQ(core.GetResourceDescriptors(7).Count(), 0u);
+    EXPECT_EQ(core.NewProject(zeProjectDescriptor()), ZE_CONDUCTOR_STATUS_ERROR);
+    EXPECT_EQ(core.ValueUpdated(zeValueDescriptor()), ZE_CONDUCTOR_STATUS_ERROR);
+    EXPECT_EQ(core.CloseAll(), ZE_CONDUCTOR_STATUS_ERROR);
+    EXPECT_EQ(core.GetHandle(), nullptr);
+    EXPECT_STREQ(core.GetProject().m_FileName, "dummy");
+    for (int status :
+         {core.Reserved4(), core.ZobSelected(zob), core.SetPreset(zePresetDescriptor()),
+          core.DeletePreconfig(zob, zePreconfigDescriptor())})
+        EXPECT_EQ(status, ZE_CONDUCTOR_STATUS_UNHANDLED);
+    for (int status : {core.Reserved2(), core.SaveAll(), core.ReloadZob(zob),
+                       core.NewParameter(zeParameterDescriptor()), core.ExportProject()})
+        EXPECT_EQ(status, ZE_CONDUCTOR_STATUS_OK);
+    EXPECT_FALSE(core.GetParameter(zeParameterDescriptor()).IsValid());
+}
+
+TEST(ConductorCore, MessageBoxesGoThroughThePromptAndCloseAppForgetsTheWindow)
+{
+    EditorRig editor;
+    editor.prompts.answers = {wxYES, wxNO, wxCANCEL};
+    EXPECT_TRUE(editor.frame->ConfirmMessage("Save?") == false);
+    EXPECT_TRUE(editor.core->ConfirmMessage("Save?"));
+    EXPECT_FALSE(editor.core->ConfirmMessage("Save?"));
+    EXPECT_FALSE(editor.core->ConfirmMessage("Save?"));
+    editor.frame->ErrorMessage("bad");
+    EXPECT_EQ(editor.prompts.asked, (std::vector<std::string>{"Confirm: Save?", "Confirm: Save?",
+                                                              "Confirm: Save?", "Error!: bad"}));
+
+    // A notification the window confirms is passed back; one the window
+    // refuses is logged.
+    EXPECT_EQ(editor.frame->NewProject(zeProjectDescriptor()), ZE_CONDUCTOR_STATUS_ERROR);
+    EXPECT_NE(editor.LogText().find("Creating project:"), std::string::npos);
+    EXPECT_EQ(editor.core->CloseApp(), ZE_CONDUCTOR_STATUS_OK);
+    EXPECT_EQ(editor.core->CloseAll(), ZE_CONDUCTOR_STATUS_ERROR);
+    EXPECT_EQ(editor.core->ValueUpdated(zeValueDescriptor()), ZE_CONDUCTOR_STATUS_ERROR);
+}
