@@ -4,6 +4,8 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <iostream>
+
 #include <wx/app.h>
 #include <wx/filefn.h>
 
@@ -29,7 +31,7 @@ wxBEGIN_EVENT_TABLE(zeConductorConsole, wxEvtHandler)
 
 zeConductorConsole::zeConductorConsole()
     : m_Ticks(0), m_bAutoplayFirstStep(false), m_bAutoplaySecondStep(false),
-      m_pConductorCore(nullptr), m_pLentResources(nullptr)
+      m_bFirstStepReported(false), m_pConductorCore(nullptr), m_pLentResources(nullptr)
 {
 }
 
@@ -147,6 +149,14 @@ int zeConductorConsole::ConsoleLoop()
     Update();
     Draw();
     ForwardLog();
+    if (!m_bFirstStepReported)
+    {
+        m_bFirstStepReported = true;
+        const zeText0 line =
+            zeText0("zeConductorConsole::ConsoleLoop > running ") + m_ProjectDescriptor.m_FullPath;
+        std::cout << static_cast<const char*>(line) << std::endl;
+        Log(line);
+    }
     if (m_bAutoplaySecondStep && zeGetTicks() > 2999)
     {
         if (m_pConductorCore != nullptr)
@@ -285,6 +295,7 @@ int zeConductorConsole::OpenProject(const zeProjectDescriptor& project)
     }
 
     m_bAutoplayFirstStep = false;
+    m_bFirstStepReported = false;
     const zeText0 mode = m_Config.GetParam("outputmode").GetValue(-1).GetSubValue(0).Text();
     if (mode == "AUTOPLAY")
     {

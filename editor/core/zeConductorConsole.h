@@ -112,6 +112,8 @@ private:
     unsigned long m_Ticks;
     bool m_bAutoplayFirstStep;
     bool m_bAutoplaySecondStep;
+    // Whether the open project's first loop step was reported.
+    bool m_bFirstStepReported;
     zeConductorCore* m_pConductorCore;
     zeProjectDescriptor m_ProjectDescriptor;
     wxTimer m_Timer;

@@ -3,6 +3,10 @@
 // timer loop and its log forwarding; parameters and values; adding,
 // duplicating, moving, deleting and importing objects.
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -258,4 +262,64 @@ TEST_F(ConductorConsole, ImportAsksBeforeReplacingTheProjectsFile)
     WriteFile(bad, ConfigFile("../../evil", ""));
     EXPECT_EQ(frame->ImportZob(bad.c_str()), ZE_CONDUCTOR_STATUS_ERROR);
     EXPECT_FALSE(fs::exists(data + "/stranger.cfg"));
+}
+
+namespace
+{
+
+// Whether this process can bind the UDP port (nobody else holds it).
+bool PortFree(int port)
+{
+    const int s = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_ANY);
+    const bool free = bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    close(s);
+    return free;
+}
+
+// A port the system hands out, free again on return.
+int EphemeralPort()
+{
+    const int s = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
+    close(s);
+    return ntohs(address.sin_port);
+}
+
+} // namespace
+
+// The system's own OSC receiver: deleting it frees its port, and a receiver
+// added again takes the same port.
+TEST_F(ConductorConsole, DeletedReceiverFreesItsPortForANewOne)
+{
+    zeDataManager::GetModulesDir() = (std::string(ZE_TEST_RUN_DIR) + "/plugins").c_str();
+    const int port = EphemeralPort();
+    const std::string value = "<VAL>" + D(std::to_string(port), "INT") + "</VAL>";
+    WriteConfig("apiin",
+                ConfigFile("oscreceiver", Param("hosts", "TEXT",
+                                                "<VAL>" + D("127.0.0.1") +
+                                                    D(std::to_string(port), "INT") + "</VAL>") +
+                                              Param("port", "NUM", value)));
+    lists.clear();
+    lists["devices"] = {{"oscreceiver", "apiin", "zelvanapioscin"}};
+    WriteProject();
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(Pump([&]() { return !PortFree(port); }));
+
+    EXPECT_EQ(frame->DeleteZob(Zob("zelvanapioscin")), ZE_CONDUCTOR_STATUS_OK);
+    EXPECT_TRUE(Pump([&]() { return PortFree(port); }));
+    EXPECT_TRUE(Entries("devices").empty() ||
+                Entries("devices") == std::vector<std::string>{"zelvanapioscout"});
+
+    EXPECT_EQ(frame->NewZob(NewDescriptor("oscreceiver", "apiin", ZE_ZOB_IODEVICE)),
+              ZE_CONDUCTOR_STATUS_OK);
+    EXPECT_TRUE(Pump([&]() { return !PortFree(port); }));
 }
