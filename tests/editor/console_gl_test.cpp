@@ -323,3 +323,45 @@ TEST_F(ConductorConsole, DeletedReceiverFreesItsPortForANewOne)
               ZE_CONDUCTOR_STATUS_OK);
     EXPECT_TRUE(Pump([&]() { return !PortFree(port); }));
 }
+
+TEST_F(ConductorConsole, SavingUnderANewNameKeepsThePluginAndItsClass)
+{
+    ASSERT_TRUE(Open());
+    zeZobDescriptor zob = Zob("e2");
+    zob.m_ZobDefinition.SetConfigName("renamed");
+    zob.m_ZobDefinition.SetName("someotherplugin");
+    EXPECT_EQ(frame->SaveZob(zob), ZE_CONDUCTOR_STATUS_OK);
+    zeConfig saved;
+    ASSERT_EQ(saved.LoadConfig((data + "/renamed.cfg").c_str()), 0);
+    EXPECT_STREQ(saved.GetObjectName(), "consoletesteffect");
+    EXPECT_STREQ(Zob("e2").m_ZobDefinition.GetName(), "consoletesteffect");
+    zeConfig projectFile;
+    ASSERT_EQ(projectFile.LoadConfig(project.c_str()), 0);
+    const int p = projectFile.GetParamIndex("effect");
+    EXPECT_STREQ(projectFile.GetValue(p, 1).GetSubValue(1).Text(), "renamed");
+
+    // A name outside the data folder is refused.
+    zob.m_ZobDefinition.SetConfigName("../escaped");
+    EXPECT_EQ(frame->SaveZob(zob), ZE_CONDUCTOR_STATUS_ERROR);
+    EXPECT_FALSE(fs::exists(dir.path() / "escaped.cfg"));
+}
+
+TEST_F(ConductorConsole, NoLoopStepRunsWhileAMessageBoxIsUp)
+{
+    ASSERT_TRUE(Open());
+    bool forwardedDuringBox = true;
+    zeSetConductorPromptAnswerer(
+        [&](const wxString&, const wxString&, long)
+        {
+            // The toolkit goes on dispatching (the timer fires) while the
+            // box is up, as a real modal box does.
+            zeAbstract::ZEDebug2->Push("line during the box");
+            Pump([]() { return false; }, 0.5);
+            forwardedDuringBox = LogText().find("line during the box") != std::string::npos;
+            return static_cast<int>(wxOK);
+        });
+    frame->ShowMessage("wait");
+    EXPECT_FALSE(forwardedDuringBox);
+    EXPECT_TRUE(
+        Pump([this]() { return LogText().find("line during the box") != std::string::npos; }));
+}
