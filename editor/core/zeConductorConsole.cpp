@@ -278,19 +278,31 @@ int zeConductorConsole::OpenProject(const zeProjectDescriptor& project)
     if (m_pConductorCore != nullptr)
         m_pConductorCore->ProjectUpdated(m_ProjectDescriptor);
 
-    // Every current value of the effects, for the windows that show them.
+    // Every current value of the effects, for the windows that show them:
+    // one descriptor per object, refilled for each of its parameters.
     zeZobDescriptors zobs = GetZobDescriptors();
     for (int z = 0; z < static_cast<int>(zobs.Count()); z++)
     {
         const zeZelvanObjectType type = zobs[z].m_ZobDefinition.GetType();
         if (type == ZE_ZOB_IODEVICE || type == ZE_ZOB_RESOURCE || type == ZE_ZOB_CONSOLE)
             continue;
-        zeParameterDescriptors params = GetParameterDescriptors(zobs[z]);
-        for (int p = 0; p < static_cast<int>(params.Count()); p++)
+        zeZelvanObject* object = GetObject(zobs[z]);
+        if (object == nullptr || !object->GetConfig().IsConfigLoaded())
+            continue;
+        zeConfig& config = object->GetConfig();
+        zeValueDescriptor value;
+        value.m_ParameterDescriptor.m_ZobDescriptor = zobs[z];
+        for (int i = 0; i < config.GetParamsCount(); i++)
         {
-            zeValueDescriptor value(params[p], params[p].m_ParamDefinition.GetIndex(),
-                                    params[p].m_ValueIndex);
-            ValueUpdated(GetValue(value));
+            zeParam& param = config.GetParam(i);
+            zeParameterDescriptor& parameter = value.m_ParameterDescriptor;
+            parameter.m_ParamDefinition = param.GetParamDefinition();
+            parameter.m_ParamDefinition.SetIndex(i);
+            parameter.m_ValueIndex = param.GetIndexValue();
+            value.m_ParamIndex = i;
+            value.m_ValueIndex = parameter.m_ValueIndex;
+            value.m_Value = param.GetValue(value.m_ValueIndex);
+            ValueUpdated(value);
         }
     }
 
