@@ -73,7 +73,7 @@ private:
 zeConductorFrame::zeConductorFrame(const wxString& title)
     : wxFrame(nullptr, wxID_ANY, title, wxDefaultPosition, wxSize(800, 600)), m_pCore(nullptr),
       m_pCanvas(nullptr), m_pContext(nullptr), m_pLog(nullptr), m_ProjectUpdates(0),
-      m_ValueUpdates(0)
+      m_ValueUpdates(0), m_OutputSwitches(0)
 {
     wxGLAttributes attributes;
     attributes.PlatformDefaults().RGBA().DoubleBuffer().Depth(24).EndList();
@@ -181,6 +181,9 @@ int zeConductorFrame::FocusOutput()
 
 int zeConductorFrame::ExternalOutput()
 {
+    // The separate output window comes with the full main window; the
+    // preview stays the output here.
+    m_OutputSwitches++;
     return ZE_CONDUCTOR_STATUS_OK;
 }
 

@@ -61,6 +61,9 @@ public:
     const zeProjectDescriptor& GetShownProject() const { return m_ShownProject; }
     int GetProjectUpdates() const { return m_ProjectUpdates; }
     int GetValueUpdates() const { return m_ValueUpdates; }
+    // How often the output was asked to move between preview and output
+    // window.
+    int GetOutputSwitches() const { return m_OutputSwitches; }
 
 private:
     void OnClose(wxCloseEvent& event);
@@ -74,6 +77,7 @@ private:
     zeProjectDescriptor m_ShownProject;
     int m_ProjectUpdates;
     int m_ValueUpdates;
+    int m_OutputSwitches;
 };
 
 #endif

@@ -7,6 +7,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <GL/gl.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,7 +17,10 @@
 #include "config/zeParam.h"
 #include "foundation/zeDebug.h"
 #include "resources/zeDataManager.h"
+#include "foundation/zeTimer.h"
+#include "render/zeRenderManager.h"
 #include "resources/zeEffect.h"
+#include "resources/zeResourceManager.h"
 #include "ze_editor_rig.h"
 
 using namespace zetest;
@@ -364,4 +369,154 @@ TEST_F(ConductorConsole, NoLoopStepRunsWhileAMessageBoxIsUp)
     EXPECT_FALSE(forwardedDuringBox);
     EXPECT_TRUE(
         Pump([this]() { return LogText().find("line during the box") != std::string::npos; }));
+}
+
+namespace
+{
+
+// Records the notices the console sends, in order.
+class Recorder : public zeIConductorActions
+{
+public:
+    int EditParameter(zeParameterDescriptor p) override
+    {
+        seen.push_back("EditParameter " + std::to_string(p.m_ParamDefinition.GetIndex()));
+        return 1;
+    }
+    int EditValue(zeValueDescriptor v) override
+    {
+        seen.push_back("EditValue " + std::to_string(v.m_ParamIndex) + "/" +
+                       std::to_string(v.m_ValueIndex));
+        return 1;
+    }
+    int ParameterUpdated(zeParameterDescriptor p) override
+    {
+        seen.push_back("ParameterUpdated " + std::to_string(p.m_ParamDefinition.GetIndex()) + " " +
+                       std::to_string(p.m_ValueIndex));
+        return 1;
+    }
+    int ZobUpdated(zeZobDescriptor z) override
+    {
+        seen.push_back("ZobUpdated " + std::to_string(z.m_EffectState.alpha));
+        return 1;
+    }
+    void LogError(const zeText0& text) override { seen.push_back(static_cast<const char*>(text)); }
+    std::vector<std::string> seen;
+};
+
+} // namespace
+
+TEST_F(ConductorConsole, EditAndStateOperationsSendTheirNoticesInOrder)
+{
+    ASSERT_TRUE(Open());
+    Recorder recorder;
+    console->SetNextActionHandler(&recorder);
+    zeZobDescriptor e1 = Zob("e1");
+    zeConfig& config = console->GetObjectByIdx(e1.m_ZobDefinition.GetZelvanId())->GetConfig();
+    const int alpha = config.GetParamIndex("alpha");
+
+    EXPECT_EQ(console->EditZob(e1), ZE_CONDUCTOR_STATUS_OK);
+    std::vector<std::string> expected;
+    for (int i = 0; i < config.GetParamsCount(); i++)
+    {
+        expected.push_back("EditParameter " + std::to_string(i));
+        for (int j = 0; j < config.GetValuesCount(i); j++)
+            expected.push_back("EditValue " + std::to_string(i) + "/" + std::to_string(j));
+        expected.push_back("ParameterUpdated " + std::to_string(i) + " " +
+                           std::to_string(config.GetCurrentValueIndex(i)));
+    }
+    EXPECT_EQ(recorder.seen, expected);
+
+    // A value added: shown, then made current.
+    recorder.seen.clear();
+    zeParameterDescriptors params = console->GetParameterDescriptors(e1);
+    zeValueDescriptor added(params[alpha], alpha, 0);
+    added.m_Value = zeValue("0.6", "FUNCTION");
+    EXPECT_EQ(console->InsertValue(added), ZE_CONDUCTOR_STATUS_OK);
+    EXPECT_EQ(recorder.seen,
+              (std::vector<std::string>{"EditValue " + std::to_string(alpha) + "/3",
+                                        "ParameterUpdated " + std::to_string(alpha) + " 3"}));
+
+    // An effect state applied and announced; a device takes none.
+    recorder.seen.clear();
+    zeZobDescriptor state = console->GetZob(e1);
+    state.m_EffectState.alpha = 0.25f;
+    EXPECT_EQ(console->SetZob(state), ZE_CONDUCTOR_STATUS_OK);
+    zeEffect* effect =
+        dynamic_cast<zeEffect*>(console->GetObjectByIdx(e1.m_ZobDefinition.GetZelvanId()));
+    ASSERT_NE(effect, nullptr);
+    EXPECT_FLOAT_EQ(effect->GetEffectState().alpha, 0.25f);
+    EXPECT_FLOAT_EQ(console->GetZob(e1).m_EffectState.alpha, 0.25f);
+    EXPECT_EQ(console->SetZob(Zob("d1")), ZE_CONDUCTOR_STATUS_OK);
+    EXPECT_EQ(recorder.seen, (std::vector<std::string>{"ZobUpdated 0.250000"}));
+
+    // Lookups that find nothing.
+    recorder.seen.clear();
+    EXPECT_EQ(console->AddChildZob(NewDescriptor("consoletesteffect", "kid", ZE_ZOB_EFFECT),
+                                   NewDescriptor("scene", "noparent", ZE_ZOB_EFFECT)),
+              ZE_CONDUCTOR_STATUS_ERROR);
+    EXPECT_EQ(console->OpenZob(NewDescriptor("consoletesteffect", "none", ZE_ZOB_EFFECT)),
+              ZE_CONDUCTOR_STATUS_ERROR);
+    EXPECT_EQ(console->CloseZob(e1), ZE_CONDUCTOR_STATUS_ERROR);
+    EXPECT_EQ(console->ReloadZob(e1), ZE_CONDUCTOR_STATUS_OK);
+    zeZobDescriptor device = Zob("d1");
+    device.m_ZobDefinition.SetConsoleValueIndex(-1);
+    EXPECT_EQ(console->GetObject(device), nullptr);
+    zeZobDescriptor byPosition = Zob("d1");
+    byPosition.m_ZobDefinition.SetLabelName("wrong");
+    byPosition.m_ZobDefinition.SetZelvanId(-1);
+    EXPECT_NE(console->GetObject(byPosition), nullptr);
+    EXPECT_EQ(recorder.seen.size(), 4u);
+    console->SetNextActionHandler(core);
+}
+
+TEST_F(ConductorConsole, AutoplaySwitchesTheOutputTwiceAndRestartsTheClock)
+{
+    params["outputmode"] = {{"AUTOPLAY"}};
+    WriteProject();
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(frame->GetOutputSwitches(), 1);
+    EXPECT_EQ(frame->Seek(2500), ZE_CONDUCTOR_STATUS_OK);
+    EXPECT_TRUE(Pump([this]() { return frame->GetOutputSwitches() == 2; }));
+    frame->Seek(3500);
+    EXPECT_TRUE(Pump([this]() { return frame->GetOutputSwitches() == 3; }));
+    EXPECT_LT(zeGetTicks(), 3000u);
+    frame->Seek(5000);
+    Pump([]() { return false; }, 0.3);
+    EXPECT_EQ(frame->GetOutputSwitches(), 3);
+}
+
+TEST_F(ConductorConsole, ViewChangesResizeTheRenderManager)
+{
+    // The canvas makes its context current first, as on its first paint.
+    frame->GetHandle();
+    frame->SetView(0, 0, 320, 200);
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], 320);
+    EXPECT_EQ(viewport[3], 200);
+    EXPECT_NE(LogText().find("zeConductorConsole::SetView NO CONSOLE YET > size:320X200"),
+              std::string::npos);
+
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(frame->SetView(10, 20, 640, 480), ZE_CONDUCTOR_STATUS_OK);
+    zeRenderManager* render = console->GetResourceMan()->GetRenderMan();
+    ASSERT_NE(render, nullptr);
+    EXPECT_EQ(render->ScreenWidth(), 640);
+    EXPECT_EQ(render->RenderHeight(), 480);
+    EXPECT_NE(LogText().find("zeConductorConsole::SetView Render Manager Resized > 640X480"),
+              std::string::npos);
+
+    // Textures are described with their details; sounds are not listed.
+    zeResourceDescriptors textures = frame->GetResourceDescriptors(ZE_RESOURCE_TEXTURE);
+    for (int i = 0; i < static_cast<int>(textures.Count()); i++)
+    {
+        EXPECT_TRUE(textures[i].IsValid());
+        EXPECT_EQ(textures[i].m_ResourceDefinition.m_Details.Count(), 12u);
+        zeResourceDescriptor one = frame->GetResourceDescriptor(textures[i]);
+        EXPECT_EQ(one.m_ResourceDefinition.m_Index, 0);
+        EXPECT_EQ(one.GetGLId(), textures[i].GetGLId());
+    }
+    EXPECT_EQ(frame->GetResourceDescriptors(ZE_RESOURCE_SOUND).Count(), 0u);
+    EXPECT_FALSE(frame->GetResourceDescriptor(zeTextureDescriptor("", "", 0, 0, "")).IsValid());
 }
