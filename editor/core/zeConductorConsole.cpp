@@ -102,7 +102,10 @@ void zeConductorConsole::GLSwapBuffers()
 
 void zeConductorConsole::GUIYield()
 {
-    if (wxTheApp != nullptr)
+    // Never in the middle of a loop step: a window event handled there (the
+    // window closing, a project opened) would finish the project under the
+    // frame being drawn. The step returns to the event loop within 16 ms.
+    if (wxTheApp != nullptr && !s_InLoop)
         wxTheApp->Yield(true);
 }
 

@@ -35,7 +35,7 @@
 class zeMasterEffectRecallBoard : public zeMasterEffect
 {
 public:
-    static const int Presets = 9;
+    static constexpr int Presets = 9;
 
     zeMasterEffectRecallBoard();
     ~zeMasterEffectRecallBoard() override;
