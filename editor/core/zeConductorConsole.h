@@ -104,6 +104,9 @@ private:
     void StartTimer();
     // The parameter a parameter descriptor names on the object.
     static zeParam& ParamOf(zeZelvanObject* object, const zeParameterDescriptor& parameter);
+    // The parameter a descriptor names on the live object; null (logged)
+    // when the object is not found.
+    zeParam* FindParam(const zeParameterDescriptor& parameter);
     // A texture descriptor of the texture manager's entry; null when empty.
     bool DescribeTexture(int index, bool withSize, zeResourceDescriptor& out);
     // Everything the console shows, counted (to tell whether a delete took).

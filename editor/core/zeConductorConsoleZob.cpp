@@ -32,6 +32,19 @@ bool IsEffectKind(int type)
     return type >= ZE_ZOB_EFFECT && type <= ZE_ZOB_MASTEREFFECT;
 }
 
+// The effect behind an object of an effect kind; null for any other object.
+zeEffect* EffectOf(zeZelvanObject* object, int type)
+{
+    return object != nullptr && IsEffectKind(type) ? dynamic_cast<zeEffect*>(object) : nullptr;
+}
+
+// The descriptor's states become the effect's live state.
+void TakeEffectState(zeZobDescriptor& zob, zeEffect& effect)
+{
+    zob.m_EffectState = effect.GetEffectState();
+    zob.m_ZobState = effect.GetEffectState();
+}
+
 // The library console answers 1 when it did the work.
 int Status(int result)
 {
@@ -106,13 +119,9 @@ zeZobDescriptors zeConductorConsole::GetZobDescriptors()
             if (object == nullptr)
                 continue;
             zeZobDescriptor zob(m_ProjectDescriptor, object->GetZobDefinition());
-            zeEffect* effect =
-                IsEffectKind(object->GetType()) ? dynamic_cast<zeEffect*>(object) : nullptr;
+            zeEffect* effect = EffectOf(object, object->GetType());
             if (effect != nullptr)
-            {
-                zob.m_EffectState = effect->GetEffectState();
-                zob.m_ZobState = effect->GetEffectState();
-            }
+                TakeEffectState(zob, *effect);
             zobs.Add(zob);
         }
     return zobs;
@@ -180,6 +189,12 @@ zeParam& zeConductorConsole::ParamOf(zeZelvanObject* object, const zeParameterDe
     return object->GetConfig().GetParam(parameter.m_ParamDefinition.GetIndex());
 }
 
+zeParam* zeConductorConsole::FindParam(const zeParameterDescriptor& parameter)
+{
+    zeZelvanObject* object = GetObject(parameter.m_ZobDescriptor);
+    return object != nullptr ? &ParamOf(object, parameter) : nullptr;
+}
+
 zeParameterDescriptors zeConductorConsole::GetParameterDescriptors(zeZobDescriptor zob)
 {
     zeParameterDescriptors list;
@@ -199,20 +214,17 @@ zeParameterDescriptors zeConductorConsole::GetParameterDescriptors(zeZobDescript
 zeValueDescriptors zeConductorConsole::GetValueDescriptors(zeParameterDescriptor parameter)
 {
     zeValueDescriptors list;
-    zeZelvanObject* object = GetObject(parameter.m_ZobDescriptor);
-    if (object == nullptr)
-        return list;
-    zeParam& param = ParamOf(object, parameter);
-    for (int i = 0; i < param.GetValuesCount(); i++)
-        list.Add(zeValueDescriptor(parameter, param.GetParamDefinition().GetIndex(), i));
+    zeParam* param = FindParam(parameter);
+    for (int i = 0; param != nullptr && i < param->GetValuesCount(); i++)
+        list.Add(zeValueDescriptor(parameter, param->GetParamDefinition().GetIndex(), i));
     return list;
 }
 
 zeValueDescriptor zeConductorConsole::GetValue(zeValueDescriptor value)
 {
-    zeZelvanObject* object = GetObject(value.m_ParameterDescriptor.m_ZobDescriptor);
-    if (object != nullptr)
-        value.m_Value = ParamOf(object, value.m_ParameterDescriptor).GetValue(value.m_ValueIndex);
+    zeParam* param = FindParam(value.m_ParameterDescriptor);
+    if (param != nullptr)
+        value.m_Value = param->GetValue(value.m_ValueIndex);
     return value;
 }
 
@@ -231,31 +243,28 @@ int zeConductorConsole::SetValue(zeValueDescriptor value)
 
 int zeConductorConsole::InsertValue(zeValueDescriptor value)
 {
-    zeZelvanObject* object = GetObject(value.m_ParameterDescriptor.m_ZobDescriptor);
-    if (object == nullptr)
+    zeParam* param = FindParam(value.m_ParameterDescriptor);
+    if (param == nullptr)
         return ZE_CONDUCTOR_STATUS_ERROR;
-    zeParam& param = ParamOf(object, value.m_ParameterDescriptor);
     zeValue copy(value.m_Value);
-    param.AddValue(copy);
-    const int n = param.GetValuesCount() - 1;
+    param->AddValue(copy);
+    const int n = param->GetValuesCount() - 1;
     value.m_ValueDefinition.SetIndex(n);
     value.m_ValueIndex = n;
     EditValue(value);
     value.m_ParameterDescriptor.m_ValueIndex = n;
-    param.SetIndexValue(n);
+    param->SetIndexValue(n);
     ParameterUpdated(value.m_ParameterDescriptor);
     return ZE_CONDUCTOR_STATUS_OK;
 }
 
 int zeConductorConsole::DeleteValue(zeValueDescriptor value)
 {
-    zeZelvanObject* object = GetObject(value.m_ParameterDescriptor.m_ZobDescriptor);
-    if (object == nullptr)
+    zeParam* param = FindParam(value.m_ParameterDescriptor);
+    // A parameter's last value is never deleted.
+    if (param == nullptr || param->GetValuesCount() < 2)
         return ZE_CONDUCTOR_STATUS_ERROR;
-    zeParam& param = ParamOf(object, value.m_ParameterDescriptor);
-    if (param.GetValuesCount() < 2)
-        return ZE_CONDUCTOR_STATUS_ERROR;
-    param.DeleteValue(value.m_ValueIndex);
+    param->DeleteValue(value.m_ValueIndex);
     return ZE_CONDUCTOR_STATUS_OK;
 }
 
@@ -266,10 +275,10 @@ int zeConductorConsole::SaveValue(zeValueDescriptor)
 
 int zeConductorConsole::SetParameter(zeParameterDescriptor parameter)
 {
-    zeZelvanObject* object = GetObject(parameter.m_ZobDescriptor);
-    if (object == nullptr)
+    zeParam* param = FindParam(parameter);
+    if (param == nullptr)
         return ZE_CONDUCTOR_STATUS_ERROR;
-    ParamOf(object, parameter).SetIndexValue(parameter.m_ValueIndex);
+    param->SetIndexValue(parameter.m_ValueIndex);
     ParameterUpdated(parameter);
     return ZE_CONDUCTOR_STATUS_OK;
 }
@@ -353,13 +362,9 @@ zeZobDescriptor zeConductorConsole::GetZob(zeZobDescriptor zob)
     zeZelvanObject* object = GetObject(zob);
     if (object == nullptr)
         return zob;
-    zeEffect* effect =
-        IsEffectKind(zob.m_ZobDefinition.GetType()) ? dynamic_cast<zeEffect*>(object) : nullptr;
+    zeEffect* effect = EffectOf(object, zob.m_ZobDefinition.GetType());
     if (effect != nullptr)
-    {
-        zob.m_EffectState = effect->GetEffectState();
-        zob.m_ZobState = effect->GetEffectState();
-    }
+        TakeEffectState(zob, *effect);
     else
         zob.m_ZobState = object->GetState();
     return zob;
@@ -370,8 +375,7 @@ int zeConductorConsole::SetZob(zeZobDescriptor zob)
     zeZelvanObject* object = GetObject(zob);
     if (object == nullptr)
         return ZE_CONDUCTOR_STATUS_ERROR;
-    zeEffect* effect =
-        IsEffectKind(zob.m_ZobDefinition.GetType()) ? dynamic_cast<zeEffect*>(object) : nullptr;
+    zeEffect* effect = EffectOf(object, zob.m_ZobDefinition.GetType());
     if (effect == nullptr)
         return ZE_CONDUCTOR_STATUS_OK;
     zeEffectState s = zob.m_EffectState;
@@ -392,8 +396,7 @@ int zeConductorConsole::SetZob(zeZobDescriptor zob)
             effect->Stop();
             break;
     }
-    zob.m_EffectState = effect->GetEffectState();
-    zob.m_ZobState = effect->GetEffectState();
+    TakeEffectState(zob, *effect);
     ZobUpdated(zob);
     return ZE_CONDUCTOR_STATUS_OK;
 }
