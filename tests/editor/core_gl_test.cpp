@@ -1,5 +1,6 @@
 // The editor core: its settings file, the scan of the plug-in folders and the
 // routing of requests with and without a console and a main window.
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -129,4 +130,23 @@ TEST(ConductorCore, MessageBoxesGoThroughThePromptAndCloseAppForgetsTheWindow)
     EXPECT_EQ(editor.core->CloseApp(), ZE_CONDUCTOR_STATUS_OK);
     EXPECT_EQ(editor.core->CloseAll(), ZE_CONDUCTOR_STATUS_ERROR);
     EXPECT_EQ(editor.core->ValueUpdated(zeValueDescriptor()), ZE_CONDUCTOR_STATUS_ERROR);
+}
+
+TEST(ConductorCoreDeathTest, StartingWithoutAWindowShowsTheErrorAndEnds)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            // The box's text, where the parent process reads it.
+            zeSetConductorPromptAnswerer(
+                [](const wxString& text, const wxString& caption, long)
+                {
+                    std::fprintf(stderr, "%s: %s\n", caption.utf8_str().data(),
+                                 text.utf8_str().data());
+                    return static_cast<int>(wxOK);
+                });
+            zeConductorCore core;
+            core.SetUserInterface(nullptr);
+        },
+        ::testing::ExitedWithCode(1), "Error!: The program will close");
 }
