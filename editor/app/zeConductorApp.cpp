@@ -135,11 +135,27 @@ bool zeConductorApp::OnInit()
     const wxString project = ProjectArgument(static_cast<int>(args.size()), args.data(), program);
     if (!project.empty())
     {
-        const zeProjectDescriptor descriptor = ProjectDescriptor(project, startFolder);
-        // Opened from the event loop, once the canvas is on screen.
-        CallAfter([frame, descriptor]() { frame->OpenProject(descriptor); });
+        // Opened from the event loop once the preview canvas is on screen:
+        // only then can its GL context be made current for the project's
+        // textures and buffers.
+        OpenWhenShown(frame, ProjectDescriptor(project, startFolder));
     }
     return true;
+}
+
+void zeConductorApp::OpenWhenShown(zeConductorFrame* frame, const zeProjectDescriptor& project)
+{
+    CallAfter(
+        [this, frame, project]()
+        {
+            if (frame->GetCanvas()->IsShownOnScreen() || m_iOpenTries++ > 500)
+                frame->OpenProject(project);
+            else
+            {
+                wxMilliSleep(10);
+                OpenWhenShown(frame, project);
+            }
+        });
 }
 
 int zeConductorApp::OnExit()

@@ -26,6 +26,10 @@ public:
     static zeProjectDescriptor ProjectDescriptor(const wxString& path, const wxString& from);
 
 private:
+    // Opens the project once the frame's canvas is on screen.
+    void OpenWhenShown(zeConductorFrame* frame, const zeProjectDescriptor& project);
+
+    int m_iOpenTries = 0;
     wxSingleInstanceChecker* m_pSingleInstanceChecker = nullptr;
     zeConductorCore* m_pConductorCore = nullptr;
 };

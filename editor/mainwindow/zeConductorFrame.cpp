@@ -33,6 +33,16 @@ public:
     }
 
     void SetActions(zeIConductorActions* actions) { m_pActions = actions; }
+    // Tells the console the canvas's size (its output follows it).
+    void SendView()
+    {
+        const wxSize size = GetClientSize();
+        if (m_pActions == nullptr || size.x <= 0 || size.y <= 0)
+            return;
+        m_bSized = true;
+        m_pActions->GetHandle();
+        m_pActions->SetView(0, 0, size.x, size.y);
+    }
     void Activate(wxEvtHandler* input) { m_pInput = input; }
 
 private:
@@ -47,15 +57,6 @@ private:
         if (IsShownOnScreen())
             SendView();
         event.Skip();
-    }
-    void SendView()
-    {
-        const wxSize size = GetClientSize();
-        if (m_pActions == nullptr || size.x <= 0 || size.y <= 0)
-            return;
-        m_bSized = true;
-        m_pActions->GetHandle();
-        m_pActions->SetView(0, 0, size.x, size.y);
     }
     template <typename Event>
     void OnInput(Event& event)
@@ -209,6 +210,9 @@ int zeConductorFrame::ProjectUpdated(const zeProjectDescriptor& project)
 {
     m_ShownProject = project;
     m_ProjectUpdates++;
+    // A project just opened draws at the preview's size.
+    if (project.m_State == ZE_PROJECT_OPEN)
+        CallAfter([this]() { m_pCanvas->SendView(); });
     SetTitle(wxTheApp != nullptr
                  ? wxTheApp->GetAppDisplayName() + " - " + zeToWx(project.m_FullPath)
                  : zeToWx(project.m_FullPath));
