@@ -8,6 +8,7 @@
 #include "config/zeConfig.h"
 #include "config/zeParam.h"
 #include "ze_editor_rig.h"
+#include "zeConductorApp.h"
 
 using namespace zetest;
 namespace fs = std::filesystem;
@@ -149,4 +150,37 @@ TEST(ConductorCoreDeathTest, StartingWithoutAWindowShowsTheErrorAndEnds)
             core.SetUserInterface(nullptr);
         },
         ::testing::ExitedWithCode(1), "Error!: The program will close");
+}
+
+TEST(ConductorStartUp, CommandLineAndProjectPaths)
+{
+    struct Case
+    {
+        std::vector<wxString> args;
+        const char* project;
+    };
+    const Case cases[] = {
+        {{"prog"}, ""},
+        {{"prog", "--help"}, ""},
+        {{"prog", "-zel"}, ""},
+        {{"prog", "show.zel"}, ""},
+        {{"prog", "-zel", "show.zel"}, "show.zel"},
+        {{"prog", "-zel", "first.zel", "-zel", "second.zel"}, "first.zel"},
+        {{"prog", "--help", "-zel", "a/b.zel", "extra"}, "a/b.zel"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(
+            zeConductorApp::ProjectArgument(static_cast<int>(c.args.size()), c.args.data(), "prog"),
+            wxString(c.project))
+            << c.args.size();
+
+    // A relative path is taken from the folder the program was started in,
+    // and characters above 127 arrive as they are (UTF-8).
+    const zeProjectDescriptor p = zeConductorApp::ProjectDescriptor(
+        wxString::FromUTF8("shows/\xC3\xA9t\xC3\xA9.zel"), "/home/performer");
+    EXPECT_STREQ(p.m_Directory, "/home/performer/shows/");
+    EXPECT_STREQ(p.m_FileName, "\xC3\xA9t\xC3\xA9.zel");
+    EXPECT_STREQ(p.m_FullPath, "/home/performer/shows/\xC3\xA9t\xC3\xA9.zel");
+    EXPECT_EQ(p.m_State, -1);
+    EXPECT_STREQ(zeConductorApp::ProjectDescriptor("/a/../b/show.zel", "/x").m_Directory, "/b/");
 }
