@@ -21,28 +21,7 @@ namespace
 
 struct Project
 {
-    Project()
-    {
-        const struct
-        {
-            const char* list;
-            const char* plugin;
-            int count;
-        } kinds[] = {{"devices", "consoletestdevice", 5}, {"resources", "consoletestresource", 5},
-                     {"preeffect", "consoletestpre", 5},  {"posteffect", "consoletestpost", 5},
-                     {"effect", "consoletesteffect", 25}, {"mastereffect", "consoletestmaster", 5}};
-        for (const auto& k : kinds)
-            for (int i = 0; i < k.count; i++)
-            {
-                const std::string name = std::string(k.list) + std::to_string(i);
-                rig.WriteObject(name);
-                rig.lists[k.list].push_back({k.plugin, name, name, "0", "1"});
-                files.push_back(rig.data + "/" + name + ".cfg");
-            }
-        rig.WriteObject("zelvanapioscin");
-        rig.WriteObject("zelvanapioscout");
-        rig.WriteProject();
-    }
+    Project() : files(zetest::WriteFiftyObjectProject(rig)) {}
     zetest::ConsoleRig rig;
     std::vector<std::string> files;
 };

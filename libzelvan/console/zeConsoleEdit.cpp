@@ -518,11 +518,13 @@ int zeConsole::MoveZob(zeZobDefinition& definition, int position, unsigned relat
         const bool movedEntry = HasEntry(m_Config, p, from);
         const int movedPreconfig = movedEntry ? m_Config.GetValue(p, from).GetSubValue(3).Int() : 0;
         const int movedActivate = movedEntry ? m_Config.GetValue(p, from).GetSubValue(4).Int() : 1;
+        const zeText0 movedKey =
+            movedEntry ? m_Config.GetValue(p, from).GetSubValue(5).Text() : zeText0();
 
-        // Rewrites sub-values 0 to 4 of the entry at i (the key stays with the
-        // position).
+        // Rewrites the entry at i: the object's names, preconfig, activation
+        // and key all travel with it.
         auto rewrite = [&](int i, zeZelvanObject* o, const zeText0& name, const zeText0& config,
-                           const zeText0& label, int preconfig, int activate)
+                           const zeText0& label, int preconfig, int activate, const zeText0& key)
         {
             (void)o;
             if (!HasEntry(m_Config, p, i))
@@ -539,6 +541,7 @@ int zeConsole::MoveZob(zeZobDefinition& definition, int position, unsigned relat
             entry.GetSubValue(2).SetText(label);
             entry.GetSubValue(3).SetInt(preconfig);
             entry.GetSubValue(4).SetInt(activate);
+            entry.GetSubValue(5).SetText(key);
         };
         auto shift = [&](int i, int source)
         {
@@ -548,6 +551,7 @@ int zeConsole::MoveZob(zeZobDefinition& definition, int position, unsigned relat
             zeText0 label;
             int preconfig = 0;
             int activate = 1;
+            zeText0 key;
             if (HasEntry(m_Config, p, source))
             {
                 zeValue& old = m_Config.GetValue(p, source);
@@ -556,6 +560,7 @@ int zeConsole::MoveZob(zeZobDefinition& definition, int position, unsigned relat
                 label = old.GetSubValue(2).Text();
                 preconfig = old.GetSubValue(3).Int();
                 activate = old.GetSubValue(4).Int();
+                key = old.GetSubValue(5).Text();
             }
             if (o != nullptr)
             {
@@ -564,7 +569,7 @@ int zeConsole::MoveZob(zeZobDefinition& definition, int position, unsigned relat
                 label = o->GetLabelName();
             }
             store(i, o);
-            rewrite(i, o, name, config, label, preconfig, activate);
+            rewrite(i, o, name, config, label, preconfig, activate, key);
         };
         if (position > from)
             for (int i = from; i < position; i++)
@@ -575,7 +580,7 @@ int zeConsole::MoveZob(zeZobDefinition& definition, int position, unsigned relat
         store(position, moved);
         if (moved != nullptr)
             rewrite(position, moved, moved->GetName(), moved->GetConfigName(),
-                    moved->GetLabelName(), movedPreconfig, movedActivate);
+                    moved->GetLabelName(), movedPreconfig, movedActivate, movedKey);
     }
 
     // 7.

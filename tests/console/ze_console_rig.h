@@ -122,4 +122,33 @@ public:
     std::string project;
 };
 
+// The benchmarks' project of 50 objects (5 devices, 5 resources, 5 pre-,
+// 5 post-, 25 plain and 5 master effects, each from a test plug-in with its
+// own .cfg) and the remote-control devices' files. Answers the objects'
+// configuration files.
+inline std::vector<std::string> WriteFiftyObjectProject(ConsoleRig& rig)
+{
+    std::vector<std::string> files;
+    const struct
+    {
+        const char* list;
+        const char* plugin;
+        int count;
+    } kinds[] = {{"devices", "consoletestdevice", 5}, {"resources", "consoletestresource", 5},
+                 {"preeffect", "consoletestpre", 5},  {"posteffect", "consoletestpost", 5},
+                 {"effect", "consoletesteffect", 25}, {"mastereffect", "consoletestmaster", 5}};
+    for (const auto& k : kinds)
+        for (int i = 0; i < k.count; i++)
+        {
+            const std::string name = std::string(k.list) + std::to_string(i);
+            rig.WriteObject(name);
+            rig.lists[k.list].push_back({k.plugin, name, name, "0", "1"});
+            files.push_back(rig.data + "/" + name + ".cfg");
+        }
+    rig.WriteObject("zelvanapioscin");
+    rig.WriteObject("zelvanapioscout");
+    rig.WriteProject();
+    return files;
+}
+
 } // namespace zetest

@@ -213,7 +213,7 @@ TEST_F(RecallBoard, ReachesTheEffectsUpToTheFirstEmptySlotOnly)
     // changes nothing.
     rig.Effects().AllEffects().Insert(0, nullptr);
     Start();
-    ASSERT_EQ(board->GetEffectPresetsCount(), 4);
+    ASSERT_EQ(board->GetEffectPresetsCount(), 3);
     EXPECT_EQ(board->GetEffectPresets(0), nullptr);
     console.fps = 12;
     SetAlphaIndex(a, 2);
@@ -227,7 +227,7 @@ TEST_F(RecallBoard, ReachesTheEffectsUpToTheFirstEmptySlotOnly)
     EXPECT_EQ(AlphaIndex(a), 1);
     rig.Effects().AllEffects().Remove(0);
 
-    // An effect made after Init has no table and is left alone.
+    // An effect made after Init gets its table at the next save.
     zeEffect* late = rig.Load(ZE_ZOB_POSTEFFECT, "flatfinish", "flat");
     ASSERT_NE(late, nullptr);
     board->Finish();
@@ -242,16 +242,46 @@ TEST_F(RecallBoard, ReachesTheEffectsUpToTheFirstEmptySlotOnly)
     SetAlphaIndex(late, 0);
     Fire(10);
     EXPECT_EQ(AlphaIndex(late), 2);
-    EXPECT_EQ(AlphaIndex(later), 0);
+    EXPECT_EQ(AlphaIndex(later), 2);
 
     // Without the manager or the console state nothing fires; Init fails
     // without the manager.
     board->Set(&rig.Effects(), nullptr);
+    SetAlphaIndex(later, 0);
     SetAlphaIndex(late, 1);
     Fire(10);
     EXPECT_EQ(AlphaIndex(late), 1);
     board->Set(nullptr, nullptr);
     EXPECT_FALSE(board->Init());
+}
+
+TEST_F(RecallBoard, PresetsFollowTheirEffectsWhenTheListChanges)
+{
+    Start();
+    SetAlphaIndex(a, 2);
+    SetAlphaIndex(b, 1);
+    a->GetEffectState().alpha = 0.3f;
+    Fire(5);
+
+    // b moves to the front and a leaves the list (as a move and a delete
+    // in the editor do): b still gets its own preset back.
+    zeEffectsArray& all = rig.Effects().AllEffects();
+    ASSERT_EQ(all.Get(0), a);
+    all.Set(0, b);
+    all.Set(1, a);
+    all.Remove(1);
+    SetAlphaIndex(b, 0);
+    b->GetEffectState().alpha = 0.9f;
+    Fire(14);
+    EXPECT_EQ(AlphaIndex(b), 1);
+    EXPECT_FLOAT_EQ(b->GetEffectState().alpha, 1.0f);
+    EXPECT_EQ(board->GetEffectPresetsCount(), 2);
+
+    // a back in the list is a stranger now: its old presets are gone.
+    all.Insert(0, a);
+    SetAlphaIndex(a, 0);
+    Fire(14);
+    EXPECT_EQ(AlphaIndex(a), 0);
 }
 
 } // namespace

@@ -8,7 +8,6 @@
 #include "zeEffectFrame.h"
 
 zeMasterEffectRecallBoard::zeMasterEffectRecallBoard()
-    : m_EffectPresets(nullptr), m_iEffectPresets(0)
 {
     m_pEffectManager = nullptr;
     m_pConsoleState = nullptr;
@@ -27,30 +26,42 @@ bool zeMasterEffectRecallBoard::Init()
     // A second Init starts again from nine unsaved presets.
     ReleaseTable();
     zeEffectsArray& all = m_pEffectManager->AllEffects();
-    m_iEffectPresets = static_cast<int>(all.Count());
-    m_EffectPresets = new zePresets*[m_iEffectPresets > 0 ? m_iEffectPresets : 1];
     for (zeConsoleState& state : m_PresetConsoleStates)
         state.Init();
-    for (int i = 0; i < m_iEffectPresets; i++)
+    for (int i = 0; i < static_cast<int>(all.Count()); i++)
     {
         zeEffect* effect = all.Get(i);
-        m_EffectPresets[i] = effect != nullptr
-                                 ? new zePresets(Presets, effect->GetConfig().GetParamsCount())
-                                 : nullptr;
+        if (effect != nullptr && TableOf(effect) == nullptr)
+            AddTable(*effect);
     }
     return true;
 }
 
 void zeMasterEffectRecallBoard::ReleaseTable()
 {
-    if (m_EffectPresets != nullptr)
+    m_Tables.clear();
+}
+
+void zeMasterEffectRecallBoard::AddTable(zeEffect& effect)
+{
+    m_Tables.push_back({&effect, effect.GetConfigName(),
+                        std::make_unique<zePresets>(Presets, effect.GetConfig().GetParamsCount())});
+}
+
+void zeMasterEffectRecallBoard::DropLeftEffects()
+{
+    if (m_pEffectManager == nullptr)
+        return;
+    zeEffectsArray& all = m_pEffectManager->AllEffects();
+    for (size_t t = m_Tables.size(); t-- > 0;)
     {
-        for (int i = 0; i < m_iEffectPresets; i++)
-            delete m_EffectPresets[i];
-        delete[] m_EffectPresets;
-        m_EffectPresets = nullptr;
+        bool present = false;
+        for (int i = 0; i < static_cast<int>(all.Count()) && !present; i++)
+            present = all.Get(i) == m_Tables[t].effect &&
+                      all.Get(i)->GetConfigName() == m_Tables[t].config;
+        if (!present)
+            m_Tables.erase(m_Tables.begin() + static_cast<long>(t));
     }
-    m_iEffectPresets = 0;
 }
 
 bool zeMasterEffectRecallBoard::Finish()
@@ -78,22 +89,20 @@ bool zeMasterEffectRecallBoard::Valid(int n, const char* operation) const
 namespace
 {
 
-// Runs f(effect, table) on every element of the all-effects list from the
-// first on, up to its first empty element, the end of the list or the end of
-// the table; elements without a table are passed over.
+// Runs f(effect) on every element of the all-effects list from the first
+// on, up to its first empty element or the end of the list.
 template <class F>
-void EveryEffect(zeEffectManager* manager, zePresets** table, int count, F&& f)
+void EveryEffect(zeEffectManager* manager, F&& f)
 {
-    if (manager == nullptr || table == nullptr)
+    if (manager == nullptr)
         return;
     zeEffectsArray& all = manager->AllEffects();
-    for (int i = 0; i < static_cast<int>(all.Count()) && i < count; i++)
+    for (int i = 0; i < static_cast<int>(all.Count()); i++)
     {
         zeEffect* effect = all.Get(i);
         if (effect == nullptr)
             return;
-        if (table[i] != nullptr)
-            f(*effect, *table[i]);
+        f(*effect);
     }
 }
 
@@ -105,9 +114,18 @@ void zeMasterEffectRecallBoard::SavePreset(int n)
         return;
     if (m_pConsoleState != nullptr)
         m_PresetConsoleStates[n] = *m_pConsoleState;
-    EveryEffect(m_pEffectManager, m_EffectPresets, m_iEffectPresets,
-                [n](zeEffect& effect, zePresets& presets)
-                { presets.Save(n, &effect.GetConfig(), effect.GetEffectState()); });
+    DropLeftEffects();
+    EveryEffect(m_pEffectManager,
+                [this, n](zeEffect& effect)
+                {
+                    zePresets* presets = TableOf(&effect);
+                    if (presets == nullptr)
+                    {
+                        AddTable(effect);
+                        presets = m_Tables.back().presets.get();
+                    }
+                    presets->Save(n, &effect.GetConfig(), effect.GetEffectState());
+                });
 }
 
 void zeMasterEffectRecallBoard::RestoreValueIndexes(zeEffect& effect, zePresets& presets, int n)
@@ -144,16 +162,18 @@ void zeMasterEffectRecallBoard::LoadPreset(int n)
 {
     if (!Valid(n, "LoadPreset"))
         return;
-    EveryEffect(m_pEffectManager, m_EffectPresets, m_iEffectPresets,
-                [this, n](zeEffect& effect, zePresets& presets)
+    DropLeftEffects();
+    EveryEffect(m_pEffectManager,
+                [this, n](zeEffect& effect)
                 {
                     // A preset never saved for this effect leaves it as it is.
-                    if (!presets.IsSaved(n))
+                    zePresets* presets = TableOf(&effect);
+                    if (presets == nullptr || !presets->IsSaved(n))
                         return;
                     if (m_pConsoleState != nullptr)
                         *m_pConsoleState = m_PresetConsoleStates[n];
-                    RestoreValueIndexes(effect, presets, n);
-                    effect.SetEffectState(presets.m_pStates[n]);
+                    RestoreValueIndexes(effect, *presets, n);
+                    effect.SetEffectState(presets->m_pStates[n]);
                 });
 }
 

@@ -9,25 +9,33 @@
 // index of each of its parameters. Loading a preset never saved changes
 // nothing.
 //
-// Init makes one preset table per element of the all-effects list, sized for
-// the parameters the effect has at that moment; an effect added later has
-// none. When an effect's configuration has changed since, loading restores
-// only the parameters that are still there with a value at the saved index;
-// every entry skipped is logged.
+// Every preset table belongs to one effect object, not to a place in the
+// list: effects may be added, deleted and moved while the project runs (and
+// the console renumbers their ids by position each time), and each keeps its
+// own presets. Init makes a table for every effect there is, sized for the
+// parameters it has at that moment; an effect added later gets one at the
+// first save; the table of an effect that left the list is dropped. When an
+// effect's configuration has changed since, loading restores only the
+// parameters that are still there with a value at the saved index; every
+// entry skipped is logged.
 //
 // Nothing fires until the console has given the effect manager and its state
 // (zeMasterEffect::Set).
 #ifndef ZE_PLUGINS_ZEMASTEREFFECTRECALLBOARD_H
 #define ZE_PLUGINS_ZEMASTEREFFECTRECALLBOARD_H
 
+#include <memory>
+#include <vector>
+
 #include "config/zePresets.h"
 #include "console/zeConsoleState.h"
 #include "resources/zeEffect.h"
+#include "resources/zeEffectManager.h"
 
 class zeMasterEffectRecallBoard : public zeMasterEffect
 {
 public:
-    static const int Presets = 9;
+    static constexpr int Presets = 9;
 
     zeMasterEffectRecallBoard();
     ~zeMasterEffectRecallBoard() override;
@@ -41,15 +49,17 @@ public:
     void SavePreset(int n);
     void LoadPreset(int n);
 
-    // The preset table of element i of the all-effects list at Init; null
-    // for an empty element, outside the table, or without a table.
+    // The preset table of the effect at element i of the all-effects list
+    // now; null for an empty element, outside the list, or an effect without
+    // a table.
     zePresets* GetEffectPresets(int i) const
     {
-        if (m_EffectPresets == nullptr || i < 0 || i >= m_iEffectPresets)
-            return nullptr;
-        return m_EffectPresets[i];
+        const zeEffect* effect =
+            m_pEffectManager != nullptr ? m_pEffectManager->AllEffects().Get(i) : nullptr;
+        return effect != nullptr ? TableOf(effect) : nullptr;
     }
-    int GetEffectPresetsCount() const { return m_iEffectPresets; }
+    // The number of tables held.
+    int GetEffectPresetsCount() const { return static_cast<int>(m_Tables.size()); }
     const zeConsoleState& GetPresetConsoleState(int n) const { return m_PresetConsoleStates[n]; }
 
 private:
@@ -61,10 +71,29 @@ private:
     void RestoreValueIndexes(zeEffect& effect, zePresets& presets, int n);
     // Deletes every preset table; afterwards there is none.
     void ReleaseTable();
+    // The table of the effect; null when it has none.
+    zePresets* TableOf(const zeEffect* effect) const
+    {
+        for (const Table& table : m_Tables)
+            if (table.effect == effect && table.config == effect->GetConfigName())
+                return table.presets.get();
+        return nullptr;
+    }
+    // Drops the tables of effects no longer in the list.
+    void DropLeftEffects();
+
+    // One effect's presets, kept for that effect object. The configuration
+    // name tells a new effect made where a deleted one was from it.
+    struct Table
+    {
+        const zeEffect* effect;
+        zeText0 config;
+        std::unique_ptr<zePresets> presets;
+    };
+    void AddTable(zeEffect& effect);
 
     zeConsoleState m_PresetConsoleStates[Presets];
-    zePresets** m_EffectPresets;
-    int m_iEffectPresets;
+    std::vector<Table> m_Tables;
 };
 
 #endif

@@ -1,0 +1,3 @@
+#include "zeConductorApp.h"
+
+wxIMPLEMENT_APP(zeConductorApp);

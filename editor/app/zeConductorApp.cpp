@@ -1,0 +1,169 @@
+#include "zeConductorApp.h"
+
+#include <iostream>
+#include <vector>
+
+#include <gst/gst.h>
+#include <wx/filename.h>
+#include <wx/icon.h>
+#include <wx/image.h>
+#include <wx/snglinst.h>
+#include <wx/stdpaths.h>
+#include <wx/settings.h>
+
+#include "foundation/zeCommon.h"
+#include "zeConductorCore.h"
+#include "zeConductorFrame.h"
+#include "zeConductorText.h"
+
+namespace
+{
+void Print(const wxString& text)
+{
+    std::cout << text.utf8_str().data() << std::endl;
+}
+} // namespace
+
+wxString zeConductorApp::ProjectArgument(int argc, const wxString* argv, const wxString& program)
+{
+    wxString project;
+    Print(wxString::Format("argc: %d", argc));
+    // From the last argument back, so that the first "-zel" pair wins.
+    while (argc > 1)
+    {
+        argc--;
+        const wxString argument = argv[argc];
+        const wxString previous = argc > 0 ? argv[argc - 1] : wxString();
+        Print(wxString::Format("Argument id%d : ", argc) + argument);
+        if (argc > 1 && previous == _("-zel"))
+        {
+            project = argument;
+            Print("Argument -zel found! : " + project);
+            argc--;
+        }
+        else
+            Print("Usage: " + program + " [-zel]");
+    }
+    return project;
+}
+
+zeProjectDescriptor zeConductorApp::ProjectDescriptor(const wxString& path, const wxString& from)
+{
+    wxFileName file(path);
+    if (!file.IsAbsolute())
+        file.MakeAbsolute(from);
+    file.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
+    zeProjectDescriptor project;
+    project.Set(zeFromWx(file.GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR)),
+                zeFromWx(file.GetFullName()));
+    return project;
+}
+
+bool zeConductorApp::OnInit()
+{
+    wxInitAllImageHandlers();
+    Print("Gstreamer initializing...");
+    gst_init(nullptr, nullptr);
+    guint major = 0, minor = 0, micro = 0, nano = 0;
+    gst_version(&major, &minor, &micro, &nano);
+    Print(
+        wxString::Format("Gstreamer initialized version: %u.%u.%u.%u", major, minor, micro, nano));
+
+    // The command line is read before the working folder changes, so that
+    // a relative project path names what the user meant.
+    const wxString startFolder = wxGetCwd();
+    std::vector<wxString> args;
+    for (int i = 0; i < argc; i++)
+        args.push_back(argv[i]);
+    const wxString program = argc > 0 ? argv[0] : wxString();
+
+    wxFileName exe(wxStandardPaths::Get().GetExecutablePath());
+    exe.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_TILDE | wxPATH_NORM_ABSOLUTE, "");
+    const wxString programFolder = exe.GetPath(wxPATH_GET_VOLUME);
+    wxSetWorkingDirectory(programFolder);
+    const wxString name = _("Zelvan Conductor ") + zeToWx(zeGetVersionStr());
+    SetAppName(name);
+    m_pSingleInstanceChecker = nullptr;
+
+    Print("Image Handlers...");
+    wxInitAllImageHandlers();
+    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
+        Print("Warning: PNG Image handler not loaded...");
+    if (wxImage::FindHandler(wxBITMAP_TYPE_JPEG) == nullptr)
+        Print("Warning: JPEG Image handler not loaded...");
+    if (wxImage::FindHandler(wxBITMAP_TYPE_TGA) == nullptr)
+        Print("Warning: TGA Image handler not loaded...");
+
+    Print("Conductor Frame...");
+    zeConductorFrame* frame = new zeConductorFrame(name);
+    if (!frame->HasGLContext())
+    {
+        Print("zeConductorApp > no GL context for the preview");
+        exit(1);
+    }
+    const wxString icon = "../../data/icons/zelvanlogo.png";
+    if (wxFileExists(icon))
+        frame->SetIcon(wxIcon(icon, wxBITMAP_TYPE_PNG));
+    frame->SetForegroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_CAPTIONTEXT));
+    frame->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_APPWORKSPACE));
+
+    Print("m_pConductorFrame:1");
+    Print("Conductor Core...");
+    m_pConductorCore = new zeConductorCore();
+    Print(wxString::Format("m_pConductorCore:%d", m_pConductorCore != nullptr ? 1 : 0));
+    Print("Conductor Frame UI to Core...");
+    m_pConductorCore->SetUserInterface(frame);
+
+    // The per-user data folder of the application name.
+    const wxString userFolder = wxStandardPaths::Get().GetUserDataDir();
+    m_pConductorCore->SetPaths(zeFromWx(programFolder), zeFromWx(userFolder), "../../plugins",
+                               "../../data");
+    m_pConductorCore->Init();
+
+    Print("appdir:" + wxGetCwd());
+    Print("userdir:" + userFolder);
+    Print("datadir:" + _("../../data"));
+    Print("modulesdir:" + _("../../plugins"));
+    Print("Showing Frame...");
+    frame->Show(true);
+    Print("Setting Top Window...");
+    SetTopWindow(frame);
+    frame->Maximize(true);
+    frame->AddStartPage();
+    Print("Success!!! rock and roll!!");
+
+    const wxString project = ProjectArgument(static_cast<int>(args.size()), args.data(), program);
+    if (!project.empty())
+    {
+        // Opened from the event loop once the preview canvas is on screen:
+        // only then can its GL context be made current for the project's
+        // textures and buffers.
+        OpenWhenShown(frame, ProjectDescriptor(project, startFolder));
+    }
+    return true;
+}
+
+void zeConductorApp::OpenWhenShown(zeConductorFrame* frame, const zeProjectDescriptor& project)
+{
+    CallAfter(
+        [this, frame, project]()
+        {
+            if (frame->GetCanvas()->IsShownOnScreen() || m_iOpenTries++ > 500)
+                frame->OpenProject(project);
+            else
+            {
+                wxMilliSleep(10);
+                OpenWhenShown(frame, project);
+            }
+        });
+}
+
+int zeConductorApp::OnExit()
+{
+    delete m_pSingleInstanceChecker;
+    m_pSingleInstanceChecker = nullptr;
+    // The window is gone; the core's console and managers go with it.
+    delete m_pConductorCore;
+    m_pConductorCore = nullptr;
+    return 0;
+}

@@ -1,0 +1,39 @@
+// The editor program: the toolkit application that builds the main window
+// and the core, hands the core its folders and opens the project named with
+// "-zel".
+#ifndef ZE_EDITOR_ZECONDUCTORAPP_H
+#define ZE_EDITOR_ZECONDUCTORAPP_H
+
+#include <wx/app.h>
+
+#include "zeDescriptors.h"
+
+class wxSingleInstanceChecker;
+class zeConductorCore;
+class zeConductorFrame;
+
+class zeConductorApp : public wxApp
+{
+public:
+    bool OnInit() override;
+    int OnExit() override;
+
+    // The project named with "-zel" (the first pair wins), as given; empty
+    // when none. Every other argument only prints the usage line.
+    static wxString ProjectArgument(int argc, const wxString* argv, const wxString& program);
+    // The descriptor of a project path: a relative path is taken against
+    // `from` (the folder the program was started from).
+    static zeProjectDescriptor ProjectDescriptor(const wxString& path, const wxString& from);
+
+private:
+    // Opens the project once the frame's canvas is on screen.
+    void OpenWhenShown(zeConductorFrame* frame, const zeProjectDescriptor& project);
+
+    int m_iOpenTries = 0;
+    wxSingleInstanceChecker* m_pSingleInstanceChecker = nullptr;
+    zeConductorCore* m_pConductorCore = nullptr;
+};
+
+wxDECLARE_APP(zeConductorApp);
+
+#endif

@@ -1,0 +1,129 @@
+// The editor's console: the core library's console run from a 16 ms toolkit
+// timer instead of a host frame loop. It draws into the editor's canvas
+// through the core, forwards the library's log lines to the editor's log
+// panes, and answers the project, object, parameter and value operations of
+// the action interface on the running project. Project edits are the
+// library console's own (NewZob, MoveZob, DuplicateZob, DeleteZob, Save).
+#ifndef ZE_EDITOR_ZECONDUCTORCONSOLE_H
+#define ZE_EDITOR_ZECONDUCTORCONSOLE_H
+
+#include <wx/event.h>
+#include <wx/timer.h>
+
+#include "console/zeConsole.h"
+#include "zeIConductorActions.h"
+
+class zeConductorCore;
+
+class zeConductorConsole : public wxEvtHandler, public zeConsole, public zeIConductorActions
+{
+public:
+    enum
+    {
+        TIMER_ID = 333,
+        TIMER_PERIOD_MS = 16
+    };
+
+    zeConductorConsole();
+    ~zeConductorConsole() override;
+
+    // Keeps the core, makes it the next action handler and starts the timer.
+    void SetConductorCore(zeConductorCore* core);
+    void OnTimer(wxTimerEvent& event);
+    bool IsTimerRunning() const { return m_Timer.IsRunning(); }
+
+    // The live object a descriptor names; null (logged) when none.
+    zeZelvanObject* GetObject(const zeZobDescriptor& zob);
+
+    // ---- Overrides of the library console ---------------------------------------------
+    using zeConsole::Init;
+    bool Finish() override;
+    void Draw() override;
+    zeZelvanObject* GetObjectByIdx(int id) override;
+    // The console's own errors go to the editor's error log at once (and to
+    // the log file).
+    void Error(const zeText0& text) override;
+    long GetTicks() override;
+    void GLSwapBuffers() override;
+    void GUIYield() override;
+
+    // ---- View and playback -----------------------------------------------------------
+    int ConsoleLoop() override;
+    int SetView(int x, int y, int width, int height) override;
+    int Play() override;
+    int Stop() override;
+    int Pause() override;
+    int Seek(int position) override;
+    int SaveSession() override;
+    int Render() override;
+
+    // ---- Project ---------------------------------------------------------------------
+    int NewProject(const zeProjectDescriptor& project) override;
+    int OpenProject(const zeProjectDescriptor& project) override;
+    int CloseProject() override;
+    int SaveProject() override;
+    int SaveAsProject(zeText0 directory, zeText0 fileName) override;
+    int SetProject(const zeProjectDescriptor& project) override;
+    const zeProjectDescriptor& GetProject() override;
+    int ReloadProject() override;
+
+    // ---- Lookups ---------------------------------------------------------------------
+    zeZobDescriptors GetZobDescriptors() override;
+    zeResourceDescriptor GetResourceDescriptor(zeResourceDescriptor resource) override;
+    zeResourceDescriptors GetResourceDescriptors(int resourceType) override;
+
+    // ---- Objects ---------------------------------------------------------------------
+    int ImportZob(zeText0 configFile) override;
+    int OpenZob(zeZobDescriptor zob) override;
+    int CloseZob(zeZobDescriptor zob) override;
+    int ReloadZob(zeZobDescriptor zob) override;
+    int NewZob(zeZobDescriptor zob) override;
+    int EditZob(zeZobDescriptor zob) override;
+    int SaveZob(zeZobDescriptor zob) override;
+    int DeleteZob(zeZobDescriptor zob) override;
+    int MoveZob(zeZobDescriptor zob, int position) override;
+    int AddChildZob(zeZobDescriptor child, zeZobDescriptor parent) override;
+    int DuplicateZob(zeZobDescriptor zob) override;
+    zeZobDescriptor GetZob(zeZobDescriptor zob) override;
+    int SetZob(zeZobDescriptor zob) override;
+
+    // ---- Parameters, values, preconfigurations -----------------------------------------
+    zeParameterDescriptors GetParameterDescriptors(zeZobDescriptor zob) override;
+    int SetParameter(zeParameterDescriptor parameter) override;
+    zeValueDescriptors GetValueDescriptors(zeParameterDescriptor parameter) override;
+    int InsertValue(zeValueDescriptor value) override;
+    int DeleteValue(zeValueDescriptor value) override;
+    int SaveValue(zeValueDescriptor value) override;
+    int SetValue(zeValueDescriptor value) override;
+    zeValueDescriptor GetValue(zeValueDescriptor value) override;
+    int AddPreconfig(zeZobDescriptor zob, zePreconfigDescriptor preconfig) override;
+
+private:
+    // Forwards the log lines queued when the step began.
+    void ForwardLog();
+    void StartTimer();
+    // The parameter a parameter descriptor names on the object.
+    static zeParam& ParamOf(zeZelvanObject* object, const zeParameterDescriptor& parameter);
+    // The parameter a descriptor names on the live object; null (logged)
+    // when the object is not found.
+    zeParam* FindParam(const zeParameterDescriptor& parameter);
+    // A texture descriptor of the texture manager's entry; null when empty.
+    bool DescribeTexture(int index, bool withSize, zeResourceDescriptor& out);
+    // Everything the console shows, counted (to tell whether a delete took).
+    int ObjectCount();
+
+    unsigned long m_Ticks;
+    bool m_bAutoplayFirstStep;
+    bool m_bAutoplaySecondStep;
+    // Whether the open project's first loop step was reported.
+    bool m_bFirstStepReported;
+    zeConductorCore* m_pConductorCore;
+    zeProjectDescriptor m_ProjectDescriptor;
+    wxTimer m_Timer;
+    // The resource manager the core lent; it serves the first project only.
+    zeResourceManager* m_pLentResources;
+
+    wxDECLARE_EVENT_TABLE();
+};
+
+#endif

@@ -1,0 +1,522 @@
+// The editor's console on a running project, driven through the action chain
+// from the main window: opening, closing, creating and saving projects; the
+// timer loop and its log forwarding; parameters and values; adding,
+// duplicating, moving, deleting and importing objects.
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <GL/gl.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "config/zeConfig.h"
+#include "config/zeParam.h"
+#include "foundation/zeDebug.h"
+#include "resources/zeDataManager.h"
+#include "foundation/zeTimer.h"
+#include "render/zeRenderManager.h"
+#include "resources/zeEffect.h"
+#include "resources/zeResourceManager.h"
+#include "ze_editor_rig.h"
+
+using namespace zetest;
+namespace fs = std::filesystem;
+
+::testing::Environment* const s_Wx = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
+
+class ConductorConsole : public ::testing::Test, public EditorRig
+{
+protected:
+    void SetUp() override
+    {
+        for (const char* name :
+             {"e1", "e2", "e3", "e4", "e5", "d1", "r1", "m1", "zelvanapioscin", "zelvanapioscout"})
+            WriteObject(name);
+        lists["devices"] = {{"consoletestdevice", "d1", "d1"}};
+        lists["resources"] = {{"consoletestresource", "r1", "r1"}};
+        lists["effect"] = {{"consoletesteffect", "e1", "e1", "0", "1", "K1"},
+                           {"consoletesteffect", "e2", "e2", "0", "1", "K2"},
+                           {"consoletesteffect", "e3", "e3", "0", "1", "K3"},
+                           {"consoletesteffect", "e4", "e4", "0", "1", "K4"},
+                           {"consoletesteffect", "e5", "e5", "0", "1", "K5"}};
+        lists["mastereffect"] = {{"consoletestmaster", "m1", "m1", "0", "1"}};
+        WriteProject();
+    }
+
+    // The object's descriptor as the console lists it.
+    zeZobDescriptor Zob(const std::string& label)
+    {
+        zeZobDescriptors zobs = frame->GetZobDescriptors();
+        for (int i = 0; i < static_cast<int>(zobs.Count()); i++)
+            if (label == static_cast<const char*>(zobs[i].m_ZobDefinition.GetLabelName()))
+                return zobs[i];
+        ADD_FAILURE() << "no object " << label;
+        return zeZobDescriptor();
+    }
+
+    // Sub-value `sub` of every entry of a project list, in memory.
+    std::vector<std::string> Entries(const char* list, int sub = 2)
+    {
+        std::vector<std::string> texts;
+        zeConfig& config = console->GetConfig();
+        const int p = config.GetParamIndex(list);
+        for (int i = 0; p >= 0 && i < config.GetValuesCount(p); i++)
+            texts.push_back(
+                static_cast<const char*>(config.GetValue(p, i).GetSubValue(sub).Text()));
+        return texts;
+    }
+
+    zeZobDescriptor NewDescriptor(const char* plugin, const char* label, zeZelvanObjectType type)
+    {
+        zeZobDefinition d;
+        d.SetName(plugin);
+        d.SetConfigName(label);
+        d.SetLabelName(label);
+        d.SetType(type);
+        d.SetActivate(true);
+        return zeZobDescriptor(Project(), d);
+    }
+};
+
+TEST_F(ConductorConsole, OpensRunsClosesCreatesAndSavesProjects)
+{
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(frame->GetShownProject().m_State, ZE_PROJECT_OPEN);
+    EXPECT_EQ(frame->GetProject().m_State, ZE_PROJECT_OPEN);
+    EXPECT_STREQ(frame->GetProject().m_FullPath, (data + "/project.zel").c_str());
+    // One value notice per parameter of the six effects.
+    int parameters = 0;
+    zeZobDescriptors zobs = frame->GetZobDescriptors();
+    for (int i = 0; i < static_cast<int>(zobs.Count()); i++)
+        if (zobs[i].m_ZobDefinition.GetType() <= ZE_ZOB_MASTEREFFECT)
+            parameters += static_cast<int>(frame->GetParameterDescriptors(zobs[i]).Count());
+    EXPECT_GE(parameters, 6);
+    EXPECT_EQ(frame->GetValueUpdates(), parameters);
+    EXPECT_TRUE(console->IsTimerRunning());
+
+    // The loop runs on the timer and forwards the library's log lines.
+    zeAbstract::ZEDebug2->Push("   an ERROR line  ");
+    zeAbstract::ZEDebug2->Push("Error! only the prefix");
+    zeAbstract::ZEDebug2->Push("   ");
+    ASSERT_TRUE(Pump([this]() { return LogText().find("only the prefix") != std::string::npos; }));
+    EXPECT_NE(Errors().find("an ERROR line\n"), std::string::npos);
+    EXPECT_EQ(Errors().find("only the prefix"), std::string::npos);
+
+    // Opening again closes first: state 1 for the old project, then 0.
+    const int updates = frame->GetProjectUpdates();
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(frame->GetProjectUpdates(), updates + 2);
+    EXPECT_EQ(frame->CloseProject(), ZE_CONDUCTOR_STATUS_OK);
+    EXPECT_EQ(frame->GetShownProject().m_State, ZE_PROJECT_CLOSED);
+    EXPECT_EQ(frame->CloseProject(), ZE_CONDUCTOR_STATUS_OK);
+    EXPECT_EQ(frame->GetProjectUpdates(), updates + 3);
+
+    // A new project over an existing file is refused and the file is kept.
+    const auto before = fs::file_size(project);
+    EXPECT_EQ(frame->NewProject(Project()), ZE_CONDUCTOR_STATUS_ERROR);
+    EXPECT_EQ(fs::file_size(project), before);
+    EXPECT_NE(Errors().find("An error ocurred while creating zel file"), std::string::npos);
+    zeProjectDescriptor fresh;
+    fresh.Set((data + "/").c_str(), "fresh.zel");
+    EXPECT_EQ(frame->NewProject(fresh), ZE_CONDUCTOR_STATUS_OK);
+    EXPECT_TRUE(fs::exists(data + "/fresh.zel"));
+    EXPECT_STREQ(frame->GetProject().m_FileName, "fresh.zel");
+    EXPECT_EQ(frame->SaveProject(), ZE_CONDUCTOR_STATUS_OK);
+    EXPECT_EQ(prompts.asked.back(), "Message: Project saved succesfully.");
+
+    // A project that cannot be read stays in the opening state.
+    zeProjectDescriptor missing;
+    missing.Set((data + "/").c_str(), "missing.zel");
+    EXPECT_EQ(frame->OpenProject(missing), ZE_CONDUCTOR_STATUS_ERROR);
+    EXPECT_EQ(frame->GetProject().m_State, ZE_PROJECT_OPENING);
+    EXPECT_NE(Errors().find("Couldn't init Console with current project"), std::string::npos);
+}
+
+TEST_F(ConductorConsole, ParametersAndValuesOfAnObject)
+{
+    ASSERT_TRUE(Open());
+    zeParameterDescriptors all = frame->GetParameterDescriptors(Zob("e2"));
+    ASSERT_GE(all.Count(), 1u);
+    zeParameterDescriptors params;
+    for (int i = 0; i < static_cast<int>(all.Count()); i++)
+    {
+        // Each definition carries its position, whatever the stored index.
+        EXPECT_EQ(all[i].m_ParamDefinition.GetIndex(), i);
+        if (std::string(all[i].m_ParamDefinition.GetName()) == "alpha")
+            params.Add(all[i]);
+    }
+    ASSERT_EQ(params.Count(), 1u);
+    zeValueDescriptors values = frame->GetValueDescriptors(params[0]);
+    ASSERT_EQ(values.Count(), 3u);
+    EXPECT_EQ(values[1].m_ValueIndex, 1);
+    EXPECT_STREQ(frame->GetValue(values[1]).m_Value.GetSubValue(0).Text(), "0.5");
+
+    zeValueDescriptor added = values[0];
+    added.m_Value = zeValue("0.75", "FUNCTION");
+    EXPECT_EQ(frame->InsertValue(added), ZE_CONDUCTOR_STATUS_OK);
+    zeParam& alpha = console->GetObjectByIdx(Zob("e2").m_ZobDefinition.GetZelvanId())
+                         ->GetConfig()
+                         .GetParam("alpha");
+    EXPECT_EQ(alpha.GetValuesCount(), 4);
+    EXPECT_EQ(alpha.GetIndexValue(), 3);
+    EXPECT_EQ(frame->DeleteValue(values[0]), ZE_CONDUCTOR_STATUS_OK);
+    EXPECT_EQ(alpha.GetValuesCount(), 3);
+
+    zeParameterDescriptor select = params[0];
+    select.m_ValueIndex = 1;
+    EXPECT_EQ(frame->SetParameter(select), ZE_CONDUCTOR_STATUS_OK);
+    EXPECT_EQ(alpha.GetIndexValue(), 1);
+    zeValueDescriptor current(params[0], params[0].m_ParamDefinition.GetIndex(), -1);
+    current.m_Value = zeValue("0.1", "FUNCTION");
+    EXPECT_EQ(frame->SetValue(current), ZE_CONDUCTOR_STATUS_OK);
+    EXPECT_STREQ(alpha.GetValue(1).GetSubValue(0).Text(), "0.1");
+
+    // A descriptor that names nothing: one lookup error, and the refusals.
+    zeZobDescriptor nobody = NewDescriptor("consoletesteffect", "nobody", ZE_ZOB_EFFECT);
+    EXPECT_EQ(frame->GetParameterDescriptors(nobody).Count(), 0u);
+    EXPECT_NE(Errors().find("zeConductorConsole::GetObject pZOB is NULL > idx = -1 Label:nobody"),
+              std::string::npos);
+    zeValueDescriptor lost(zeParameterDescriptor(nobody, zeParamDefinition(), -1), 0, 0);
+    EXPECT_EQ(frame->InsertValue(lost), ZE_CONDUCTOR_STATUS_ERROR);
+    EXPECT_EQ(frame->DeleteValue(lost), ZE_CONDUCTOR_STATUS_ERROR);
+}
+
+TEST_F(ConductorConsole, NewDuplicateMoveAndDeleteKeepTheProjectInStep)
+{
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(frame->NewZob(NewDescriptor("consoletesteffect", "e6", ZE_ZOB_EFFECT)),
+              ZE_CONDUCTOR_STATUS_OK);
+    EXPECT_TRUE(fs::exists(data + "/e6.cfg"));
+    zeConfig& config = console->GetConfig();
+    const int p = config.GetParamIndex("effect");
+    zeValue& entry = config.GetValue(p, 5);
+    ASSERT_EQ(entry.GetSubValueCount(), 6);
+    const char* expected[] = {"consoletesteffect", "e6", "e6", "0", "1", ""};
+    for (int i = 0; i < 6; i++)
+        EXPECT_STREQ(entry.GetSubValue(i).Text(), expected[i]) << i;
+    EXPECT_TRUE(console->IsTimerRunning());
+
+    // A copy under the first free file and label.
+    EXPECT_EQ(frame->DuplicateZob(Zob("e1")), ZE_CONDUCTOR_STATUS_OK);
+    EXPECT_TRUE(fs::exists(data + "/e11.cfg"));
+    EXPECT_EQ(Entries("effect").back(), "e11");
+
+    // The third moves to the front, its key with it.
+    EXPECT_EQ(frame->MoveZob(Zob("e3"), 0), ZE_CONDUCTOR_STATUS_OK);
+    EXPECT_EQ(Entries("effect"),
+              (std::vector<std::string>{"e3", "e1", "e2", "e4", "e5", "e6", "e11"}));
+    EXPECT_EQ(Entries("effect", 5),
+              (std::vector<std::string>{"K3", "K1", "K2", "K4", "K5", "", "K1"}));
+    zeEffectsArray& effects = console->GetEffectManager().Effects();
+    EXPECT_STREQ(effects.Get(0)->GetLabelName(), "e3");
+    EXPECT_EQ(Zob("e3").m_ZobDefinition.GetZobIndex().GetValueIndex(), 0);
+
+    // The third of the list goes; what follows moves up.
+    EXPECT_EQ(frame->DeleteZob(Zob("e2")), ZE_CONDUCTOR_STATUS_OK);
+    EXPECT_EQ(Entries("effect"), (std::vector<std::string>{"e3", "e1", "e4", "e5", "e6", "e11"}));
+    EXPECT_EQ(Entries("effect", 5), (std::vector<std::string>{"K3", "K1", "K4", "K5", "", "K1"}));
+    EXPECT_EQ(frame->DeleteZob(NewDescriptor("consoletesteffect", "gone", ZE_ZOB_EFFECT)),
+              ZE_CONDUCTOR_STATUS_ERROR);
+    EXPECT_TRUE(console->IsTimerRunning());
+
+    // Resources keep their order.
+    EXPECT_EQ(frame->MoveZob(Zob("r1"), 0), ZE_CONDUCTOR_STATUS_ERROR);
+    EXPECT_TRUE(Pump(
+        [this]()
+        {
+            return Errors().find("Sorry. Changing order of resources is not allowed yet.") !=
+                   std::string::npos;
+        }));
+}
+
+TEST_F(ConductorConsole, ImportAsksBeforeReplacingTheProjectsFile)
+{
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(frame->ImportZob((dir.path() / "none.cfg").string().c_str()),
+              ZE_CONDUCTOR_STATUS_MISSING);
+    EXPECT_NE(Errors().find("Config filename " + (dir.path() / "none.cfg").string() +
+                            " not found or corrupt."),
+              std::string::npos);
+
+    // An outside file of the same name as a project file.
+    fs::create_directories(dir.path() / "outside");
+    const std::string outside = (dir.path() / "outside" / "e4.cfg").string();
+    WriteFile(outside,
+              ConfigFile("consoletesteffect",
+                         Param("alpha", "ALPHA", "<VAL>" + D("0.3", "FUNCTION") + "</VAL>")));
+    const std::string before = ReadFile(data + "/e4.cfg");
+
+    prompts.answers = {wxCANCEL};
+    EXPECT_EQ(frame->ImportZob(outside.c_str()), ZE_CONDUCTOR_STATUS_OK);
+    EXPECT_EQ(ReadFile(data + "/e4.cfg"), before);
+    ASSERT_GE(prompts.asked.size(), 2u);
+    EXPECT_EQ(prompts.asked[0], "Warning!: Zelvan Object Config File already exists in your "
+                                "project, overwrite it ?");
+    EXPECT_EQ(prompts.asked[1], "Message: " + data + "/e4.cfg exists already, just importing.");
+
+    prompts.answers = {wxOK};
+    EXPECT_EQ(frame->ImportZob(outside.c_str()), ZE_CONDUCTOR_STATUS_OK);
+    EXPECT_EQ(ReadFile(data + "/e4.cfg"), ReadFile(outside));
+
+    // A file that names no module found is refused, and nothing is copied.
+    const std::string bad = (dir.path() / "outside" / "stranger.cfg").string();
+    WriteFile(bad, ConfigFile("../../evil", ""));
+    EXPECT_EQ(frame->ImportZob(bad.c_str()), ZE_CONDUCTOR_STATUS_ERROR);
+    EXPECT_FALSE(fs::exists(data + "/stranger.cfg"));
+}
+
+namespace
+{
+
+// Whether this process can bind the UDP port (nobody else holds it).
+bool PortFree(int port)
+{
+    const int s = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_ANY);
+    const bool free = bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    close(s);
+    return free;
+}
+
+// A port the system hands out, free again on return.
+int EphemeralPort()
+{
+    const int s = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
+    close(s);
+    return ntohs(address.sin_port);
+}
+
+} // namespace
+
+// The system's own OSC receiver: deleting it frees its port, and a receiver
+// added again takes the same port.
+TEST_F(ConductorConsole, DeletedReceiverFreesItsPortForANewOne)
+{
+    zeDataManager::GetModulesDir() = (std::string(ZE_TEST_RUN_DIR) + "/plugins").c_str();
+    const int port = EphemeralPort();
+    const std::string value = "<VAL>" + D(std::to_string(port), "INT") + "</VAL>";
+    WriteConfig("apiin",
+                ConfigFile("oscreceiver", Param("hosts", "TEXT",
+                                                "<VAL>" + D("127.0.0.1") +
+                                                    D(std::to_string(port), "INT") + "</VAL>") +
+                                              Param("port", "NUM", value)));
+    lists.clear();
+    lists["devices"] = {{"oscreceiver", "apiin", "zelvanapioscin"}};
+    WriteProject();
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(Pump([&]() { return !PortFree(port); }));
+
+    EXPECT_EQ(frame->DeleteZob(Zob("zelvanapioscin")), ZE_CONDUCTOR_STATUS_OK);
+    EXPECT_TRUE(Pump([&]() { return PortFree(port); }));
+    EXPECT_TRUE(Entries("devices").empty() ||
+                Entries("devices") == std::vector<std::string>{"zelvanapioscout"});
+
+    EXPECT_EQ(frame->NewZob(NewDescriptor("oscreceiver", "apiin", ZE_ZOB_IODEVICE)),
+              ZE_CONDUCTOR_STATUS_OK);
+    EXPECT_TRUE(Pump([&]() { return !PortFree(port); }));
+}
+
+TEST_F(ConductorConsole, SavingUnderANewNameKeepsThePluginAndItsClass)
+{
+    ASSERT_TRUE(Open());
+    zeZobDescriptor zob = Zob("e2");
+    zob.m_ZobDefinition.SetConfigName("renamed");
+    zob.m_ZobDefinition.SetName("someotherplugin");
+    EXPECT_EQ(frame->SaveZob(zob), ZE_CONDUCTOR_STATUS_OK);
+    zeConfig saved;
+    ASSERT_EQ(saved.LoadConfig((data + "/renamed.cfg").c_str()), 0);
+    EXPECT_STREQ(saved.GetObjectName(), "consoletesteffect");
+    EXPECT_STREQ(Zob("e2").m_ZobDefinition.GetName(), "consoletesteffect");
+    zeConfig projectFile;
+    ASSERT_EQ(projectFile.LoadConfig(project.c_str()), 0);
+    const int p = projectFile.GetParamIndex("effect");
+    EXPECT_STREQ(projectFile.GetValue(p, 1).GetSubValue(1).Text(), "renamed");
+
+    // A name outside the data folder is refused.
+    zob.m_ZobDefinition.SetConfigName("../escaped");
+    EXPECT_EQ(frame->SaveZob(zob), ZE_CONDUCTOR_STATUS_ERROR);
+    EXPECT_FALSE(fs::exists(dir.path() / "escaped.cfg"));
+}
+
+TEST_F(ConductorConsole, NoLoopStepRunsWhileAMessageBoxIsUp)
+{
+    ASSERT_TRUE(Open());
+    bool forwardedDuringBox = true;
+    zeSetConductorPromptAnswerer(
+        [&](const wxString&, const wxString&, long)
+        {
+            // The toolkit goes on dispatching (the timer fires) while the
+            // box is up, as a real modal box does.
+            zeAbstract::ZEDebug2->Push("line during the box");
+            Pump([]() { return false; }, 0.5);
+            forwardedDuringBox = LogText().find("line during the box") != std::string::npos;
+            return static_cast<int>(wxOK);
+        });
+    frame->ShowMessage("wait");
+    EXPECT_FALSE(forwardedDuringBox);
+    EXPECT_TRUE(
+        Pump([this]() { return LogText().find("line during the box") != std::string::npos; }));
+}
+
+namespace
+{
+
+// Records the notices the console sends, in order.
+class Recorder : public zeIConductorActions
+{
+public:
+    int EditParameter(zeParameterDescriptor p) override
+    {
+        seen.push_back("EditParameter " + std::to_string(p.m_ParamDefinition.GetIndex()));
+        return 1;
+    }
+    int EditValue(zeValueDescriptor v) override
+    {
+        seen.push_back("EditValue " + std::to_string(v.m_ParamIndex) + "/" +
+                       std::to_string(v.m_ValueIndex));
+        return 1;
+    }
+    int ParameterUpdated(zeParameterDescriptor p) override
+    {
+        seen.push_back("ParameterUpdated " + std::to_string(p.m_ParamDefinition.GetIndex()) + " " +
+                       std::to_string(p.m_ValueIndex));
+        return 1;
+    }
+    int ZobUpdated(zeZobDescriptor z) override
+    {
+        seen.push_back("ZobUpdated " + std::to_string(z.m_EffectState.alpha));
+        return 1;
+    }
+    void LogError(const zeText0& text) override { seen.push_back(static_cast<const char*>(text)); }
+    std::vector<std::string> seen;
+};
+
+} // namespace
+
+TEST_F(ConductorConsole, EditAndStateOperationsSendTheirNoticesInOrder)
+{
+    ASSERT_TRUE(Open());
+    Recorder recorder;
+    console->SetNextActionHandler(&recorder);
+    zeZobDescriptor e1 = Zob("e1");
+    zeConfig& config = console->GetObjectByIdx(e1.m_ZobDefinition.GetZelvanId())->GetConfig();
+    const int alpha = config.GetParamIndex("alpha");
+
+    EXPECT_EQ(console->EditZob(e1), ZE_CONDUCTOR_STATUS_OK);
+    std::vector<std::string> expected;
+    for (int i = 0; i < config.GetParamsCount(); i++)
+    {
+        expected.push_back("EditParameter " + std::to_string(i));
+        for (int j = 0; j < config.GetValuesCount(i); j++)
+            expected.push_back("EditValue " + std::to_string(i) + "/" + std::to_string(j));
+        expected.push_back("ParameterUpdated " + std::to_string(i) + " " +
+                           std::to_string(config.GetCurrentValueIndex(i)));
+    }
+    EXPECT_EQ(recorder.seen, expected);
+
+    // A value added: shown, then made current.
+    recorder.seen.clear();
+    zeParameterDescriptors params = console->GetParameterDescriptors(e1);
+    zeValueDescriptor added(params[alpha], alpha, 0);
+    added.m_Value = zeValue("0.6", "FUNCTION");
+    EXPECT_EQ(console->InsertValue(added), ZE_CONDUCTOR_STATUS_OK);
+    EXPECT_EQ(recorder.seen,
+              (std::vector<std::string>{"EditValue " + std::to_string(alpha) + "/3",
+                                        "ParameterUpdated " + std::to_string(alpha) + " 3"}));
+
+    // An effect state applied and announced; a device takes none.
+    recorder.seen.clear();
+    zeZobDescriptor state = console->GetZob(e1);
+    state.m_EffectState.alpha = 0.25f;
+    EXPECT_EQ(console->SetZob(state), ZE_CONDUCTOR_STATUS_OK);
+    zeEffect* effect =
+        dynamic_cast<zeEffect*>(console->GetObjectByIdx(e1.m_ZobDefinition.GetZelvanId()));
+    ASSERT_NE(effect, nullptr);
+    EXPECT_FLOAT_EQ(effect->GetEffectState().alpha, 0.25f);
+    EXPECT_FLOAT_EQ(console->GetZob(e1).m_EffectState.alpha, 0.25f);
+    EXPECT_EQ(console->SetZob(Zob("d1")), ZE_CONDUCTOR_STATUS_OK);
+    EXPECT_EQ(recorder.seen, (std::vector<std::string>{"ZobUpdated 0.250000"}));
+
+    // Lookups that find nothing.
+    recorder.seen.clear();
+    EXPECT_EQ(console->AddChildZob(NewDescriptor("consoletesteffect", "kid", ZE_ZOB_EFFECT),
+                                   NewDescriptor("scene", "noparent", ZE_ZOB_EFFECT)),
+              ZE_CONDUCTOR_STATUS_ERROR);
+    EXPECT_EQ(console->OpenZob(NewDescriptor("consoletesteffect", "none", ZE_ZOB_EFFECT)),
+              ZE_CONDUCTOR_STATUS_ERROR);
+    EXPECT_EQ(console->CloseZob(e1), ZE_CONDUCTOR_STATUS_ERROR);
+    EXPECT_EQ(console->ReloadZob(e1), ZE_CONDUCTOR_STATUS_OK);
+    zeZobDescriptor device = Zob("d1");
+    device.m_ZobDefinition.SetConsoleValueIndex(-1);
+    EXPECT_EQ(console->GetObject(device), nullptr);
+    zeZobDescriptor byPosition = Zob("d1");
+    byPosition.m_ZobDefinition.SetLabelName("wrong");
+    byPosition.m_ZobDefinition.SetZelvanId(-1);
+    EXPECT_NE(console->GetObject(byPosition), nullptr);
+    EXPECT_EQ(recorder.seen.size(), 4u);
+    console->SetNextActionHandler(core);
+}
+
+TEST_F(ConductorConsole, AutoplaySwitchesTheOutputTwiceAndRestartsTheClock)
+{
+    params["outputmode"] = {{"AUTOPLAY"}};
+    WriteProject();
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(frame->GetOutputSwitches(), 1);
+    EXPECT_EQ(frame->Seek(2500), ZE_CONDUCTOR_STATUS_OK);
+    EXPECT_TRUE(Pump([this]() { return frame->GetOutputSwitches() == 2; }));
+    frame->Seek(3500);
+    EXPECT_TRUE(Pump([this]() { return frame->GetOutputSwitches() == 3; }));
+    EXPECT_LT(zeGetTicks(), 3000u);
+    frame->Seek(5000);
+    Pump([]() { return false; }, 0.3);
+    EXPECT_EQ(frame->GetOutputSwitches(), 3);
+}
+
+TEST_F(ConductorConsole, ViewChangesResizeTheRenderManager)
+{
+    // The canvas makes its context current first, as on its first paint.
+    frame->GetHandle();
+    frame->SetView(0, 0, 320, 200);
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], 320);
+    EXPECT_EQ(viewport[3], 200);
+    EXPECT_NE(LogText().find("zeConductorConsole::SetView NO CONSOLE YET > size:320X200"),
+              std::string::npos);
+
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(frame->SetView(10, 20, 640, 480), ZE_CONDUCTOR_STATUS_OK);
+    zeRenderManager* render = console->GetResourceMan()->GetRenderMan();
+    ASSERT_NE(render, nullptr);
+    EXPECT_EQ(render->ScreenWidth(), 640);
+    EXPECT_EQ(render->RenderHeight(), 480);
+    EXPECT_NE(LogText().find("zeConductorConsole::SetView Render Manager Resized > 640X480"),
+              std::string::npos);
+
+    // Textures are described with their details; sounds are not listed.
+    zeResourceDescriptors textures = frame->GetResourceDescriptors(ZE_RESOURCE_TEXTURE);
+    for (int i = 0; i < static_cast<int>(textures.Count()); i++)
+    {
+        EXPECT_TRUE(textures[i].IsValid());
+        EXPECT_EQ(textures[i].m_ResourceDefinition.m_Details.Count(), 12u);
+        zeResourceDescriptor one = frame->GetResourceDescriptor(textures[i]);
+        EXPECT_EQ(one.m_ResourceDefinition.m_Index, 0);
+        EXPECT_EQ(one.GetGLId(), textures[i].GetGLId());
+    }
+    EXPECT_EQ(frame->GetResourceDescriptors(ZE_RESOURCE_SOUND).Count(), 0u);
+    EXPECT_FALSE(frame->GetResourceDescriptor(zeTextureDescriptor("", "", 0, 0, "")).IsValid());
+}

@@ -1,0 +1,128 @@
+// What the editor tests run on: the toolkit started once for the program, a
+// pump for its event loop with a deadline, scripted answers for the editor's
+// message boxes, and an editor (main window, core and console) wired as the
+// program wires it, on a temporary project of the console tests' plug-ins.
+#pragma once
+
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/msgdlg.h>
+
+#include "console/ze_console_rig.h"
+#include "zeConductorConsole.h"
+#include "zeConductorCore.h"
+#include "zeConductorFrame.h"
+#include "zeConductorPrompt.h"
+#include "zeConductorText.h"
+
+namespace zetest
+{
+
+// The toolkit, started once for the whole program.
+class WxEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        static int argc = 1;
+        static char name[] = "editor_test";
+        static char* argv[] = {name, nullptr};
+        wxApp::SetInstance(new wxApp());
+        ASSERT_TRUE(wxEntryStart(argc, argv));
+        ASSERT_TRUE(wxTheApp->CallOnInit());
+    }
+    void TearDown() override { wxEntryCleanup(); }
+};
+
+// Runs the toolkit's events until done() or the deadline.
+inline bool Pump(const std::function<bool()>& done, double seconds = 30.0)
+{
+    wxEventLoopBase* active = wxEventLoopBase::GetActive();
+    wxEventLoop own;
+    wxEventLoopActivator activate(active != nullptr ? active : &own);
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    const auto end = std::chrono::steady_clock::now() +
+                     std::chrono::milliseconds(static_cast<int>(seconds * 1000));
+    while (!done())
+    {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        loop->DispatchTimeout(5);
+        wxTheApp->ProcessPendingEvents();
+    }
+    return true;
+}
+
+// The answers the next message boxes get, and what they asked.
+class Prompts
+{
+public:
+    Prompts()
+    {
+        zeSetConductorPromptAnswerer(
+            [this](const wxString& text, const wxString& caption, long)
+            {
+                asked.push_back((caption + ": " + text).utf8_str().data());
+                if (answers.empty())
+                    return static_cast<int>(wxOK);
+                const int answer = answers.front();
+                answers.pop_front();
+                return answer;
+            });
+    }
+    ~Prompts() { zeSetConductorPromptAnswerer(nullptr); }
+    std::deque<int> answers;
+    std::vector<std::string> asked;
+};
+
+// The editor on a temporary project: window, core, console.
+class EditorRig : public ConsoleRig
+{
+public:
+    EditorRig()
+    {
+        frame = new zeConductorFrame("editor test");
+        core = new zeConductorCore();
+        core->SetUserInterface(frame);
+        core->SetPaths((dir.path() / "bin").string().c_str(),
+                       (dir.path() / "settings").string().c_str(), modules.Dir().str().c_str(),
+                       data.c_str());
+        core->Init();
+        console = core->GetConductorConsole();
+        // The canvas on screen, so that its GL context can be made current.
+        Pump([this]() { return frame->GetCanvas()->IsShownOnScreen(); });
+    }
+    ~EditorRig()
+    {
+        console->CloseProject();
+        core->CloseApp();
+        frame->SetNextActionHandler(nullptr);
+        frame->Destroy();
+        delete core;
+        Pump([]() { return wxTopLevelWindows.empty(); }, 10);
+    }
+
+    zeProjectDescriptor Project() const
+    {
+        zeProjectDescriptor p;
+        p.Set((data + "/").c_str(), "project.zel");
+        return p;
+    }
+    bool Open() { return frame->OpenProject(Project()) == ZE_CONDUCTOR_STATUS_OK; }
+    std::string LogText() const { return frame->GetLogText().utf8_str().data(); }
+    std::string Errors() const { return frame->GetErrorText().utf8_str().data(); }
+
+    zeConductorFrame* frame;
+    zeConductorCore* core;
+    zeConductorConsole* console;
+    Prompts prompts;
+};
+
+} // namespace zetest
