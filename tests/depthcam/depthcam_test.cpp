@@ -4,7 +4,10 @@
 // which has no camera.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -226,6 +229,34 @@ TEST_F(DepthCamTest, UpdateOffWaitsForNothingAndFinishClosesTheCamera)
     EXPECT_EQ(m_pCamera->GetDepthMap(w, h), nullptr);
     m_pDevice->Update(nullptr);
     EXPECT_EQ(m_pCamera->DepthFrames(), 1);
+}
+
+TEST_F(DepthCamTest, AnotherThreadReadsTheParametersWholeWhileTheyAreRefreshed)
+{
+    ASSERT_TRUE(Make(Param("offset_min", "FUNCTION", Fun("100")) +
+                     Param("offset_max", "FUNCTION", Fun("200"))));
+    // The frame thread refreshes while a reader takes copies; every member
+    // is written and read under the device's lock (the sanitizer run checks
+    // that), so each copy is one refresh whole.
+    std::atomic<int> reads{0};
+    std::atomic<bool> mixed{false};
+    std::thread reader(
+        [&]
+        {
+            while (reads < 2000)
+            {
+                const zeKinect::ParamValues p = m_pDevice->GetParamValues();
+                if (p.offsetRange.X() != 100.0f || p.offsetRange.Y() != 200.0f)
+                    mixed = true;
+                reads++;
+            }
+        });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (reads < 2000 && std::chrono::steady_clock::now() < deadline)
+        m_pDevice->UpdateParameters();
+    reader.join();
+    EXPECT_EQ(reads, 2000);
+    EXPECT_FALSE(mixed);
 }
 
 TEST(DepthCamPlugin, WithoutACameraInitSaysSoAndFails)

@@ -109,7 +109,7 @@ inline std::string Fun(const std::string& v)
 // the given ones (the loader adds every other declared one).
 inline std::string KinectConfig(const std::string& outlets, const std::string& params)
 {
-    return ConfigFile("kinect",
+    return ConfigFile("depthcam",
                       Param("inlet", "INLET", Val({"INVALID"})) +
                           Param("outlet", "OUTLET", outlets.empty() ? Val({"INVALID"}) : outlets) +
                           Param("script", "SCRIPT", Val({"INVALID"})) + params);

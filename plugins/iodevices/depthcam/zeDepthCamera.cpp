@@ -51,18 +51,21 @@ XnStatus zeDepthCamera::WaitForDepth()
     return m_Context.WaitOneUpdateAll(m_DepthGenerator);
 }
 
+// The maps are read with their generator's output mode for their size
+// (OpenNI's meta data classes bind misaligned references to its own packed
+// records).
 const XnRGB24Pixel* zeDepthCamera::GetImageMap(unsigned int& width, unsigned int& height)
 {
     width = height = 0;
-    if (!m_ImageGenerator.IsValid())
+    if (!m_ImageGenerator.IsValid() || m_ImageGenerator.GetPixelFormat() != XN_PIXEL_FORMAT_RGB24)
         return nullptr;
-    xn::ImageMetaData meta;
-    m_ImageGenerator.GetMetaData(meta);
-    if (meta.PixelFormat() != XN_PIXEL_FORMAT_RGB24 || meta.Data() == nullptr)
+    const XnRGB24Pixel* map = m_ImageGenerator.GetRGB24ImageMap();
+    XnMapOutputMode mode;
+    if (map == nullptr || m_ImageGenerator.GetMapOutputMode(mode) != XN_STATUS_OK)
         return nullptr;
-    width = meta.XRes();
-    height = meta.YRes();
-    return meta.RGB24Data();
+    width = mode.nXRes;
+    height = mode.nYRes;
+    return map;
 }
 
 const XnDepthPixel* zeDepthCamera::GetDepthMap(unsigned int& width, unsigned int& height)
@@ -70,13 +73,13 @@ const XnDepthPixel* zeDepthCamera::GetDepthMap(unsigned int& width, unsigned int
     width = height = 0;
     if (!m_DepthGenerator.IsValid())
         return nullptr;
-    xn::DepthMetaData meta;
-    m_DepthGenerator.GetMetaData(meta);
-    if (meta.Data() == nullptr)
+    const XnDepthPixel* map = m_DepthGenerator.GetDepthMap();
+    XnMapOutputMode mode;
+    if (map == nullptr || m_DepthGenerator.GetMapOutputMode(mode) != XN_STATUS_OK)
         return nullptr;
-    width = meta.XRes();
-    height = meta.YRes();
-    return meta.Data();
+    width = mode.nXRes;
+    height = mode.nYRes;
+    return map;
 }
 
 void zeDepthCamera::Close()

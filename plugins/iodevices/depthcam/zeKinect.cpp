@@ -101,7 +101,9 @@ zeKinect::zeKinect(zeDepthCamera* camera)
       m_pTFDest0Texture(nullptr), m_pTFDest1Texture(nullptr), m_pTFDest2Texture(nullptr),
       m_pTFDestDiff1Texture(nullptr), m_pTFDestDiff2Texture(nullptr), m_pBucketDiff2(nullptr)
 {
-    SetName("kinect");
+    // The object's name is its plug-in's: the loader finds the library that
+    // made a device by it when the device is released.
+    SetName("depthcam");
 }
 
 zeKinect::~zeKinect()
