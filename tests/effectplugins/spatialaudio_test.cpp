@@ -11,6 +11,8 @@
 
 #include <cstdlib>
 #include <chrono>
+#include <cmath>
+#include <filesystem>
 #include <regex>
 #include <thread>
 
@@ -439,6 +441,37 @@ TEST_F(SpatialAudioTest, ReplacedSoundsAreReleased)
     ASSERT_TRUE(e->RefreshValue(param, 1));
     EXPECT_FALSE(alIsBuffer(missingBuffer));
     EXPECT_EQ(rig.Sounds()->GetSoundCount(), 2);
+}
+
+TEST_F(SpatialAudioTest, TheSampleProjectCirclesTheListener)
+{
+    std::filesystem::copy(ZE_TEST_SOURCE_DIR "/data/samples/spatialaudio", rig.Data(),
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing);
+    zeEffect* e = rig.New("orbit", "effects/spatialaudio");
+    ASSERT_NE(e, nullptr);
+    ASSERT_TRUE(e->Init());
+    e->TurnOn();
+    SpatialAudioRig::Frame(e);
+    zeSpatialAudioAL* sound = static_cast<zeEffectSpatialAudio*>(e)->GetSound();
+    ASSERT_NE(sound, nullptr);
+    ASSERT_TRUE(sound->Built());
+    EXPECT_EQ(SourceState(sound->GetSource()), AL_PLAYING);
+    EXPECT_FALSE(zetest::Logged(zetest::TakeLog(), "Error!"));
+    // Three units from the listener wherever it is on its way round.
+    ALfloat first[3];
+    alGetSourcefv(sound->GetSource(), AL_POSITION, first);
+    EXPECT_NEAR(std::hypot(first[0], first[1], first[2]), 3.0, 1e-4);
+    ALfloat now[3] = {first[0], first[1], first[2]};
+    EXPECT_TRUE(Within(
+        [&]
+        {
+            SpatialAudioRig::Frame(e);
+            alGetSourcefv(sound->GetSource(), AL_POSITION, now);
+            return std::abs(now[0] - first[0]) > 0.01f;
+        }));
+    EXPECT_NEAR(std::hypot(now[0], now[1], now[2]), 3.0, 1e-4);
+    EXPECT_EQ(SourceState(sound->GetSource()), AL_PLAYING);
 }
 
 TEST_F(SpatialAudioTest, OneUpdateAFrame)

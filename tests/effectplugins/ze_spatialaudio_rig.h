@@ -142,10 +142,12 @@ public:
     std::string Data() const { return m_Dir.str() + "/data"; }
     zeSoundManager* Sounds() { return m_Resources.GetSoundMan(); }
 
-    // A new object, not initialised.
-    zeEffect* New(const std::string& label)
+    // A new object, not initialised, configured by <config>.cfg of the data
+    // folder (by default named after its label).
+    zeEffect* New(const std::string& label, const std::string& config = "")
     {
-        return m_Effects.NewEffect("spatialaudio", label.c_str(), label.c_str(), "", ZE_ZOB_EFFECT,
+        const std::string file = config.empty() ? label : config;
+        return m_Effects.NewEffect("spatialaudio", file.c_str(), label.c_str(), "", ZE_ZOB_EFFECT,
                                    0, static_cast<int>(m_Effects.Effects().Count()), true);
     }
 

@@ -350,7 +350,13 @@ void zeEffectSpatialAudio::Playback()
             zeLogMessage(zeText0(kEffect) + "Launching sound!" + m_pSound->GetName());
         m_fLaunch = launch;
         if (m_fLaunch >= 1.0f && Allowed() && m_pSound != nullptr)
+        {
             m_pSound->Play();
+            // In launched mode this start is the activation's one start:
+            // the sound is not started a second time when it ends.
+            if (!m_bLoop && Wanted())
+                m_bLaunched = true;
+        }
     }
     if (m_pSound == nullptr)
         return;
