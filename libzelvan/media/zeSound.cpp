@@ -300,6 +300,18 @@ int zeSoundManager::AddSound(zeSound* sound)
     return static_cast<int>(m_Sounds.Count()) - 1;
 }
 
+int zeSoundManager::RemoveSound(zeSound* sound)
+{
+    int removed = 0;
+    for (int i = static_cast<int>(m_Sounds.Count()) - 1; sound != nullptr && i >= 0; i--)
+        if (m_Sounds.Get(i) == sound)
+        {
+            m_Sounds.Remove(i);
+            removed++;
+        }
+    return removed;
+}
+
 zeSound* zeSoundManager::CreateSound(zeText0 name)
 {
     zeSound* sound = new zeSound();

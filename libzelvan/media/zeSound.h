@@ -157,6 +157,9 @@ public:
     int GetSoundId(zeText0 name, bool load);
     // Appends (no duplicate check); its index, -1 for null.
     int AddSound(zeSound* sound);
+    // Takes every entry of that sound out of the list (the sound itself is
+    // left to its owner); how many there were.
+    int RemoveSound(zeSound* sound);
     // A new sound of that name with its graph initialised, not listed.
     zeSound* CreateSound(zeText0 name);
     // 1 mp3/mpg/peg, 2 wav, 3 ogg, 4 m4a, 0 other (last three letters,

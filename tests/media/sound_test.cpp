@@ -100,6 +100,12 @@ TEST_F(SoundTest, LoadsByNameOnceWhateverTheCase)
     EXPECT_EQ(sounds->GetSound(4), &own);
     EXPECT_EQ(sounds->GetSound(5), nullptr);
     EXPECT_EQ(sounds->GetSound(-1), nullptr);
+    // Taking a sound out drops each of its entries and nothing else.
+    EXPECT_EQ(sounds->RemoveSound(&own), 2);
+    EXPECT_EQ(sounds->RemoveSound(&own), 0);
+    EXPECT_EQ(sounds->RemoveSound(nullptr), 0);
+    EXPECT_EQ(sounds->GetSoundCount(), 3);
+    EXPECT_EQ(sounds->GetSound(0), bell);
     sounds->Finish();
     EXPECT_EQ(sounds->GetSoundCount(), 0);
 }
