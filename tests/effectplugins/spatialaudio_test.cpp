@@ -72,8 +72,11 @@ TEST_F(SpatialAudioTest, DeclaresItsTwentyEightParametersAndBindsAllWithoutAnErr
     ASSERT_NE(e, nullptr);
     EXPECT_STREQ(e->GetName(), "spatialaudio");
     const std::vector<std::string> log = zetest::TakeLog();
-    // The one error: "default" names no file.
-    EXPECT_EQ(zetest::CountLogged(log, "Error!"), 1);
+    // The one error of its own: "default" names no sound file. (Without a GL
+    // context the base effect's texture "default" is refused too.)
+    EXPECT_EQ(zetest::CountLogged(log, "Error!") -
+                  zetest::CountLogged(log, "zeTextureManager::AddTexture > value: default"),
+              1);
     EXPECT_TRUE(zetest::Logged(log, "alutCreateBufferFromFile failed"));
     EXPECT_EQ(zetest::CountLogged(log, "Warning!"), 0);
     EXPECT_EQ(zetest::CountLogged(log, "not found."), 0);
@@ -457,7 +460,11 @@ TEST_F(SpatialAudioTest, TheSampleProjectCirclesTheListener)
     ASSERT_NE(sound, nullptr);
     ASSERT_TRUE(sound->Built());
     EXPECT_EQ(SourceState(sound->GetSource()), AL_PLAYING);
-    EXPECT_FALSE(zetest::Logged(zetest::TakeLog(), "Error!"));
+    // The rig has no GL context: the base effect's texture is refused, and
+    // that refusal is the only error.
+    const std::vector<std::string> log = zetest::TakeLog();
+    EXPECT_EQ(zetest::CountLogged(log, "Error!"),
+              zetest::CountLogged(log, "zeTextureManager::AddTexture > value: default"));
     // Three units from the listener wherever it is on its way round.
     ALfloat first[3];
     alGetSourcefv(sound->GetSource(), AL_POSITION, first);
