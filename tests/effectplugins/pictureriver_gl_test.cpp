@@ -10,6 +10,7 @@
 
 #include <FreeImage.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -245,6 +246,26 @@ TEST_F(PictureRiver, AnEmptyStripDrawsNothing)
     EXPECT_EQ(river->GLIdB(), 0u);
     for (int x : {1, 32, 62})
         EXPECT_TRUE(PixelIs(x, 32, Rgb{0, 0, 0}));
+}
+
+TEST_F(PictureRiver, TheSampleProjectBindsEveryParameterAndShowsItsPictures)
+{
+    Start(kSize, kSize);
+    const std::string sample = std::string(ZE_TEST_SOURCE_DIR) + "/data/samples/pictureriver/";
+    std::filesystem::copy(sample, rig->Render().DataPath(),
+                          std::filesystem::copy_options::recursive);
+    zetest::TakeLog();
+    zeEffectPictureRiver* river = static_cast<zeEffectPictureRiver*>(
+        rig->Load(ZE_ZOB_EFFECT, "pictureriver", "pictureriver"));
+    ASSERT_NE(river, nullptr);
+    EXPECT_EQ(zetest::CountLogged(zetest::TakeLog(), "not found"), 0);
+    for (unsigned int i = 0; i < 3; i++)
+        EXPECT_NE(GLIdOf(river, i), 0u);
+    rig->Clear(0.0f, 0.0f, 0.0f);
+    rig->Draw(river);
+    unsigned char p[4];
+    rig->Pixel(kSize / 2, kSize / 2, p);
+    EXPECT_GT(p[0] + p[1] + p[2], 60);
 }
 
 } // namespace

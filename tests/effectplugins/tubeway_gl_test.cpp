@@ -7,6 +7,7 @@
 #include <GL/glew.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,20 @@ TEST_F(Tubeway, OnlyWireframeOneDrawsLines)
             EXPECT_GT(covered, 0.95);
         }
     }
+}
+
+TEST_F(Tubeway, TheSampleProjectBindsEveryParameterAndFillsTheFrame)
+{
+    const std::string sample = std::string(ZE_TEST_SOURCE_DIR) + "/data/samples/tubeway/";
+    std::filesystem::copy(sample, rig.Render().DataPath(),
+                          std::filesystem::copy_options::recursive);
+    zetest::TakeLog();
+    zeEffectTubeway* tube =
+        static_cast<zeEffectTubeway*>(rig.Load(ZE_ZOB_EFFECT, "tubeway", "tubeway"));
+    ASSERT_NE(tube, nullptr);
+    EXPECT_EQ(zetest::CountLogged(zetest::TakeLog(), "not found"), 0);
+    EXPECT_NE(tube->GetConfig().GetGLId(zeParamReference(zeEffectTubeway::TEXTURE)), 0u);
+    EXPECT_GT(Covered(tube), 0.95);
 }
 
 } // namespace
