@@ -298,10 +298,11 @@ struct Candidate
     int x, y;
 };
 
-// Box sums over the window, in place: row pass then column pass.
+// Box sums over the window, in place: a row pass, then a column pass that
+// walks the rows with one running sum per column.
 void BoxSum(std::vector<float>& v, int w, int h, int hw, int hh, std::vector<float>& line)
 {
-    line.resize(std::max(w, h) + 1);
+    line.resize(static_cast<size_t>(w) + 1);
     for (int y = 0; y < h; y++)
     {
         float* r = v.data() + static_cast<size_t>(y) * w;
@@ -311,14 +312,28 @@ void BoxSum(std::vector<float>& v, int w, int h, int hw, int hh, std::vector<flo
         for (int x = 0; x < w; x++)
             r[x] = line[std::min(w, x + hw + 1)] - line[std::max(0, x - hw)];
     }
-    for (int x = 0; x < w; x++)
+    // Rows y - hh .. y + hh; the input rows still needed are kept aside.
+    std::vector<float> acc(w, 0.0f);
+    std::vector<float> rows(static_cast<size_t>(w) * h);
+    std::copy(v.begin(), v.end(), rows.begin());
+    for (int y = 0; y < std::min(h, hh); y++)
+        for (int x = 0; x < w; x++)
+            acc[x] += rows[static_cast<size_t>(y) * w + x];
+    for (int y = 0; y < h; y++)
     {
-        line[0] = 0;
-        for (int y = 0; y < h; y++)
-            line[y + 1] = line[y] + v[static_cast<size_t>(y) * w + x];
-        for (int y = 0; y < h; y++)
-            v[static_cast<size_t>(y) * w + x] =
-                line[std::min(h, y + hh + 1)] - line[std::max(0, y - hh)];
+        if (y + hh < h)
+        {
+            const float* in = rows.data() + static_cast<size_t>(y + hh) * w;
+            for (int x = 0; x < w; x++)
+                acc[x] += in[x];
+        }
+        if (y - hh - 1 >= 0)
+        {
+            const float* out = rows.data() + static_cast<size_t>(y - hh - 1) * w;
+            for (int x = 0; x < w; x++)
+                acc[x] -= out[x];
+        }
+        std::copy(acc.begin(), acc.end(), v.begin() + static_cast<size_t>(y) * w);
     }
 }
 
@@ -333,23 +348,38 @@ void Select(zeKLTTrackingContext& tc, const KLT_PixelType* img, int ncols, int n
         return;
     const int hw = WindowHalf(tc.window_width);
     const int hh = WindowHalf(tc.window_height);
-    zeKLTImage smooth, gx, gy;
+    const size_t n = static_cast<size_t>(ncols) * nrows;
+    zeKLTImage smooth, ownX, ownY;
+    const zeKLTImage* gx = &ownX;
+    const zeKLTImage* gy = &ownY;
     std::vector<float> rows;
-    if (tc.smoothBeforeSelecting != 0)
-        SmoothSubsample(img, ncols, nrows, tc.grad_sigma, 1, smooth, rows);
+    // The image just tracked to already has its gradients in the kept
+    // pyramid.
+    const zeKLTPyramid* last = tc.pyramid_last.get();
+    if (tc.smoothBeforeSelecting != 0 && last != nullptr && last->Levels() > 0 &&
+        last->img[0].ncols == ncols && last->img[0].nrows == nrows && tc.last_image.size() == n &&
+        std::equal(img, img + n, tc.last_image.begin()))
+    {
+        gx = &last->gradx[0];
+        gy = &last->grady[0];
+    }
     else
     {
-        smooth.Resize(ncols, nrows);
-        std::copy(img, img + static_cast<size_t>(ncols) * nrows, smooth.data.begin());
+        if (tc.smoothBeforeSelecting != 0)
+            SmoothSubsample(img, ncols, nrows, tc.grad_sigma, 1, smooth, rows);
+        else
+        {
+            smooth.Resize(ncols, nrows);
+            std::copy(img, img + n, smooth.data.begin());
+        }
+        Gradients(smooth, ownX, ownY);
     }
-    Gradients(smooth, gx, gy);
-    const size_t n = static_cast<size_t>(ncols) * nrows;
     std::vector<float> xx(n), xy(n), yy(n);
     for (size_t i = 0; i < n; i++)
     {
-        xx[i] = gx.data[i] * gx.data[i];
-        xy[i] = gx.data[i] * gy.data[i];
-        yy[i] = gy.data[i] * gy.data[i];
+        xx[i] = gx->data[i] * gx->data[i];
+        xy[i] = gx->data[i] * gy->data[i];
+        yy[i] = gy->data[i] * gy->data[i];
     }
     BoxSum(xx, ncols, nrows, hw, hh, rows);
     BoxSum(xy, ncols, nrows, hw, hh, rows);
@@ -588,7 +618,10 @@ void KLTTrackFeatures(KLT_TrackingContext tc, const KLT_PixelType* img1, const K
             f = {-1.0f, -1.0f, code};
     }
     if (tc->sequentialMode != 0)
+    {
         tc->pyramid_last = std::move(second);
+        tc->last_image.assign(img2, img2 + static_cast<size_t>(ncols) * nrows);
+    }
 }
 
 void KLTStoreFeatureList(KLT_FeatureList fl, KLT_FeatureTable ft, int frame)

@@ -80,6 +80,8 @@ struct zeKLTTrackingContext
 
     // Sequential mode: the pyramid of the last image tracked to.
     std::unique_ptr<zeKLTPyramid> pyramid_last;
+    // The image that pyramid belongs to.
+    std::vector<unsigned char> last_image;
     // Scratch storage of selection, kept between calls.
     std::vector<float> scratch;
 };
