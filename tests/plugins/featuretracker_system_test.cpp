@@ -58,6 +58,7 @@ struct Sample
         sample.m_VideoFormat.m_Height = h;
         sample.m_pSampleBuffer = &bucket;
     }
+    ~Sample() { bucket.EmptyBucket(); }
 };
 
 struct System

@@ -20,6 +20,7 @@
 #include "render/zeTextureManager.h"
 #include "resources/zeDataManager.h"
 #include "resources/zeResource.h"
+#include "resources/zeResourcePlugin.h"
 #include "resources/zeResourceManager.h"
 #include "ze_gl_context.h"
 #include "ze_log_util.h"
@@ -74,7 +75,7 @@ inline std::string Config(const std::string& texture, const Params& params,
 class Rig : public ::testing::Test
 {
 protected:
-    static const int kSize = 64;
+    static constexpr int kSize = 64;
 
     void SetUp() override
     {
@@ -103,6 +104,21 @@ protected:
     }
     void TearDown() override
     {
+        // The plug-in's objects go through their library, as the console
+        // unloads them; the built-in managers stay for Finish.
+        zeResources& list = m_Resources.Resources();
+        for (int i = static_cast<int>(list.Count()) - 1; i >= 0; i--)
+        {
+            zeResource* r = list.Get(i);
+            bool fromPlugin = false;
+            zeResourcePluginsArray& plugins = m_Resources.ResourcePlugins();
+            for (int p = 0; p < static_cast<int>(plugins.Count()); p++)
+                fromPlugin = fromPlugin || (plugins.Get(p) != nullptr && plugins.Get(p)->Holds(r));
+            if (!fromPlugin)
+                continue;
+            r->Finish();
+            m_Resources.RemoveResource(i);
+        }
         m_Resources.Finish();
         zeDataManager::GetModulesDir() = m_SavedModules;
     }
