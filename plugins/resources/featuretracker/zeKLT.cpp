@@ -1,0 +1,683 @@
+#include "zeKLT.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+
+namespace
+{
+
+// ---- Images --------------------------------------------------------------------------
+
+// A normalised Gaussian of the sigma, radius ceil(3 sigma) (at least 1).
+std::vector<float> Gaussian(float sigma)
+{
+    const int radius = std::max(1, static_cast<int>(std::ceil(3.0f * sigma)));
+    std::vector<float> k(2 * radius + 1);
+    float sum = 0.0f;
+    for (int i = -radius; i <= radius; i++)
+    {
+        k[i + radius] = std::exp(-0.5f * i * i / (sigma * sigma));
+        sum += k[i + radius];
+    }
+    for (float& v : k)
+        v /= sum;
+    return k;
+}
+
+// Smooths src with a Gaussian of the sigma and keeps every step-th pixel of
+// every step-th row (step 1: the whole image). Edges repeat their pixel.
+template <typename Pixel>
+void SmoothSubsample(const Pixel* src, int ncols, int nrows, float sigma, int step, zeKLTImage& out,
+                     std::vector<float>& rows)
+{
+    const std::vector<float> k = Gaussian(sigma);
+    const int radius = static_cast<int>(k.size() / 2);
+    const int oc = ncols / step;
+    const int orows = nrows / step;
+    out.Resize(oc, orows);
+    // Horizontal pass at the kept columns, every row.
+    rows.resize(static_cast<size_t>(oc) * nrows);
+    for (int y = 0; y < nrows; y++)
+    {
+        const Pixel* line = src + static_cast<size_t>(y) * ncols;
+        float* o = rows.data() + static_cast<size_t>(y) * oc;
+        for (int xo = 0; xo < oc; xo++)
+        {
+            const int x = xo * step;
+            float s = 0.0f;
+            if (x - radius >= 0 && x + radius < ncols)
+                for (int i = -radius; i <= radius; i++)
+                    s += k[i + radius] * static_cast<float>(line[x + i]);
+            else
+                for (int i = -radius; i <= radius; i++)
+                    s += k[i + radius] * static_cast<float>(line[std::clamp(x + i, 0, ncols - 1)]);
+            o[xo] = s;
+        }
+    }
+    // Vertical pass at the kept rows.
+    for (int yo = 0; yo < orows; yo++)
+    {
+        const int y = yo * step;
+        float* o = out.data.data() + static_cast<size_t>(yo) * oc;
+        std::fill(o, o + oc, 0.0f);
+        for (int i = -radius; i <= radius; i++)
+        {
+            const float w = k[i + radius];
+            const float* r =
+                rows.data() + static_cast<size_t>(std::clamp(y + i, 0, nrows - 1)) * oc;
+            for (int x = 0; x < oc; x++)
+                o[x] += w * r[x];
+        }
+    }
+}
+
+// Central differences; the edge pixels get 0.
+void Gradients(const zeKLTImage& img, zeKLTImage& gx, zeKLTImage& gy)
+{
+    const int w = img.ncols;
+    const int h = img.nrows;
+    gx.Resize(w, h);
+    gy.Resize(w, h);
+    std::fill(gx.data.begin(), gx.data.end(), 0.0f);
+    std::fill(gy.data.begin(), gy.data.end(), 0.0f);
+    for (int y = 1; y < h - 1; y++)
+    {
+        const float* p = img.data.data() + static_cast<size_t>(y) * w;
+        float* ox = gx.data.data() + static_cast<size_t>(y) * w;
+        float* oy = gy.data.data() + static_cast<size_t>(y) * w;
+        for (int x = 1; x < w - 1; x++)
+        {
+            ox[x] = 0.5f * (p[x + 1] - p[x - 1]);
+            oy[x] = 0.5f * (p[x + w] - p[x - w]);
+        }
+    }
+}
+
+int WindowHalf(int size)
+{
+    return std::max(1, size / 2);
+}
+
+int Subsampling(const zeKLTTrackingContext& tc)
+{
+    return std::max(2, tc.subsampling);
+}
+
+// The levels that fit: a level must hold the window and its borders.
+int UsableLevels(const zeKLTTrackingContext& tc, int ncols, int nrows)
+{
+    const int wanted = std::clamp(tc.nPyramidLevels, 1, 8);
+    const int need = 2 * std::max(WindowHalf(tc.window_width), WindowHalf(tc.window_height)) + 3;
+    int levels = 1;
+    long scale = Subsampling(tc);
+    while (levels < wanted && ncols / scale >= need && nrows / scale >= need)
+    {
+        levels++;
+        scale *= Subsampling(tc);
+    }
+    return levels;
+}
+
+void BuildPyramid(const zeKLTTrackingContext& tc, const KLT_PixelType* img, int ncols, int nrows,
+                  zeKLTPyramid& pyr, std::vector<float>& scratch)
+{
+    const int levels = UsableLevels(tc, ncols, nrows);
+    const int sub = Subsampling(tc);
+    pyr.subsampling = sub;
+    pyr.img.resize(levels);
+    pyr.gradx.resize(levels);
+    pyr.grady.resize(levels);
+    SmoothSubsample(img, ncols, nrows, tc.grad_sigma, 1, pyr.img[0], scratch);
+    for (int l = 1; l < levels; l++)
+    {
+        const zeKLTImage& prev = pyr.img[l - 1];
+        SmoothSubsample(prev.data.data(), prev.ncols, prev.nrows, tc.pyramid_sigma_fact * sub, sub,
+                        pyr.img[l], scratch);
+    }
+    for (int l = 0; l < levels; l++)
+        Gradients(pyr.img[l], pyr.gradx[l], pyr.grady[l]);
+}
+
+bool Matches(const zeKLTPyramid& pyr, const zeKLTTrackingContext& tc, int ncols, int nrows)
+{
+    return pyr.Levels() > 0 && pyr.img[0].ncols == ncols && pyr.img[0].nrows == nrows &&
+           pyr.subsampling == Subsampling(tc) && pyr.Levels() == UsableLevels(tc, ncols, nrows);
+}
+
+// Bilinear sample; the caller keeps (x, y) at least one pixel inside.
+inline float Sample(const zeKLTImage& img, float x, float y)
+{
+    const int xi = static_cast<int>(x);
+    const int yi = static_cast<int>(y);
+    const float ax = x - xi;
+    const float ay = y - yi;
+    const float* p = img.data.data() + static_cast<size_t>(yi) * img.ncols + xi;
+    return (1 - ax) * (1 - ay) * p[0] + ax * (1 - ay) * p[1] + (1 - ax) * ay * p[img.ncols] +
+           ax * ay * p[img.ncols + 1];
+}
+
+// The windows of a feature in both images with the summed gradients.
+struct Window
+{
+    std::vector<float> i1, i2, gx, gy;
+};
+
+void ReadWindow(const zeKLTPyramid& p1, const zeKLTPyramid& p2, int level, float x1, float y1,
+                float x2, float y2, int hw, int hh, bool evenLight, Window& w)
+{
+    const size_t n = static_cast<size_t>(2 * hw + 1) * (2 * hh + 1);
+    w.i1.resize(n);
+    w.i2.resize(n);
+    w.gx.resize(n);
+    w.gy.resize(n);
+    size_t k = 0;
+    for (int j = -hh; j <= hh; j++)
+        for (int i = -hw; i <= hw; i++, k++)
+        {
+            w.i1[k] = Sample(p1.img[level], x1 + i, y1 + j);
+            w.i2[k] = Sample(p2.img[level], x2 + i, y2 + j);
+            w.gx[k] = Sample(p1.gradx[level], x1 + i, y1 + j);
+            w.gy[k] = Sample(p1.grady[level], x1 + i, y1 + j);
+            const float gx2 = Sample(p2.gradx[level], x2 + i, y2 + j);
+            const float gy2 = Sample(p2.grady[level], x2 + i, y2 + j);
+            w.gx[k] = 0.5f * (w.gx[k] + gx2);
+            w.gy[k] = 0.5f * (w.gy[k] + gy2);
+        }
+    if (!evenLight)
+        return;
+    // Gain and bias of the second window brought to the first's.
+    double m1 = 0, m2 = 0, s1 = 0, s2 = 0;
+    for (size_t q = 0; q < n; q++)
+    {
+        m1 += w.i1[q];
+        m2 += w.i2[q];
+    }
+    m1 /= n;
+    m2 /= n;
+    for (size_t q = 0; q < n; q++)
+    {
+        s1 += (w.i1[q] - m1) * (w.i1[q] - m1);
+        s2 += (w.i2[q] - m2) * (w.i2[q] - m2);
+    }
+    const float gain = s2 > 1e-6 ? static_cast<float>(std::sqrt(s1 / s2)) : 1.0f;
+    for (size_t q = 0; q < n; q++)
+        w.i2[q] = static_cast<float>((w.i2[q] - m2) * gain + m1);
+}
+
+bool Inside(const zeKLTImage& img, float x, float y, int hw, int hh)
+{
+    return x - hw >= 0.0f && y - hh >= 0.0f && x + hw + 1 < img.ncols - 1 &&
+           y + hh + 1 < img.nrows - 1;
+}
+
+// One feature from (x, y) in p1 to p2; the loss code or KLT_TRACKED and the
+// new position.
+int TrackOne(const zeKLTTrackingContext& tc, const zeKLTPyramid& p1, const zeKLTPyramid& p2,
+             float x, float y, float& nx, float& ny, Window& w)
+{
+    const int hw = WindowHalf(tc.window_width);
+    const int hh = WindowHalf(tc.window_height);
+    const int levels = std::min(p1.Levels(), p2.Levels());
+    const float sub = static_cast<float>(p1.subsampling);
+    float scale = 1.0f;
+    for (int l = 1; l < levels; l++)
+        scale *= sub;
+    float x2 = x / scale;
+    float y2 = y / scale;
+    for (int l = levels - 1; l >= 0; l--)
+    {
+        const float x1 = x / scale;
+        const float y1 = y / scale;
+        if (!Inside(p1.img[l], x1, y1, hw, hh))
+            return KLT_OOB;
+        int it = 0;
+        bool converged = false;
+        for (; it < std::max(1, tc.max_iterations); it++)
+        {
+            if (!Inside(p2.img[l], x2, y2, hw, hh))
+                return KLT_OOB;
+            ReadWindow(p1, p2, l, x1, y1, x2, y2, hw, hh, tc.lighting_insensitive != 0, w);
+            double gxx = 0, gxy = 0, gyy = 0, ex = 0, ey = 0;
+            for (size_t q = 0; q < w.i1.size(); q++)
+            {
+                const double d = w.i1[q] - w.i2[q];
+                gxx += w.gx[q] * w.gx[q];
+                gxy += w.gx[q] * w.gy[q];
+                gyy += w.gy[q] * w.gy[q];
+                ex += d * w.gx[q];
+                ey += d * w.gy[q];
+            }
+            const double det = gxx * gyy - gxy * gxy;
+            if (det < tc.min_determinant || det <= 0.0)
+                return KLT_SMALL_DET;
+            const float dx = static_cast<float>((gyy * ex - gxy * ey) / det);
+            const float dy = static_cast<float>((gxx * ey - gxy * ex) / det);
+            x2 += dx;
+            y2 += dy;
+            if (std::fabs(dx) < tc.min_displacement && std::fabs(dy) < tc.min_displacement)
+            {
+                converged = true;
+                break;
+            }
+        }
+        if (!Inside(p2.img[l], x2, y2, hw, hh))
+            return KLT_OOB;
+        if (l == 0 && !converged)
+            return KLT_MAX_ITERATIONS;
+        if (l > 0)
+        {
+            x2 *= sub;
+            y2 *= sub;
+            scale /= sub;
+        }
+    }
+    // The border and the final match.
+    const zeKLTImage& base = p2.img[0];
+    if (x2 < tc.borderx || y2 < tc.bordery || x2 > base.ncols - 1 - tc.borderx ||
+        y2 > base.nrows - 1 - tc.bordery)
+        return KLT_OOB;
+    ReadWindow(p1, p2, 0, x, y, x2, y2, hw, hh, tc.lighting_insensitive != 0, w);
+    double residue = 0;
+    for (size_t q = 0; q < w.i1.size(); q++)
+        residue += std::fabs(w.i1[q] - w.i2[q]);
+    residue /= static_cast<double>(w.i1.size());
+    if (residue > tc.max_residue)
+        return KLT_LARGE_RESIDUE;
+    nx = x2;
+    ny = y2;
+    return KLT_TRACKED;
+}
+
+// ---- Selection -----------------------------------------------------------------------
+
+struct Candidate
+{
+    float value;
+    int x, y;
+};
+
+// Box sums over the window, in place: a row pass, then a column pass that
+// walks the rows with one running sum per column.
+void BoxSum(std::vector<float>& v, int w, int h, int hw, int hh, std::vector<float>& line)
+{
+    line.resize(static_cast<size_t>(w) + 1);
+    for (int y = 0; y < h; y++)
+    {
+        float* r = v.data() + static_cast<size_t>(y) * w;
+        line[0] = 0;
+        for (int x = 0; x < w; x++)
+            line[x + 1] = line[x] + r[x];
+        for (int x = 0; x < w; x++)
+            r[x] = line[std::min(w, x + hw + 1)] - line[std::max(0, x - hw)];
+    }
+    // Rows y - hh .. y + hh; the input rows still needed are kept aside.
+    std::vector<float> acc(w, 0.0f);
+    std::vector<float> rows(static_cast<size_t>(w) * h);
+    std::copy(v.begin(), v.end(), rows.begin());
+    for (int y = 0; y < std::min(h, hh); y++)
+        for (int x = 0; x < w; x++)
+            acc[x] += rows[static_cast<size_t>(y) * w + x];
+    for (int y = 0; y < h; y++)
+    {
+        if (y + hh < h)
+        {
+            const float* in = rows.data() + static_cast<size_t>(y + hh) * w;
+            for (int x = 0; x < w; x++)
+                acc[x] += in[x];
+        }
+        if (y - hh - 1 >= 0)
+        {
+            const float* out = rows.data() + static_cast<size_t>(y - hh - 1) * w;
+            for (int x = 0; x < w; x++)
+                acc[x] -= out[x];
+        }
+        std::copy(acc.begin(), acc.end(), v.begin() + static_cast<size_t>(y) * w);
+    }
+}
+
+// Fills the entries of the list that `fill` allows with the strongest
+// features, away from the entries that `keep` allows. With `reset`, an entry
+// left without a feature becomes (-1, -1), KLT_NOT_FOUND; otherwise it stays.
+template <typename Fill, typename Keep>
+void Select(zeKLTTrackingContext& tc, const KLT_PixelType* img, int ncols, int nrows,
+            zeKLTFeatureList& fl, Fill fill, Keep keep, bool reset)
+{
+    if (img == nullptr || ncols <= 0 || nrows <= 0)
+        return;
+    const int hw = WindowHalf(tc.window_width);
+    const int hh = WindowHalf(tc.window_height);
+    const size_t n = static_cast<size_t>(ncols) * nrows;
+    zeKLTImage smooth, ownX, ownY;
+    const zeKLTImage* gx = &ownX;
+    const zeKLTImage* gy = &ownY;
+    std::vector<float> rows;
+    // The image just tracked to already has its gradients in the kept
+    // pyramid.
+    const zeKLTPyramid* last = tc.pyramid_last.get();
+    if (tc.smoothBeforeSelecting != 0 && last != nullptr && last->Levels() > 0 &&
+        last->img[0].ncols == ncols && last->img[0].nrows == nrows && tc.last_image.size() == n &&
+        std::equal(img, img + n, tc.last_image.begin()))
+    {
+        gx = &last->gradx[0];
+        gy = &last->grady[0];
+    }
+    else
+    {
+        if (tc.smoothBeforeSelecting != 0)
+            SmoothSubsample(img, ncols, nrows, tc.grad_sigma, 1, smooth, rows);
+        else
+        {
+            smooth.Resize(ncols, nrows);
+            std::copy(img, img + n, smooth.data.begin());
+        }
+        Gradients(smooth, ownX, ownY);
+    }
+    std::vector<float> xx(n), xy(n), yy(n);
+    for (size_t i = 0; i < n; i++)
+    {
+        xx[i] = gx->data[i] * gx->data[i];
+        xy[i] = gx->data[i] * gy->data[i];
+        yy[i] = gy->data[i] * gy->data[i];
+    }
+    BoxSum(xx, ncols, nrows, hw, hh, rows);
+    BoxSum(xy, ncols, nrows, hw, hh, rows);
+    BoxSum(yy, ncols, nrows, hw, hh, rows);
+    std::vector<float>& eig = tc.scratch;
+    eig.assign(n, 0.0f);
+    const int x0 = std::max(tc.borderx, hw + 1);
+    const int y0 = std::max(tc.bordery, hh + 1);
+    const int x1 = ncols - 1 - x0;
+    const int y1 = nrows - 1 - y0;
+    for (int y = y0; y <= y1; y++)
+        for (int x = x0; x <= x1; x++)
+        {
+            const size_t i = static_cast<size_t>(y) * ncols + x;
+            const float a = xx[i], b = xy[i], c = yy[i];
+            eig[i] = 0.5f * (a + c - std::sqrt((a - c) * (a - c) + 4.0f * b * b));
+        }
+    // Local maxima of at least min_eigenvalue (and above 0), strongest first.
+    const int step = std::max(1, tc.nSkippedPixels + 1);
+    const float threshold = std::max(0.0f, static_cast<float>(tc.min_eigenvalue));
+    std::vector<Candidate> cands;
+    for (int y = y0; y <= y1; y += step)
+        for (int x = x0; x <= x1; x += step)
+        {
+            const size_t i = static_cast<size_t>(y) * ncols + x;
+            const float v = eig[i];
+            if (v <= 0.0f || v < threshold)
+                continue;
+            bool peak = true;
+            for (int dy = -1; dy <= 1 && peak; dy++)
+                for (int dx = -1; dx <= 1; dx++)
+                {
+                    const float o = eig[i + static_cast<long>(dy) * ncols + dx];
+                    // Ties go to the first in reading order.
+                    if (o > v || (o == v && (dy < 0 || (dy == 0 && dx < 0))))
+                    {
+                        peak = false;
+                        break;
+                    }
+                }
+            if (peak)
+                cands.push_back({v, x, y});
+        }
+    std::stable_sort(cands.begin(), cands.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.value > b.value; });
+    // Taken places: a disc of radius mindist around every feature.
+    const int r = std::max(0, tc.mindist - 1);
+    std::vector<unsigned char> taken(n, 0);
+    auto mark = [&](int cx, int cy)
+    {
+        for (int y = std::max(0, cy - r); y <= std::min(nrows - 1, cy + r); y++)
+            for (int x = std::max(0, cx - r); x <= std::min(ncols - 1, cx + r); x++)
+                if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r)
+                    taken[static_cast<size_t>(y) * ncols + x] = 1;
+    };
+    for (const zeKLTFeature& f : fl.feature)
+        if (keep(f) && f.x >= 0 && f.y >= 0)
+            mark(static_cast<int>(f.x + 0.5f), static_cast<int>(f.y + 0.5f));
+    size_t c = 0;
+    for (zeKLTFeature& f : fl.feature)
+    {
+        if (!fill(f))
+            continue;
+        while (c < cands.size() && taken[static_cast<size_t>(cands[c].y) * ncols + cands[c].x])
+            c++;
+        if (c == cands.size())
+        {
+            if (reset)
+                f = {-1.0f, -1.0f, KLT_NOT_FOUND};
+            continue;
+        }
+        f.x = static_cast<float>(cands[c].x);
+        f.y = static_cast<float>(cands[c].y);
+        f.val = cands[c].value >= static_cast<float>(INT_MAX) ? INT_MAX
+                                                              : static_cast<int>(cands[c].value);
+        mark(cands[c].x, cands[c].y);
+        c++;
+    }
+}
+
+} // namespace
+
+// ---- Objects ---------------------------------------------------------------------------
+
+KLT_TrackingContext KLTCreateTrackingContext()
+{
+    zeKLTTrackingContext* tc = new zeKLTTrackingContext();
+    tc->mindist = 10;
+    tc->window_width = 7;
+    tc->window_height = 7;
+    tc->sequentialMode = 0;
+    tc->smoothBeforeSelecting = 1;
+    tc->min_eigenvalue = 1;
+    tc->min_determinant = 0.01f;
+    tc->min_displacement = 0.1f;
+    tc->max_iterations = 10;
+    tc->max_residue = 10.0f;
+    tc->grad_sigma = 1.0f;
+    tc->pyramid_sigma_fact = 0.9f;
+    tc->nSkippedPixels = 0;
+    tc->borderx = 0;
+    tc->bordery = 0;
+    tc->nPyramidLevels = 2;
+    tc->subsampling = 4;
+    tc->lighting_insensitive = 0;
+    return tc;
+}
+
+KLT_FeatureList KLTCreateFeatureList(int nFeatures)
+{
+    if (nFeatures <= 0 || nFeatures > KLT_MAX_FEATURES)
+        return nullptr;
+    zeKLTFeatureList* fl = new zeKLTFeatureList();
+    fl->nFeatures = nFeatures;
+    fl->feature.assign(nFeatures, {-1.0f, -1.0f, KLT_NOT_FOUND});
+    return fl;
+}
+
+KLT_FeatureTable KLTCreateFeatureTable(int nFrames, int nFeatures)
+{
+    if (nFrames <= 0 || nFeatures <= 0 ||
+        static_cast<long>(nFrames) * nFeatures > KLT_MAX_TABLE_ENTRIES)
+        return nullptr;
+    zeKLTFeatureTable* ft = new zeKLTFeatureTable();
+    ft->nFrames = nFrames;
+    ft->nFeatures = nFeatures;
+    ft->entries.assign(static_cast<size_t>(nFrames) * nFeatures, {-1.0f, -1.0f, KLT_NOT_FOUND});
+    return ft;
+}
+
+KLT_FeatureHistory KLTCreateFeatureHistory(int nFrames)
+{
+    if (nFrames <= 0 || nFrames > KLT_MAX_FEATURES)
+        return nullptr;
+    zeKLTFeatureHistory* fh = new zeKLTFeatureHistory();
+    fh->nFrames = nFrames;
+    fh->feature.assign(nFrames, {-1.0f, -1.0f, KLT_NOT_FOUND});
+    return fh;
+}
+
+void KLTFreeTrackingContext(KLT_TrackingContext tc)
+{
+    delete tc;
+}
+
+void KLTFreeFeatureList(KLT_FeatureList fl)
+{
+    delete fl;
+}
+
+void KLTFreeFeatureTable(KLT_FeatureTable ft)
+{
+    delete ft;
+}
+
+void KLTFreeFeatureHistory(KLT_FeatureHistory fh)
+{
+    delete fh;
+}
+
+void KLTPrintTrackingContext(KLT_TrackingContext tc)
+{
+    if (tc == nullptr)
+        return;
+    std::fprintf(stderr,
+                 "Tracking context:\n"
+                 "  mindist = %d\n  window_width = %d\n  window_height = %d\n"
+                 "  sequentialMode = %d\n  smoothBeforeSelecting = %d\n"
+                 "  min_eigenvalue = %d\n  min_determinant = %f\n  min_displacement = %f\n"
+                 "  max_iterations = %d\n  max_residue = %f\n  grad_sigma = %f\n"
+                 "  pyramid_sigma_fact = %f\n  nSkippedPixels = %d\n  borderx = %d\n"
+                 "  bordery = %d\n  nPyramidLevels = %d\n  subsampling = %d\n"
+                 "  lighting_insensitive = %d\n",
+                 tc->mindist, tc->window_width, tc->window_height, tc->sequentialMode,
+                 tc->smoothBeforeSelecting, tc->min_eigenvalue, tc->min_determinant,
+                 tc->min_displacement, tc->max_iterations, tc->max_residue, tc->grad_sigma,
+                 tc->pyramid_sigma_fact, tc->nSkippedPixels, tc->borderx, tc->bordery,
+                 tc->nPyramidLevels, tc->subsampling, tc->lighting_insensitive);
+}
+
+// ---- Operations --------------------------------------------------------------------------
+
+void KLTSelectGoodFeatures(KLT_TrackingContext tc, const KLT_PixelType* img, int ncols, int nrows,
+                           KLT_FeatureList fl)
+{
+    if (tc == nullptr || fl == nullptr)
+        return;
+    Select(
+        *tc, img, ncols, nrows, *fl, [](const zeKLTFeature&) { return true; },
+        [](const zeKLTFeature&) { return false; }, true);
+}
+
+void KLTReplaceLostFeatures(KLT_TrackingContext tc, const KLT_PixelType* img, int ncols, int nrows,
+                            KLT_FeatureList fl)
+{
+    if (tc == nullptr || fl == nullptr || KLTCountRemainingFeatures(fl) == fl->nFeatures)
+        return;
+    Select(
+        *tc, img, ncols, nrows, *fl, [](const zeKLTFeature& f) { return f.val < 0; },
+        [](const zeKLTFeature& f) { return f.val >= 0; }, false);
+}
+
+void KLTTrackFeatures(KLT_TrackingContext tc, const KLT_PixelType* img1, const KLT_PixelType* img2,
+                      int ncols, int nrows, KLT_FeatureList fl)
+{
+    if (tc == nullptr || fl == nullptr || img2 == nullptr || ncols <= 0 || nrows <= 0)
+        return;
+    std::vector<float> scratch;
+    std::unique_ptr<zeKLTPyramid> first;
+    if (tc->sequentialMode != 0 && tc->pyramid_last != nullptr &&
+        Matches(*tc->pyramid_last, *tc, ncols, nrows))
+        first = std::move(tc->pyramid_last);
+    else
+    {
+        if (img1 == nullptr)
+            return;
+        first = std::make_unique<zeKLTPyramid>();
+        BuildPyramid(*tc, img1, ncols, nrows, *first, scratch);
+    }
+    // The second pyramid reuses the storage of the one kept before.
+    std::unique_ptr<zeKLTPyramid> second = std::move(tc->pyramid_last);
+    if (second == nullptr)
+        second = std::make_unique<zeKLTPyramid>();
+    BuildPyramid(*tc, img2, ncols, nrows, *second, scratch);
+
+    Window w;
+    for (zeKLTFeature& f : fl->feature)
+    {
+        if (f.val < 0)
+            continue;
+        float nx = -1.0f, ny = -1.0f;
+        const int code = TrackOne(*tc, *first, *second, f.x, f.y, nx, ny, w);
+        if (code == KLT_TRACKED)
+            f = {nx, ny, KLT_TRACKED};
+        else
+            f = {-1.0f, -1.0f, code};
+    }
+    if (tc->sequentialMode != 0)
+    {
+        tc->pyramid_last = std::move(second);
+        tc->last_image.assign(img2, img2 + static_cast<size_t>(ncols) * nrows);
+    }
+}
+
+void KLTStoreFeatureList(KLT_FeatureList fl, KLT_FeatureTable ft, int frame)
+{
+    if (fl == nullptr || ft == nullptr || frame < 0 || frame >= ft->nFrames)
+        return;
+    const int n = std::min(fl->nFeatures, ft->nFeatures);
+    for (int i = 0; i < n; i++)
+        ft->At(i, frame) = fl->feature[i];
+}
+
+void KLTChangeTCPyramid(KLT_TrackingContext tc, int search_range)
+{
+    if (tc == nullptr)
+        return;
+    const float half = std::min(tc->window_width, tc->window_height) / 2.0f;
+    const float ratio = half > 0.0f ? static_cast<float>(search_range) / half : 1e9f;
+    if (ratio < 1.0f)
+        tc->nPyramidLevels = 1;
+    else if (ratio <= 3.0f)
+    {
+        tc->nPyramidLevels = 2;
+        tc->subsampling = 2;
+    }
+    else if (ratio <= 5.0f)
+    {
+        tc->nPyramidLevels = 2;
+        tc->subsampling = 4;
+    }
+    else if (ratio <= 9.0f)
+    {
+        tc->nPyramidLevels = 2;
+        tc->subsampling = 8;
+    }
+    else
+    {
+        // Levels of 8 until the coarsest window covers the range.
+        tc->nPyramidLevels =
+            std::min(8, static_cast<int>(std::ceil(std::log(ratio) / std::log(8.0f))) + 1);
+        tc->subsampling = 8;
+    }
+    for (int* side : {&tc->window_width, &tc->window_height})
+    {
+        if (*side % 2 == 0)
+            (*side)++;
+        if (*side < 3)
+            *side = 3;
+    }
+}
+
+int KLTCountRemainingFeatures(KLT_FeatureList fl)
+{
+    if (fl == nullptr)
+        return 0;
+    int n = 0;
+    for (const zeKLTFeature& f : fl->feature)
+        n += f.val >= 0 ? 1 : 0;
+    return n;
+}
