@@ -7,6 +7,7 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -102,6 +103,10 @@ protected:
         effects.clear();
         if (started)
             rm.Finish();
+        // Tests that run the master timer on the stepped clock leave neither
+        // running.
+        zeStopTimer();
+        zeResetTicksAbsoluteStep(0);
     }
     std::string Data() const { return dir / "data"; }
 
@@ -164,7 +169,7 @@ TEST(BranchSwarmSchema, DeclaresTheTableInItsOrder)
     EXPECT_EQ(bound, 123);
 }
 
-TEST_F(BranchSwarm, DISABLED_TexturesAndFiltersAreMadeInOrderWithTheirNamesAndSizes)
+TEST_F(BranchSwarm, TexturesAndFiltersAreMadeInOrderWithTheirNamesAndSizes)
 {
     const unsigned int before = textures->GetTextureCount();
     zeEffectBranchSwarm* e =
@@ -245,12 +250,11 @@ TEST_F(BranchSwarm, FilterLinesFollowOneTable)
         EXPECT_EQ(std::string(e->FilterLine(l.pair, l.swap)), l.line);
 }
 
-TEST_F(BranchSwarm, DISABLED_PairsPingPongOneFilterPerStep)
+TEST_F(BranchSwarm, PairsPingPongOneFilterPerStep)
 {
     // The birth pass adds 1 to every channel of the state it reads.
-    fs::create_directories(Data() + "/plus");
     fs::copy(ZE_TEST_SOURCE_DIR "/data/samples/branchswarm/swarm", Data() + "/plus",
-             fs::copy_options::overwrite_existing);
+             fs::copy_options::recursive);
     std::ofstream(Data() + "/plus/Birth.frag")
         << "uniform sampler2D src_tex_unit0;\nvoid main()\n{\n"
            "    gl_FragColor = texture2D(src_tex_unit0, gl_TexCoord[0].st) + 1.0;\n}\n";
@@ -298,6 +302,43 @@ int LitPixels()
     return lit;
 }
 
+// The lit pixels of the frame grouped by their colour: one spot per colour,
+// at the mean of its pixels.
+struct Spot
+{
+    int red;
+    int green;
+    double x;
+    double y;
+    int pixels;
+};
+std::vector<Spot> Spots()
+{
+    std::vector<unsigned char> px(64 * 64 * 4);
+    glReadPixels(0, 0, 64, 64, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    std::vector<Spot> spots;
+    for (int y = 0; y < 64; y++)
+        for (int x = 0; x < 64; x++)
+        {
+            const unsigned char* p = &px[4 * (y * 64 + x)];
+            if (p[0] + p[1] + p[2] <= 30)
+                continue;
+            auto at = std::find_if(spots.begin(), spots.end(),
+                                   [&](const Spot& s) { return s.red == p[0] && s.green == p[1]; });
+            if (at == spots.end())
+                at = spots.insert(spots.end(), Spot{p[0], p[1], 0, 0, 0});
+            at->x += x;
+            at->y += y;
+            at->pixels++;
+        }
+    for (Spot& s : spots)
+    {
+        s.x /= s.pixels;
+        s.y /= s.pixels;
+    }
+    return spots;
+}
+
 TEST_F(BranchSwarm, BothDrawersDrawTheGridAndKeepTheMatrixStacksBalanced)
 {
     zeResetTicksAbsoluteStep(1000);
@@ -327,33 +368,59 @@ TEST_F(BranchSwarm, BothDrawersDrawTheGridAndKeepTheMatrixStacksBalanced)
     zeResetTicksAbsoluteStep(0);
 }
 
-TEST_F(BranchSwarm, DISABLED_ShaderDrawerWaitsEightSecondsOfTheEffectClock)
+TEST_F(BranchSwarm, ShaderDrawerWaitsEightSecondsOfTheEffectClock)
 {
+    // The effect's clock counts the master timer's time: the master timer
+    // runs on the stepped clock, and the effect's clock restarts at each case.
     zeResetTicksAbsoluteStep(1000);
+    zeStartTimer();
     zeEffectBranchSwarm* e = Make("swarm1", {{"width", "4"}, {"height", "4"}});
     zeTempo& clock = e->GetEffectState().tempo;
-    clock.Init();
     const struct
     {
-        int ms;
+        uint32_t ms;
         bool logs;
         bool draws;
-    } cases[] = {{7999, true, false}, {8000, false, false}, {8001, false, true}};
+    } cases[] = {{0, true, false}, {7999, true, false}, {8000, false, false}, {8001, false, true}};
     for (const auto& c : cases)
     {
         clock.Init();
-        zeResetTicksAbsoluteStep(1000);
-        clock.Init();
-        zeGetTicksAbsoluteStep(c.ms);
+        zeGetTicksAbsoluteStep(static_cast<int32_t>(c.ms));
+        ASSERT_EQ(clock.Duration(), c.ms);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         zetest::TakeLog();
-        e->DrawBranchSwarmVBO(nullptr, nullptr);
+        e->Draw(nullptr, nullptr);
         const std::string log = Log();
-        EXPECT_EQ(log.find("Time:" + std::to_string(c.ms)) != std::string::npos, c.logs) << c.ms;
+        EXPECT_EQ(log.find("Time:" + std::to_string(c.ms) + "\n") != std::string::npos, c.logs)
+            << c.ms;
         EXPECT_EQ(LitPixels() > 0, c.draws) << c.ms;
     }
-    zeResetTicksAbsoluteStep(0);
+    // The picture after the gate: the sample's 4 x 4 grid, each particle a
+    // spot of its own colour (red grows with the column, green with the row)
+    // at its place, the grid centred in the frame.
+    const std::vector<Spot> spots = Spots();
+    ASSERT_EQ(spots.size(), 16u);
+    double cx = 0, cy = 0;
+    for (const Spot& a : spots)
+    {
+        cx += a.x / 16;
+        cy += a.y / 16;
+        EXPECT_GT(a.pixels, 0);
+        for (const Spot& b : spots)
+        {
+            if (a.red + 20 < b.red)
+            {
+                EXPECT_LT(a.x + 4, b.x) << a.red << " " << b.red;
+            }
+            if (a.green + 20 < b.green)
+            {
+                EXPECT_LT(a.y + 4, b.y) << a.green << " " << b.green;
+            }
+        }
+    }
+    EXPECT_NEAR(cx, 32, 2);
+    EXPECT_NEAR(cy, 32, 2);
 }
 
 TEST(BranchSwarmCod, RoundTripAndBoundedReads)

@@ -300,11 +300,18 @@ void zeEffectBranchSwarm::InitBranchSwarm(int width, int height, bool)
     const int memory = S * std::max(m_iMemory, 1);
     const zeText0 sizeText = IntToStr(S) + "x" + IntToStr(S);
     // A texture made by an earlier call is kept (a repeated call only makes
-    // what is still missing).
+    // what is still missing). A member that holds another texture is not one
+    // of ours: the frame step puts the texture of "texture_medium" into the
+    // medium member before the first call, and the medium texture of the
+    // grid is still made.
+    const zeText0 suffix = GetLabelName() + "_";
     const auto make = [&](zeTexture*& member, const char* prefix, int side)
     {
-        if (member == nullptr)
-            member = CreateSimTexture(prefix, side, side, sizeText);
+        if (member != nullptr && member->GetName() == zeText0(prefix) + suffix)
+            return;
+        // A failed creation leaves the member as it was.
+        if (zeTexture* made = CreateSimTexture(prefix, side, side, sizeText))
+            member = made;
     };
     const auto steps = [&](const FilterStep* list, size_t count)
     {
