@@ -218,6 +218,27 @@ TEST_F(BranchSwarm, TexturesAndFiltersAreMadeInOrderWithTheirNamesAndSizes)
     EXPECT_GE(e->MediumSrcIndex(), 0);
 }
 
+TEST_F(BranchSwarm, TheSampleProjectsSettingsBuildTheirGrid)
+{
+    // The sample project's effect: its settings file beside its shader folder.
+    fs::copy(ZE_TEST_SOURCE_DIR "/data/samples/branchswarm/swarm", Data() + "/swarm");
+    fs::copy_file(ZE_TEST_SOURCE_DIR "/data/samples/branchswarm/branchswarm.cfg",
+                  Data() + "/swarm.cfg");
+    effects.push_back(std::make_unique<zeEffectBranchSwarm>());
+    zeEffectBranchSwarm* e = effects.back().get();
+    e->SetResourceManager(&rm);
+    e->SetConfigName("swarm");
+    e->SetLabelName("swarm");
+    ASSERT_TRUE(e->Init());
+    const std::string log = Log();
+    EXPECT_EQ(e->GetArrayWidth(), 64);
+    EXPECT_EQ(e->GetArrayHeight(), 64);
+    EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+    for (int p = 0; p < 9; p++)
+        EXPECT_NE(*e->Pair(p).current, nullptr) << p;
+    EXPECT_TRUE(e->GetRenderShader().Initialized());
+}
+
 TEST_F(BranchSwarm, FilterLinesFollowOneTable)
 {
     zeEffectBranchSwarm* e = Make("swarm1", {{"width", "4"}, {"height", "4"}});
