@@ -32,6 +32,7 @@
 #include "resources/zeResourceManager.h"
 #include "zeBranchSwarmCod.h"
 #include "zeEffectBranchSwarm.h"
+#include "ze_config_util.h"
 #include "ze_gl_context.h"
 #include "ze_log_util.h"
 #include "ze_test_util.h"
@@ -40,18 +41,6 @@ namespace
 {
 
 namespace fs = std::filesystem;
-
-std::string Replace(std::string text, const std::string& name, const std::string& value)
-{
-    const size_t start = text.find("<PARAM name=\"" + name + "\"");
-    const size_t end = text.find("</PARAM>", start);
-    const size_t open = text.find("<D type=\"", start);
-    const size_t type = open + 9;
-    const std::string kind = text.substr(type, text.find('"', type) - type);
-    const size_t tagEnd = text.find('>', start) + 1;
-    return text.substr(0, tagEnd) + "<VAL><D type=\"" + kind + "\">" + value + "</D></VAL>" +
-           text.substr(end);
-}
 
 std::string Log()
 {
@@ -119,7 +108,7 @@ protected:
             fs::copy(ZE_TEST_SOURCE_DIR "/data/samples/branchswarm/swarm", Data() + "/" + label);
         std::string text = m_Defaults;
         for (const auto& o : overrides)
-            text = Replace(text, o.first, o.second);
+            text = zetest::SetParamValue(text, o.first, o.second);
         std::ofstream(Data() + "/" + label + ".cfg") << text;
         effects.push_back(std::make_unique<zeEffectBranchSwarm>());
         zeEffectBranchSwarm* e = effects.back().get();
