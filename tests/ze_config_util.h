@@ -62,4 +62,20 @@ inline std::string ConfigFile(const std::string& definition, const std::string& 
            "</ZECONFIG>\n";
 }
 
+// The configuration text with the value of parameter `name` replaced by one
+// data item holding `value`, of the type of the parameter's first data item.
+inline std::string SetParamValue(const std::string& text, const std::string& name,
+                                 const std::string& value)
+{
+    const size_t start = text.find("<PARAM name=\"" + name + "\"");
+    if (start == std::string::npos)
+        return text;
+    const size_t end = text.find("</PARAM>", start);
+    const size_t type = text.find("<D type=\"", start) + 9;
+    const std::string kind = text.substr(type, text.find('"', type) - type);
+    const size_t tagEnd = text.find('>', start) + 1;
+    return text.substr(0, tagEnd) + "<VAL><D type=\"" + kind + "\">" + value + "</D></VAL>" +
+           text.substr(end);
+}
+
 } // namespace zetest

@@ -104,7 +104,7 @@ bool zeTextureFilter::Init(zeGLManager* glMan, zeRenderManager* renderMan, zeTex
     if (shader == nullptr)
         refusal = "no shader";
     else if (sources.Count() > ZE_FILTER_MAX_SOURCES)
-        refusal = "more than 4 source textures";
+        refusal = "more than 8 source textures";
     else if (destinations.Count() == 0)
         refusal = "no destination texture";
     else

@@ -1,4 +1,4 @@
-// zeTextureFilter: one GPU pass from up to four source textures into one or
+// zeTextureFilter: one GPU pass from up to eight source textures into one or
 // more destination textures. A pass binds source i to texture unit i, runs
 // the filter's shader over the shader's grid scaled to the first destination's
 // size, and writes into the destinations through the framebuffer object the
@@ -8,8 +8,8 @@
 // pointers to them for the rest of the run.
 //
 // Uniforms a filter shader may declare (each is skipped when absent):
-//   sampler2D src_tex_unit0..3      source i on unit i
-//   vec2  src_tex_offset0..3        (1/width, 1/height) of source i; (1, 1)
+//   sampler2D src_tex_unit0..7      source i on unit i
+//   vec2  src_tex_offset0..7        (1/width, 1/height) of source i; (1, 1)
 //                                   for rectangle textures
 //   vec2  tempo_angle               (angle, fmod(angle, 2 pi) / 2 pi); (0, 0)
 //                                   without a tempo
@@ -56,7 +56,7 @@ class zeTempo;
 class zeZelvanObject;
 
 // How many source textures a filter takes.
-const unsigned int ZE_FILTER_MAX_SOURCES = 4;
+const unsigned int ZE_FILTER_MAX_SOURCES = 8;
 // How many custom uniforms a filter's shader configuration may declare.
 const unsigned int ZE_FILTER_MAX_UNIFORMS = 256;
 

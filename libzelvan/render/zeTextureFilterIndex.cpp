@@ -81,7 +81,7 @@ const char* StatusError(int status)
         case ZE_FILTER_STATUS_NO_DEST_TEXTURE:
             return "Error in creating filter: cannot create destination texture";
         case ZE_FILTER_STATUS_TOO_MANY_SOURCES:
-            return "Error in creating filter: more than 4 source textures";
+            return "Error in creating filter: more than 8 source textures";
         case ZE_FILTER_STATUS_NO_DESTINATION:
             return "Error in creating filter: no destination texture";
         case ZE_FILTER_STATUS_TOO_MANY_UNIFORMS:

@@ -5,7 +5,7 @@
 // animated textures and plug-ins load more filter texts at run time.
 //
 // A filter text is a list of items (words without spaces), read in order:
-//   - the source textures' names (at most 4), found by name or loaded from
+//   - the source textures' names (at most 8), found by name or loaded from
 //     the image file of that name in the data folder;
 //   - the shader configuration, an item ending in "cfg" (case-sensitive),
 //     found by name or loaded by the shader manager; it ends the sources, a
@@ -58,7 +58,7 @@ enum zeTextureFilterStatus
     ZE_FILTER_STATUS_NO_SOURCE = 2,         // source texture not loaded
     ZE_FILTER_STATUS_BAD_RESOLUTION = 3,    // resolution option unreadable
     ZE_FILTER_STATUS_NO_DEST_TEXTURE = 4,   // destination texture not created
-    ZE_FILTER_STATUS_TOO_MANY_SOURCES = 5,  // more than 4 source textures
+    ZE_FILTER_STATUS_TOO_MANY_SOURCES = 5,  // more than 8 source textures
     ZE_FILTER_STATUS_NO_DESTINATION = 6,    // the text names no destination
     ZE_FILTER_STATUS_TOO_MANY_UNIFORMS = 7, // more than 256 "uniform" values
     ZE_FILTER_STATUS_NOT_CREATED = 8        // the filter refused its Init

@@ -20,23 +20,12 @@
 #include "render/zeTextureManager.h"
 #include "render/zeTextureMemory.h"
 #include "render/ze_render_rig.h"
+#include "ze_config_util.h"
 #include "ze_log_util.h"
 #include "zeEffectPlainSwarm.h"
 
 namespace
 {
-
-std::string Replace(std::string text, const std::string& name, const std::string& value)
-{
-    const size_t start = text.find("<PARAM name=\"" + name + "\"");
-    const size_t end = text.find("</PARAM>", start);
-    const size_t open = text.find("<D type=\"", start);
-    const size_t type = open + 9;
-    const std::string kind = text.substr(type, text.find('"', type) - type);
-    const size_t tagEnd = text.find('>', start) + 1;
-    return text.substr(0, tagEnd) + "<VAL><D type=\"" + kind + "\">" + value + "</D></VAL>" +
-           text.substr(end);
-}
 
 class PlainSwarmCore : public ::testing::Test
 {
@@ -62,7 +51,7 @@ protected:
         s << in.rdbuf();
         std::string text = s.str();
         for (const auto& o : overrides)
-            text = Replace(text, o.first, o.second);
+            text = zetest::SetParamValue(text, o.first, o.second);
         const std::string name = "core" + std::to_string(m_Effects.size());
         std::ofstream(m_pRig->DataPath() + "/" + name + ".cfg") << text;
         m_Effects.push_back(std::make_unique<zeEffectPlainSwarm>());

@@ -473,17 +473,17 @@ TEST_F(FilterTest, InitRefusesWhatItCannotHold)
         static_cast<unsigned int>(shaders->GetShaderIndex("shaders/Copy.cfg", 1)));
     ASSERT_NE(copy, nullptr);
     zeTexture* destination = Texture("refusedDest", 8, 8, nullptr, ZE_TEXPARAM_2D_DEFAULT);
-    zeTextureArray none, one, five;
+    zeTextureArray none, one, tooMany;
     one.Add(destination);
-    for (int i = 0; i < 5; i++)
-        five.Add(source);
+    for (unsigned int i = 0; i <= ZE_FILTER_MAX_SOURCES; i++)
+        tooMany.Add(source);
 
     const struct
     {
         zeTextureArray* sources;
         zeTextureArray* destinations;
         zeShader* shader;
-    } cases[] = {{&five, &one, copy}, {&one, &none, copy}, {&one, &one, nullptr}};
+    } cases[] = {{&tooMany, &one, copy}, {&one, &none, copy}, {&one, &one, nullptr}};
     for (const auto& c : cases)
     {
         zeTextureFilter filter;
@@ -494,12 +494,12 @@ TEST_F(FilterTest, InitRefusesWhatItCannotHold)
         filter.Apply(0u); // draws nothing
         filter.Apply(static_cast<zeTempo*>(nullptr));
     }
-    zeTextureArray four;
-    for (int i = 0; i < 4; i++)
-        four.Add(source);
+    zeTextureArray most;
+    for (unsigned int i = 0; i < ZE_FILTER_MAX_SOURCES; i++)
+        most.Add(source);
     zeTextureFilter filter;
-    EXPECT_TRUE(filter.Init(gl, render, four, one, copy, zeTextFilterParam()));
-    EXPECT_EQ(filter.GetSrcTex()->Count(), 4u);
+    EXPECT_TRUE(filter.Init(gl, render, most, one, copy, zeTextFilterParam()));
+    EXPECT_EQ(filter.GetSrcTex()->Count(), ZE_FILTER_MAX_SOURCES);
 }
 
 } // namespace

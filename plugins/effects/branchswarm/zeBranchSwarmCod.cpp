@@ -1,0 +1,56 @@
+// Reading and writing cell-program files, with every count checked against
+// both the file and the array.
+#include "zeBranchSwarmCod.h"
+
+#include <cstring>
+#include <fstream>
+#include <vector>
+
+size_t zeCodRead(const uint8_t* data, size_t size, float* array, size_t floats)
+{
+    if (data == nullptr || array == nullptr)
+        return 0;
+    const size_t whole = size / 4;
+    const size_t count = whole < floats ? whole : floats;
+    for (size_t k = 0; k < count; k++)
+    {
+        const uint8_t* b = data + 4 * k;
+        const uint32_t bits = static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
+                              (static_cast<uint32_t>(b[2]) << 16) |
+                              (static_cast<uint32_t>(b[3]) << 24);
+        std::memcpy(&array[k], &bits, 4);
+    }
+    return count;
+}
+
+long zeCodReadFile(const std::string& path, float* array, size_t floats)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return -1;
+    // Only the bytes that fit the array are read.
+    std::vector<uint8_t> bytes(floats * 4);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    const size_t got = static_cast<size_t>(in.gcount());
+    if (in.bad())
+        return -1;
+    return static_cast<long>(zeCodRead(bytes.data(), got, array, floats));
+}
+
+bool zeCodWriteFile(const std::string& path, const float* array, size_t floats)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out || array == nullptr)
+        return false;
+    std::vector<uint8_t> bytes(floats * 4);
+    for (size_t k = 0; k < floats; k++)
+    {
+        uint32_t bits;
+        std::memcpy(&bits, &array[k], 4);
+        for (int i = 0; i < 4; i++)
+            bytes[4 * k + static_cast<size_t>(i)] = static_cast<uint8_t>(bits >> (8 * i));
+    }
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
