@@ -226,8 +226,14 @@ protected:
         ASSERT_TRUE(m_pRender->Initialized());
         m_Effects.Init();
         m_Effects.SetResourceManager(&m_Resources);
-        if (zeIsTimerStopped())
-            zeStartTimer();
+        // The clock stands still unless a test moves it, so the times the
+        // tests give the tempi are the times the effects read, however slow
+        // the machine. It stands well ahead of those tempi: a particle older
+        // than the process's clock counts as left from a restarted tempo.
+        zeResetTicksAbsoluteStep(1000);
+        zeStopTimer();
+        zeStartTimer();
+        zeSetDuration(100000);
         zetest::TakeLog();
     }
     void TearDown() override
@@ -237,6 +243,8 @@ protected:
         m_Effects.Finish();
         m_Resources.Finish();
         zeDataManager::GetModulesDir() = m_SavedModules;
+        zeStopTimer();
+        zeResetTicksAbsoluteStep(0);
     }
 
     class ShaderStandIn : public zeResource
