@@ -17,6 +17,9 @@ public:
 
     zeLogTextCtrl(wxWindow* parent, wxWindowID id);
 
+    // The control's text (not the action interface's value request).
+    using wxTextCtrl::GetValue;
+
     void Log(zeText0 text) override;
     void LogError(const zeText0& text) override;
 
