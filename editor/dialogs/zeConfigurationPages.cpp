@@ -59,10 +59,10 @@ zeConfigurationOutput::zeConfigurationOutput(wxWindow* parent, wxWindowID, const
                                         wxDefaultSize, 0, "ID_STATICTEXT2");
     m_pScreenBox = new wxStaticBox(this, kOutputIds[3], _("Output screen"), wxPoint(16, 152),
                                    wxSize(416, 96), 0, "ID_STATICBOX2");
-    m_pWidth = new wxSpinCtrl(this, kOutputIds[4], "0", wxPoint(80, 40), wxSize(72, 21), 0, 0, 100,
+    m_pWidth = new wxSpinCtrl(this, kOutputIds[4], "0", wxPoint(80, 40), wxSize(72, -1), 0, 0, 100,
                               0, "ID_SPINCTRL1");
     m_pWidth->SetValue("0");
-    m_pHeight = new wxSpinCtrl(this, kOutputIds[5], "0", wxPoint(80, 72), wxSize(72, 21), 0, 0, 100,
+    m_pHeight = new wxSpinCtrl(this, kOutputIds[5], "0", wxPoint(80, 72), wxSize(72, -1), 0, 0, 100,
                                0, "ID_SPINCTRL2");
     m_pHeight->SetValue("0");
     m_pResolution =
@@ -95,7 +95,8 @@ zeConfigurationAdvancedOutput::zeConfigurationAdvancedOutput(wxWindow* parent, w
     wxFlexGridSizer* sizer = new wxFlexGridSizer(2, 2, 0, 0);
     sizer->AddGrowableCol(0);
     sizer->AddGrowableRow(1);
-    const int flags = wxEXPAND | wxALIGN_CENTER_HORIZONTAL | wxALIGN_CENTER_VERTICAL;
+    // Each panel fills its cell (which also centres it).
+    const int flags = wxEXPAND;
     auto panel = [&](int id, const char* name, wxSize size)
     {
         wxPanel* p =
