@@ -1,0 +1,68 @@
+#include "zeLogNotebook.h"
+
+#include "wxZeAuiTabArt.h"
+#include "zeConductorText.h"
+
+namespace
+{
+const wxColour kMessageColour(50, 255, 50, 255);
+const wxColour kErrorColour(255, 0, 0, 255);
+const wxColour kBackground(0, 0, 0, 255);
+} // namespace
+
+zeLogTextCtrl::zeLogTextCtrl(wxWindow* parent, wxWindowID id)
+    : wxTextCtrl(parent, id, wxEmptyString, wxPoint(0, 0), wxSize(500, 90),
+                 wxTE_MULTILINE | wxTE_RICH | wxNO_BORDER, wxDefaultValidator, "text")
+{
+}
+
+void zeLogTextCtrl::Log(zeText0 text)
+{
+    AppendLine(text, kMessageColour);
+}
+
+void zeLogTextCtrl::LogError(const zeText0& text)
+{
+    AppendLine(text, kErrorColour);
+}
+
+void zeLogTextCtrl::AppendLine(const zeText0& text, const wxColour& colour)
+{
+    wxString line = zeToWx(text);
+    if (GetNumberOfLines() > ZE_LOG_MAX_LINES)
+        Clear();
+    SetDefaultStyle(wxTextAttr(colour));
+    AppendText(line + "\n");
+    ShowPosition(GetLastPosition());
+}
+
+zeLogNotebook::zeLogNotebook(wxWindow* parent, wxWindowID id)
+    : wxAuiNotebook(parent, id, wxPoint(0, 0), wxSize(100, 100), wxNO_BORDER), m_pLogCtrl(nullptr),
+      m_pErrorsCtrl(nullptr), m_pStdOutCtrl(nullptr)
+{
+    SetArtProvider(new wxZeAuiTabArt());
+    zeLogTextCtrl** members[] = {&m_pLogCtrl, &m_pErrorsCtrl, &m_pStdOutCtrl};
+    const char* captions[] = {"Log", "Errors", "Standard Output"};
+    for (int i = 0; i < 3; ++i)
+    {
+        zeLogTextCtrl* ctrl = new zeLogTextCtrl(this, wxID_ANY);
+        ctrl->SetNextActionHandler(this);
+        ctrl->SetBackgroundColour(kBackground);
+        AddPage(ctrl, wxGetTranslation(captions[i]), false);
+        *members[i] = ctrl;
+    }
+}
+
+void zeLogNotebook::Log(zeText0 text)
+{
+    if (m_pLogCtrl)
+        m_pLogCtrl->Log(text);
+}
+
+void zeLogNotebook::LogError(const zeText0& text)
+{
+    if (m_pLogCtrl)
+        m_pLogCtrl->LogError(text);
+    if (m_pErrorsCtrl)
+        m_pErrorsCtrl->LogError(text);
+}

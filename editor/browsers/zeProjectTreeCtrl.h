@@ -1,0 +1,86 @@
+// The project tree: the open project's objects, one branch per object kind,
+// scene children under their scene. Activating an object opens it; a right
+// click pops up a menu that opens, modifies, duplicates, moves, adds a child
+// to or deletes it. Every request goes up the action chain; the tree changes
+// only when a ProjectUpdated or ZobUpdated notification comes back down.
+#ifndef ZE_EDITOR_ZEPROJECTTREECTRL_H
+#define ZE_EDITOR_ZEPROJECTTREECTRL_H
+
+#include <wx/treectrl.h>
+
+#include "zeIConductorActions.h"
+
+class wxMenu;
+
+// An object item's data: a copy of the object's descriptor whose m_TreeItem
+// holds the item.
+class zeZobItemData : public wxTreeItemData
+{
+public:
+    explicit zeZobItemData(const zeZobDescriptor& zob) : m_ZobDescriptor(zob) {}
+    zeZobDescriptor m_ZobDescriptor;
+};
+
+class zeProjectTreeCtrl : public zeIConductorActions, public wxTreeCtrl
+{
+public:
+    // The popup menu's command ids.
+    enum
+    {
+        ID_OPEN_ZOB = 9944,
+        ID_DELETE_ZOB = 9946,
+        ID_DUPLICATE_ZOB = 9947,
+        ID_MOVE_UP_ZOB = 9949,
+        ID_MOVE_DOWN_ZOB = 9950,
+        ID_ADD_CHILD_ZOB = 9951,
+        ID_EDIT_ZOB = 9952
+    };
+    static const int ZE_BRANCH_COUNT = 7;
+
+    zeProjectTreeCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
+                      long style);
+    ~zeProjectTreeCtrl() override;
+
+    int ProjectUpdated(const zeProjectDescriptor& project) override;
+    int ZobUpdated(zeZobDescriptor zob) override;
+    int ValueUpdated(zeValueDescriptor value) override;
+
+    wxTreeItemId GetRootId() const { return m_RootId; }
+    // The branch of an object kind (0 to 6), invalid outside.
+    wxTreeItemId GetBranchId(int kind) const;
+    // The object's item (searched by object id), invalid when not shown.
+    wxTreeItemId FindZob(const zeZobDescriptor& zob) const;
+    const zeZobDescriptor& GetSelectedZob() const { return m_SelectedZob; }
+    wxMenu* GetPopMenu() const { return m_PopMenu; }
+    // The text of an object's item.
+    static wxString GetZobItemText(const zeZobDefinition& definition);
+
+    // The handlers (public so the editor's tests can drive them).
+    void OnActivate(wxTreeEvent& event);
+    void OnPopMenu(wxTreeEvent& event);
+    void OnOpenZob(wxCommandEvent& event);
+    void OnEditZob(wxCommandEvent& event);
+    void OnDuplicateZob(wxCommandEvent& event);
+    void OnMoveUpZob(wxCommandEvent& event);
+    void OnMoveDownZob(wxCommandEvent& event);
+    void OnAddChildZob(wxCommandEvent& event);
+    void OnDeleteZob(wxCommandEvent& event);
+
+private:
+    void InitBranches(const wxString& rootText);
+    void AddChildItem(zeZobDescriptor& child, const zeZobDescriptors& zobs);
+    wxTreeItemId FindZobItem(const wxTreeItemId& start, const zeZobDescriptor& zob) const;
+    // The item's descriptor, or null after reporting why there is none.
+    const zeZobDescriptor* ItemZob(const wxTreeItemId& item, const char* handler);
+    bool SelectedIsValid(const char* handler);
+    bool Confirm(const wxString& question);
+
+    wxTreeItemId m_RootId;
+    wxTreeItemId m_BranchIds[ZE_BRANCH_COUNT];
+    wxMenu* m_PopMenu;
+    zeZobDescriptor m_SelectedZob;
+
+    wxDECLARE_EVENT_TABLE();
+};
+
+#endif

@@ -1,0 +1,229 @@
+#include "zeNewEffectDialog.h"
+
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/windowid.h>
+
+#include "zeConductorText.h"
+
+const long zeNewEffectDialog::ID_STATICTEXT1 = wxIdManager::ReserveId();
+const long zeNewEffectDialog::ID_LABELNAMECTRL = wxIdManager::ReserveId();
+const long zeNewEffectDialog::ID_FILENAMECTRL = wxIdManager::ReserveId();
+const long zeNewEffectDialog::ID_STATICTEXT2 = wxIdManager::ReserveId();
+const long zeNewEffectDialog::ID_OKBUTTON = wxIdManager::ReserveId();
+const long zeNewEffectDialog::ID_CANCELBUTTON = wxIdManager::ReserveId();
+const long zeNewEffectDialog::ID_CHOICE1 = wxIdManager::ReserveId();
+const long zeNewEffectDialog::ID_TREECTRL = wxIdManager::ReserveId();
+const long zeNewEffectDialog::ID_STATICTEXT3 = wxIdManager::ReserveId();
+const long zeNewEffectDialog::ID_STATICTEXT4 = wxIdManager::ReserveId();
+const long zeNewEffectDialog::ID_CHOICE2 = wxIdManager::ReserveId();
+const long zeNewEffectDialog::ID_STATICTEXT5 = wxIdManager::ReserveId();
+const long zeNewEffectDialog::ID_COMBOBOX1 = wxIdManager::ReserveId();
+
+zeNewEffectDialog::zeNewEffectDialog(wxWindow* parent)
+    : wxDialog(parent, -1, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE,
+               "wxID_ANY"),
+      m_pFrame(nullptr)
+{
+    SetClientSize(wxSize(360, 401));
+    m_pLabelNameLabel = new wxStaticText(this, ID_STATICTEXT1,
+                                         _("Effect Label Name (used to reference between objects)"),
+                                         wxPoint(16, 16), wxDefaultSize, 0, "ID_STATICTEXT1");
+    m_pLabelNameCtrl = new wxTextCtrl(this, ID_LABELNAMECTRL, wxEmptyString, wxPoint(16, 32),
+                                      wxSize(312, 21), 0, wxDefaultValidator, "ID_LABELNAMECTRL");
+    m_pConfigNameCtrl = new wxTextCtrl(this, ID_FILENAMECTRL, wxEmptyString, wxPoint(16, 80),
+                                       wxSize(312, 21), 0, wxDefaultValidator, "ID_FILENAMECTRL");
+    m_pPluginsLabel = new wxStaticText(this, ID_STATICTEXT2, _("Effects Plugins"), wxPoint(16, 128),
+                                       wxDefaultSize, 0, "ID_STATICTEXT2");
+    m_pOkButton = new wxButton(this, ID_OKBUTTON, _("OK"), wxPoint(176, 368), wxDefaultSize, 0,
+                               wxDefaultValidator, "ID_OKBUTTON");
+    m_pCancelButton = new wxButton(this, ID_CANCELBUTTON, _("Cancel"), wxPoint(264, 368),
+                                   wxDefaultSize, 0, wxDefaultValidator, "ID_CANCELBUTTON");
+    m_pKindChoice = new wxChoice(this, ID_CHOICE1, wxPoint(208, 128), wxDefaultSize, 0, nullptr, 0,
+                                 wxDefaultValidator, "ID_CHOICE1");
+    m_pKindChoice->Append(_("Pre-Effects"));
+    m_pKindChoice->SetSelection(m_pKindChoice->Append(_("Effects")));
+    m_pKindChoice->Append(_("Post-Effects"));
+    m_pPluginTree =
+        new wxTreeCtrl(this, ID_TREECTRL, wxPoint(16, 152), wxSize(320, 152),
+                       wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT, wxDefaultValidator, "ID_TREECTRL");
+    m_pConfigNameLabel = new wxStaticText(this, ID_STATICTEXT3, _("Config file name"),
+                                          wxPoint(16, 64), wxDefaultSize, 0, "ID_STATICTEXT3");
+    m_pKeyLabel = new wxStaticText(this, ID_STATICTEXT4, _("Keyboard"), wxPoint(224, 312),
+                                   wxDefaultSize, 0, "ID_STATICTEXT4");
+    m_pKeyChoice = new wxChoice(this, ID_CHOICE2, wxPoint(224, 328), wxSize(63, 24), 0, nullptr, 0,
+                                wxDefaultValidator, "ID_CHOICE2");
+    m_pKeyChoice->SetSelection(m_pKeyChoice->Append(_("None")));
+    for (char letter = 'A'; letter <= 'Z'; ++letter)
+        m_pKeyChoice->Append(wxGetTranslation(wxString(letter)));
+    m_pActiveLabel = new wxStaticText(this, ID_STATICTEXT5, _("Active"), wxPoint(24, 312),
+                                      wxDefaultSize, 0, "ID_STATICTEXT5");
+    m_pActiveCombo =
+        new wxComboBox(this, ID_COMBOBOX1, wxEmptyString, wxPoint(24, 328), wxDefaultSize, 0,
+                       nullptr, 0, wxDefaultValidator, "ID_COMBOBOX1");
+    m_pActiveCombo->Append(_("No"));
+    m_pActiveCombo->SetSelection(m_pActiveCombo->Append(_("Yes")));
+
+    Bind(wxEVT_TEXT, &zeNewEffectDialog::OnLabelNameText, this, ID_LABELNAMECTRL);
+    Bind(wxEVT_TEXT, &zeNewEffectDialog::OnConfigNameText, this, ID_FILENAMECTRL);
+    Bind(wxEVT_TREE_SEL_CHANGED, &zeNewEffectDialog::OnPluginSelChanged, this, ID_TREECTRL);
+    Bind(wxEVT_CHOICE, &zeNewEffectDialog::OnKeyChoice, this, ID_CHOICE2);
+    Bind(wxEVT_BUTTON, &zeNewEffectDialog::OnOK, this, ID_OKBUTTON);
+    Bind(wxEVT_BUTTON, &zeNewEffectDialog::OnCancel, this, ID_CANCELBUTTON);
+}
+
+void zeNewEffectDialog::Init(zeIConductorActions* frame)
+{
+    m_pFrame = frame;
+    m_pOkButton->Disable();
+    if (m_pFrame)
+        m_ApplicationDescriptor = m_pFrame->GetApplicationDescriptor();
+
+    wxTreeItemId root = m_pPluginTree->AddRoot("Zelvan Objects - ZOB");
+    wxTreeItemId preeffects = m_pPluginTree->AppendItem(root, "preeffects");
+    wxTreeItemId effects = m_pPluginTree->AppendItem(root, "effects");
+    wxTreeItemId posteffects = m_pPluginTree->AppendItem(root, "posteffects");
+    wxTreeItemId iodevices = m_pPluginTree->AppendItem(root, "iodevices");
+    wxTreeItemId resources = m_pPluginTree->AppendItem(root, "resources");
+    const zePluginDefinitions& plugins = m_ApplicationDescriptor.m_PluginDefinitions;
+    for (int i = 0; i < static_cast<int>(plugins.Count()); ++i)
+    {
+        const zePluginDefinition& plugin = plugins[i];
+        wxTreeItemId kind;
+        switch (static_cast<int>(plugin.GetType()))
+        {
+            case 0:
+                kind = effects;
+                break;
+            case 1:
+                kind = preeffects;
+                break;
+            case 2:
+                kind = posteffects;
+                break;
+            case 4:
+                kind = iodevices;
+                break;
+            case 5:
+                kind = resources;
+                break;
+            default:
+                continue;
+        }
+        m_pPluginTree->AppendItem(kind, zeToWx(plugin.GetName()), -1, -1,
+                                  new zePluginItemData(plugin));
+    }
+}
+
+bool zeNewEffectDialog::UpdateDefinition()
+{
+    zeZobDefinition previous = m_ZobDefinition;
+    if (m_pLabelNameCtrl->GetValue().empty() || m_pConfigNameCtrl->GetValue().empty())
+        return false;
+    wxTreeItemId selected = m_pPluginTree->GetSelection();
+    if (!selected.IsOk())
+        return false;
+    auto* data = dynamic_cast<zePluginItemData*>(m_pPluginTree->GetItemData(selected));
+    if (!data)
+    {
+        m_pOkButton->Disable();
+        return false;
+    }
+    int key = m_pKeyChoice->GetSelection();
+    zeText0 keyName = key > 0 ? zeFromWx(m_pKeyChoice->GetString(key)) : zeText0();
+    bool activate = m_pActiveCombo->GetSelection() == 1;
+
+    const zePluginDefinition& plugin = data->m_PluginDefinition;
+    zeZobDefinition definition(plugin.GetName(), zeFromWx(m_pConfigNameCtrl->GetValue()),
+                               plugin.GetType(), zeFromWx(m_pLabelNameCtrl->GetValue()), -1,
+                               zeZobIndex(-1, -1));
+    definition.SetKeyName(keyName);
+    definition.SetActivate(activate);
+    definition.SetZelvanId(previous.GetZelvanId());
+    definition.SetZelvanFatherId(previous.GetZelvanFatherId());
+    definition.SetFatherLabelName(previous.GetFatherLabelName());
+    definition.SetConsoleParamIndex(previous.GetZobIndex().GetParamIndex());
+    definition.SetConsoleValueIndex(previous.GetZobIndex().GetValueIndex());
+    // Assignment keeps the description the dialog holds (an edited object's).
+    m_ZobDefinition = definition;
+    m_pOkButton->Enable();
+    return true;
+}
+
+void zeNewEffectDialog::SetDefinition(const zeZobDefinition& definition)
+{
+    m_ZobDefinition = definition;
+    m_ZobDefinition.SetDescription(definition.GetDescription());
+    m_pLabelNameCtrl->SetValue(zeToWx(definition.GetLabelName()));
+    m_pConfigNameCtrl->SetValue(zeToWx(definition.GetConfigName()));
+    m_pActiveCombo->SetSelection(definition.GetActivate() ? 1 : 0);
+    int key = wxNOT_FOUND;
+    for (unsigned int i = 1; i < m_pKeyChoice->GetCount() && key == wxNOT_FOUND; ++i)
+        if (zeFromWx(m_pKeyChoice->GetString(i)) == definition.GetKeyName())
+            key = static_cast<int>(i);
+    // A key that is not one of the letters is kept as an entry of its own.
+    if (key == wxNOT_FOUND && definition.GetKeyName().Length() > 0)
+        key = m_pKeyChoice->Append(zeToWx(definition.GetKeyName()));
+    if (key != wxNOT_FOUND)
+        m_pKeyChoice->SetSelection(key);
+    wxTreeItemId plugin = FindPlugin(m_pPluginTree->GetRootItem(), definition.GetName());
+    if (plugin.IsOk())
+    {
+        m_pPluginTree->SelectItem(plugin);
+        UpdateDefinition();
+    }
+}
+
+wxTreeItemId zeNewEffectDialog::FindPlugin(const wxTreeItemId& start, const zeText0& name) const
+{
+    if (!start.IsOk())
+        return wxTreeItemId();
+    auto* data = dynamic_cast<zePluginItemData*>(m_pPluginTree->GetItemData(start));
+    if (data && data->m_PluginDefinition.GetName() == name)
+        return start;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = m_pPluginTree->GetFirstChild(start, cookie); child.IsOk();
+         child = m_pPluginTree->GetNextChild(start, cookie))
+    {
+        wxTreeItemId hit = FindPlugin(child, name);
+        if (hit.IsOk())
+            return hit;
+    }
+    return wxTreeItemId();
+}
+
+void zeNewEffectDialog::OnLabelNameText(wxCommandEvent&)
+{
+    UpdateDefinition();
+}
+
+void zeNewEffectDialog::OnConfigNameText(wxCommandEvent&)
+{
+    UpdateDefinition();
+}
+
+void zeNewEffectDialog::OnPluginSelChanged(wxTreeEvent&)
+{
+    UpdateDefinition();
+}
+
+void zeNewEffectDialog::OnKeyChoice(wxCommandEvent&)
+{
+    UpdateDefinition();
+}
+
+void zeNewEffectDialog::OnOK(wxCommandEvent& event)
+{
+    if (UpdateDefinition())
+        EndModal(wxID_OK);
+    else
+        event.Skip();
+}
+
+void zeNewEffectDialog::OnCancel(wxCommandEvent&)
+{
+    EndModal(wxID_CANCEL);
+}

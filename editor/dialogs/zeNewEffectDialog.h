@@ -1,0 +1,83 @@
+// The new-effect dialog: the user picks a plug-in from those the editor found
+// and gives the object its label, configuration name, key and activation. The
+// dialog builds the object's definition; the caller makes the object.
+#ifndef ZE_EDITOR_ZENEWEFFECTDIALOG_H
+#define ZE_EDITOR_ZENEWEFFECTDIALOG_H
+
+#include <wx/dialog.h>
+#include <wx/treectrl.h>
+
+#include "zeIConductorActions.h"
+
+class wxButton;
+class wxChoice;
+class wxComboBox;
+class wxStaticText;
+class wxTextCtrl;
+
+// A plug-in item's data.
+class zePluginItemData : public wxTreeItemData
+{
+public:
+    explicit zePluginItemData(const zePluginDefinition& plugin) : m_PluginDefinition(plugin) {}
+    zePluginDefinition m_PluginDefinition;
+};
+
+class zeNewEffectDialog : public wxDialog
+{
+public:
+    static const long ID_STATICTEXT1;
+    static const long ID_LABELNAMECTRL;
+    static const long ID_FILENAMECTRL;
+    static const long ID_STATICTEXT2;
+    static const long ID_OKBUTTON;
+    static const long ID_CANCELBUTTON;
+    static const long ID_CHOICE1;
+    static const long ID_TREECTRL;
+    static const long ID_STATICTEXT3;
+    static const long ID_STATICTEXT4;
+    static const long ID_CHOICE2;
+    static const long ID_STATICTEXT5;
+    static const long ID_COMBOBOX1;
+
+    explicit zeNewEffectDialog(wxWindow* parent);
+
+    // The main window (any link of the action chain): disables OK, asks for
+    // the plug-ins and fills the tree.
+    void Init(zeIConductorActions* frame);
+    // Edit mode: shows an existing object's names, key, activation and
+    // plug-in; its object id, father, console indexes and description stay.
+    void SetDefinition(const zeZobDefinition& definition);
+    zeZobDefinition& GetDefinition() { return m_ZobDefinition; }
+
+    // The check: true when the dialog holds a complete definition.
+    bool UpdateDefinition();
+
+private:
+    void OnLabelNameText(wxCommandEvent& event);
+    void OnConfigNameText(wxCommandEvent& event);
+    void OnPluginSelChanged(wxTreeEvent& event);
+    void OnKeyChoice(wxCommandEvent& event);
+    void OnOK(wxCommandEvent& event);
+    void OnCancel(wxCommandEvent& event);
+    wxTreeItemId FindPlugin(const wxTreeItemId& start, const zeText0& name) const;
+
+    wxStaticText* m_pPluginsLabel;
+    wxTextCtrl* m_pLabelNameCtrl;
+    wxComboBox* m_pActiveCombo;
+    wxStaticText* m_pLabelNameLabel;
+    wxStaticText* m_pKeyLabel;
+    wxButton* m_pOkButton;
+    wxStaticText* m_pConfigNameLabel;
+    wxTextCtrl* m_pConfigNameCtrl;
+    wxChoice* m_pKeyChoice;
+    wxStaticText* m_pActiveLabel;
+    wxButton* m_pCancelButton;
+    wxChoice* m_pKindChoice;
+    wxTreeCtrl* m_pPluginTree;
+    zeIConductorActions* m_pFrame;
+    zeZobDefinition m_ZobDefinition;
+    zeApplicationDescriptor m_ApplicationDescriptor;
+};
+
+#endif

@@ -1,0 +1,300 @@
+// The editor's dialogs under a real modal loop: the new-effect dialog's
+// plug-in tree and OK rule, its edit mode, the new-project dialog's OK rule
+// and the folder it makes, and the configuration dialog's pages.
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/frame.h>
+#include <wx/notebook.h>
+#include <wx/textctrl.h>
+#include <wx/treectrl.h>
+
+#include "ze_editor_rig.h"
+#include "ze_editor_upstream.h"
+#include "zeConfigurationDialog.h"
+#include "zeConfigurationPages.h"
+#include "zeNewEffectDialog.h"
+#include "zeNewProject.h"
+
+using namespace zetest;
+namespace fs = std::filesystem;
+
+::testing::Environment* const s_Wx = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
+
+namespace
+{
+template <typename T>
+T* Find(wxWindow* dialog, const char* name)
+{
+    T* control = dynamic_cast<T*>(wxWindow::FindWindowByName(name, dialog));
+    EXPECT_NE(control, nullptr) << name;
+    return control;
+}
+
+std::string Text(const wxString& text)
+{
+    return text.utf8_str().data();
+}
+
+void Click(wxButton* button)
+{
+    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+    event.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(event);
+}
+
+// Runs the dialog modally; the steps run inside its loop. Answers the modal
+// result, or -1 when the steps did not end the dialog.
+int RunModal(wxDialog& dialog, const std::function<void()>& steps)
+{
+    dialog.CallAfter(
+        [&dialog, steps]()
+        {
+            steps();
+            if (dialog.IsModal())
+                dialog.EndModal(-1);
+        });
+    return dialog.ShowModal();
+}
+
+zeApplicationDescriptor Plugins()
+{
+    zeApplicationDescriptor app("/opt/zelvan", "/cfg", "/opt/zelvan/plugins", "/opt/zelvan/data");
+    const std::pair<const char*, zeZelvanObjectType> plugins[] = {
+        {"scene", ZE_ZOB_EFFECT},         {"sequence", ZE_ZOB_EFFECT},
+        {"plainswarm", ZE_ZOB_EFFECT},    {"erase", ZE_ZOB_PREEFFECT},
+        {"debug", ZE_ZOB_POSTEFFECT},     {"lantern", ZE_ZOB_MASTEREFFECT},
+        {"oscreceiver", ZE_ZOB_IODEVICE}, {"glowtrace", ZE_ZOB_EFFECT}};
+    for (auto& p : plugins)
+        app.m_PluginDefinitions.Add(zePluginDefinition(p.first, "", p.second));
+    return app;
+}
+
+wxTreeItemId Child(wxTreeCtrl* tree, const wxTreeItemId& parent, const std::string& text)
+{
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId c = tree->GetFirstChild(parent, cookie); c.IsOk();
+         c = tree->GetNextChild(parent, cookie))
+        if (Text(tree->GetItemText(c)) == text)
+            return c;
+    return wxTreeItemId();
+}
+} // namespace
+
+TEST(NewEffectDialog, ListsPluginsByKindAndEnablesOkOnlyForACompleteDefinition)
+{
+    Upstream up;
+    up.app = Plugins();
+    zeNewEffectDialog dialog(nullptr);
+    dialog.Init(&up);
+    auto* tree = Find<wxTreeCtrl>(&dialog, "ID_TREECTRL");
+    auto* label = Find<wxTextCtrl>(&dialog, "ID_LABELNAMECTRL");
+    auto* config = Find<wxTextCtrl>(&dialog, "ID_FILENAMECTRL");
+    auto* ok = Find<wxButton>(&dialog, "ID_OKBUTTON");
+    auto* key = Find<wxChoice>(&dialog, "ID_CHOICE2");
+    auto* active = Find<wxComboBox>(&dialog, "ID_COMBOBOX1");
+    ASSERT_TRUE(tree && label && config && ok && key && active);
+    EXPECT_FALSE(ok->IsEnabled());
+    EXPECT_EQ(key->GetCount(), 27u);
+
+    const wxTreeItemId root = tree->GetRootItem();
+    EXPECT_EQ(Text(tree->GetItemText(root)), "Zelvan Objects - ZOB");
+    std::vector<std::string> kinds;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId c = tree->GetFirstChild(root, cookie); c.IsOk();
+         c = tree->GetNextChild(root, cookie))
+        kinds.push_back(Text(tree->GetItemText(c)) + ":" +
+                        std::to_string(tree->GetChildrenCount(c, false)));
+    // The master effect is not offered.
+    EXPECT_EQ(kinds, (std::vector<std::string>{"preeffects:1", "effects:4", "posteffects:1",
+                                               "iodevices:1", "resources:0"}));
+    const wxTreeItemId effects = Child(tree, root, "effects");
+    const wxTreeItemId swarm = Child(tree, effects, "plainswarm");
+    ASSERT_TRUE(swarm.IsOk());
+
+    const int result = RunModal(dialog,
+                                [&]()
+                                {
+                                    // A plug-in alone, or names alone, are not enough.
+                                    tree->SelectItem(swarm);
+                                    EXPECT_FALSE(ok->IsEnabled());
+                                    label->SetValue("cloud");
+                                    EXPECT_FALSE(ok->IsEnabled());
+                                    config->SetValue("cloud");
+                                    EXPECT_TRUE(ok->IsEnabled());
+                                    // A kind item is no plug-in.
+                                    tree->SelectItem(effects);
+                                    EXPECT_FALSE(ok->IsEnabled());
+                                    tree->SelectItem(swarm);
+                                    EXPECT_TRUE(ok->IsEnabled());
+                                    // An emptied name leaves OK as it was, but OK does not end the
+                                    // dialog.
+                                    label->SetValue("");
+                                    EXPECT_TRUE(ok->IsEnabled());
+                                    Click(ok);
+                                    EXPECT_TRUE(dialog.IsModal());
+                                    label->SetValue("cloud");
+                                    key->SetSelection(17);
+                                    wxCommandEvent choice(wxEVT_CHOICE, key->GetId());
+                                    key->GetEventHandler()->ProcessEvent(choice);
+                                    active->SetSelection(0);
+                                    Click(ok);
+                                });
+    EXPECT_EQ(result, wxID_OK);
+    const zeZobDefinition& made = dialog.GetDefinition();
+    EXPECT_STREQ(static_cast<char*>(made.GetName()), "plainswarm");
+    EXPECT_STREQ(static_cast<char*>(made.GetLabelName()), "cloud");
+    EXPECT_STREQ(static_cast<char*>(made.GetConfigName()), "cloud");
+    EXPECT_STREQ(static_cast<char*>(made.GetKeyName()), "Q");
+    EXPECT_EQ(made.GetType(), ZE_ZOB_EFFECT);
+    EXPECT_FALSE(made.GetActivate());
+    EXPECT_EQ(made.GetZelvanId(), -1);
+    EXPECT_EQ(made.GetZelvanFatherId(), -1);
+}
+
+TEST(NewEffectDialog, CancelAndACompleteDialogWithoutPluginsNeverGiveOk)
+{
+    Upstream up;
+    zeNewEffectDialog dialog(nullptr);
+    dialog.Init(&up);
+    auto* ok = Find<wxButton>(&dialog, "ID_OKBUTTON");
+    auto* tree = Find<wxTreeCtrl>(&dialog, "ID_TREECTRL");
+    const int result = RunModal(dialog,
+                                [&]()
+                                {
+                                    Find<wxTextCtrl>(&dialog, "ID_LABELNAMECTRL")->SetValue("a");
+                                    Find<wxTextCtrl>(&dialog, "ID_FILENAMECTRL")->SetValue("a");
+                                    tree->SelectItem(tree->GetRootItem());
+                                    EXPECT_FALSE(ok->IsEnabled());
+                                    Click(Find<wxButton>(&dialog, "ID_CANCELBUTTON"));
+                                });
+    EXPECT_EQ(result, wxID_CANCEL);
+    EXPECT_EQ(tree->GetCount(), 6u);
+}
+
+TEST(NewEffectDialog, EditModeKeepsIdentityDescriptionAndKey)
+{
+    Upstream up;
+    up.app = Plugins();
+    struct Case
+    {
+        const char* plugin;
+        const char* key;
+        bool okEnabled;
+    };
+    for (const Case& c : {Case{"glowtrace", "T", true}, Case{"glowtrace", "a", true},
+                          Case{"notinstalled", "", false}})
+    {
+        SCOPED_TRACE(std::string(c.plugin) + " key " + c.key);
+        zeZobDefinition edited(c.plugin, "trailcfg", ZE_ZOB_EFFECT, "trail", 10005,
+                               zeZobIndex(3, 4));
+        edited.SetZelvanFatherId(101);
+        edited.SetFatherLabelName("stage");
+        edited.SetDescription("light trails of the torch");
+        edited.SetKeyName(c.key);
+        edited.SetActivate(false);
+
+        zeNewEffectDialog dialog(nullptr);
+        dialog.Init(&up);
+        dialog.SetDefinition(edited);
+        EXPECT_EQ(Find<wxButton>(&dialog, "ID_OKBUTTON")->IsEnabled(), c.okEnabled);
+        EXPECT_EQ(Text(Find<wxTextCtrl>(&dialog, "ID_LABELNAMECTRL")->GetValue()), "trail");
+        EXPECT_EQ(Find<wxComboBox>(&dialog, "ID_COMBOBOX1")->GetSelection(), 0);
+        if (!c.okEnabled)
+            continue;
+        const int result =
+            RunModal(dialog, [&]() { Click(Find<wxButton>(&dialog, "ID_OKBUTTON")); });
+        ASSERT_EQ(result, wxID_OK);
+        const zeZobDefinition& made = dialog.GetDefinition();
+        EXPECT_EQ(made.GetZelvanId(), 10005);
+        EXPECT_EQ(made.GetZelvanFatherId(), 101);
+        EXPECT_STREQ(static_cast<char*>(made.GetFatherLabelName()), "stage");
+        EXPECT_EQ(made.GetZobIndex().GetParamIndex(), 3);
+        EXPECT_EQ(made.GetZobIndex().GetValueIndex(), 4);
+        EXPECT_STREQ(static_cast<char*>(made.GetDescription()), "light trails of the torch");
+        EXPECT_STREQ(static_cast<char*>(made.GetKeyName()), c.key);
+        EXPECT_FALSE(made.GetActivate());
+    }
+}
+
+TEST(NewProjectDialog, OkNeedsBothFieldsAndMakesTheProjectFolder)
+{
+    TempDir dir;
+    const std::string folder = dir.path().string();
+    zeNewProject dialog(nullptr, -1);
+    wxTextCtrl* directory = dialog.GetDirCtrl();
+    wxTextCtrl* name = dialog.GetNameCtrl();
+    wxButton* ok = dialog.GetOkButton();
+    EXPECT_EQ(Find<wxTextCtrl>(&dialog, "ID_DIRTEXTCTRL"), directory);
+    const int result = RunModal(dialog,
+                                [&]()
+                                {
+                                    EXPECT_FALSE(ok->IsEnabled());
+                                    name->SetValue("demo");
+                                    EXPECT_FALSE(ok->IsEnabled());
+                                    directory->SetValue(folder);
+                                    EXPECT_TRUE(ok->IsEnabled());
+                                    name->SetValue("");
+                                    EXPECT_FALSE(ok->IsEnabled());
+                                    name->SetValue("demo");
+                                    directory->SetValue("");
+                                    EXPECT_FALSE(ok->IsEnabled());
+                                    directory->SetValue(folder);
+                                    Click(ok);
+                                });
+    EXPECT_EQ(result, wxID_OK);
+    EXPECT_TRUE(fs::is_directory(dir.path() / "demo"));
+    const zeProjectDescriptor& p = dialog.m_ProjectDescriptor;
+    EXPECT_EQ(std::string(static_cast<char*>(p.m_FileName)), "demo.zel");
+    EXPECT_EQ(std::string(static_cast<char*>(p.m_Directory)), folder + "/demo/");
+    EXPECT_EQ(std::string(static_cast<char*>(p.m_FullPath)), folder + "/demo/demo.zel");
+    EXPECT_EQ(p.m_State, ZE_PROJECT_NONE);
+
+    zeNewProject cancelled(nullptr, -1);
+    EXPECT_EQ(RunModal(cancelled,
+                       [&]()
+                       {
+                           cancelled.GetNameCtrl()->SetValue("other");
+                           cancelled.GetDirCtrl()->SetValue(folder);
+                           Click(Find<wxButton>(&cancelled, "ID_NEWPROJECT_CANCEL"));
+                       }),
+              wxID_CANCEL);
+    EXPECT_FALSE(fs::exists(dir.path() / "other"));
+    EXPECT_EQ(cancelled.m_ProjectDescriptor.m_FileName.Length(), 0u);
+}
+
+TEST(ConfigurationDialog, OpensOnGeneralWithOutputSecondAndItsAdvancedWindows)
+{
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "config test");
+    frame->Show();
+    zeConfigurationDialog* dialog = new zeConfigurationDialog(frame, -1);
+    dialog->Show();
+    wxNotebook* book = dialog->GetNotebook();
+    ASSERT_EQ(book->GetPageCount(), 2u);
+    EXPECT_EQ(Text(book->GetPageText(0)), "General");
+    EXPECT_EQ(Text(book->GetPageText(1)), "Output");
+    EXPECT_EQ(book->GetSelection(), 0);
+    EXPECT_GE(dialog->GetClientSize().GetWidth(), 382);
+    EXPECT_GE(dialog->GetClientSize().GetHeight(), 322);
+
+    auto* output = dynamic_cast<zeConfigurationOutput*>(book->GetPage(1));
+    ASSERT_NE(output, nullptr);
+    EXPECT_EQ(Text(Find<wxComboBox>(output, "ID_COMBOBOX1")->GetValue()),
+              "Choose standard resolution");
+    EXPECT_EQ(Text(Find<wxComboBox>(output, "ID_COMBOBOX2")->GetValue()), "Display 1");
+    wxButton* advanced = Find<wxButton>(output, "ID_BUTTON1");
+    Click(advanced);
+    zeConfigurationAdvancedOutput* first = output->GetAdvancedOutput();
+    Click(advanced);
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(output->GetAdvancedOutput(), first);
+    EXPECT_TRUE(first->IsShown());
+    EXPECT_EQ(Find<wxChoice>(first, "ID_CHOICE3")->GetSelection(), wxNOT_FOUND);
+    EXPECT_EQ(Text(Find<wxChoice>(first, "ID_CHOICE1")->GetStringSelection()), "clip full");
+    frame->Destroy();
+    Pump([]() { return wxTopLevelWindows.empty(); }, 10);
+}

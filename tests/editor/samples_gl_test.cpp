@@ -1,0 +1,81 @@
+// Every sample project shipped under data/samples opens in the editor's
+// console, from the run tree's data and plug-ins, and runs a while without a
+// single error line in the log.
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "media/zeGsGraph.h"
+#include "ze_editor_rig.h"
+
+using namespace zetest;
+namespace fs = std::filesystem;
+
+::testing::Environment* const s_Wx = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
+
+TEST(Samples, EverySampleOpensWithoutErrorLines)
+{
+    const fs::path run = ZE_TEST_RUN_DIR;
+    std::vector<fs::path> samples;
+    for (const auto& entry : fs::directory_iterator(fs::path(ZE_TEST_SOURCE_DIR) / "data/samples"))
+        if (entry.is_directory() &&
+            fs::exists(entry.path() / (entry.path().filename().string() + ".zel")))
+            samples.push_back(entry.path().filename());
+    std::sort(samples.begin(), samples.end());
+    ASSERT_GE(samples.size(), 6u);
+
+    // The camera sample draws from a test source: there is no camera here.
+    zeGsGraph::SetCameraSourceName("videotestsrc is-live=true pattern=ball");
+    // Plug-ins, data and icons are found from the program's folder, which the
+    // program makes its working folder.
+    const fs::path program = run / "bin/zelvanconductor";
+    ASSERT_TRUE(fs::is_directory(program));
+    fs::current_path(program);
+    TempDir dir;
+    Prompts prompts;
+    zeConductorFrame* frame = new zeConductorFrame("samples");
+    zeConductorCore* core = new zeConductorCore();
+    core->SetUserInterface(frame);
+    core->SetPaths(program.string().c_str(), (dir.path() / "settings").string().c_str(),
+                   "../../plugins", "../../data");
+    ASSERT_TRUE(core->Init());
+    ASSERT_TRUE(Pump([frame]() { return frame->GetCanvas()->IsShownOnScreen(); }));
+
+    for (const fs::path& name : samples)
+    {
+        SCOPED_TRACE(name.string());
+        const std::string errorsBefore = frame->GetErrorText().utf8_str().data();
+        const size_t logBefore = frame->GetLogText().length();
+        zeProjectDescriptor project;
+        project.Set((run / "data/samples" / name).string().append("/").c_str(),
+                    (name.string() + ".zel").c_str());
+        EXPECT_EQ(frame->OpenProject(project), ZE_CONDUCTOR_STATUS_OK);
+        EXPECT_EQ(core->GetConductorConsole()->GetProject().m_State, ZE_PROJECT_OPEN);
+        EXPECT_GE(frame->GetZobDescriptors().Count(), 3u);
+        // Let the console run and drain its log for a while.
+        Pump([]() { return false; }, 1.5);
+        EXPECT_EQ(std::string(frame->GetErrorText().utf8_str().data()), errorsBefore);
+        // The core library's own error and warning lines reach the log as
+        // messages: none may be there either, but for the key names of the
+        // master effects, which the editor's keyboard does not offer yet, and
+        // the empty texture value the quicksketch2 plug-in reports on load
+        // (its own fault, to be mended with the plug-in).
+        std::istringstream lines(frame->GetLogText().Mid(logBefore).utf8_str().data());
+        std::string line, previous;
+        for (; std::getline(lines, line); previous = line)
+            if (line.find("no se encontr") == std::string::npos &&
+                !(name == "quicksketch2" && line.find("VALUE BASE EMPTY") != std::string::npos))
+                for (const char* bad : {"Error!", "ERROR", "Warning!"})
+                    if (line.find(bad) != std::string::npos && line != "Error! ")
+                        ADD_FAILURE() << line;
+        EXPECT_EQ(core->GetConductorConsole()->CloseProject(), 1);
+    }
+    EXPECT_TRUE(prompts.asked.empty());
+    core->CloseApp();
+    frame->SetNextActionHandler(nullptr);
+    frame->Destroy();
+    delete core;
+    Pump([]() { return wxTopLevelWindows.empty(); }, 10);
+}
