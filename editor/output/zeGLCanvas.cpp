@@ -129,6 +129,10 @@ void zeGLCanvas::CopyFrameAndSwap(int textureId)
         const wxSize size = GetSize();
         glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(textureId));
         glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 0, 0, size.x, size.y, 0);
+        // Only the first level is defined: the texture is drawn unfiltered
+        // by mipmaps, else it would be incomplete and show black.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glBindTexture(GL_TEXTURE_2D, 0);
     }
     SwapBuffers();
 }
