@@ -5,6 +5,7 @@
 
 #include <gst/gst.h>
 #include <wx/filename.h>
+#include <wx/glcanvas.h>
 #include <wx/icon.h>
 #include <wx/image.h>
 #include <wx/snglinst.h>
@@ -95,12 +96,8 @@ bool zeConductorApp::OnInit()
         Print("Warning: TGA Image handler not loaded...");
 
     Print("Conductor Frame...");
+    // Without a GL context the frame tells the user and ends the program.
     zeConductorFrame* frame = new zeConductorFrame(name);
-    if (!frame->HasGLContext())
-    {
-        Print("zeConductorApp > no GL context for the preview");
-        exit(1);
-    }
     const wxString icon = "../../data/icons/zelvanlogo.png";
     if (wxFileExists(icon))
         frame->SetIcon(wxIcon(icon, wxBITMAP_TYPE_PNG));
@@ -148,7 +145,8 @@ void zeConductorApp::OpenWhenShown(zeConductorFrame* frame, const zeProjectDescr
     CallAfter(
         [this, frame, project]()
         {
-            if (frame->GetCanvas()->IsShownOnScreen() || m_iOpenTries++ > 500)
+            if ((frame->GetCanvas() != nullptr && frame->GetCanvas()->IsShownOnScreen()) ||
+                m_iOpenTries++ > 500)
                 frame->OpenProject(project);
             else
             {

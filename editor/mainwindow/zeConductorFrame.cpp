@@ -1,290 +1,437 @@
-// The main window: the preview canvas the console draws into, and the log.
+// The main window's construction: menus, the Examples submenu, the status
+// bar, the child windows with the GL context, and the docking layout.
 #include "zeConductorFrame.h"
 
-#include <wx/app.h>
-#include <wx/dcclient.h>
-#include <wx/sizer.h>
+#include <cstdlib>
+#include <iostream>
+
+#include <wx/aui/auibook.h>
+#include <wx/dir.h>
+#include <wx/filename.h>
+#include <wx/glcanvas.h>
+#include <wx/menu.h>
 #include <wx/textctrl.h>
 
+#include "zeConductorChildFrame.h"
 #include "zeConductorCore.h"
-#include "zeConductorIODeviceManager.h"
 #include "zeConductorPrompt.h"
+#include "zeConductorStartFrame.h"
 #include "zeConductorText.h"
+#include "zeExplorerNotebook.h"
+#include "zeFilesbook.h"
+#include "zeGLCanvas.h"
+#include "zeInspectorPages.h"
+#include "zeLayersPanelCtrl.h"
+#include "zeLogNotebook.h"
+#include "zePreviewFrame.h"
+#include "zePreviewWindow.h"
+#include "wxZeAuiTabArt.h"
 
-// The preview canvas: tells the console its size on its first paint and on
-// every resize, and hands key and mouse events to the input handler once
-// FocusOutput has activated it.
-class zeConductorGLCanvas : public wxGLCanvas
+const char* zeConductorFrame::SamplesFolder = "../../data/samples";
+
+namespace
 {
-public:
-    zeConductorGLCanvas(wxWindow* parent, const wxGLAttributes& attributes)
-        : wxGLCanvas(parent, attributes, wxID_ANY, wxDefaultPosition, wxSize(400, 300)),
-          m_pActions(nullptr), m_pInput(nullptr), m_bSized(false)
-    {
-        Bind(wxEVT_PAINT, &zeConductorGLCanvas::OnPaint, this);
-        Bind(wxEVT_SIZE, &zeConductorGLCanvas::OnSize, this);
-        Bind(wxEVT_KEY_DOWN, &zeConductorGLCanvas::OnInput<wxKeyEvent>, this);
-        Bind(wxEVT_KEY_UP, &zeConductorGLCanvas::OnInput<wxKeyEvent>, this);
-        for (const wxEventTypeTag<wxMouseEvent>& type :
-             {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_MIDDLE_DOWN, wxEVT_MIDDLE_UP, wxEVT_RIGHT_DOWN,
-              wxEVT_RIGHT_UP, wxEVT_MOTION, wxEVT_LEFT_DCLICK, wxEVT_MIDDLE_DCLICK,
-              wxEVT_RIGHT_DCLICK, wxEVT_LEAVE_WINDOW, wxEVT_ENTER_WINDOW, wxEVT_MOUSEWHEEL})
-            Bind(type, &zeConductorGLCanvas::OnInput<wxMouseEvent>, this);
-    }
+void Print(const char* text)
+{
+    std::cout << "ConductorFrame() " << text << std::endl;
+}
+} // namespace
 
-    void SetActions(zeIConductorActions* actions) { m_pActions = actions; }
-    // Tells the console the canvas's size (its output follows it).
-    void SendView()
-    {
-        const wxSize size = GetClientSize();
-        if (m_pActions == nullptr || size.x <= 0 || size.y <= 0)
-            return;
-        m_bSized = true;
-        m_pActions->GetHandle();
-        m_pActions->SetView(0, 0, size.x, size.y);
-    }
-    void Activate(wxEvtHandler* input) { m_pInput = input; }
+// clang-format off
+wxBEGIN_EVENT_TABLE(zeConductorFrame, wxFrame)
+    EVT_MENU(ZE_ID_ADD_EFFECT, zeConductorFrame::OnAddZob)
+    EVT_MENU(ZE_ID_ADD_ZOB_SPARE1, zeConductorFrame::OnAddZob)
+    EVT_MENU(ZE_ID_ADD_ZOB_SPARE2, zeConductorFrame::OnAddZob)
+    EVT_MENU(ZE_ID_ADD_IODEVICE, zeConductorFrame::OnAddZob)
+    EVT_MENU(ZE_ID_ADD_RESOURCE, zeConductorFrame::OnAddZob)
+    EVT_MENU(ZE_ID_NEW_PROJECT, zeConductorFrame::OnNewProject)
+    EVT_MENU(ZE_ID_OPEN_PROJECT, zeConductorFrame::OnOpenProject)
+    EVT_MENU(ZE_ID_CLOSE_PROJECT, zeConductorFrame::OnCloseProject)
+    EVT_MENU(ZE_ID_SAVE_PROJECT, zeConductorFrame::OnSaveProject)
+    EVT_MENU_RANGE(ZE_ID_SAMPLE_FIRST, ZE_ID_SAMPLE_LAST, zeConductorFrame::OnOpenSampleProject)
+    EVT_MENU(ZE_ID_SAVE_ZOB, zeConductorFrame::OnSaveZob)
+    EVT_MENU(ZE_ID_CLOSE_ZOB, zeConductorFrame::OnCloseZob)
+    EVT_MENU(ZE_ID_OPEN_ZOB_CONFIG, zeConductorFrame::OnOpenZobConfig)
+    EVT_MENU(ZE_ID_IMPORT_ZOB, zeConductorFrame::OnImportZob)
+    EVT_MENU(ZE_ID_SAVE_ALL, zeConductorFrame::OnSaveAll)
+    EVT_MENU(ZE_ID_CLOSE_ALL, zeConductorFrame::OnCloseAll)
+    EVT_MENU(wxID_EXIT, zeConductorFrame::OnQuit)
+    EVT_MENU(wxID_ABOUT, zeConductorFrame::OnAbout)
+    EVT_MENU(ZE_ID_PREFERENCES, zeConductorFrame::OnPreferences)
+    EVT_MENU(ZE_ID_VIEW_PREVIEW, zeConductorFrame::OnViewPreview)
+    EVT_MENU(ZE_ID_TOGGLE_PREVIEW_FULLSCREEN, zeConductorFrame::OnTogglePreviewFullscreen)
+    EVT_MENU(ZE_ID_INTERFACE_FULLSCREEN, zeConductorFrame::OnInterfaceFullscreen)
+    EVT_MENU(ZE_ID_CONFIGURATION, zeConductorFrame::OnConfiguration)
+    EVT_KEY_DOWN(zeConductorFrame::OnKeyDown)
+    EVT_CLOSE(zeConductorFrame::OnClose)
+    EVT_COMMAND(wxID_ANY, wxEVT_ZE_START_COMMAND, zeConductorFrame::OnStartPageCommand)
+wxEND_EVENT_TABLE()
+    // clang-format on
 
-private:
-    void OnPaint(wxPaintEvent&)
-    {
-        wxPaintDC dc(this);
-        if (!m_bSized)
-            SendView();
-    }
-    void OnSize(wxSizeEvent& event)
-    {
-        if (IsShownOnScreen())
-            SendView();
-        event.Skip();
-    }
-    template <typename Event>
-    void OnInput(Event& event)
-    {
-        if (m_pInput != nullptr)
-            m_pInput->ProcessEvent(event);
-        event.Skip();
-    }
-
-    zeIConductorActions* m_pActions;
-    wxEvtHandler* m_pInput;
-    bool m_bSized;
-};
-
-zeConductorFrame::zeConductorFrame(const wxString& title)
-    : wxFrame(nullptr, wxID_ANY, title, wxDefaultPosition, wxSize(800, 600)), m_pCore(nullptr),
-      m_pCanvas(nullptr), m_pContext(nullptr), m_pLog(nullptr), m_ProjectUpdates(0),
+    zeConductorFrame::zeConductorFrame(const wxString& title)
+    : m_pConductorCore(nullptr), m_pCurrentGLCanvas(nullptr), m_pGLContext(nullptr),
+      m_pPreviewWindow(nullptr), m_pPreviewWindowSystemMem(nullptr), m_pPreviewFrame(nullptr),
+      m_pExplorerNotebook(nullptr), m_pLayersPanel(nullptr), m_pGUINotebook(nullptr),
+      m_pLogNotebook(nullptr), m_pInspectorNotebook(nullptr), m_pObjectMotion(nullptr),
+      m_pPanelTexture(nullptr), m_pColorMotion(nullptr), m_pFunctionPanel(nullptr),
+      m_pShadersPanel(nullptr), m_p3dModelPanel(nullptr), m_pScriptPanel(nullptr),
+      m_pSoundPanel(nullptr), m_pFilesbook(nullptr), m_mgr(nullptr, wxAUI_MGR_DEFAULT),
+      m_pStartFrame(nullptr), m_OutputWidth(0), m_OutputHeight(0), m_ProjectUpdates(0),
       m_ValueUpdates(0), m_OutputSwitches(0)
 {
-    wxGLAttributes attributes;
-    attributes.PlatformDefaults().RGBA().DoubleBuffer().Depth(24).EndList();
-    if (!wxGLCanvas::IsDisplaySupported(attributes))
-    {
-        attributes.Reset();
-        attributes.PlatformDefaults().RGBA().DoubleBuffer().EndList();
-    }
-    m_pCanvas = new zeConductorGLCanvas(this, attributes);
-    m_pContext = new wxGLContext(m_pCanvas);
-    if (!m_pContext->IsOK())
-    {
-        delete m_pContext;
-        m_pContext = nullptr;
-    }
-    m_pLog = new wxTextCtrl(this, wxID_ANY, "", wxDefaultPosition, wxSize(-1, 160),
-                            wxTE_MULTILINE | wxTE_READONLY | wxTE_RICH2);
-    m_pLog->SetBackgroundColour(*wxBLACK);
-    m_pLog->SetForegroundColour(*wxWHITE);
-    wxBoxSizer* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(m_pCanvas, 1, wxEXPAND);
-    sizer->Add(m_pLog, 0, wxEXPAND);
-    SetSizer(sizer);
-    Bind(wxEVT_CLOSE_WINDOW, &zeConductorFrame::OnClose, this);
-    Show(true);
+    Create(nullptr, wxID_ANY, title, wxPoint(0, 0), wxSize(1024, 768), wxDEFAULT_FRAME_STYLE,
+           "frame");
+    m_cForeground = wxColour(255, 255, 255, 255);
+    m_cBackground = wxColour(0, 0, 0, 255);
+    m_mgr.SetManagedWindow(this);
+
+    wxMenu* fileMenu = new wxMenu();
+    wxMenu* examples = new wxMenu();
+    CreateSampleMenu(examples);
+
+    Print("Appending menus");
+    fileMenu->Append(ZE_ID_NEW_PROJECT, _("&New Project\tAlt-N"), _("Create a new project"));
+    fileMenu->Append(ZE_ID_OPEN_PROJECT, _("&Open Project\tAlt-O"), _("Open an existing project"));
+    fileMenu->Append(ZE_ID_CLOSE_PROJECT, _("&Close Project"), _("Close the current project"));
+    fileMenu->Append(ZE_ID_CLOSE_ZOB, _("&Close Zob"), _("Close the current zob file"));
+    fileMenu->AppendSeparator();
+    fileMenu->AppendSubMenu(examples, _("Examples"), _("Zelvan sample projects"));
+    fileMenu->AppendSeparator();
+    fileMenu->Append(ZE_ID_SAVE_PROJECT, _("Save Project\tCtrl-S"), _("Save the current project"));
+    fileMenu->Append(ZE_ID_SAVE_ZOB, _("Save Object\tAlt-S"), _("Save the current object"));
+    fileMenu->Append(ZE_ID_SAVE_ALL, _("Save All\tCtrl-A"), _("Save All"));
+    fileMenu->AppendSeparator();
+    fileMenu->Append(ZE_ID_ADD_EFFECT, _("Add &Effect\tAlt-E"), _("Add a new effect"));
+    fileMenu->Append(ZE_ID_IMPORT_ZOB, _("Import &Zelvan Object from config file\tAlt-I"),
+                     _("Import Zob"));
+    fileMenu->AppendSeparator();
+    fileMenu->Append(ZE_ID_ADD_IODEVICE, _("Add IODevice"), _("Add IODevice"));
+    fileMenu->Append(ZE_ID_ADD_RESOURCE, _("Add Resource"), _("Add Resource"));
+    fileMenu->Append(wxID_EXIT, _("E&xit\tAlt-X"), _("Quit this program"));
+
+    wxMenu* editMenu = new wxMenu();
+    editMenu->AppendSeparator();
+    editMenu->Append(ZE_ID_PREFERENCES, _("Prefere&nces"), _("Application preferences"));
+
+    wxMenu* viewMenu = new wxMenu();
+    viewMenu->Append(ZE_ID_INTERFACE_FULLSCREEN, _("&Interface Fullscreen\tAlt-F11"),
+                     _("Interface Fullscreen"));
+    viewMenu->Append(ZE_ID_VIEW_PREVIEW, _("&Preview\tAlt-P"), _("View frame preview"));
+    viewMenu->Append(ZE_ID_TOGGLE_PREVIEW_FULLSCREEN, _("&Toggle Preview Fullscreen\tAlt-Return"),
+                     _("Frame preview fullscreen"));
+
+    wxMenu* optionsMenu = new wxMenu();
+    optionsMenu->Append(ZE_ID_CONFIGURATION, _("&Configuration..."), _("Configuration options..."));
+
+    wxMenu* helpMenu = new wxMenu();
+    helpMenu->Append(wxID_ABOUT, _("&About...\tF1"), _("Show about dialog"));
+
+    wxMenuBar* menuBar = new wxMenuBar();
+    menuBar->SetFont(wxFont(8, wxFONTFAMILY_MODERN, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
+                            wxEmptyString, wxFONTENCODING_DEFAULT));
+    menuBar->Append(fileMenu, _("&File"));
+    menuBar->Append(editMenu, _("&Edit"));
+    menuBar->Append(viewMenu, _("&View"));
+    menuBar->Append(optionsMenu, _("&Options"));
+    menuBar->Append(helpMenu, _("&Help"));
+    SetMenuBar(menuBar);
+
+    CreateStatusBar(2);
+    SetStatusText(_("Welcome to Zelvan Conductor!"), 0);
+
+    Print("Creating GUI notebook");
+    CreateGLWindows();
+    Print("Creating explorer notebook");
+    CreateExplorerNotebook();
+    Print("Creating Inspector notebook");
+    CreateInspectorNotebook();
+    Print("Creating Layers control");
+    CreateLayersControl();
+    Print("Creating Files book");
+    CreateFilesBook();
+    Print("Creating Log book");
+    CreateLogBook();
+    LayoutPanes();
 }
 
 zeConductorFrame::~zeConductorFrame()
 {
-    delete m_pContext;
+    m_pCurrentGLCanvas = nullptr;
+    m_mgr.UnInit();
+    // The canvases only borrow the context; they go with the child windows
+    // and never use it on the way.
+    delete m_pGLContext;
+    m_pGLContext = nullptr;
 }
 
-wxGLCanvas* zeConductorFrame::GetCanvas() const
+void zeConductorFrame::CreateSampleMenu(wxMenu* examples)
 {
-    return m_pCanvas;
+    wxDir dir(SamplesFolder);
+    wxFileName folder(SamplesFolder, "");
+    if (!dir.IsOpened())
+    {
+        zeConductorPrompt("zeConductorFrame constructor > Warning: samples directory not found! " +
+                              folder.GetFullPath(),
+                          "Message", wxOK | wxCENTRE);
+        return;
+    }
+    folder.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_TILDE | wxPATH_NORM_ABSOLUTE, "");
+    m_SamplesDirectory.Open(zeFromWx(folder.GetFullPath()), "/*.*");
+    if (m_SamplesDirectory.HasSubdirs())
+    {
+        zeDirectoryArray* subdirs = m_SamplesDirectory.GetSubDirs();
+        for (int i = 0; i < static_cast<int>(subdirs->Count()); i++)
+        {
+            zeDirectory* sub = subdirs->GetRef(i);
+            if (sub == nullptr || !sub->Exists())
+                continue;
+            for (zeFile* file = sub->FindFirst(); file != nullptr; file = sub->FindNext())
+                if (file->GetExtension() == ".zel")
+                    m_SampleProjects.Add(file);
+        }
+    }
+    // Ids past the command table's range would open nothing: the list stops
+    // there.
+    const int count = static_cast<int>(m_SampleProjects.Count());
+    for (int i = 0; i < count && ZE_ID_SAMPLE_FIRST + i <= ZE_ID_SAMPLE_LAST; i++)
+    {
+        zeFile* file = m_SampleProjects.GetRef(i);
+        if (file != nullptr)
+            examples->Append(ZE_ID_SAMPLE_FIRST + i, zeToWx(file->GetFolderName()),
+                             zeToWx(file->GetFileName()));
+    }
 }
 
 void zeConductorFrame::SetConductorCore(zeConductorCore* core)
 {
-    m_pCore = core;
+    m_pConductorCore = core;
     SetNextActionHandler(core);
 }
 
-void zeConductorFrame::InitGLCanvases()
+int zeConductorFrame::AddStartPage()
 {
-    m_pCanvas->SetActions(this);
+    if (m_pFilesbook == nullptr)
+        return 0;
+    m_pStartFrame = new zeConductorStartFrame(m_pFilesbook);
+    m_pFilesbook->AddPage(m_pStartFrame, _("Welcome to Zelvan Conductor"), false, wxNullBitmap);
+    m_pStartFrame->Init(this);
+    return 1;
 }
 
-void zeConductorFrame::AddStartPage()
-{
-    Log("zeConductorFrame::AddStartPage > Zelvan Conductor");
-}
+// ---- Child windows ---------------------------------------------------------------------
 
-void zeConductorFrame::MakeCurrent()
+void zeConductorFrame::CreateGLWindows()
 {
-    if (m_pContext != nullptr && m_pCanvas->IsShownOnScreen())
-        m_pCanvas->SetCurrent(*m_pContext);
-}
-
-void zeConductorFrame::OnClose(wxCloseEvent& event)
-{
-    if (event.CanVeto() && zeConductorPrompt("Really close Zelvan Conductor?", "Please confirm",
-                                             wxYES_NO | wxICON_QUESTION, this) != wxYES)
+    m_pGLContext = nullptr;
+    m_pPreviewWindow = new zePreviewWindow(this, wxID_ANY);
+    Print("CreateGLWindows() > creating GL Canvas...");
+    m_pPreviewWindow->Init(this, m_pGLContext);
+    m_pCurrentGLCanvas = m_pPreviewWindow->m_pGLCanvas;
+    if (m_pCurrentGLCanvas != nullptr)
     {
-        event.Veto();
-        return;
+        Print("CreateGLWindows() > showing frame...");
+        Show(true);
+        Print("CreateGLWindows() > getting implicit GL Context...");
+        m_pGLContext = m_pCurrentGLCanvas->GetContext();
+        if (m_pGLContext == nullptr)
+        {
+            Print("CreateGLWindows() > Trying to create explicit GLContext...");
+            m_pGLContext = new wxGLContext(m_pCurrentGLCanvas);
+            if (!m_pGLContext->IsOK())
+            {
+                delete m_pGLContext;
+                m_pGLContext = nullptr;
+            }
+        }
+        if (m_pGLContext == nullptr)
+        {
+            // The user sees why the editor ends.
+            const char* text = "CreateGLWindows() > Fatal Error: Couldn't create GL Context!";
+            Print(text);
+            zeConductorPrompt(text, "Error!", wxOK | wxICON_ERROR);
+            std::exit(1);
+        }
+        m_pCurrentGLCanvas->SetContext(m_pGLContext);
+        m_pCurrentGLCanvas->MakeCurrent();
     }
-    if (CloseProject() == ZE_CONDUCTOR_STATUS_OK && CloseApp() == ZE_CONDUCTOR_STATUS_OK)
+    m_pPreviewFrame = nullptr;
+}
+
+void zeConductorFrame::CreateExplorerNotebook()
+{
+    m_pExplorerNotebook =
+        new zeExplorerNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0);
+    m_pExplorerNotebook->SetForegroundColour(m_cForeground);
+    m_pExplorerNotebook->SetBackgroundColour(m_cBackground);
+    m_pExplorerNotebook->SetNextActionHandler(this);
+}
+
+void zeConductorFrame::CreateInspectorNotebook()
+{
+    m_pInspectorNotebook =
+        new wxAuiNotebook(this, wxID_ANY, wxPoint(0, 0), wxSize(400, 100),
+                          wxAUI_NB_TAB_SPLIT | wxAUI_NB_TAB_MOVE | wxAUI_NB_SCROLL_BUTTONS |
+                              wxAUI_NB_CLOSE_ON_ALL_TABS | wxNO_BORDER);
+    m_pInspectorNotebook->SetArtProvider(new wxZeAuiTabArt());
+    m_pInspectorNotebook->SetForegroundColour(m_cForeground);
+    m_pInspectorNotebook->SetBackgroundColour(m_cBackground);
+    // The inspector pages stay for later values: their tabs do not close.
+    m_pInspectorNotebook->Bind(wxEVT_AUINOTEBOOK_PAGE_CLOSE,
+                               [](wxAuiNotebookEvent& event) { event.Veto(); });
+
+    m_pPanelTexture = new zePanelTexture(m_pInspectorNotebook, wxID_ANY);
+    m_pPanelTexture->SetNextActionHandler(this);
+    m_pObjectMotion = new zeObjectMotion(m_pInspectorNotebook, wxID_ANY);
+    m_pObjectMotion->SetNextActionHandler(this);
+    m_pColorMotion = new zeColorMotion(m_pInspectorNotebook, wxID_ANY);
+    m_pColorMotion->SetNextActionHandler(this);
+    m_pFunctionPanel = new zeFunctionPanel(m_pInspectorNotebook, wxID_ANY);
+    m_pFunctionPanel->SetNextActionHandler(this);
+    m_pShadersPanel = new zeShadersPanel(m_pInspectorNotebook, wxID_ANY);
+    m_pShadersPanel->SetNextActionHandler(this);
+    m_p3dModelPanel = new ze3dModelPanel(m_pInspectorNotebook, wxID_ANY);
+    m_p3dModelPanel->SetNextActionHandler(this);
+    m_pScriptPanel = new zeScriptPanel(m_pInspectorNotebook, wxID_ANY);
+    m_pScriptPanel->SetNextActionHandler(this);
+    m_pSoundPanel = new zeSoundPanel(m_pInspectorNotebook, wxID_ANY);
+    m_pSoundPanel->SetNextActionHandler(this);
+
+    m_pInspectorNotebook->AddPage(m_pScriptPanel, _("Script"), false, wxNullBitmap);
+    m_pInspectorNotebook->AddPage(m_pPanelTexture, _("Texture"), false, wxNullBitmap);
+    m_pInspectorNotebook->AddPage(m_pColorMotion, _("Color"), false, wxNullBitmap);
+    m_pInspectorNotebook->AddPage(m_pObjectMotion, _("Motion"), false, wxNullBitmap);
+    m_pInspectorNotebook->AddPage(m_pSoundPanel, _("Sound"), false, wxNullBitmap);
+    m_pInspectorNotebook->AddPage(m_pFunctionPanel, _("Function"), false, wxNullBitmap);
+    m_pInspectorNotebook->AddPage(m_p3dModelPanel, _("3d Model"), false, wxNullBitmap);
+    m_pInspectorNotebook->AddPage(m_pShadersPanel, _("Shader"), false, wxNullBitmap);
+    m_pInspectorNotebook->AddPage(new wxPanel(m_pInspectorNotebook, wxID_ANY, wxDefaultPosition,
+                                              wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER,
+                                              "panel"),
+                                  _("Font"), false, wxNullBitmap);
+    m_pInspectorNotebook->AddPage(new wxTextCtrl(m_pInspectorNotebook, wxID_ANY, "",
+                                                 wxDefaultPosition, wxDefaultSize, 0,
+                                                 wxDefaultValidator, "text"),
+                                  _("Text"), false, wxNullBitmap);
+}
+
+void zeConductorFrame::CreateLayersControl()
+{
+    m_pLayersPanel = new zeLayersPanelCtrl(this, wxID_ANY, wxPoint(0, 0), wxSize(440, 1220),
+                                           wxNO_BORDER, _("LayersPanel"));
+    m_pLayersPanel->SetNextActionHandler(this);
+}
+
+void zeConductorFrame::CreateFilesBook()
+{
+    m_pFilesbook =
+        new zeFilesbook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                        wxAUI_NB_TAB_SPLIT | wxAUI_NB_TAB_MOVE | wxAUI_NB_SCROLL_BUTTONS |
+                            wxAUI_NB_WINDOWLIST_BUTTON | wxAUI_NB_CLOSE_ON_ALL_TABS | wxNO_BORDER);
+    m_pFilesbook->SetNextActionHandler(this);
+    m_pFilesbook->SetTabCtrlHeight(20);
+    m_pFilesbook->SetArtProvider(new wxZeAuiTabArt());
+}
+
+void zeConductorFrame::CreateLogBook()
+{
+    m_pLogNotebook = new zeLogNotebook(this, wxID_ANY);
+    wxZeAuiTabArt* art = new wxZeAuiTabArt();
+    m_pLogNotebook->SetForegroundColour(m_cForeground);
+    m_pLogNotebook->SetBackgroundColour(m_cBackground);
+    m_pLogNotebook->SetNextActionHandler(this);
+    m_pLogNotebook->SetArtProvider(art);
+}
+
+void zeConductorFrame::CreateGUINotebook()
+{
+    // Not used: the preview panel is docked directly.
+}
+
+void zeConductorFrame::LayoutPanes()
+{
+    Print("Adding panes");
+    Print("Adding EXPLORER");
+    if (m_pExplorerNotebook != nullptr)
+        m_mgr.AddPane(
+            m_pExplorerNotebook,
+            wxAuiPaneInfo().Name("explorer").Caption(_("EXPLORER")).DefaultPane().Left().Hide());
+    Print("Adding PARAMETERS");
+    if (m_pFilesbook != nullptr)
+        m_mgr.AddPane(
+            m_pFilesbook,
+            wxAuiPaneInfo().Name("filesbook").Caption(_("PARAMETERS")).DefaultPane().Left().Hide());
+    Print("Adding INSPECTORS");
+    if (m_pInspectorNotebook != nullptr)
+        m_mgr.AddPane(m_pInspectorNotebook, wxAuiPaneInfo()
+                                                .Name("inspector")
+                                                .Caption(_("INSPECTORS"))
+                                                .DefaultPane()
+                                                .Right()
+                                                .Hide());
+    Print("Adding LAYERS");
+    if (m_pLayersPanel != nullptr)
+        m_mgr.AddPane(m_pLayersPanel, wxAuiPaneInfo()
+                                          .Name("layers")
+                                          .CenterPane()
+                                          .Hide()
+                                          .Caption(_("LAYERS"))
+                                          .CaptionVisible(true)
+                                          .Dockable(true)
+                                          .Floatable(true)
+                                          .Movable(true));
+    Print("Adding LOG");
+    if (m_pLogNotebook != nullptr)
+        m_mgr.AddPane(m_pLogNotebook, wxAuiPaneInfo()
+                                          .Name("log")
+                                          .CenterPane()
+                                          .Hide()
+                                          .Caption(_("LOG"))
+                                          .CaptionVisible(true)
+                                          .Dockable(true)
+                                          .Floatable(true)
+                                          .Movable(true));
+    const wxAuiPaneInfo output = wxAuiPaneInfo()
+                                     .Name("preview")
+                                     .Caption(_("OUTPUT"))
+                                     .DefaultPane()
+                                     .MaximizeButton(true)
+                                     .MinimizeButton(true)
+                                     .Left();
+    if (m_pGUINotebook != nullptr)
     {
-        SetNextActionHandler(nullptr);
-        Destroy();
-        return;
+        Print("Adding OUTPUT (GUI NOTEBOOK)");
+        m_mgr.AddPane(m_pGUINotebook, output);
     }
-    if (event.CanVeto())
-        event.Veto();
-    else
-        Destroy();
+    else if (m_pPreviewWindow != nullptr)
+    {
+        Print("Adding OUTPUT WINDOW");
+        m_mgr.AddPane(m_pPreviewWindow, output);
+    }
+
+    Print("Adjusting left pane");
+    m_mgr.GetPane("explorer")
+        .Show()
+        .Left()
+        .Layer(1)
+        .Row(0)
+        .Position(0)
+        .MinSize(0, 170)
+        .BestSize(300, 370);
+    m_mgr.GetPane("filesbook").Show().Left().Layer(1).Row(0).Position(1);
+    Print("Adjusting center pane");
+    m_mgr.GetPane("layers").Show().Top().Layer(0).Row(0).Position(0).MinSize(200, 270).BestSize(
+        200, 470);
+    m_mgr.GetPane("log").Show().Center().Layer(0).Row(1).Position(0).MinSize(200, 20).BestSize(200,
+                                                                                               100);
+    Print("Adjusting right pane");
+    m_mgr.GetPane("preview").Show().Right().Layer(1).Row(0).Position(0).MinSize(400, 350);
+    m_mgr.GetPane("inspector").Show().Right().Layer(1).Row(0).Position(1).MinSize(0, 0);
+    Print("Adjusting dock art");
+    Print("Framemanager update");
+    m_mgr.Update();
 }
 
-// ---- Display ---------------------------------------------------------------------------
-
-int zeConductorFrame::FullScreen(bool on)
+wxGLCanvas* zeConductorFrame::GetCanvas() const
 {
-    return ShowFullScreen(on) ? ZE_CONDUCTOR_STATUS_OK : ZE_CONDUCTOR_STATUS_ERROR;
-}
-
-void zeConductorFrame::ViewSwapBuffers()
-{
-    if (m_pContext != nullptr && m_pCanvas->IsShownOnScreen())
-        m_pCanvas->SwapBuffers();
-}
-
-zeWindowHandle zeConductorFrame::GetHandle()
-{
-    MakeCurrent();
-    return reinterpret_cast<zeWindowHandle>(m_pCanvas->GetHandle());
-}
-
-int zeConductorFrame::FocusOutput()
-{
-    m_pCanvas->Activate(m_pCore != nullptr ? m_pCore->GetIODeviceManager() : nullptr);
-    m_pCanvas->SetFocus();
-    return ZE_CONDUCTOR_STATUS_OK;
-}
-
-int zeConductorFrame::ExternalOutput()
-{
-    // The separate output window comes with the full main window; the
-    // preview stays the output here.
-    m_OutputSwitches++;
-    return ZE_CONDUCTOR_STATUS_OK;
-}
-
-int zeConductorFrame::CloseAll()
-{
-    return ZE_CONDUCTOR_STATUS_OK;
-}
-
-int zeConductorFrame::SaveAll()
-{
-    return ZE_CONDUCTOR_STATUS_OK;
-}
-
-int zeConductorFrame::CloseProject()
-{
-    return m_pNextActionHandler != nullptr ? m_pNextActionHandler->CloseProject()
-                                           : ZE_CONDUCTOR_STATUS_OK;
-}
-
-// ---- Notifications ---------------------------------------------------------------------
-
-int zeConductorFrame::ProjectUpdated(const zeProjectDescriptor& project)
-{
-    m_ShownProject = project;
-    m_ProjectUpdates++;
-    // A project just opened draws at the preview's size.
-    if (project.m_State == ZE_PROJECT_OPEN)
-        CallAfter([this]() { m_pCanvas->SendView(); });
-    SetTitle(wxTheApp != nullptr
-                 ? wxTheApp->GetAppDisplayName() + " - " + zeToWx(project.m_FullPath)
-                 : zeToWx(project.m_FullPath));
-    return ZE_CONDUCTOR_STATUS_OK;
-}
-
-int zeConductorFrame::CloseZob(zeZobDescriptor zob)
-{
-    // This window shows no object pages: whatever the core answers, no page
-    // shows the object.
-    if (m_pNextActionHandler != nullptr)
-        m_pNextActionHandler->CloseZob(zob);
-    return ZE_CONDUCTOR_STATUS_NOT_FOUND;
-}
-
-int zeConductorFrame::EditZob(zeZobDescriptor)
-{
-    return ZE_CONDUCTOR_STATUS_OK;
-}
-
-int zeConductorFrame::ZobUpdated(zeZobDescriptor)
-{
-    return ZE_CONDUCTOR_STATUS_OK;
-}
-
-int zeConductorFrame::EditParameter(zeParameterDescriptor)
-{
-    return ZE_CONDUCTOR_STATUS_NOT_FOUND;
-}
-
-int zeConductorFrame::ParameterUpdated(zeParameterDescriptor)
-{
-    return ZE_CONDUCTOR_STATUS_OK;
-}
-
-int zeConductorFrame::EditValue(zeValueDescriptor)
-{
-    return ZE_CONDUCTOR_STATUS_NOT_FOUND;
-}
-
-int zeConductorFrame::ValueUpdated(zeValueDescriptor)
-{
-    m_ValueUpdates++;
-    return ZE_CONDUCTOR_STATUS_OK;
-}
-
-// ---- Log -------------------------------------------------------------------------------
-
-void zeConductorFrame::Log(zeText0 text)
-{
-    m_pLog->SetDefaultStyle(wxTextAttr(*wxGREEN));
-    m_pLog->AppendText(zeToWx(text) + "\n");
-}
-
-void zeConductorFrame::LogError(const zeText0& text)
-{
-    LogErrorMessage(text);
-}
-
-void zeConductorFrame::LogErrorMessage(const zeText0& text)
-{
-    m_pLog->SetDefaultStyle(wxTextAttr(*wxRED));
-    m_pLog->AppendText(zeToWx(text) + "\n");
-    m_Errors += zeToWx(text) + "\n";
-}
-
-wxString zeConductorFrame::GetLogText() const
-{
-    return m_pLog->GetValue();
-}
-
-wxString zeConductorFrame::GetErrorText() const
-{
-    return m_Errors;
+    return m_pCurrentGLCanvas;
 }

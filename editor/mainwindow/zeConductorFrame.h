@@ -1,83 +1,209 @@
-// The editor's main window as the core sees it: a frame with the preview GL
-// canvas the console draws into and a log pane with messages and errors. It
-// answers the display, notification and log operations the core hands it and
-// passes every other request on to the core.
+// The editor's main window: menus, status bar and six docking panes (the
+// explorer, the files notebook with the start page and the object pages, the
+// inspector notebook, the layers, the log and the preview panel), and the
+// user-interface end of the action chain. Every panel's next handler is the
+// main window, whose next handler is the editor core; the core calls the
+// main window directly with its notices, the output and the log.
+//
+// The console draws into the current GL canvas: the preview panel's, or the
+// separate output window's. One GL context, made once here, serves both.
 #ifndef ZE_EDITOR_ZECONDUCTORFRAME_H
 #define ZE_EDITOR_ZECONDUCTORFRAME_H
 
+#include <wx/aui/aui.h>
 #include <wx/frame.h>
 #include <wx/glcanvas.h>
 
+#include "foundation/zeArrays.h"
+#include "foundation/zeDirectory.h"
+#include "zeConductorIds.h"
 #include "zeIConductorActions.h"
 
-class wxTextCtrl;
+class wxAuiNotebook;
+class zeConductorChildFrame;
 class zeConductorCore;
-class zeConductorGLCanvas;
+class zeConductorStartFrame;
+class zeExplorerNotebook;
+class zeFilesbook;
+class zeGLCanvas;
+class zeLayersPanelCtrl;
+class zeLogNotebook;
+class zePreviewFrame;
+class zePreviewWindow;
+class zeResourceManager;
+class zePanelTexture;
+class zeObjectMotion;
+class zeColorMotion;
+class zeFunctionPanel;
+class zeShadersPanel;
+class ze3dModelPanel;
+class zeScriptPanel;
+class zeSoundPanel;
 
 class zeConductorFrame : public wxFrame, public zeIConductorActions
 {
 public:
-    // Builds the window, its preview canvas and the GL context and shows it.
+    // Builds the window, its menus, panes and the GL context, and shows it.
+    // Without a GL context it tells the user and ends the program with 1.
     explicit zeConductorFrame(const wxString& title);
     ~zeConductorFrame() override;
 
     // Keeps the core and makes it the next action handler.
     void SetConductorCore(zeConductorCore* core);
-    zeConductorCore* GetConductorCore() const { return m_pCore; }
-    // Gives the GL canvases the window's action interface.
-    void InitGLCanvases();
-    void AddStartPage();
-    // Writes the text as an error line of the log.
+    // Adds the start page to the files notebook; 0 without files notebook.
+    int AddStartPage();
+    // The core's error log entry: the log notebook's error lines.
     void LogErrorMessage(const zeText0& text);
-    // Whether the GL context could be made.
-    bool HasGLContext() const { return m_pContext != nullptr; }
-    wxGLCanvas* GetCanvas() const;
-    // The log pane's text (messages and errors, one a line).
-    wxString GetLogText() const;
-    wxString GetErrorText() const;
 
-    // ---- Operations the core hands to the window --------------------------------------
+    // ---- Inspection and output --------------------------------------------------------
+    // Shows the value in the inspector page of its parameter's type; brings
+    // that page to the front when `select` is true.
+    void Inspect(zeValueDescriptor value, bool select);
+    // Fills the inspector pages with the object's current values.
+    void InspectZob(zeZobDescriptor zob);
+    // Links both canvases to the main window.
+    void InitGLCanvases();
+    zeGLCanvas* GetCurrentGLCanvas() const { return m_pCurrentGLCanvas; }
+    int ResetCurrentGLCanvas();
+    void CopyCurrentGLContext();
+
+    // ---- Action interface ------------------------------------------------------------
     int FullScreen(bool on) override;
+    int ExternalOutput() override;
     void ViewSwapBuffers() override;
     zeWindowHandle GetHandle() override;
     int FocusOutput() override;
+    int OpenZob(zeZobDescriptor zob) override;
+    int EditZob(zeZobDescriptor zob) override;
+    int SetZob(zeZobDescriptor zob) override;
+    int CloseZob(zeZobDescriptor zob) override;
+    int SaveZob(zeZobDescriptor zob) override;
+    int AddChildZob(zeZobDescriptor child, zeZobDescriptor parent) override;
     int CloseAll() override;
     int SaveAll() override;
     int CloseProject() override;
-    int ExternalOutput() override;
     int ProjectUpdated(const zeProjectDescriptor& project) override;
-    int CloseZob(zeZobDescriptor zob) override;
-    int EditZob(zeZobDescriptor zob) override;
     int ZobUpdated(zeZobDescriptor zob) override;
-    int EditParameter(zeParameterDescriptor parameter) override;
     int ParameterUpdated(zeParameterDescriptor parameter) override;
+    int EditParameter(zeParameterDescriptor parameter) override;
     int EditValue(zeValueDescriptor value) override;
     int ValueUpdated(zeValueDescriptor value) override;
     void Log(zeText0 text) override;
     void LogError(const zeText0& text) override;
 
-    // What the window received (the project tree and pages of the next
-    // version read these).
+    // Makes a page for the object in the files notebook, selected.
+    zeConductorChildFrame* CreateZobPage(zeZobDescriptor zob);
+
+    // ---- Command handlers --------------------------------------------------------------
+    void OnAddZob(wxCommandEvent& event);
+    void OnNewProject(wxCommandEvent& event);
+    void OnOpenProject(wxCommandEvent& event);
+    void OnCloseProject(wxCommandEvent& event);
+    void OnSaveProject(wxCommandEvent& event);
+    void OnOpenSampleProject(wxCommandEvent& event);
+    void OnSaveZob(wxCommandEvent& event);
+    void OnCloseZob(wxCommandEvent& event);
+    void OnOpenZobConfig(wxCommandEvent& event);
+    void OnImportZob(wxCommandEvent& event);
+    void OnSaveAll(wxCommandEvent& event);
+    void OnCloseAll(wxCommandEvent& event);
+    void OnQuit(wxCommandEvent& event);
+    void OnAbout(wxCommandEvent& event);
+    void OnPreferences(wxCommandEvent& event);
+    void OnViewPreview(wxCommandEvent& event);
+    void OnTogglePreviewFullscreen(wxCommandEvent& event);
+    void OnInterfaceFullscreen(wxCommandEvent& event);
+    void OnConfiguration(wxCommandEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    void OnClose(wxCloseEvent& event);
+    void OnStartPageCommand(wxCommandEvent& event);
+
+    // ---- What tests and the program read -------------------------------------------------
+    bool HasGLContext() const { return m_pGLContext != nullptr; }
+    wxGLContext* GetGLContext() const { return m_pGLContext; }
+    // The canvas the console draws into (the preview's before any switch).
+    wxGLCanvas* GetCanvas() const;
+    zePreviewWindow* GetPreviewWindow() const { return m_pPreviewWindow; }
+    zePreviewFrame* GetPreviewFrame() const { return m_pPreviewFrame; }
+    wxAuiManager& GetAuiManager() { return m_mgr; }
+    wxAuiNotebook* GetInspectorNotebook() const { return m_pInspectorNotebook; }
+    zeFilesbook* GetFilesbook() const { return m_pFilesbook; }
+    zeLogNotebook* GetLogNotebook() const { return m_pLogNotebook; }
+    zeExplorerNotebook* GetExplorerNotebook() const { return m_pExplorerNotebook; }
+    zeLayersPanelCtrl* GetLayersPanel() const { return m_pLayersPanel; }
+    zeConductorStartFrame* GetStartFrame() const { return m_pStartFrame; }
+    const zeFileArray& GetSampleProjects() const { return m_SampleProjects; }
+    // The log's "Log" page and its error lines.
+    wxString GetLogText() const;
+    wxString GetErrorText() const;
+    // The last project notice and how many came; value notices; output
+    // moves.
     const zeProjectDescriptor& GetShownProject() const { return m_ShownProject; }
     int GetProjectUpdates() const { return m_ProjectUpdates; }
     int GetValueUpdates() const { return m_ValueUpdates; }
-    // How often the output was asked to move between preview and output
-    // window.
     int GetOutputSwitches() const { return m_OutputSwitches; }
 
-private:
-    void OnClose(wxCloseEvent& event);
-    void MakeCurrent();
+    // The folder the Examples menu lists, relative to the program's folder.
+    static const char* SamplesFolder;
 
-    zeConductorCore* m_pCore;
-    zeConductorGLCanvas* m_pCanvas;
-    wxGLContext* m_pContext;
-    wxTextCtrl* m_pLog;
-    wxString m_Errors;
+private:
+    void CreateSampleMenu(wxMenu* examples);
+    void CreateGLWindows();
+    void CreateExplorerNotebook();
+    void CreateInspectorNotebook();
+    void CreateLayersControl();
+    void CreateFilesBook();
+    void CreateLogBook();
+    void CreateGUINotebook();
+    void LayoutPanes();
+    // The object page at the notebook index; null for other pages.
+    zeConductorChildFrame* ObjectPage(size_t index) const;
+    // The first page that shows the object; null when none.
+    zeConductorChildFrame* FindZobPage(const zeZobDescriptor& zob) const;
+    void DestroyObjectPage(size_t index);
+    // The resource manager of the running project (the core's before one).
+    zeResourceManager* ResourceManager() const;
+    // The preview texture's GL name; 0 when there is none.
+    unsigned int PreviewTextureGLId() const;
+    // The running project is closed and the given one opened.
+    int OpenAfterClosing(const zeProjectDescriptor& project);
+    void SetProjectTitle(const zeText0& fileName);
+
+    zeConductorCore* m_pConductorCore;
+    zeDirectory m_SamplesDirectory;
+    zeFileArray m_SampleProjects;
+    zeGLCanvas* m_pCurrentGLCanvas;
+    wxGLContext* m_pGLContext;
+    zePreviewWindow* m_pPreviewWindow;
+    wxWindow* m_pPreviewWindowSystemMem;
+    zePreviewFrame* m_pPreviewFrame;
+    zeExplorerNotebook* m_pExplorerNotebook;
+    zeLayersPanelCtrl* m_pLayersPanel;
+    wxAuiNotebook* m_pGUINotebook;
+    zeLogNotebook* m_pLogNotebook;
+    wxAuiNotebook* m_pInspectorNotebook;
+    zeObjectMotion* m_pObjectMotion;
+    zePanelTexture* m_pPanelTexture;
+    zeColorMotion* m_pColorMotion;
+    zeFunctionPanel* m_pFunctionPanel;
+    zeShadersPanel* m_pShadersPanel;
+    ze3dModelPanel* m_p3dModelPanel;
+    zeScriptPanel* m_pScriptPanel;
+    zeSoundPanel* m_pSoundPanel;
+    zeFilesbook* m_pFilesbook;
+    wxAuiManager m_mgr;
+    zeConductorStartFrame* m_pStartFrame;
+    wxColour m_cForeground;
+    wxColour m_cBackground;
+    int m_OutputWidth;
+    int m_OutputHeight;
+
     zeProjectDescriptor m_ShownProject;
     int m_ProjectUpdates;
     int m_ValueUpdates;
     int m_OutputSwitches;
+
+    wxDECLARE_EVENT_TABLE();
 };
 
 #endif

@@ -37,13 +37,13 @@ bool WaitFor(const std::function<bool()>& done, int seconds = 30)
     return true;
 }
 
-// The top-level window whose name starts with `prefix`; 0 when none.
-Window FindWindow(Display* display, Window root, const std::string& prefix)
+// The top-level window whose name holds `part`; 0 when none.
+Window FindWindow(Display* display, Window root, const std::string& part)
 {
     char* name = nullptr;
     if (XFetchName(display, root, &name) && name != nullptr)
     {
-        const bool match = std::string(name).rfind(prefix, 0) == 0;
+        const bool match = std::string(name).find(part) != std::string::npos;
         XFree(name);
         if (match)
             return root;
@@ -55,7 +55,7 @@ Window FindWindow(Display* display, Window root, const std::string& prefix)
     if (XQueryTree(display, root, &rootReturn, &parent, &children, &n))
     {
         for (unsigned int i = 0; i < n && found == 0; i++)
-            found = FindWindow(display, children[i], prefix);
+            found = FindWindow(display, children[i], part);
         if (children != nullptr)
             XFree(children);
     }

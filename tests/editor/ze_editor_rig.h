@@ -98,6 +98,9 @@ public:
         console = core->GetConductorConsole();
         // The canvas on screen, so that its GL context can be made current.
         Pump([this]() { return frame->GetCanvas()->IsShownOnScreen(); });
+        // The tests' working folders have no samples folder: the window's
+        // note about it is not what a test asks about.
+        prompts.asked.clear();
     }
     ~EditorRig()
     {

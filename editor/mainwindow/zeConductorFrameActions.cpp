@@ -1,0 +1,310 @@
+// The main window's part of the action chain: object pages opened, saved
+// and closed; project, object, parameter and value notices handed to the
+// panes; log lines to the log notebook.
+#include "zeConductorFrame.h"
+
+#include "foundation/zeCommon.h"
+#include "zeConductorChildFrame.h"
+#include "zeConductorCore.h"
+#include "zeConductorText.h"
+#include "zeExplorerNotebook.h"
+#include "zeFilesbook.h"
+#include "zeLayersPanelCtrl.h"
+#include "zeLogNotebook.h"
+#include "zeNewEffectDialog.h"
+#include "zePreviewFrame.h"
+
+zeConductorChildFrame* zeConductorFrame::ObjectPage(size_t index) const
+{
+    return m_pFilesbook != nullptr
+               ? dynamic_cast<zeConductorChildFrame*>(m_pFilesbook->GetPage(index))
+               : nullptr;
+}
+
+zeConductorChildFrame* zeConductorFrame::FindZobPage(const zeZobDescriptor& zob) const
+{
+    if (m_pFilesbook == nullptr)
+        return nullptr;
+    for (size_t i = 0; i < m_pFilesbook->GetPageCount(); i++)
+    {
+        zeConductorChildFrame* page = ObjectPage(i);
+        if (page != nullptr && page->IsZob(zob))
+            return page;
+    }
+    return nullptr;
+}
+
+void zeConductorFrame::DestroyObjectPage(size_t index)
+{
+    // DeletePage removes the tab and destroys the page; the page's own
+    // CloseZob then finds no tab left to remove.
+    m_pFilesbook->DeletePage(index);
+}
+
+zeConductorChildFrame* zeConductorFrame::CreateZobPage(zeZobDescriptor zob)
+{
+    if (m_pFilesbook == nullptr)
+        return nullptr;
+    zeConductorChildFrame* page =
+        new zeConductorChildFrame(m_pFilesbook, zeToWx(zob.m_ZobDefinition.GetConfigName()));
+    m_pFilesbook->AddPage(page, zeToWx(zob.m_ZobDefinition.GetLabelName()), true, wxNullBitmap);
+    return page;
+}
+
+int zeConductorFrame::OpenZob(zeZobDescriptor zob)
+{
+    int answer = 16;
+    if (FindZobPage(zob) == nullptr)
+    {
+        zeConductorChildFrame* page = CreateZobPage(zob);
+        if (page == nullptr)
+            answer = 32;
+        else
+        {
+            page->Init(this, zob);
+            const int opened = m_pConductorCore != nullptr ? m_pConductorCore->OpenZob(zob)
+                                                           : ZE_CONDUCTOR_STATUS_UNHANDLED;
+            if (opened != ZE_CONDUCTOR_STATUS_OK)
+            {
+                LogError(zeText0("zeConductorConsole::OpenZob Couldn't Open ") +
+                         zob.m_ZobDefinition.GetConfigName());
+                // A page whose object could not be opened does not stay.
+                const int index = m_pFilesbook->GetPageIndex(page);
+                if (index != wxNOT_FOUND)
+                    DestroyObjectPage(static_cast<size_t>(index));
+                return ZE_CONDUCTOR_STATUS_ERROR;
+            }
+        }
+    }
+    zeConductorChildFrame* page = FindZobPage(zob);
+    if (page != nullptr)
+    {
+        const int index = m_pFilesbook->GetPageIndex(page);
+        if (index != m_pFilesbook->GetSelection())
+            m_pFilesbook->SetSelection(static_cast<size_t>(index));
+        InspectZob(zob);
+        answer = 16;
+    }
+    return answer;
+}
+
+int zeConductorFrame::CloseZob(zeZobDescriptor zob)
+{
+    if (m_pConductorCore == nullptr || m_pConductorCore->CloseZob(zob) != ZE_CONDUCTOR_STATUS_OK)
+        return ZE_CONDUCTOR_STATUS_NOT_FOUND;
+    if (m_pFilesbook == nullptr)
+        return ZE_CONDUCTOR_STATUS_NOT_FOUND;
+    for (size_t i = 0; i < m_pFilesbook->GetPageCount(); i++)
+    {
+        wxWindow* window = m_pFilesbook->GetPage(i);
+        zeConductorChildFrame* page = dynamic_cast<zeConductorChildFrame*>(window);
+        if (page != nullptr && window->GetName() == "child frame" && page->IsZob(zob))
+        {
+            m_pFilesbook->RemovePage(i);
+            return ZE_CONDUCTOR_STATUS_OK;
+        }
+    }
+    return ZE_CONDUCTOR_STATUS_NOT_FOUND;
+}
+
+int zeConductorFrame::SaveZob(zeZobDescriptor zob)
+{
+    return m_pConductorCore != nullptr ? m_pConductorCore->SaveZob(zob)
+                                       : ZE_CONDUCTOR_STATUS_UNHANDLED;
+}
+
+int zeConductorFrame::SetZob(zeZobDescriptor zob)
+{
+    return m_pConductorCore != nullptr ? m_pConductorCore->SetZob(zob)
+                                       : ZE_CONDUCTOR_STATUS_UNHANDLED;
+}
+
+namespace
+{
+// A descriptor that carries only the dialog's definition.
+zeZobDescriptor FromDialog(zeNewEffectDialog& dialog)
+{
+    zeZobDescriptor zob;
+    zob.m_ZobDefinition = dialog.GetDefinition();
+    return zob;
+}
+} // namespace
+
+int zeConductorFrame::EditZob(zeZobDescriptor zob)
+{
+    zeNewEffectDialog dialog(this);
+    dialog.Init(this);
+    dialog.SetDefinition(zob.m_ZobDefinition);
+    if (dialog.ShowModal() == wxID_OK)
+        SaveZob(FromDialog(dialog));
+    return 0;
+}
+
+int zeConductorFrame::AddChildZob(zeZobDescriptor, zeZobDescriptor parent)
+{
+    zeNewEffectDialog dialog(this);
+    dialog.Init(this);
+    if (dialog.ShowModal() != wxID_OK)
+        return ZE_CONDUCTOR_STATUS_ERROR;
+    return m_pConductorCore != nullptr ? m_pConductorCore->AddChildZob(FromDialog(dialog), parent)
+                                       : ZE_CONDUCTOR_STATUS_UNHANDLED;
+}
+
+int zeConductorFrame::SaveAll()
+{
+    if (m_pFilesbook == nullptr)
+        return ZE_CONDUCTOR_STATUS_OK;
+    for (size_t i = 0; i < m_pFilesbook->GetPageCount(); i++)
+        if (zeConductorChildFrame* page = ObjectPage(i))
+            page->SaveZob();
+    return ZE_CONDUCTOR_STATUS_OK;
+}
+
+int zeConductorFrame::CloseAll()
+{
+    if (m_pFilesbook == nullptr)
+        return ZE_CONDUCTOR_STATUS_OK;
+    size_t i = 0;
+    while (i < m_pFilesbook->GetPageCount())
+    {
+        zeConductorChildFrame* page = ObjectPage(i);
+        if (page == nullptr)
+        {
+            i++;
+            continue;
+        }
+        if (!page->ConfirmClose())
+            return ZE_CONDUCTOR_STATUS_ERROR;
+        DestroyObjectPage(i);
+    }
+    return ZE_CONDUCTOR_STATUS_OK;
+}
+
+int zeConductorFrame::CloseProject()
+{
+    if (CloseAll() != ZE_CONDUCTOR_STATUS_OK)
+        return ZE_CONDUCTOR_STATUS_ERROR;
+    const int closed =
+        m_pConductorCore != nullptr ? m_pConductorCore->CloseProject() : ZE_CONDUCTOR_STATUS_OK;
+    if (closed != ZE_CONDUCTOR_STATUS_OK)
+        return ZE_CONDUCTOR_STATUS_ERROR;
+    if (m_pPreviewFrame != nullptr && m_pPreviewFrame->IsShown())
+        ExternalOutput();
+    return ZE_CONDUCTOR_STATUS_OK;
+}
+
+void zeConductorFrame::SetProjectTitle(const zeText0& fileName)
+{
+    SetTitle(zeToWx(fileName) + wxGetTranslation(" - Zelvan Conductor ") +
+             zeToWx(zeGetVersionStr()));
+}
+
+int zeConductorFrame::ProjectUpdated(const zeProjectDescriptor& project)
+{
+    m_ShownProject = project;
+    m_ProjectUpdates++;
+    m_mgr.GetPane("explorer").Caption(wxString("Explorer : ") + zeToWx(project.m_FileName));
+    int answer = ZE_CONDUCTOR_STATUS_OK;
+    if (m_pExplorerNotebook != nullptr)
+        answer |= m_pExplorerNotebook->ProjectUpdated(project);
+    if (m_pLayersPanel != nullptr)
+        answer |= m_pLayersPanel->ProjectUpdated(project);
+    if (answer == ZE_CONDUCTOR_STATUS_OK)
+        SetProjectTitle(project.m_FileName);
+    m_mgr.Update();
+    return answer;
+}
+
+int zeConductorFrame::ZobUpdated(zeZobDescriptor zob)
+{
+    int answer = ZE_CONDUCTOR_STATUS_OK;
+    if (m_pFilesbook != nullptr)
+        for (size_t i = 0; i < m_pFilesbook->GetPageCount(); i++)
+        {
+            zeConductorChildFrame* page = ObjectPage(i);
+            if (page == nullptr || !page->IsZob(zob))
+                continue;
+            m_pFilesbook->SetPageText(i, zeToWx(zob.m_ZobDefinition.GetLabelName()));
+            answer |= page->ZobUpdated(zob);
+        }
+    if (m_pLayersPanel != nullptr)
+        answer |= m_pLayersPanel->ZobUpdated(zob);
+    if (m_pExplorerNotebook != nullptr)
+        answer |= m_pExplorerNotebook->ZobUpdated(zob);
+    return answer;
+}
+
+int zeConductorFrame::ParameterUpdated(zeParameterDescriptor parameter)
+{
+    int answer = ZE_CONDUCTOR_STATUS_OK;
+    if (m_pFilesbook != nullptr)
+        for (size_t i = 0; i < m_pFilesbook->GetPageCount(); i++)
+        {
+            zeConductorChildFrame* page = ObjectPage(i);
+            if (page != nullptr && page->IsZob(parameter.m_ZobDescriptor))
+                answer |= page->ParameterUpdated(parameter);
+        }
+    if (m_pLayersPanel != nullptr)
+        answer |= m_pLayersPanel->ParameterUpdated(parameter);
+    return answer;
+}
+
+int zeConductorFrame::ValueUpdated(zeValueDescriptor value)
+{
+    m_ValueUpdates++;
+    int answer = ZE_CONDUCTOR_STATUS_OK;
+    const zeZobDescriptor& zob = value.m_ParameterDescriptor.m_ZobDescriptor;
+    if (m_pFilesbook != nullptr)
+        for (size_t i = 0; i < m_pFilesbook->GetPageCount(); i++)
+        {
+            zeConductorChildFrame* page = ObjectPage(i);
+            if (page != nullptr && page->IsZob(zob))
+                answer |= page->ValueUpdated(value);
+        }
+    if (m_pLayersPanel != nullptr)
+        answer |= m_pLayersPanel->ValueUpdated(value);
+    return answer;
+}
+
+int zeConductorFrame::EditParameter(zeParameterDescriptor parameter)
+{
+    zeConductorChildFrame* page = FindZobPage(parameter.m_ZobDescriptor);
+    return page != nullptr ? page->EditParameter(parameter) : ZE_CONDUCTOR_STATUS_NOT_FOUND;
+}
+
+int zeConductorFrame::EditValue(zeValueDescriptor value)
+{
+    zeConductorChildFrame* page = FindZobPage(value.m_ParameterDescriptor.m_ZobDescriptor);
+    return page != nullptr ? page->EditValue(value) : ZE_CONDUCTOR_STATUS_NOT_FOUND;
+}
+
+void zeConductorFrame::Log(zeText0 text)
+{
+    if (m_pLogNotebook != nullptr)
+        m_pLogNotebook->Log(text);
+}
+
+void zeConductorFrame::LogError(const zeText0& text)
+{
+    if (m_pLogNotebook != nullptr)
+        m_pLogNotebook->LogError(text);
+}
+
+void zeConductorFrame::LogErrorMessage(const zeText0& text)
+{
+    LogError(text);
+}
+
+wxString zeConductorFrame::GetLogText() const
+{
+    return m_pLogNotebook != nullptr && m_pLogNotebook->GetLogCtrl() != nullptr
+               ? static_cast<wxTextCtrl*>(m_pLogNotebook->GetLogCtrl())->GetValue()
+               : wxString();
+}
+
+wxString zeConductorFrame::GetErrorText() const
+{
+    return m_pLogNotebook != nullptr && m_pLogNotebook->GetErrorsCtrl() != nullptr
+               ? static_cast<wxTextCtrl*>(m_pLogNotebook->GetErrorsCtrl())->GetValue()
+               : wxString();
+}

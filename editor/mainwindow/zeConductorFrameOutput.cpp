@@ -1,0 +1,340 @@
+// Where the console's output shows (the preview panel or the output
+// window), the mirror of the output window into the preview, the output on
+// the second display, and which inspector page shows a value.
+#include "zeConductorFrame.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+
+#include <wx/aui/auibook.h>
+#include <wx/display.h>
+#include <wx/glcanvas.h>
+
+#include "render/zeGLManager.h"
+#include "render/zeRenderManager.h"
+#include "render/zeTexture.h"
+#include "render/zeTextureManager.h"
+#include "resources/zeResourceManager.h"
+#include "zeConductorConsole.h"
+#include "zeConductorCore.h"
+#include "zeConductorIODeviceManager.h"
+#include "zeConductorText.h"
+#include "zeGLCanvas.h"
+#include "zeInspectorPages.h"
+#include "zePreviewFrame.h"
+#include "zePreviewWindow.h"
+
+// ---- Inspection ------------------------------------------------------------------------
+
+void zeConductorFrame::Inspect(zeValueDescriptor value, bool select)
+{
+    zeInspectorPage* page = nullptr;
+    // The page brought to the front; Font and Text have no Inspect.
+    wxWindow* front = nullptr;
+    switch (value.m_ParameterDescriptor.m_ParamDefinition.GetType())
+    {
+        case ZE_PARAM_ALPHA:
+        case ZE_PARAM_SYNC:
+        case ZE_PARAM_PHASE:
+        case ZE_PARAM_NUM:
+        case ZE_PARAM_FUNCTION:
+            page = m_pFunctionPanel;
+            break;
+        case ZE_PARAM_COLOR:
+            page = m_pColorMotion;
+            break;
+        case ZE_PARAM_TEXT:
+            front = m_pInspectorNotebook != nullptr && m_pInspectorNotebook->GetPageCount() > 9
+                        ? m_pInspectorNotebook->GetPage(9)
+                        : nullptr;
+            break;
+        case ZE_PARAM_TEXTURE:
+        case ZE_PARAM_VIDEO:
+            page = m_pPanelTexture;
+            break;
+        case ZE_PARAM_FONT:
+            front = m_pInspectorNotebook != nullptr && m_pInspectorNotebook->GetPageCount() > 8
+                        ? m_pInspectorNotebook->GetPage(8)
+                        : nullptr;
+            break;
+        case ZE_PARAM_3DMODEL:
+        case ZE_PARAM_OBJECT:
+            page = m_p3dModelPanel;
+            break;
+        case ZE_PARAM_SOUND:
+            page = m_pSoundPanel;
+            break;
+        case ZE_PARAM_TRANSLATEX:
+        case ZE_PARAM_TRANSLATEY:
+        case ZE_PARAM_TRANSLATEZ:
+        case ZE_PARAM_SCALEX:
+        case ZE_PARAM_SCALEY:
+        case ZE_PARAM_SCALEZ:
+        case ZE_PARAM_ROTATEX:
+        case ZE_PARAM_ROTATEY:
+        case ZE_PARAM_ROTATEZ:
+            page = m_pObjectMotion;
+            break;
+        case ZE_PARAM_SCRIPT:
+            page = m_pScriptPanel;
+            break;
+        case ZE_PARAM_FILTER:
+            page = m_pShadersPanel;
+            break;
+        default:
+            break;
+    }
+    if (page != nullptr)
+    {
+        page->Inspect(value);
+        front = page;
+    }
+    // Pages are found where they are now (the user may have moved tabs).
+    if (select && front != nullptr && m_pInspectorNotebook != nullptr)
+    {
+        const int index = m_pInspectorNotebook->GetPageIndex(front);
+        if (index != wxNOT_FOUND)
+            m_pInspectorNotebook->SetSelection(static_cast<size_t>(index));
+    }
+}
+
+void zeConductorFrame::InspectZob(zeZobDescriptor zob)
+{
+    zeParameterDescriptors parameters = GetParameterDescriptors(zob);
+    for (int i = 0; i < static_cast<int>(parameters.Count()); i++)
+    {
+        const zeParameterDescriptor& parameter = parameters[i];
+        zeValueDescriptor value(parameter, parameter.m_ParamDefinition.GetIndex(),
+                                parameter.m_ValueIndex);
+        Inspect(GetValue(value), false);
+    }
+}
+
+// ---- Output ----------------------------------------------------------------------------
+
+void zeConductorFrame::InitGLCanvases()
+{
+    if (m_pPreviewFrame != nullptr && m_pPreviewFrame->m_pGLCanvas != nullptr)
+        m_pPreviewFrame->m_pGLCanvas->Init(this);
+    if (m_pPreviewWindow != nullptr && m_pPreviewWindow->m_pGLCanvas != nullptr)
+        m_pPreviewWindow->m_pGLCanvas->Init(this);
+}
+
+int zeConductorFrame::ResetCurrentGLCanvas()
+{
+    m_pCurrentGLCanvas = nullptr;
+    return ZE_CONDUCTOR_STATUS_OK;
+}
+
+void zeConductorFrame::CopyCurrentGLContext()
+{
+    if (m_pCurrentGLCanvas != nullptr)
+        m_pGLContext = m_pCurrentGLCanvas->GetContext();
+}
+
+int zeConductorFrame::ExternalOutput()
+{
+    m_OutputSwitches++;
+    if (m_pPreviewWindow == nullptr || m_pCurrentGLCanvas == nullptr)
+        return ZE_CONDUCTOR_STATUS_OK;
+    zeGLCanvas* preview = m_pPreviewWindow->m_pGLCanvas;
+    if (m_pCurrentGLCanvas == preview)
+    {
+        if (m_pPreviewFrame == nullptr)
+        {
+            m_pPreviewFrame = new zePreviewFrame(this, -1);
+            // The one context of the editor: the output window's canvas
+            // draws with it too, so textures are common to both.
+            m_pGLContext = preview->GetContext();
+            m_pPreviewFrame->Init(this, m_pGLContext);
+        }
+        m_pPreviewFrame->Init(this, m_pGLContext);
+        m_pPreviewFrame->Show(true);
+        if (m_pPreviewFrame->m_pGLCanvas != nullptr)
+            m_pPreviewFrame->m_pGLCanvas->MakeCurrent();
+        m_pPreviewFrame->SetFocus();
+        m_pCurrentGLCanvas = m_pPreviewFrame->m_pGLCanvas;
+    }
+    else
+    {
+        m_pCurrentGLCanvas = nullptr;
+        if (m_pPreviewFrame != nullptr)
+        {
+            if (m_pPreviewFrame->m_pGLCanvas != nullptr)
+                m_pPreviewFrame->m_pGLCanvas->Finalize();
+            m_pPreviewFrame->Hide();
+        }
+        if (preview != nullptr)
+            preview->Finalize();
+        m_pPreviewWindow->Init(this, m_pGLContext);
+        if (preview != nullptr)
+            preview->MakeCurrent();
+        m_pPreviewWindow->Refresh(true);
+        m_pCurrentGLCanvas = preview;
+    }
+    return ZE_CONDUCTOR_STATUS_OK;
+}
+
+zeResourceManager* zeConductorFrame::ResourceManager() const
+{
+    if (m_pConductorCore == nullptr)
+        return nullptr;
+    zeConductorConsole* console = m_pConductorCore->GetConductorConsole();
+    if (console != nullptr && console->GetResourceMan() != nullptr)
+        return console->GetResourceMan();
+    return m_pConductorCore->GetResourceManager();
+}
+
+unsigned int zeConductorFrame::PreviewTextureGLId() const
+{
+    zeResourceManager* resources = ResourceManager();
+    zeTextureManager* textures =
+        resources != nullptr && resources->Initialized() ? resources->GetTextureMan() : nullptr;
+    if (textures == nullptr || textures->m_PreviewTextureId < 0)
+        return 0;
+    zeTexture* texture =
+        textures->GetTexture(static_cast<unsigned int>(textures->m_PreviewTextureId));
+    return texture != nullptr ? texture->GetGLId() : 0;
+}
+
+void zeConductorFrame::ViewSwapBuffers()
+{
+    if (m_pCurrentGLCanvas == nullptr)
+        return;
+    const unsigned int previewTexture = PreviewTextureGLId();
+    zeGLCanvas* preview = m_pPreviewWindow != nullptr ? m_pPreviewWindow->m_pGLCanvas : nullptr;
+    if (m_pPreviewFrame != nullptr && m_pCurrentGLCanvas == m_pPreviewFrame->m_pGLCanvas &&
+        preview != nullptr)
+    {
+        // The output window's last frame, stretched over the preview.
+        if (preview->MakeCurrent())
+        {
+            glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_VIEWPORT_BIT | GL_TRANSFORM_BIT);
+            glMatrixMode(GL_PROJECTION);
+            glPushMatrix();
+            glMatrixMode(GL_MODELVIEW);
+            glPushMatrix();
+            zeResourceManager* resources = ResourceManager();
+            zeGLManager* gl =
+                resources != nullptr && resources->Initialized() ? resources->GetGLMan() : nullptr;
+            if (gl != nullptr)
+                gl->SetOrthographicView(400, 300, 0.0f, 400.0f, 0.0f, 300.0f, -1.0f, 1.0f);
+            else
+            {
+                glViewport(0, 0, 400, 300);
+                glMatrixMode(GL_PROJECTION);
+                glLoadIdentity();
+                glOrtho(0.0, 400.0, 0.0, 300.0, -1.0, 1.0);
+                glMatrixMode(GL_MODELVIEW);
+                glLoadIdentity();
+            }
+            glDisable(GL_DEPTH_TEST);
+            glDisable(GL_BLEND);
+            glDisable(GL_LIGHTING);
+            glEnable(GL_TEXTURE_2D);
+            glBindTexture(GL_TEXTURE_2D, previewTexture);
+            glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+            glBegin(GL_QUADS);
+            glTexCoord2f(0.0f, 0.0f);
+            glVertex2f(0.0f, 0.0f);
+            glTexCoord2f(1.0f, 0.0f);
+            glVertex2f(400.0f, 0.0f);
+            glTexCoord2f(1.0f, 1.0f);
+            glVertex2f(400.0f, 300.0f);
+            glTexCoord2f(0.0f, 1.0f);
+            glVertex2f(0.0f, 300.0f);
+            glEnd();
+            glBindTexture(GL_TEXTURE_2D, 0);
+            glMatrixMode(GL_PROJECTION);
+            glPopMatrix();
+            glMatrixMode(GL_MODELVIEW);
+            glPopMatrix();
+            glPopAttrib();
+            preview->SwapBuffers();
+        }
+        // Copies the frame into the preview texture and swaps; the context
+        // stays current on the output window for the next frame.
+        m_pCurrentGLCanvas->CopyFrameAndSwap(static_cast<int>(previewTexture));
+        return;
+    }
+    m_pCurrentGLCanvas->SwapBuffers();
+}
+
+zeWindowHandle zeConductorFrame::GetHandle()
+{
+    if (m_pCurrentGLCanvas == nullptr)
+        return nullptr;
+    // The console initialises its project on the current canvas.
+    m_pCurrentGLCanvas->MakeCurrent();
+    return m_pCurrentGLCanvas->GetHandle();
+}
+
+int zeConductorFrame::FullScreen(bool)
+{
+    if (m_pPreviewFrame == nullptr)
+    {
+        ExternalOutput();
+        if (m_pPreviewFrame != nullptr)
+            m_pPreviewFrame->FullScreen(false);
+    }
+    else if (m_pPreviewFrame->IsShown())
+        m_pPreviewFrame->FullScreen(false);
+    else
+    {
+        ExternalOutput();
+        m_pPreviewFrame->FullScreen(true);
+    }
+    if (m_pPreviewFrame != nullptr)
+        m_pPreviewFrame->SetFocus();
+    return ZE_CONDUCTOR_STATUS_OK;
+}
+
+int zeConductorFrame::FocusOutput()
+{
+    Log("FocusOutput");
+    wxRect target(0, 0, 0, 0);
+    const unsigned int displays = wxDisplay::GetCount();
+    for (unsigned int i = 0; i < 2 && i < displays; i++)
+    {
+        // Only displays that exist are asked for.
+        const wxDisplay display(i);
+        const wxRect area = display.GetGeometry();
+        Log(zeFromWx(display.GetName() + wxString::Format(wxGetTranslation(" area: %d,%d,%d,%d"),
+                                                          area.x, area.y, area.width,
+                                                          area.height)));
+        if (i == 1)
+            target = area;
+    }
+    if (target.width == 0)
+    {
+        target = wxRect(0, 0, 0, 0);
+        zeResourceManager* resources = ResourceManager();
+        zeRenderManager* render =
+            resources != nullptr && resources->Initialized() ? resources->GetRenderMan() : nullptr;
+        if (render != nullptr)
+        {
+            const zeResolution& output = render->GetOutputConfiguration().m_OutputResolution;
+            target.width = std::clamp(output.Width(), 0, 6144);
+            target.height = std::clamp(output.Height(), 0, 6144);
+        }
+    }
+    if (m_pCurrentGLCanvas == nullptr)
+        return ZE_CONDUCTOR_STATUS_OK;
+    if (m_pPreviewFrame == nullptr || !m_pPreviewFrame->IsShown())
+        ExternalOutput();
+    if (m_pPreviewFrame != nullptr)
+    {
+        m_OutputWidth = target.width;
+        m_OutputHeight = target.height;
+        m_pPreviewFrame->SetClientSize(target.width, target.height);
+        m_pPreviewFrame->Move(target.x, target.y);
+        Log(zeText0("FocusOutput: Moved to: left: ") + IntToStr(target.x) +
+            " top:" + IntToStr(target.y));
+        m_pPreviewFrame->FullScreen(true);
+    }
+    if (m_pCurrentGLCanvas != nullptr)
+        m_pCurrentGLCanvas->Activate(
+            m_pConductorCore != nullptr ? m_pConductorCore->GetIODeviceManager() : nullptr);
+    return ZE_CONDUCTOR_STATUS_OK;
+}

@@ -1,0 +1,61 @@
+// The preview panel of the main window: a 400 x 300 GL canvas showing the
+// console's output, and under it a row of eight picture buttons that ask the
+// action chain for play, pause, record, stop, full screen, output focus and
+// render (the control button does nothing). The panel keeps its controls at
+// fixed positions whatever size its pane has.
+#ifndef ZE_EDITOR_ZEPREVIEWWINDOW_H
+#define ZE_EDITOR_ZEPREVIEWWINDOW_H
+
+#include <wx/panel.h>
+
+#include "zeIConductorActions.h"
+
+class wxBitmapButton;
+class wxGLContext;
+class zeGLCanvas;
+
+class zePreviewWindow : public wxPanel, public zeIConductorActions
+{
+public:
+    // Position and size are not used: the panel is 401 x 336.
+    zePreviewWindow(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
+                    const wxSize& size = wxDefaultSize);
+
+    // Links the panel into the chain; creates its canvas on the first call
+    // (with `context` as the canvas's GL context), re-links it later.
+    void Init(zeIConductorActions* next, wxGLContext* context);
+
+    // The buttons' command ids, in creation order: play, pause, full screen,
+    // output focus, movie, record, stop, control.
+    static const long ID_BITMAPBUTTONPLAY;
+    static const long ID_BITMAPBUTTONPAUSE;
+    static const long ID_BITMAPBUTTONFULLSCREEN;
+    static const long ID_BITMAPBUTTONSCREENSHOT;
+    static const long ID_BITMAPBUTTONSAVEVIDEO;
+    static const long ID_BITMAPBUTTONSAVESESSION;
+    static const long ID_BITMAPBUTTON1;
+    static const long ID_BITMAPBUTTONCONTROL;
+
+    zeGLCanvas* m_pGLCanvas;
+
+private:
+    void OnPlayClick(wxCommandEvent& event);
+    void OnPauseClick(wxCommandEvent& event);
+    void OnFullscreenClick(wxCommandEvent& event);
+    void OnFocusClick(wxCommandEvent& event);
+    void OnMovieClick(wxCommandEvent& event);
+    void OnRecordClick(wxCommandEvent& event);
+    void OnStopClick(wxCommandEvent& event);
+    void OnControlClick(wxCommandEvent& event);
+
+    wxBitmapButton* m_pPlay;
+    wxBitmapButton* m_pPause;
+    wxBitmapButton* m_pFullscreen;
+    wxBitmapButton* m_pFocus;
+    wxBitmapButton* m_pMovie;
+    wxBitmapButton* m_pRecord;
+    wxBitmapButton* m_pStop;
+    wxBitmapButton* m_pControl;
+};
+
+#endif

@@ -1,0 +1,241 @@
+// The main window under the X server: its menus and six panes, the Examples
+// submenu read from the samples folder, the canvas asking for the view on
+// its first paint and on resizes, the output window sharing the
+// preview's GL context, and closing a project with Yes, No and Cancel.
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <wx/aui/auibook.h>
+#include <wx/menu.h>
+#include <wx/utils.h>
+
+#include "zeConductorStartFrame.h"
+#include "zeFilesbook.h"
+#include "zeGLCanvas.h"
+#include "zePreviewFrame.h"
+#include "zePreviewWindow.h"
+#include "ze_editor_rig.h"
+
+using namespace zetest;
+namespace fs = std::filesystem;
+
+::testing::Environment* const s_Wx = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
+
+namespace
+{
+// The view requests a canvas makes.
+class ViewRecorder : public zeIConductorActions
+{
+public:
+    int SetView(int, int, int width, int height) override
+    {
+        views.push_back(std::to_string(width) + "x" + std::to_string(height));
+        return ZE_CONDUCTOR_STATUS_OK;
+    }
+    std::vector<std::string> views;
+};
+
+void Send(wxWindow* window, int id)
+{
+    wxCommandEvent event(wxEVT_MENU, id);
+    event.SetEventObject(window);
+    window->GetEventHandler()->ProcessEvent(event);
+}
+} // namespace
+
+class MainWindow : public ::testing::Test, public EditorRig
+{
+protected:
+    void SetUp() override { WriteProject(); }
+};
+
+TEST_F(MainWindow, HasItsMenusAndSixPanes)
+{
+    wxMenuBar* bar = frame->GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    std::vector<std::string> titles;
+    for (size_t i = 0; i < bar->GetMenuCount(); i++)
+        titles.push_back(bar->GetMenuLabel(i).utf8_str().data());
+    EXPECT_EQ(titles, (std::vector<std::string>{"&File", "&Edit", "&View", "&Options", "&Help"}));
+    wxMenu* edit = bar->GetMenu(1);
+    ASSERT_EQ(edit->GetMenuItemCount(), 2u);
+    EXPECT_TRUE(edit->FindItemByPosition(0)->IsSeparator());
+    EXPECT_EQ(bar->FindItem(ZE_ID_OPEN_PROJECT)->GetItemLabel(), "&Open Project\tAlt-O");
+    EXPECT_EQ(bar->FindItem(ZE_ID_TOGGLE_PREVIEW_FULLSCREEN)->GetHelp(),
+              "Frame preview fullscreen");
+    EXPECT_EQ(bar->FindItem(ZE_ID_CLOSE_ALL), nullptr);
+    EXPECT_EQ(frame->GetStatusBar()->GetFieldsCount(), 2);
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), "Welcome to Zelvan Conductor!");
+
+    wxAuiPaneInfoArray& panes = frame->GetAuiManager().GetAllPanes();
+    std::vector<std::string> names;
+    for (size_t i = 0; i < panes.GetCount(); i++)
+    {
+        names.push_back(std::string(panes[i].name.utf8_str().data()) + ":" +
+                        panes[i].caption.utf8_str().data());
+        EXPECT_TRUE(panes[i].IsShown()) << names.back();
+        const bool centre = panes[i].name == "layers" || panes[i].name == "log";
+        EXPECT_EQ(panes[i].HasCloseButton(), !centre) << names.back();
+        EXPECT_EQ(panes[i].HasMaximizeButton(), panes[i].name == "preview") << names.back();
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"explorer:EXPLORER", "filesbook:PARAMETERS",
+                                               "inspector:INSPECTORS", "layers:LAYERS", "log:LOG",
+                                               "preview:OUTPUT"}));
+    wxAuiNotebook* inspector = frame->GetInspectorNotebook();
+    std::vector<std::string> tabs;
+    for (size_t i = 0; i < inspector->GetPageCount(); i++)
+        tabs.push_back(inspector->GetPageText(i).utf8_str().data());
+    EXPECT_EQ(tabs, (std::vector<std::string>{"Script", "Texture", "Color", "Motion", "Sound",
+                                              "Function", "3d Model", "Shader", "Font", "Text"}));
+
+    // Start page; About and Preferences only tell.
+    EXPECT_EQ(frame->AddStartPage(), 1);
+    EXPECT_EQ(frame->GetFilesbook()->GetPageText(0), "Welcome to Zelvan Conductor");
+    Send(frame, wxID_ABOUT);
+    Send(frame, ZE_ID_PREFERENCES);
+    ASSERT_EQ(prompts.asked.size(), 2u);
+    EXPECT_EQ(prompts.asked[0].rfind("About Zelvan Conductor: This is the About dialog", 0), 0u);
+    EXPECT_EQ(prompts.asked[1],
+              "Zelvan Conductor: On Edit Preferences - Functionality to be implemented");
+}
+
+TEST_F(MainWindow, ExamplesListTheSampleProjectsOfTheSamplesFolder)
+{
+    const fs::path tree = dir.path() / "tree";
+    const fs::path samples = tree / "data" / "samples";
+    fs::create_directories(tree / "bin" / "zelvanconductor");
+    for (const char* name : {"alpha/alpha.zel", "beta/beta.zel", "beta/second.zel",
+                             "beta/upper.ZEL", "loose.zel", "gamma/deep/deep.zel"})
+    {
+        fs::create_directories((samples / name).parent_path());
+        WriteFile((samples / name).string(), "x");
+    }
+    const wxString before = wxGetCwd();
+    wxSetWorkingDirectory((tree / "bin" / "zelvanconductor").string());
+    zeConductorFrame* other = new zeConductorFrame("samples");
+    wxSetWorkingDirectory(before);
+
+    wxMenuItem* examples = nullptr;
+    wxMenu* file = other->GetMenuBar()->GetMenu(0);
+    for (size_t i = 0; i < file->GetMenuItemCount(); i++)
+        if (file->FindItemByPosition(i)->GetItemLabelText() == "Examples")
+            examples = file->FindItemByPosition(i);
+    ASSERT_NE(examples, nullptr);
+    EXPECT_EQ(examples->GetHelp(), "Zelvan sample projects");
+    // In the listing's order, ids from 10009 on.
+    std::vector<std::string> items;
+    int id = ZE_ID_SAMPLE_FIRST;
+    for (wxMenuItem* item : examples->GetSubMenu()->GetMenuItems())
+    {
+        EXPECT_EQ(item->GetId(), id++);
+        items.push_back(std::string(item->GetItemLabel().utf8_str().data()) + " " +
+                        item->GetHelp().utf8_str().data());
+    }
+    std::sort(items.begin(), items.end());
+    EXPECT_EQ(items, (std::vector<std::string>{"alpha alpha", "beta beta", "beta second"}));
+    EXPECT_TRUE(prompts.asked.empty());
+    other->SetNextActionHandler(nullptr);
+    other->Destroy();
+    Pump([&]() { return wxTopLevelWindows.GetCount() == 1; }, 10);
+}
+
+TEST_F(MainWindow, TheCanvasAsksForTheViewOnItsFirstPaintAndOnResizes)
+{
+    ViewRecorder recorder;
+    zeGLCanvas* canvas = frame->GetPreviewWindow()->m_pGLCanvas;
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(canvas->GetContext(), frame->GetGLContext());
+    canvas->Init(&recorder);
+    canvas->Refresh();
+    EXPECT_TRUE(Pump([&]() { return canvas->IsInitialised(); }));
+    EXPECT_EQ(recorder.views, (std::vector<std::string>{"400x300"}));
+    canvas->Refresh();
+    Pump([]() { return false; }, 0.3);
+    EXPECT_EQ(recorder.views.size(), 1u);
+    canvas->SetSize(320, 200);
+    EXPECT_TRUE(Pump([&]() { return recorder.views.size() >= 2; }));
+    EXPECT_EQ(recorder.views.back(), "320x200");
+    canvas->Reset();
+    canvas->Refresh();
+    EXPECT_TRUE(Pump([&]() { return canvas->IsInitialised(); }));
+    canvas->Finalize();
+    const size_t seen = recorder.views.size();
+    canvas->Refresh();
+    Pump([]() { return false; }, 0.3);
+    EXPECT_EQ(recorder.views.size(), seen);
+    canvas->SetSize(400, 300);
+    canvas->Init(frame);
+}
+
+TEST_F(MainWindow, TheOutputWindowSharesTheContextAndComesBackToThePanel)
+{
+    ASSERT_TRUE(Open());
+    console->Pause();
+    zeGLCanvas* preview = frame->GetPreviewWindow()->m_pGLCanvas;
+    EXPECT_EQ(frame->ExternalOutput(), ZE_CONDUCTOR_STATUS_OK);
+    zePreviewFrame* output = frame->GetPreviewFrame();
+    ASSERT_NE(output, nullptr);
+    ASSERT_NE(output->m_pGLCanvas, nullptr);
+    EXPECT_EQ(output->m_pGLCanvas->GetContext(), preview->GetContext());
+    EXPECT_EQ(frame->GetCanvas(), output->m_pGLCanvas);
+    EXPECT_TRUE(Pump([&]() { return output->m_pGLCanvas->IsInitialised(); }));
+
+    // A frame shown in the output window and mirrored into the preview.
+    frame->ViewSwapBuffers();
+    frame->ViewSwapBuffers();
+    EXPECT_TRUE(output->m_pGLCanvas->IsInitialised());
+
+    // Back into the panel: the window hides and stays for next time.
+    EXPECT_EQ(frame->ExternalOutput(), ZE_CONDUCTOR_STATUS_OK);
+    EXPECT_FALSE(output->IsShown());
+    EXPECT_EQ(frame->GetCanvas(), preview);
+    EXPECT_TRUE(output->m_pGLCanvas->IsFinalized());
+    EXPECT_EQ(frame->ExternalOutput(), ZE_CONDUCTOR_STATUS_OK);
+    EXPECT_EQ(frame->GetPreviewFrame(), output);
+    EXPECT_TRUE(output->IsShown());
+    frame->ExternalOutput();
+}
+
+TEST_F(MainWindow, CloseProjectAsksAndASaveThatFailsKeepsTheProjectOpen)
+{
+    ASSERT_TRUE(Open());
+    prompts.answers = {wxCANCEL};
+    Send(frame, ZE_ID_CLOSE_PROJECT);
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    EXPECT_EQ(prompts.asked[0],
+              "Please confirm: Save project before close \"" + data + "/project.zel\" ?");
+    EXPECT_EQ(frame->GetProject().m_State, ZE_PROJECT_OPEN);
+
+    // The project's folder is gone: saving fails and the project stays.
+    const fs::path moved = dir.path() / "moved";
+    fs::rename(data, moved);
+    prompts.answers = {wxYES, wxOK};
+    Send(frame, ZE_ID_CLOSE_PROJECT);
+    EXPECT_EQ(frame->GetProject().m_State, ZE_PROJECT_OPEN);
+    EXPECT_NE(Errors().find("the project was not saved: it stays open"), std::string::npos);
+    fs::rename(moved, data);
+
+    prompts.answers = {wxNO};
+    Send(frame, ZE_ID_CLOSE_PROJECT);
+    EXPECT_EQ(frame->GetProject().m_State, ZE_PROJECT_CLOSED);
+    EXPECT_EQ(frame->GetTitle(), wxString("project.zel - Zelvan Conductor 0.9.1.0"));
+}
+
+TEST_F(MainWindow, StartPageCommandClosesTheOpenProjectFirst)
+{
+    ASSERT_TRUE(Open());
+    const int updates = frame->GetProjectUpdates();
+    wxCommandEvent open(wxEVT_ZE_START_COMMAND, wxID_ANY);
+    open.SetString(wxString::FromUTF8((data + "/project.zel").c_str()));
+    frame->GetEventHandler()->ProcessEvent(open);
+    ASSERT_FALSE(prompts.asked.empty());
+    EXPECT_EQ(prompts.asked[0], "Message: " + data + "/project.zel");
+    // Closed (one notice), then opened (another).
+    EXPECT_EQ(frame->GetProjectUpdates(), updates + 2);
+    EXPECT_EQ(frame->GetProject().m_State, ZE_PROJECT_OPEN);
+    EXPECT_NE(LogText().find("Direct opening.." + data + "/project.zel"), std::string::npos);
+}
