@@ -2,6 +2,7 @@
 // console, from the run tree's data and plug-ins, and runs a while without a
 // single error line in the log.
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -14,6 +15,10 @@ using namespace zetest;
 namespace fs = std::filesystem;
 
 ::testing::Environment* const s_Wx = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
+
+// Test machines have no sound card: the sound samples play on the audio
+// library's silent device.
+const bool s_SilentAudio = setenv("ALSOFT_DRIVERS", "null", 1) == 0;
 
 TEST(Samples, EverySampleOpensWithoutErrorLines)
 {
