@@ -39,9 +39,10 @@ endfunction()
 
 # A GoogleTest program. Each case runs in a working folder of its own, since
 # the core library creates its log files in the working folder when it loads.
-# Options: LIBS <targets...> to link more.
+# Options: LIBS <targets...> to link more; SERIAL for a program whose cases
+# take fixed ports and so run one at a time.
 function(ze_add_gtest name)
-    cmake_parse_arguments(ZT "" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ZT "SERIAL" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ZT_SOURCES})
     target_link_libraries(${name} PRIVATE zelvan ze_warnings GTest::gtest GTest::gtest_main
                           Threads::Threads ${ZT_LIBS})
@@ -60,7 +61,7 @@ function(ze_add_gtest name)
         TEST_PREFIX "${name}."
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
-        PROPERTIES TIMEOUT 300)
+        PROPERTIES TIMEOUT 300 RUN_SERIAL ${ZT_SERIAL})
 endfunction()
 
 # A Google Benchmark program under bench/.

@@ -71,6 +71,9 @@ TEST(Samples, EverySampleOpensWithoutErrorLines)
         std::string line, previous;
         for (; std::getline(lines, line); previous = line)
             if (line.find("no se encontr") == std::string::npos &&
+                // The console's own remote-control port may be taken by
+                // another program on the machine: not the sample's fault.
+                line.find("could not bind to UDP port") == std::string::npos &&
                 !(name == "quicksketch2" && line.find("VALUE BASE EMPTY") != std::string::npos))
                 for (const char* bad : {"Error!", "ERROR", "Warning!"})
                     if (line.find(bad) != std::string::npos && line != "Error! ")
