@@ -3,7 +3,10 @@
 // LIGHTTEXTURE) against the least a frame costs to show, a memcpy of the
 // frame into a buffer of its own and the upload of that buffer into a
 // texture of the same size. The frames are mostly dark with a bright
-// streak (about 3 % of the pixels lit) and some dim noise. Both sides end
+// streak (about 7 % of the pixels lit) and some dim noise. The frame step
+// runs with fade 0 (only the lit pixels are written) and with fade 0.1
+// (every pixel of the trail is rewritten), the third argument being the
+// fade in hundredths. Both sides end
 // with glFinish; they run on the GL context of an X display (Xvfb and
 // llvmpipe here) and are skipped without one.
 #include <benchmark/benchmark.h>
@@ -66,6 +69,7 @@ void BM_GlowTraceFrame(benchmark::State& state)
     const std::vector<unsigned char> frame = MakeFrame(w, h);
     zeEffectGlowTrace effect;
     effect.SetResourceManager(&rig->Resources());
+    effect.SetFade(static_cast<float>(state.range(2)) / 100.0f);
     effect.FrameStep(w, h, frame.data(), static_cast<long>(frame.size()), true);
     for (auto _ : state)
     {
@@ -105,5 +109,10 @@ void BM_CopyAndUpload(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_GlowTraceFrame)->Args({640, 480})->Args({1280, 720})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GlowTraceFrame)
+    ->Args({640, 480, 0})
+    ->Args({1280, 720, 0})
+    ->Args({640, 480, 10})
+    ->Args({1280, 720, 10})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CopyAndUpload)->Args({640, 480})->Args({1280, 720})->Unit(benchmark::kMicrosecond);

@@ -17,8 +17,8 @@ const float kWhite[4] = {1, 1, 1, 1};
 
 std::unique_ptr<Gesture> Stroke(int points)
 {
-    std::unique_ptr<Gesture> g(new Gesture(1280, 720, 10, false, false, false, nullptr, 0, nullptr,
-                                           0, 0, 0, 0, nullptr, -1, -1, -1, -1, -1, -1, -1, -1));
+    std::unique_ptr<Gesture> g(new Gesture(1280, 720, 10, false, false, false, "", 0, nullptr, 0, 0,
+                                           0, 0, nullptr, -1, -1, -1, -1, -1, -1, -1, -1));
     for (int i = 0; i < points; i++)
         g->AddPoint(100.0f + static_cast<float>(i % 1000), 300.0f + 50.0f * std::sin(0.1f * i),
                     0.8f, kWhite);

@@ -52,7 +52,7 @@ const float kWhite[4] = {1, 1, 1, 1};
 Gesture* NewGesture(int w, int h, int dissolveTime = 0, int dissolveStart = 0,
                     zeEffectState* state = nullptr)
 {
-    return new Gesture(w, h, 10, false, false, false, nullptr, 0, state, 0, 0, dissolveTime,
+    return new Gesture(w, h, 10, false, false, false, "", 0, state, 0, 0, dissolveTime,
                        dissolveStart, nullptr, -1, -1, -1, -1, -1, -1, -1, -1);
 }
 
@@ -73,8 +73,8 @@ TEST(QuickSketchStroke, CompileBuildsQuadsFromTheFourthPoint)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c[0]);
-        Gesture g(640, 480, 10, false, false, false, nullptr, 0, nullptr, 0, 0, 0, 0, nullptr, -1,
-                  -1, -1, -1, -1, -1, -1, -1);
+        Gesture g(640, 480, 10, false, false, false, "", 0, nullptr, 0, 0, 0, 0, nullptr, -1, -1,
+                  -1, -1, -1, -1, -1, -1);
         EXPECT_FLOAT_EQ(g.distToLast(100, 100), 5.0f);
         for (int i = 0; i < c[0]; i++)
         {
@@ -100,8 +100,8 @@ TEST(QuickSketchStroke, CrossSectionsFollowPressureAndTheEndCapIsAPoint)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.pressure);
-        Gesture g(640, 480, 10, false, false, false, nullptr, 0, nullptr, 0, 0, 0, 0, nullptr, -1,
-                  -1, -1, -1, -1, -1, -1, -1);
+        Gesture g(640, 480, 10, false, false, false, "", 0, nullptr, 0, 0, 0, 0, nullptr, -1, -1,
+                  -1, -1, -1, -1, -1, -1);
         for (int i = 0; i < 4; i++)
             g.AddPoint(100.0f + 20.0f * static_cast<float>(i), 200.0f, c.pressure, kWhite);
         g.compile();
@@ -127,8 +127,8 @@ TEST(QuickSketchStroke, QuadsStartingOffTheCanvasWrapByWholeSizes)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c[0]);
-        Gesture g(640, 480, 10, false, false, false, nullptr, 0, nullptr, 0, 0, 0, 0, nullptr, -1,
-                  -1, -1, -1, -1, -1, -1, -1);
+        Gesture g(640, 480, 10, false, false, false, "", 0, nullptr, 0, 0, 0, 0, nullptr, -1, -1,
+                  -1, -1, -1, -1, -1, -1);
         // A vertical stroke, so that the left point keeps the x of the pen.
         for (int i = 0; i < 4; i++)
             g.AddPoint(c[0], 100.0f + 20.0f * static_cast<float>(i), 0.0f, kWhite);
@@ -174,8 +174,8 @@ TEST(QuickSketchStroke, DisplaceMovesWholeQuadsAroundTheLoop)
 
 TEST(QuickSketchStroke, SmoothSweepsTheInnerPointsInPlace)
 {
-    Gesture g(640, 480, 10, false, false, false, nullptr, 0, nullptr, 0, 0, 0, 0, nullptr, -1, -1,
-              -1, -1, -1, -1, -1, -1);
+    Gesture g(640, 480, 10, false, false, false, "", 0, nullptr, 0, 0, 0, 0, nullptr, -1, -1, -1,
+              -1, -1, -1, -1, -1);
     for (float x : {0.0f, 20.0f, 0.0f, 20.0f})
         g.AddPoint(x, 0, 1, kWhite);
     g.smooth();
@@ -561,6 +561,45 @@ TEST_F(QuickSketch2, StrokesDissolveAndLeaveTheList)
     Frame(e);
     EXPECT_TRUE(PixelNear(m_Rig, 100, 100, 0, 0, 0, 8));
     EXPECT_EQ(e->GestureCount(), 0);
+}
+
+TEST_F(QuickSketch2, StrokesKeepTheirTextureWhileTheTextureValuesAreBuiltAnew)
+{
+    zeEffectQuickSketch2* e = Load();
+    ASSERT_NE(e, nullptr);
+    Frame(e);
+    Stroke(e, {{40, 60}, {80, 60}, {120, 60}, {160, 60}});
+    e->SetPressure(0);
+    Frame(e);
+    ASSERT_EQ(e->GestureCount(), 1);
+    ASSERT_TRUE(PixelNear(m_Rig, 100, 60, 255, 0, 0, 8));
+
+    // A black texture's value put before the white one (which becomes the
+    // second value, the black one the current), then one more value added:
+    // each change builds every value anew.
+    zeConfig& config = e->GetConfig();
+    const int position = config.GetParamIndex("back_textures");
+    zeValue black("black", ZE_VALUE_TXT);
+    ASSERT_TRUE(config.InsertValue(position, 0, black));
+    config.GetParam(position).GetValue(0).GetSubValue(0).SetTexture(
+        m_Rig.MakeTexture("black", 4, 4, std::vector<unsigned char>(64, 0)));
+    zeValue more("more", ZE_VALUE_TXT);
+    ASSERT_TRUE(config.AddValue(position, more));
+    ASSERT_EQ(config.GetParam(position).GetValuesCount(), 3);
+
+    // The first stroke keeps the white texture; a new one takes the black.
+    Stroke(e, {{40, 140}, {80, 140}, {120, 140}, {160, 140}});
+    e->SetPressure(0);
+    Frame(e);
+    ASSERT_EQ(e->GestureCount(), 2);
+    EXPECT_TRUE(PixelNear(m_Rig, 100, 60, 255, 0, 0, 8));
+    EXPECT_TRUE(PixelNear(m_Rig, 100, 140, 0, 0, 0, 8));
+
+    // The white value deleted: the first stroke takes the value at its
+    // place, the black one.
+    ASSERT_TRUE(config.DeleteValue(position, 1));
+    Frame(e);
+    EXPECT_TRUE(PixelNear(m_Rig, 100, 60, 0, 0, 0, 8));
 }
 
 TEST_F(QuickSketch2, CaptureGoesOnWhenTheListEmptiesUnderThePen)

@@ -98,6 +98,9 @@ public:
     int GetLightWidth() const { return m_iLightWidth; }
     int GetLightHeight() const { return m_iLightHeight; }
     float GetFade() const { return m_fFade; }
+    // The fade of the frame steps until the next UpdateParameters (frames
+    // stepped without a configuration, as a benchmark does).
+    void SetFade(float fade) { m_fFade = fade; }
     float GetIntensityMin() const { return m_fIntensityMin; }
     int GetInterval() const { return m_iInterval; }
     zeTimer& GetTimer() { return m_Timer; }

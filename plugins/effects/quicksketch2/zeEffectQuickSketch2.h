@@ -158,6 +158,10 @@ public:
 
     // ---- Gesture list ------------------------------------------------------------
     void addGesture();
+    // The datum of the texture value the gesture was drawn with: at its
+    // place while that value still has its name, else the first value of
+    // that name, else (the value is gone) the value at its place.
+    zeData* GestureTexture(const Gesture& gesture);
     void delLastGesture();
     void clearGestures();
     void displaceGestures();

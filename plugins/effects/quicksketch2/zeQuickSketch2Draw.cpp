@@ -143,7 +143,7 @@ void zeEffectQuickSketch2::renderGestures()
     for (Gesture* g = m_pFirstGesture; g != nullptr; g = g->m_pNext)
     {
         g->RotosketchUpdate();
-        g->RenderPolygons();
+        g->RenderPolygons(GestureTexture(*g));
     }
     // Strokes that have faded out leave the list: a long show keeps only
     // what can still be seen.

@@ -351,8 +351,10 @@ void zeEffectQuickSketch2::Capture()
 
 void zeEffectQuickSketch2::addGesture()
 {
+    // The texture is kept by its value's place and name: the values may be
+    // built anew (added, inserted, deleted, set) while the gesture lives.
     zeParam& textures = m_Config[Ref(m_IconMode ? QS_ICO_TEXTURES : QS_BACK_TEXTURES)];
-    zeData* texture = &textures.GetValue(-1).GetSubValue(0);
+    const zeText0 textureName = textures.GetValue(-1).GetSubValue(0).Text();
     zeShaderGLSL* shader = nullptr;
     if (!m_IconMode && m_ShaderIndex != -1 && m_ShaderOn)
     {
@@ -367,14 +369,29 @@ void zeEffectQuickSketch2::addGesture()
         l = none;
     Gesture* g =
         new Gesture(m_ScreenWidth, m_ScreenHeight, static_cast<int>(m_MaxThickness), m_IconMode,
-                    m_SegmentTexturing, m_IconTrail, texture, m_TextureValueIndex, &m_EffectState,
-                    m_RotosketchDuration, m_RotosketchStart, m_DissolveTime, m_DissolveStart,
-                    shader, l[0], l[1], l[2], l[3], l[4], l[5], l[6], l[7]);
+                    m_SegmentTexturing, m_IconTrail, textureName, textures.GetIndexValue(),
+                    &m_EffectState, m_RotosketchDuration, m_RotosketchStart, m_DissolveTime,
+                    m_DissolveStart, shader, l[0], l[1], l[2], l[3], l[4], l[5], l[6], l[7]);
     if (m_pLastGesture == nullptr)
         m_pFirstGesture = g;
     else
         m_pLastGesture->m_pNext = g;
     m_pLastGesture = g;
+}
+
+zeData* zeEffectQuickSketch2::GestureTexture(const Gesture& gesture)
+{
+    zeParam& textures = m_Config[Ref(gesture.m_bIcons ? QS_ICO_TEXTURES : QS_BACK_TEXTURES)];
+    zeData* atPlace = &textures.GetValue(gesture.m_iTextureIndex).GetSubValue(0);
+    if (atPlace->TextRef() == gesture.m_TextureName)
+        return atPlace;
+    for (int i = 0; i < textures.GetValuesCount(); i++)
+    {
+        zeData* named = &textures.GetValue(i).GetSubValue(0);
+        if (named->TextRef() == gesture.m_TextureName)
+            return named;
+    }
+    return atPlace;
 }
 
 void zeEffectQuickSketch2::delLastGesture()

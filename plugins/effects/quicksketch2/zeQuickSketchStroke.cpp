@@ -171,14 +171,14 @@ void Poly2f::Displace(float dx, int periods)
 // ---------------------------------------------------------------- Gesture
 
 Gesture::Gesture(int width, int height, int lineWidth, bool icons, bool texturePerQuad,
-                 bool allIcons, zeData* textureData, int textureIndex, zeEffectState* state,
+                 bool allIcons, const zeText0& textureName, int textureIndex, zeEffectState* state,
                  int rotosketchDuration, int rotosketchStart, int dissolveTime, int dissolveStart,
                  zeShaderGLSL* shader, int uniformTexture, int uniformTexelSize, int uniformTempo,
                  int attrib0, int attrib1, int attrib2, int attrib3, int attrib4)
     : m_pFirstPoint(nullptr), m_pLastPoint(nullptr), m_pFirstPoly(nullptr), m_pLastPoly(nullptr),
       m_pNext(nullptr), m_iRotosketchIndex(-1), m_iRotosketchStepTime(0), m_iCompileTime(-1),
       m_bIcons(icons), m_bTexturePerQuad(texturePerQuad), m_bAllIcons(allIcons),
-      m_iTextureIndex(textureIndex), m_pTextureData(textureData), m_pEffectState(state),
+      m_iTextureIndex(textureIndex), m_TextureName(textureName), m_pEffectState(state),
       m_iRotosketchDuration(rotosketchDuration), m_iRotosketchStart(rotosketchStart),
       m_iDissolveTime(dissolveTime), m_iDissolveStart(dissolveStart), m_pShader(shader),
       m_iUniformTexture(uniformTexture), m_iUniformTexelSize(uniformTexelSize),
@@ -377,21 +377,21 @@ bool Gesture::Dissolved(int now) const
     return m_iDissolveStart > 0 && m_iDissolveTime > 0 && m_iCompileTime >= 0 && Fade(now) <= 0.0f;
 }
 
-void Gesture::RenderPolygons()
+void Gesture::RenderPolygons(zeData* texture)
 {
     int textureWidth = 1;
     int textureHeight = 1;
     zeTempo* tempo = m_pEffectState != nullptr ? &m_pEffectState->tempo : nullptr;
-    if (m_pTextureData != nullptr && m_pTextureData->Pointer() != nullptr)
+    if (texture != nullptr && texture->Pointer() != nullptr)
     {
         glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, m_pTextureData->GetGLId(tempo, 1.0f, zeTextFilterParam()));
-        const zeDataType type = m_pTextureData->Type();
+        glBindTexture(GL_TEXTURE_2D, texture->GetGLId(tempo, 1.0f, zeTextFilterParam()));
+        const zeDataType type = texture->Type();
         if (type == ZE_DATA_IMAGESAMPLE || type == ZE_DATA_IMAGESAMPLE_FILTERED)
         {
-            zeTexture* texture = static_cast<zeTexture*>(m_pTextureData->Pointer());
-            textureWidth = static_cast<int>(texture->GetWidth());
-            textureHeight = static_cast<int>(texture->GetHeight());
+            zeTexture* t = static_cast<zeTexture*>(texture->Pointer());
+            textureWidth = static_cast<int>(t->GetWidth());
+            textureHeight = static_cast<int>(t->GetHeight());
         }
     }
     else

@@ -100,11 +100,15 @@ class Gesture : public zeAbstract
 {
 public:
     // A canvas size below 1 counts as 1 (the sizes are moduli of the wrap).
+    // The texture is the value textureIndex of the effect's texture
+    // parameter, named textureName, when the gesture is drawn: kept by
+    // place and name, not by address, as the parameter's values may be
+    // built anew while the gesture lives.
     Gesture(int width, int height, int lineWidth, bool icons, bool texturePerQuad, bool allIcons,
-            zeData* textureData, int textureIndex, zeEffectState* state, int rotosketchDuration,
-            int rotosketchStart, int dissolveTime, int dissolveStart, zeShaderGLSL* shader,
-            int uniformTexture, int uniformTexelSize, int uniformTempo, int attrib0, int attrib1,
-            int attrib2, int attrib3, int attrib4);
+            const zeText0& textureName, int textureIndex, zeEffectState* state,
+            int rotosketchDuration, int rotosketchStart, int dissolveTime, int dissolveStart,
+            zeShaderGLSL* shader, int uniformTexture, int uniformTexelSize, int uniformTempo,
+            int attrib0, int attrib1, int attrib2, int attrib3, int attrib4);
     ~Gesture() override;
     Gesture(const Gesture&) = delete;
     Gesture& operator=(const Gesture&) = delete;
@@ -122,7 +126,9 @@ public:
     Poly2f* AddPoly();
     // One rotosketch step when it is due.
     void RotosketchUpdate();
-    void RenderPolygons();
+    // Draws with the texture of the datum (none when it is null or holds
+    // no texture).
+    void RenderPolygons(zeData* texture);
     void displacePolygons(float dx, int periods);
     void clearPoints();
     void clearPolys();
@@ -145,7 +151,7 @@ public:
     bool m_bTexturePerQuad;
     bool m_bAllIcons;
     int m_iTextureIndex;
-    zeData* m_pTextureData;
+    zeText0 m_TextureName;
     zeEffectState* m_pEffectState;
     int m_iRotosketchDuration;
     int m_iRotosketchStart;
