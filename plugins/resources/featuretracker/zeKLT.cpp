@@ -298,43 +298,122 @@ struct Candidate
     int x, y;
 };
 
-// Box sums over the window, in place: a row pass, then a column pass that
-// walks the rows with one running sum per column.
-void BoxSum(std::vector<float>& v, int w, int h, int hw, int hh, std::vector<float>& line)
+// The smaller eigenvalue of the gradient matrix summed over the window
+// around every pixel inside [x0, x1] x [y0, y1]; 0 elsewhere.
+//
+// The window sums are made row by row as differences of running sums along
+// the row, then down the columns with one running sum per column that adds
+// the row entering the window before taking away the row leaving it. Only
+// the rows the column sums still need are kept, in a ring.
+void Eigenvalues(const zeKLTImage& gradx, const zeKLTImage& grady, int hw, int hh, int x0, int y0,
+                 int x1, int y1, zeKLTScratch& s)
 {
-    line.resize(static_cast<size_t>(w) + 1);
-    for (int y = 0; y < h; y++)
+    const int w = gradx.ncols;
+    const int h = gradx.nrows;
+    const size_t W = static_cast<size_t>(w);
+    const int ring = 2 * hh + 2;
+    // Per ring slot three rows (xx, xy, yy) of window sums, then the running
+    // sums along one row.
+    s.rows.resize(3 * W * ring + 3 * (W + 1));
+    s.sums.assign(3 * W, 0.0f);
+    s.eig.resize(W * h);
+    float* run = s.rows.data() + 3 * W * ring;
+    float* rxx = run;
+    float* rxy = run + (W + 1);
+    float* ryy = run + 2 * (W + 1);
+    float* axx = s.sums.data();
+    float* axy = axx + W;
+    float* ayy = axy + W;
+    auto slot = [&](int r) { return s.rows.data() + 3 * W * static_cast<size_t>(r % ring); };
+    // Row r's window sums into its slot.
+    auto rowSums = [&](int r)
     {
-        float* r = v.data() + static_cast<size_t>(y) * w;
-        line[0] = 0;
+        const float* gx = gradx.data.data() + static_cast<size_t>(r) * W;
+        const float* gy = grady.data.data() + static_cast<size_t>(r) * W;
+        float sxx = 0.0f, sxy = 0.0f, syy = 0.0f;
+        rxx[0] = rxy[0] = ryy[0] = 0.0f;
         for (int x = 0; x < w; x++)
-            line[x + 1] = line[x] + r[x];
-        for (int x = 0; x < w; x++)
-            r[x] = line[std::min(w, x + hw + 1)] - line[std::max(0, x - hw)];
+        {
+            const float a = gx[x] * gx[x];
+            const float b = gx[x] * gy[x];
+            const float c = gy[x] * gy[x];
+            sxx += a;
+            sxy += b;
+            syy += c;
+            rxx[x + 1] = sxx;
+            rxy[x + 1] = sxy;
+            ryy[x + 1] = syy;
+        }
+        float* oxx = slot(r);
+        float* oxy = oxx + W;
+        float* oyy = oxy + W;
+        auto edge = [&](int x)
+        {
+            const int hi = std::min(w, x + hw + 1);
+            const int lo = std::max(0, x - hw);
+            oxx[x] = rxx[hi] - rxx[lo];
+            oxy[x] = rxy[hi] - rxy[lo];
+            oyy[x] = ryy[hi] - ryy[lo];
+        };
+        const int mid0 = std::min(w, hw);
+        const int mid1 = std::max(mid0, w - hw - 1);
+        for (int x = 0; x < mid0; x++)
+            edge(x);
+        for (int x = mid0; x < mid1; x++)
+        {
+            oxx[x] = rxx[x + hw + 1] - rxx[x - hw];
+            oxy[x] = rxy[x + hw + 1] - rxy[x - hw];
+            oyy[x] = ryy[x + hw + 1] - ryy[x - hw];
+        }
+        for (int x = mid1; x < w; x++)
+            edge(x);
+    };
+    auto add = [&](int r)
+    {
+        const float* in = slot(r);
+        for (size_t x = 0; x < 3 * W; x++)
+            axx[x] += in[x];
+    };
+    for (int r = 0; r < std::min(h, hh); r++)
+    {
+        rowSums(r);
+        add(r);
     }
-    // Rows y - hh .. y + hh; the input rows still needed are kept aside.
-    std::vector<float> acc(w, 0.0f);
-    std::vector<float> rows(static_cast<size_t>(w) * h);
-    std::copy(v.begin(), v.end(), rows.begin());
-    for (int y = 0; y < std::min(h, hh); y++)
-        for (int x = 0; x < w; x++)
-            acc[x] += rows[static_cast<size_t>(y) * w + x];
     for (int y = 0; y < h; y++)
     {
         if (y + hh < h)
         {
-            const float* in = rows.data() + static_cast<size_t>(y + hh) * w;
-            for (int x = 0; x < w; x++)
-                acc[x] += in[x];
+            rowSums(y + hh);
+            add(y + hh);
         }
         if (y - hh - 1 >= 0)
         {
-            const float* out = rows.data() + static_cast<size_t>(y - hh - 1) * w;
-            for (int x = 0; x < w; x++)
-                acc[x] -= out[x];
+            const float* out = slot(y - hh - 1);
+            for (size_t x = 0; x < 3 * W; x++)
+                axx[x] -= out[x];
         }
-        std::copy(acc.begin(), acc.end(), v.begin() + static_cast<size_t>(y) * w);
+        float* e = s.eig.data() + static_cast<size_t>(y) * W;
+        if (y < y0 || y > y1 || x0 > x1)
+        {
+            std::fill(e, e + w, 0.0f);
+            continue;
+        }
+        std::fill(e, e + x0, 0.0f);
+        for (int x = x0; x <= x1; x++)
+        {
+            const float a = axx[x], b = axy[x], c = ayy[x];
+            e[x] = 0.5f * (a + c - std::sqrt((a - c) * (a - c) + 4.0f * b * b));
+        }
+        std::fill(e + x1 + 1, e + w, 0.0f);
     }
+}
+
+// Candidates come out strongest first, ties in reading order.
+bool Weaker(const Candidate& a, const Candidate& b)
+{
+    if (a.value != b.value)
+        return a.value < b.value;
+    return a.y != b.y ? a.y > b.y : a.x > b.x;
 }
 
 // Fills the entries of the list that `fill` allows with the strongest
@@ -346,13 +425,12 @@ void Select(zeKLTTrackingContext& tc, const KLT_PixelType* img, int ncols, int n
 {
     if (img == nullptr || ncols <= 0 || nrows <= 0)
         return;
+    zeKLTScratch& s = tc.scratch;
     const int hw = WindowHalf(tc.window_width);
     const int hh = WindowHalf(tc.window_height);
     const size_t n = static_cast<size_t>(ncols) * nrows;
-    zeKLTImage smooth, ownX, ownY;
-    const zeKLTImage* gx = &ownX;
-    const zeKLTImage* gy = &ownY;
-    std::vector<float> rows;
+    const zeKLTImage* gx = &s.gradx;
+    const zeKLTImage* gy = &s.grady;
     // The image just tracked to already has its gradients in the kept
     // pyramid.
     const zeKLTPyramid* last = tc.pyramid_last.get();
@@ -366,37 +444,20 @@ void Select(zeKLTTrackingContext& tc, const KLT_PixelType* img, int ncols, int n
     else
     {
         if (tc.smoothBeforeSelecting != 0)
-            SmoothSubsample(img, ncols, nrows, tc.grad_sigma, 1, smooth, rows);
+            SmoothSubsample(img, ncols, nrows, tc.grad_sigma, 1, s.smooth, s.rows);
         else
         {
-            smooth.Resize(ncols, nrows);
-            std::copy(img, img + n, smooth.data.begin());
+            s.smooth.Resize(ncols, nrows);
+            std::copy(img, img + n, s.smooth.data.begin());
         }
-        Gradients(smooth, ownX, ownY);
+        Gradients(s.smooth, s.gradx, s.grady);
     }
-    std::vector<float> xx(n), xy(n), yy(n);
-    for (size_t i = 0; i < n; i++)
-    {
-        xx[i] = gx->data[i] * gx->data[i];
-        xy[i] = gx->data[i] * gy->data[i];
-        yy[i] = gy->data[i] * gy->data[i];
-    }
-    BoxSum(xx, ncols, nrows, hw, hh, rows);
-    BoxSum(xy, ncols, nrows, hw, hh, rows);
-    BoxSum(yy, ncols, nrows, hw, hh, rows);
-    std::vector<float>& eig = tc.scratch;
-    eig.assign(n, 0.0f);
     const int x0 = std::max(tc.borderx, hw + 1);
     const int y0 = std::max(tc.bordery, hh + 1);
     const int x1 = ncols - 1 - x0;
     const int y1 = nrows - 1 - y0;
-    for (int y = y0; y <= y1; y++)
-        for (int x = x0; x <= x1; x++)
-        {
-            const size_t i = static_cast<size_t>(y) * ncols + x;
-            const float a = xx[i], b = xy[i], c = yy[i];
-            eig[i] = 0.5f * (a + c - std::sqrt((a - c) * (a - c) + 4.0f * b * b));
-        }
+    Eigenvalues(*gx, *gy, hw, hh, x0, y0, x1, y1, s);
+    const std::vector<float>& eig = s.eig;
     // Local maxima of at least min_eigenvalue (and above 0), strongest first.
     const int step = std::max(1, tc.nSkippedPixels + 1);
     const float threshold = std::max(0.0f, static_cast<float>(tc.min_eigenvalue));
@@ -423,11 +484,13 @@ void Select(zeKLTTrackingContext& tc, const KLT_PixelType* img, int ncols, int n
             if (peak)
                 cands.push_back({v, x, y});
         }
-    std::stable_sort(cands.begin(), cands.end(),
-                     [](const Candidate& a, const Candidate& b) { return a.value > b.value; });
+    // Only as many as the entries to fill (and those too near kept features)
+    // are taken out of the heap.
+    std::make_heap(cands.begin(), cands.end(), Weaker);
     // Taken places: a disc of radius mindist around every feature.
     const int r = std::max(0, tc.mindist - 1);
-    std::vector<unsigned char> taken(n, 0);
+    std::vector<unsigned char>& taken = s.taken;
+    taken.assign(n, 0);
     auto mark = [&](int cx, int cy)
     {
         for (int y = std::max(0, cy - r); y <= std::min(nrows - 1, cy + r); y++)
@@ -438,25 +501,26 @@ void Select(zeKLTTrackingContext& tc, const KLT_PixelType* img, int ncols, int n
     for (const zeKLTFeature& f : fl.feature)
         if (keep(f) && f.x >= 0 && f.y >= 0)
             mark(static_cast<int>(f.x + 0.5f), static_cast<int>(f.y + 0.5f));
-    size_t c = 0;
+    auto end = cands.end();
     for (zeKLTFeature& f : fl.feature)
     {
         if (!fill(f))
             continue;
-        while (c < cands.size() && taken[static_cast<size_t>(cands[c].y) * ncols + cands[c].x])
-            c++;
-        if (c == cands.size())
+        while (end != cands.begin() &&
+               taken[static_cast<size_t>(cands.front().y) * ncols + cands.front().x])
+            std::pop_heap(cands.begin(), end--, Weaker);
+        if (end == cands.begin())
         {
             if (reset)
                 f = {-1.0f, -1.0f, KLT_NOT_FOUND};
             continue;
         }
-        f.x = static_cast<float>(cands[c].x);
-        f.y = static_cast<float>(cands[c].y);
-        f.val = cands[c].value >= static_cast<float>(INT_MAX) ? INT_MAX
-                                                              : static_cast<int>(cands[c].value);
-        mark(cands[c].x, cands[c].y);
-        c++;
+        const Candidate c = cands.front();
+        std::pop_heap(cands.begin(), end--, Weaker);
+        f.x = static_cast<float>(c.x);
+        f.y = static_cast<float>(c.y);
+        f.val = c.value >= static_cast<float>(INT_MAX) ? INT_MAX : static_cast<int>(c.value);
+        mark(c.x, c.y);
     }
 }
 

@@ -57,6 +57,16 @@ struct zeKLTPyramid
     int Levels() const { return static_cast<int>(img.size()); }
 };
 
+// Working storage of a context.
+struct zeKLTScratch
+{
+    std::vector<float> rows;          // convolution rows; window sums of rows
+    std::vector<float> sums;          // running column sums
+    std::vector<float> eig;           // the smaller eigenvalue per pixel
+    std::vector<unsigned char> taken; // places too near a feature
+    zeKLTImage smooth, gradx, grady;  // of an image selected on untracked
+};
+
 struct zeKLTTrackingContext
 {
     int mindist;               // pixels between selected features
@@ -82,8 +92,9 @@ struct zeKLTTrackingContext
     std::unique_ptr<zeKLTPyramid> pyramid_last;
     // The image that pyramid belongs to.
     std::vector<unsigned char> last_image;
-    // Scratch storage of selection, kept between calls.
-    std::vector<float> scratch;
+    // Scratch storage of selection and tracking, kept between calls so that
+    // a frame of a settled size allocates nothing.
+    zeKLTScratch scratch;
 };
 
 struct zeKLTFeature
