@@ -37,23 +37,31 @@ void SmoothSubsample(const Pixel* src, int ncols, int nrows, float sigma, int st
     const int oc = ncols / step;
     const int orows = nrows / step;
     out.Resize(oc, orows);
-    // Horizontal pass at the kept columns, every row.
-    rows.resize(static_cast<size_t>(oc) * nrows);
+    // Horizontal pass at the kept columns, every row: the row with its
+    // edges repeated, then one tap at a time over the whole row, so that
+    // every pixel sums its taps in the same order.
+    const size_t padded = static_cast<size_t>(ncols) + 2 * radius;
+    rows.resize(static_cast<size_t>(oc) * nrows + padded);
+    float* pad = rows.data() + static_cast<size_t>(oc) * nrows;
     for (int y = 0; y < nrows; y++)
     {
         const Pixel* line = src + static_cast<size_t>(y) * ncols;
+        std::fill(pad, pad + radius, static_cast<float>(line[0]));
+        for (int x = 0; x < ncols; x++)
+            pad[radius + x] = static_cast<float>(line[x]);
+        std::fill(pad + radius + ncols, pad + padded, static_cast<float>(line[ncols - 1]));
         float* o = rows.data() + static_cast<size_t>(y) * oc;
-        for (int xo = 0; xo < oc; xo++)
+        std::fill(o, o + oc, 0.0f);
+        for (int i = 0; i <= 2 * radius; i++)
         {
-            const int x = xo * step;
-            float s = 0.0f;
-            if (x - radius >= 0 && x + radius < ncols)
-                for (int i = -radius; i <= radius; i++)
-                    s += k[i + radius] * static_cast<float>(line[x + i]);
+            const float w = k[i];
+            const float* p = pad + i;
+            if (step == 1)
+                for (int x = 0; x < oc; x++)
+                    o[x] += w * p[x];
             else
-                for (int i = -radius; i <= radius; i++)
-                    s += k[i + radius] * static_cast<float>(line[std::clamp(x + i, 0, ncols - 1)]);
-            o[xo] = s;
+                for (int x = 0; x < oc; x++)
+                    o[x] += w * p[static_cast<size_t>(x) * step];
         }
     }
     // Vertical pass at the kept rows.
@@ -80,17 +88,22 @@ void Gradients(const zeKLTImage& img, zeKLTImage& gx, zeKLTImage& gy)
     const int h = img.nrows;
     gx.Resize(w, h);
     gy.Resize(w, h);
-    std::fill(gx.data.begin(), gx.data.end(), 0.0f);
-    std::fill(gy.data.begin(), gy.data.end(), 0.0f);
+    const size_t W = static_cast<size_t>(w);
+    for (zeKLTImage* g : {&gx, &gy})
+    {
+        std::fill(g->data.begin(), g->data.begin() + W, 0.0f);
+        std::fill(g->data.end() - W, g->data.end(), 0.0f);
+    }
     for (int y = 1; y < h - 1; y++)
     {
-        const float* p = img.data.data() + static_cast<size_t>(y) * w;
-        float* ox = gx.data.data() + static_cast<size_t>(y) * w;
-        float* oy = gy.data.data() + static_cast<size_t>(y) * w;
+        const float* p = img.data.data() + y * W;
+        float* ox = gx.data.data() + y * W;
+        float* oy = gy.data.data() + y * W;
+        ox[0] = oy[0] = ox[w - 1] = oy[w - 1] = 0.0f;
         for (int x = 1; x < w - 1; x++)
         {
             ox[x] = 0.5f * (p[x + 1] - p[x - 1]);
-            oy[x] = 0.5f * (p[x + w] - p[x - w]);
+            oy[x] = 0.5f * (p[x + W] - p[x - W]);
         }
     }
 }
@@ -651,7 +664,27 @@ void KLTTrackFeatures(KLT_TrackingContext tc, const KLT_PixelType* img1, const K
 {
     if (tc == nullptr || fl == nullptr || img2 == nullptr || ncols <= 0 || nrows <= 0)
         return;
-    std::vector<float> scratch;
+    zeKLTScratch& s = tc->scratch;
+    // A pyramid to build into: the one kept before when it is not used as
+    // the first image's, else a spare one, so that the levels' storage is
+    // reused.
+    auto storage = [&]()
+    {
+        std::unique_ptr<zeKLTPyramid> p = std::move(tc->pyramid_last);
+        for (std::unique_ptr<zeKLTPyramid>& spare : s.spare)
+            if (p == nullptr)
+                p = std::move(spare);
+        return p != nullptr ? std::move(p) : std::make_unique<zeKLTPyramid>();
+    };
+    auto park = [&](std::unique_ptr<zeKLTPyramid> p)
+    {
+        for (std::unique_ptr<zeKLTPyramid>& spare : s.spare)
+            if (spare == nullptr)
+            {
+                spare = std::move(p);
+                return;
+            }
+    };
     std::unique_ptr<zeKLTPyramid> first;
     if (tc->sequentialMode != 0 && tc->pyramid_last != nullptr &&
         Matches(*tc->pyramid_last, *tc, ncols, nrows))
@@ -660,14 +693,11 @@ void KLTTrackFeatures(KLT_TrackingContext tc, const KLT_PixelType* img1, const K
     {
         if (img1 == nullptr)
             return;
-        first = std::make_unique<zeKLTPyramid>();
-        BuildPyramid(*tc, img1, ncols, nrows, *first, scratch);
+        first = storage();
+        BuildPyramid(*tc, img1, ncols, nrows, *first, s.rows);
     }
-    // The second pyramid reuses the storage of the one kept before.
-    std::unique_ptr<zeKLTPyramid> second = std::move(tc->pyramid_last);
-    if (second == nullptr)
-        second = std::make_unique<zeKLTPyramid>();
-    BuildPyramid(*tc, img2, ncols, nrows, *second, scratch);
+    std::unique_ptr<zeKLTPyramid> second = storage();
+    BuildPyramid(*tc, img2, ncols, nrows, *second, s.rows);
 
     Window w;
     for (zeKLTFeature& f : fl->feature)
@@ -681,7 +711,10 @@ void KLTTrackFeatures(KLT_TrackingContext tc, const KLT_PixelType* img1, const K
         else
             f = {-1.0f, -1.0f, code};
     }
-    if (tc->sequentialMode != 0)
+    park(std::move(first));
+    if (tc->sequentialMode == 0)
+        park(std::move(second));
+    else
     {
         tc->pyramid_last = std::move(second);
         tc->last_image.assign(img2, img2 + static_cast<size_t>(ncols) * nrows);

@@ -60,11 +60,12 @@ struct zeKLTPyramid
 // Working storage of a context.
 struct zeKLTScratch
 {
-    std::vector<float> rows;          // convolution rows; window sums of rows
-    std::vector<float> sums;          // running column sums
-    std::vector<float> eig;           // the smaller eigenvalue per pixel
-    std::vector<unsigned char> taken; // places too near a feature
-    zeKLTImage smooth, gradx, grady;  // of an image selected on untracked
+    std::vector<float> rows;                // convolution rows; window sums of rows
+    std::vector<float> sums;                // running column sums
+    std::vector<float> eig;                 // the smaller eigenvalue per pixel
+    std::vector<unsigned char> taken;       // places too near a feature
+    zeKLTImage smooth, gradx, grady;        // of an image selected on untracked
+    std::unique_ptr<zeKLTPyramid> spare[2]; // pyramids to build into
 };
 
 struct zeKLTTrackingContext
