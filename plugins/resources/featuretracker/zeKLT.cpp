@@ -159,48 +159,68 @@ bool Matches(const zeKLTPyramid& pyr, const zeKLTTrackingContext& tc, int ncols,
            pyr.subsampling == Subsampling(tc) && pyr.Levels() == UsableLevels(tc, ncols, nrows);
 }
 
-// Bilinear sample; the caller keeps (x, y) at least one pixel inside.
-inline float Sample(const zeKLTImage& img, float x, float y)
-{
-    const int xi = static_cast<int>(x);
-    const int yi = static_cast<int>(y);
-    const float ax = x - xi;
-    const float ay = y - yi;
-    const float* p = img.data.data() + static_cast<size_t>(yi) * img.ncols + xi;
-    return (1 - ax) * (1 - ay) * p[0] + ax * (1 - ay) * p[1] + (1 - ax) * ay * p[img.ncols] +
-           ax * ay * p[img.ncols + 1];
-}
-
-// The windows of a feature in both images with the summed gradients.
+// The windows of a feature in both images with the summed gradients, and
+// the first image's gradients alone.
 struct Window
 {
-    std::vector<float> i1, i2, gx, gy;
+    std::vector<float> i1, i2, gx, gy, gx1, gy1;
+    std::vector<int> col;
+    std::vector<float> ax;
 };
 
-void ReadWindow(const zeKLTPyramid& p1, const zeKLTPyramid& p2, int level, float x1, float y1,
-                float x2, float y2, int hw, int hh, bool evenLight, Window& w)
+// Bilinear samples of N images of one size at the (2 hw + 1) x (2 hh + 1)
+// pixels around (x, y), row after row, into out[m] for image m; the caller
+// keeps the window at least one pixel inside.
+template <size_t N>
+void SampleWindow(const zeKLTImage* const (&img)[N], float x, float y, int hw, int hh,
+                  std::vector<float>* const (&out)[N], Window& w)
 {
-    const size_t n = static_cast<size_t>(2 * hw + 1) * (2 * hh + 1);
-    w.i1.resize(n);
-    w.i2.resize(n);
-    w.gx.resize(n);
-    w.gy.resize(n);
+    const int ncols = img[0]->ncols;
+    const int cols = 2 * hw + 1;
+    const size_t n = static_cast<size_t>(cols) * (2 * hh + 1);
+    for (std::vector<float>* o : out)
+        o->resize(n);
+    w.col.resize(cols);
+    w.ax.resize(cols);
+    for (int i = -hw; i <= hw; i++)
+    {
+        const float xx = x + i;
+        w.col[i + hw] = static_cast<int>(xx);
+        w.ax[i + hw] = xx - w.col[i + hw];
+    }
     size_t k = 0;
     for (int j = -hh; j <= hh; j++)
-        for (int i = -hw; i <= hw; i++, k++)
+    {
+        const float yy = y + j;
+        const int yi = static_cast<int>(yy);
+        const float ay = yy - yi;
+        const size_t row = static_cast<size_t>(yi) * ncols;
+        for (int c = 0; c < cols; c++, k++)
         {
-            w.i1[k] = Sample(p1.img[level], x1 + i, y1 + j);
-            w.i2[k] = Sample(p2.img[level], x2 + i, y2 + j);
-            w.gx[k] = Sample(p1.gradx[level], x1 + i, y1 + j);
-            w.gy[k] = Sample(p1.grady[level], x1 + i, y1 + j);
-            const float gx2 = Sample(p2.gradx[level], x2 + i, y2 + j);
-            const float gy2 = Sample(p2.grady[level], x2 + i, y2 + j);
-            w.gx[k] = 0.5f * (w.gx[k] + gx2);
-            w.gy[k] = 0.5f * (w.gy[k] + gy2);
+            const float ax = w.ax[c];
+            const float w00 = (1 - ax) * (1 - ay), w10 = ax * (1 - ay);
+            const float w01 = (1 - ax) * ay, w11 = ax * ay;
+            const size_t at = row + w.col[c];
+            for (size_t m = 0; m < N; m++)
+            {
+                const float* p = img[m]->data.data() + at;
+                (*out[m])[k] = w00 * p[0] + w10 * p[1] + w01 * p[ncols] + w11 * p[ncols + 1];
+            }
         }
-    if (!evenLight)
-        return;
-    // Gain and bias of the second window brought to the first's.
+    }
+}
+
+// The first image's window at level `level`, kept through the iterations.
+void ReadFirst(const zeKLTPyramid& p1, int level, float x1, float y1, int hw, int hh, Window& w)
+{
+    SampleWindow<3>({&p1.img[level], &p1.gradx[level], &p1.grady[level]}, x1, y1, hw, hh,
+                    {&w.i1, &w.gx1, &w.gy1}, w);
+}
+
+// Gain and bias of the second window brought to the first's.
+void EvenLight(Window& w)
+{
+    const size_t n = w.i1.size();
     double m1 = 0, m2 = 0, s1 = 0, s2 = 0;
     for (size_t q = 0; q < n; q++)
     {
@@ -217,6 +237,22 @@ void ReadWindow(const zeKLTPyramid& p1, const zeKLTPyramid& p2, int level, float
     const float gain = s2 > 1e-6 ? static_cast<float>(std::sqrt(s1 / s2)) : 1.0f;
     for (size_t q = 0; q < n; q++)
         w.i2[q] = static_cast<float>((w.i2[q] - m2) * gain + m1);
+}
+
+// The second image's window at (x2, y2) and the gradients of both summed;
+// the first's window was read by ReadFirst.
+void ReadSecond(const zeKLTPyramid& p2, int level, float x2, float y2, int hw, int hh,
+                bool evenLight, Window& w)
+{
+    SampleWindow<3>({&p2.img[level], &p2.gradx[level], &p2.grady[level]}, x2, y2, hw, hh,
+                    {&w.i2, &w.gx, &w.gy}, w);
+    for (size_t q = 0; q < w.gx.size(); q++)
+    {
+        w.gx[q] = 0.5f * (w.gx1[q] + w.gx[q]);
+        w.gy[q] = 0.5f * (w.gy1[q] + w.gy[q]);
+    }
+    if (evenLight)
+        EvenLight(w);
 }
 
 bool Inside(const zeKLTImage& img, float x, float y, int hw, int hh)
@@ -245,13 +281,14 @@ int TrackOne(const zeKLTTrackingContext& tc, const zeKLTPyramid& p1, const zeKLT
         const float y1 = y / scale;
         if (!Inside(p1.img[l], x1, y1, hw, hh))
             return KLT_OOB;
+        ReadFirst(p1, l, x1, y1, hw, hh, w);
         int it = 0;
         bool converged = false;
         for (; it < std::max(1, tc.max_iterations); it++)
         {
             if (!Inside(p2.img[l], x2, y2, hw, hh))
                 return KLT_OOB;
-            ReadWindow(p1, p2, l, x1, y1, x2, y2, hw, hh, tc.lighting_insensitive != 0, w);
+            ReadSecond(p2, l, x2, y2, hw, hh, tc.lighting_insensitive != 0, w);
             double gxx = 0, gxy = 0, gyy = 0, ex = 0, ey = 0;
             for (size_t q = 0; q < w.i1.size(); q++)
             {
@@ -291,7 +328,11 @@ int TrackOne(const zeKLTTrackingContext& tc, const zeKLTPyramid& p1, const zeKLT
     if (x2 < tc.borderx || y2 < tc.bordery || x2 > base.ncols - 1 - tc.borderx ||
         y2 > base.nrows - 1 - tc.bordery)
         return KLT_OOB;
-    ReadWindow(p1, p2, 0, x, y, x2, y2, hw, hh, tc.lighting_insensitive != 0, w);
+    // Only the images are compared.
+    SampleWindow<1>({&p1.img[0]}, x, y, hw, hh, {&w.i1}, w);
+    SampleWindow<1>({&p2.img[0]}, x2, y2, hw, hh, {&w.i2}, w);
+    if (tc.lighting_insensitive != 0)
+        EvenLight(w);
     double residue = 0;
     for (size_t q = 0; q < w.i1.size(); q++)
         residue += std::fabs(w.i1[q] - w.i2[q]);
