@@ -26,6 +26,14 @@ std::vector<float> Gaussian(float sigma)
     return k;
 }
 
+// Grows v to at least n entries; never shrinks it, so that storage shared by
+// steps of several sizes is not cleared again each time it grows back.
+void Room(std::vector<float>& v, size_t n)
+{
+    if (v.size() < n)
+        v.resize(n);
+}
+
 // Smooths src with a Gaussian of the sigma and keeps every step-th pixel of
 // every step-th row (step 1: the whole image). Edges repeat their pixel.
 template <typename Pixel>
@@ -38,30 +46,42 @@ void SmoothSubsample(const Pixel* src, int ncols, int nrows, float sigma, int st
     const int orows = nrows / step;
     out.Resize(oc, orows);
     // Horizontal pass at the kept columns, every row: the row with its
-    // edges repeated, then one tap at a time over the whole row, so that
-    // every pixel sums its taps in the same order.
+    // edges repeated, split into `step` phases (every step-th pixel from
+    // pixel 0, from pixel 1, ...), so that each tap reads one phase
+    // contiguously; one tap at a time over the whole row, every pixel
+    // summing its taps in the same order.
     const size_t padded = static_cast<size_t>(ncols) + 2 * radius;
-    rows.resize(static_cast<size_t>(oc) * nrows + padded);
-    float* pad = rows.data() + static_cast<size_t>(oc) * nrows;
+    const size_t phase = (padded + step - 1) / step;
+    Room(rows, static_cast<size_t>(oc) * nrows + phase * step);
+    float* ph = rows.data() + static_cast<size_t>(oc) * nrows;
     for (int y = 0; y < nrows; y++)
     {
         const Pixel* line = src + static_cast<size_t>(y) * ncols;
-        std::fill(pad, pad + radius, static_cast<float>(line[0]));
-        for (int x = 0; x < ncols; x++)
-            pad[radius + x] = static_cast<float>(line[x]);
-        std::fill(pad + radius + ncols, pad + padded, static_cast<float>(line[ncols - 1]));
+        if (step == 1)
+        {
+            std::fill(ph, ph + radius, static_cast<float>(line[0]));
+            for (int x = 0; x < ncols; x++)
+                ph[radius + x] = static_cast<float>(line[x]);
+            std::fill(ph + radius + ncols, ph + padded, static_cast<float>(line[ncols - 1]));
+        }
+        else
+            for (int r = 0; r < step; r++)
+            {
+                float* to = ph + static_cast<size_t>(r) * phase;
+                for (int j = r, m = 0; j < static_cast<int>(padded); j += step, m++)
+                    to[m] = static_cast<float>(line[std::clamp(j - radius, 0, ncols - 1)]);
+            }
         float* o = rows.data() + static_cast<size_t>(y) * oc;
-        std::fill(o, o + oc, 0.0f);
         for (int i = 0; i <= 2 * radius; i++)
         {
             const float w = k[i];
-            const float* p = pad + i;
-            if (step == 1)
+            const float* p = ph + static_cast<size_t>(i % step) * phase + i / step;
+            if (i == 0)
                 for (int x = 0; x < oc; x++)
-                    o[x] += w * p[x];
+                    o[x] = 0.0f + w * p[x];
             else
                 for (int x = 0; x < oc; x++)
-                    o[x] += w * p[static_cast<size_t>(x) * step];
+                    o[x] += w * p[x];
         }
     }
     // Vertical pass at the kept rows.
@@ -69,14 +89,17 @@ void SmoothSubsample(const Pixel* src, int ncols, int nrows, float sigma, int st
     {
         const int y = yo * step;
         float* o = out.data.data() + static_cast<size_t>(yo) * oc;
-        std::fill(o, o + oc, 0.0f);
         for (int i = -radius; i <= radius; i++)
         {
             const float w = k[i + radius];
             const float* r =
                 rows.data() + static_cast<size_t>(std::clamp(y + i, 0, nrows - 1)) * oc;
-            for (int x = 0; x < oc; x++)
-                o[x] += w * r[x];
+            if (i == -radius)
+                for (int x = 0; x < oc; x++)
+                    o[x] = 0.0f + w * r[x];
+            else
+                for (int x = 0; x < oc; x++)
+                    o[x] += w * r[x];
         }
     }
 }
@@ -368,7 +391,7 @@ void Eigenvalues(const zeKLTImage& gradx, const zeKLTImage& grady, int hw, int h
     const int ring = 2 * hh + 2;
     // Per ring slot three rows (xx, xy, yy) of window sums, then the running
     // sums along one row.
-    s.rows.resize(3 * W * ring + 3 * (W + 1));
+    Room(s.rows, 3 * W * ring + 3 * (W + 1));
     s.sums.assign(3 * W, 0.0f);
     s.eig.resize(W * h);
     float* run = s.rows.data() + 3 * W * ring;
@@ -515,29 +538,27 @@ void Select(zeKLTTrackingContext& tc, const KLT_PixelType* img, int ncols, int n
     // Local maxima of at least min_eigenvalue (and above 0), strongest first.
     const int step = std::max(1, tc.nSkippedPixels + 1);
     const float threshold = std::max(0.0f, static_cast<float>(tc.min_eigenvalue));
+    // A row's peaks are marked first, in a loop over the row without
+    // branches; ties go to the first in reading order.
     std::vector<Candidate> cands;
+    std::vector<int>& peak = s.peaks;
+    peak.resize(static_cast<size_t>(std::max(0, x1 - x0 + 1)));
     for (int y = y0; y <= y1; y += step)
-        for (int x = x0; x <= x1; x += step)
+    {
+        const float* e = eig.data() + static_cast<size_t>(y) * ncols + x0;
+        const float* up = e - ncols;
+        const float* down = e + ncols;
+        for (int x = 0; x <= x1 - x0; x++)
         {
-            const size_t i = static_cast<size_t>(y) * ncols + x;
-            const float v = eig[i];
-            if (v <= 0.0f || v < threshold)
-                continue;
-            bool peak = true;
-            for (int dy = -1; dy <= 1 && peak; dy++)
-                for (int dx = -1; dx <= 1; dx++)
-                {
-                    const float o = eig[i + static_cast<long>(dy) * ncols + dx];
-                    // Ties go to the first in reading order.
-                    if (o > v || (o == v && (dy < 0 || (dy == 0 && dx < 0))))
-                    {
-                        peak = false;
-                        break;
-                    }
-                }
-            if (peak)
-                cands.push_back({v, x, y});
+            const float v = e[x];
+            peak[x] = !(v <= 0.0f) & !(v < threshold) & !(up[x - 1] >= v) & !(up[x] >= v) &
+                      !(up[x + 1] >= v) & !(e[x - 1] >= v) & !(e[x + 1] > v) & !(down[x - 1] > v) &
+                      !(down[x] > v) & !(down[x + 1] > v);
         }
+        for (int x = 0; x <= x1 - x0; x += step)
+            if (peak[x])
+                cands.push_back({e[x], x0 + x, y});
+    }
     // Only as many as the entries to fill (and those too near kept features)
     // are taken out of the heap.
     std::make_heap(cands.begin(), cands.end(), Weaker);

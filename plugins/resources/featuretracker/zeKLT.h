@@ -64,6 +64,7 @@ struct zeKLTScratch
     std::vector<float> sums;                // running column sums
     std::vector<float> eig;                 // the smaller eigenvalue per pixel
     std::vector<unsigned char> taken;       // places too near a feature
+    std::vector<int> peaks;                 // local maxima along a row
     zeKLTImage smooth, gradx, grady;        // of an image selected on untracked
     std::unique_ptr<zeKLTPyramid> spare[2]; // pyramids to build into
 };
