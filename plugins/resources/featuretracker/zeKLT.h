@@ -12,8 +12,9 @@
 //   and a negative loss code once lost (its position is then (-1, -1)).
 //
 // Storage is bounded: a feature list never grows after it is made, a table is
-// one block of frames x features entries, and the pyramid of the last tracked
-// image that a sequential context keeps is rebuilt in place.
+// one block of frames x features entries, and a context keeps at most three
+// pyramids (the last tracked image's in sequential mode, two to build into)
+// and one frame's working storage, all rebuilt in place.
 //
 // Everything runs on the caller's thread; a context is not shared between
 // threads.
