@@ -26,6 +26,14 @@ std::vector<float> Gaussian(float sigma)
     return k;
 }
 
+// Grows v to at least n entries; never shrinks it, so that storage shared by
+// steps of several sizes is not cleared again each time it grows back.
+void Room(std::vector<float>& v, size_t n)
+{
+    if (v.size() < n)
+        v.resize(n);
+}
+
 // Smooths src with a Gaussian of the sigma and keeps every step-th pixel of
 // every step-th row (step 1: the whole image). Edges repeat their pixel.
 template <typename Pixel>
@@ -37,23 +45,43 @@ void SmoothSubsample(const Pixel* src, int ncols, int nrows, float sigma, int st
     const int oc = ncols / step;
     const int orows = nrows / step;
     out.Resize(oc, orows);
-    // Horizontal pass at the kept columns, every row.
-    rows.resize(static_cast<size_t>(oc) * nrows);
+    // Horizontal pass at the kept columns, every row: the row with its
+    // edges repeated, split into `step` phases (every step-th pixel from
+    // pixel 0, from pixel 1, ...), so that each tap reads one phase
+    // contiguously; one tap at a time over the whole row, every pixel
+    // summing its taps in the same order.
+    const size_t padded = static_cast<size_t>(ncols) + 2 * radius;
+    const size_t phase = (padded + step - 1) / step;
+    Room(rows, static_cast<size_t>(oc) * nrows + phase * step);
+    float* ph = rows.data() + static_cast<size_t>(oc) * nrows;
     for (int y = 0; y < nrows; y++)
     {
         const Pixel* line = src + static_cast<size_t>(y) * ncols;
-        float* o = rows.data() + static_cast<size_t>(y) * oc;
-        for (int xo = 0; xo < oc; xo++)
+        if (step == 1)
         {
-            const int x = xo * step;
-            float s = 0.0f;
-            if (x - radius >= 0 && x + radius < ncols)
-                for (int i = -radius; i <= radius; i++)
-                    s += k[i + radius] * static_cast<float>(line[x + i]);
+            std::fill(ph, ph + radius, static_cast<float>(line[0]));
+            for (int x = 0; x < ncols; x++)
+                ph[radius + x] = static_cast<float>(line[x]);
+            std::fill(ph + radius + ncols, ph + padded, static_cast<float>(line[ncols - 1]));
+        }
+        else
+            for (int r = 0; r < step; r++)
+            {
+                float* to = ph + static_cast<size_t>(r) * phase;
+                for (int j = r, m = 0; j < static_cast<int>(padded); j += step, m++)
+                    to[m] = static_cast<float>(line[std::clamp(j - radius, 0, ncols - 1)]);
+            }
+        float* o = rows.data() + static_cast<size_t>(y) * oc;
+        for (int i = 0; i <= 2 * radius; i++)
+        {
+            const float w = k[i];
+            const float* p = ph + static_cast<size_t>(i % step) * phase + i / step;
+            if (i == 0)
+                for (int x = 0; x < oc; x++)
+                    o[x] = 0.0f + w * p[x];
             else
-                for (int i = -radius; i <= radius; i++)
-                    s += k[i + radius] * static_cast<float>(line[std::clamp(x + i, 0, ncols - 1)]);
-            o[xo] = s;
+                for (int x = 0; x < oc; x++)
+                    o[x] += w * p[x];
         }
     }
     // Vertical pass at the kept rows.
@@ -61,14 +89,17 @@ void SmoothSubsample(const Pixel* src, int ncols, int nrows, float sigma, int st
     {
         const int y = yo * step;
         float* o = out.data.data() + static_cast<size_t>(yo) * oc;
-        std::fill(o, o + oc, 0.0f);
         for (int i = -radius; i <= radius; i++)
         {
             const float w = k[i + radius];
             const float* r =
                 rows.data() + static_cast<size_t>(std::clamp(y + i, 0, nrows - 1)) * oc;
-            for (int x = 0; x < oc; x++)
-                o[x] += w * r[x];
+            if (i == -radius)
+                for (int x = 0; x < oc; x++)
+                    o[x] = 0.0f + w * r[x];
+            else
+                for (int x = 0; x < oc; x++)
+                    o[x] += w * r[x];
         }
     }
 }
@@ -80,17 +111,22 @@ void Gradients(const zeKLTImage& img, zeKLTImage& gx, zeKLTImage& gy)
     const int h = img.nrows;
     gx.Resize(w, h);
     gy.Resize(w, h);
-    std::fill(gx.data.begin(), gx.data.end(), 0.0f);
-    std::fill(gy.data.begin(), gy.data.end(), 0.0f);
+    const size_t W = static_cast<size_t>(w);
+    for (zeKLTImage* g : {&gx, &gy})
+    {
+        std::fill(g->data.begin(), g->data.begin() + W, 0.0f);
+        std::fill(g->data.end() - W, g->data.end(), 0.0f);
+    }
     for (int y = 1; y < h - 1; y++)
     {
-        const float* p = img.data.data() + static_cast<size_t>(y) * w;
-        float* ox = gx.data.data() + static_cast<size_t>(y) * w;
-        float* oy = gy.data.data() + static_cast<size_t>(y) * w;
+        const float* p = img.data.data() + y * W;
+        float* ox = gx.data.data() + y * W;
+        float* oy = gy.data.data() + y * W;
+        ox[0] = oy[0] = ox[w - 1] = oy[w - 1] = 0.0f;
         for (int x = 1; x < w - 1; x++)
         {
             ox[x] = 0.5f * (p[x + 1] - p[x - 1]);
-            oy[x] = 0.5f * (p[x + w] - p[x - w]);
+            oy[x] = 0.5f * (p[x + W] - p[x - W]);
         }
     }
 }
@@ -146,48 +182,68 @@ bool Matches(const zeKLTPyramid& pyr, const zeKLTTrackingContext& tc, int ncols,
            pyr.subsampling == Subsampling(tc) && pyr.Levels() == UsableLevels(tc, ncols, nrows);
 }
 
-// Bilinear sample; the caller keeps (x, y) at least one pixel inside.
-inline float Sample(const zeKLTImage& img, float x, float y)
-{
-    const int xi = static_cast<int>(x);
-    const int yi = static_cast<int>(y);
-    const float ax = x - xi;
-    const float ay = y - yi;
-    const float* p = img.data.data() + static_cast<size_t>(yi) * img.ncols + xi;
-    return (1 - ax) * (1 - ay) * p[0] + ax * (1 - ay) * p[1] + (1 - ax) * ay * p[img.ncols] +
-           ax * ay * p[img.ncols + 1];
-}
-
-// The windows of a feature in both images with the summed gradients.
+// The windows of a feature in both images with the summed gradients, and
+// the first image's gradients alone.
 struct Window
 {
-    std::vector<float> i1, i2, gx, gy;
+    std::vector<float> i1, i2, gx, gy, gx1, gy1;
+    std::vector<int> col;
+    std::vector<float> ax;
 };
 
-void ReadWindow(const zeKLTPyramid& p1, const zeKLTPyramid& p2, int level, float x1, float y1,
-                float x2, float y2, int hw, int hh, bool evenLight, Window& w)
+// Bilinear samples of N images of one size at the (2 hw + 1) x (2 hh + 1)
+// pixels around (x, y), row after row, into out[m] for image m; the caller
+// keeps the window at least one pixel inside.
+template <size_t N>
+void SampleWindow(const zeKLTImage* const (&img)[N], float x, float y, int hw, int hh,
+                  std::vector<float>* const (&out)[N], Window& w)
 {
-    const size_t n = static_cast<size_t>(2 * hw + 1) * (2 * hh + 1);
-    w.i1.resize(n);
-    w.i2.resize(n);
-    w.gx.resize(n);
-    w.gy.resize(n);
+    const int ncols = img[0]->ncols;
+    const int cols = 2 * hw + 1;
+    const size_t n = static_cast<size_t>(cols) * (2 * hh + 1);
+    for (std::vector<float>* o : out)
+        o->resize(n);
+    w.col.resize(cols);
+    w.ax.resize(cols);
+    for (int i = -hw; i <= hw; i++)
+    {
+        const float xx = x + i;
+        w.col[i + hw] = static_cast<int>(xx);
+        w.ax[i + hw] = xx - w.col[i + hw];
+    }
     size_t k = 0;
     for (int j = -hh; j <= hh; j++)
-        for (int i = -hw; i <= hw; i++, k++)
+    {
+        const float yy = y + j;
+        const int yi = static_cast<int>(yy);
+        const float ay = yy - yi;
+        const size_t row = static_cast<size_t>(yi) * ncols;
+        for (int c = 0; c < cols; c++, k++)
         {
-            w.i1[k] = Sample(p1.img[level], x1 + i, y1 + j);
-            w.i2[k] = Sample(p2.img[level], x2 + i, y2 + j);
-            w.gx[k] = Sample(p1.gradx[level], x1 + i, y1 + j);
-            w.gy[k] = Sample(p1.grady[level], x1 + i, y1 + j);
-            const float gx2 = Sample(p2.gradx[level], x2 + i, y2 + j);
-            const float gy2 = Sample(p2.grady[level], x2 + i, y2 + j);
-            w.gx[k] = 0.5f * (w.gx[k] + gx2);
-            w.gy[k] = 0.5f * (w.gy[k] + gy2);
+            const float ax = w.ax[c];
+            const float w00 = (1 - ax) * (1 - ay), w10 = ax * (1 - ay);
+            const float w01 = (1 - ax) * ay, w11 = ax * ay;
+            const size_t at = row + w.col[c];
+            for (size_t m = 0; m < N; m++)
+            {
+                const float* p = img[m]->data.data() + at;
+                (*out[m])[k] = w00 * p[0] + w10 * p[1] + w01 * p[ncols] + w11 * p[ncols + 1];
+            }
         }
-    if (!evenLight)
-        return;
-    // Gain and bias of the second window brought to the first's.
+    }
+}
+
+// The first image's window at level `level`, kept through the iterations.
+void ReadFirst(const zeKLTPyramid& p1, int level, float x1, float y1, int hw, int hh, Window& w)
+{
+    SampleWindow<3>({&p1.img[level], &p1.gradx[level], &p1.grady[level]}, x1, y1, hw, hh,
+                    {&w.i1, &w.gx1, &w.gy1}, w);
+}
+
+// Gain and bias of the second window brought to the first's.
+void EvenLight(Window& w)
+{
+    const size_t n = w.i1.size();
     double m1 = 0, m2 = 0, s1 = 0, s2 = 0;
     for (size_t q = 0; q < n; q++)
     {
@@ -204,6 +260,22 @@ void ReadWindow(const zeKLTPyramid& p1, const zeKLTPyramid& p2, int level, float
     const float gain = s2 > 1e-6 ? static_cast<float>(std::sqrt(s1 / s2)) : 1.0f;
     for (size_t q = 0; q < n; q++)
         w.i2[q] = static_cast<float>((w.i2[q] - m2) * gain + m1);
+}
+
+// The second image's window at (x2, y2) and the gradients of both summed;
+// the first's window was read by ReadFirst.
+void ReadSecond(const zeKLTPyramid& p2, int level, float x2, float y2, int hw, int hh,
+                bool evenLight, Window& w)
+{
+    SampleWindow<3>({&p2.img[level], &p2.gradx[level], &p2.grady[level]}, x2, y2, hw, hh,
+                    {&w.i2, &w.gx, &w.gy}, w);
+    for (size_t q = 0; q < w.gx.size(); q++)
+    {
+        w.gx[q] = 0.5f * (w.gx1[q] + w.gx[q]);
+        w.gy[q] = 0.5f * (w.gy1[q] + w.gy[q]);
+    }
+    if (evenLight)
+        EvenLight(w);
 }
 
 bool Inside(const zeKLTImage& img, float x, float y, int hw, int hh)
@@ -232,13 +304,14 @@ int TrackOne(const zeKLTTrackingContext& tc, const zeKLTPyramid& p1, const zeKLT
         const float y1 = y / scale;
         if (!Inside(p1.img[l], x1, y1, hw, hh))
             return KLT_OOB;
+        ReadFirst(p1, l, x1, y1, hw, hh, w);
         int it = 0;
         bool converged = false;
         for (; it < std::max(1, tc.max_iterations); it++)
         {
             if (!Inside(p2.img[l], x2, y2, hw, hh))
                 return KLT_OOB;
-            ReadWindow(p1, p2, l, x1, y1, x2, y2, hw, hh, tc.lighting_insensitive != 0, w);
+            ReadSecond(p2, l, x2, y2, hw, hh, tc.lighting_insensitive != 0, w);
             double gxx = 0, gxy = 0, gyy = 0, ex = 0, ey = 0;
             for (size_t q = 0; q < w.i1.size(); q++)
             {
@@ -278,7 +351,11 @@ int TrackOne(const zeKLTTrackingContext& tc, const zeKLTPyramid& p1, const zeKLT
     if (x2 < tc.borderx || y2 < tc.bordery || x2 > base.ncols - 1 - tc.borderx ||
         y2 > base.nrows - 1 - tc.bordery)
         return KLT_OOB;
-    ReadWindow(p1, p2, 0, x, y, x2, y2, hw, hh, tc.lighting_insensitive != 0, w);
+    // Only the images are compared.
+    SampleWindow<1>({&p1.img[0]}, x, y, hw, hh, {&w.i1}, w);
+    SampleWindow<1>({&p2.img[0]}, x2, y2, hw, hh, {&w.i2}, w);
+    if (tc.lighting_insensitive != 0)
+        EvenLight(w);
     double residue = 0;
     for (size_t q = 0; q < w.i1.size(); q++)
         residue += std::fabs(w.i1[q] - w.i2[q]);
@@ -298,43 +375,122 @@ struct Candidate
     int x, y;
 };
 
-// Box sums over the window, in place: a row pass, then a column pass that
-// walks the rows with one running sum per column.
-void BoxSum(std::vector<float>& v, int w, int h, int hw, int hh, std::vector<float>& line)
+// The smaller eigenvalue of the gradient matrix summed over the window
+// around every pixel inside [x0, x1] x [y0, y1]; 0 elsewhere.
+//
+// The window sums are made row by row as differences of running sums along
+// the row, then down the columns with one running sum per column that adds
+// the row entering the window before taking away the row leaving it. Only
+// the rows the column sums still need are kept, in a ring.
+void Eigenvalues(const zeKLTImage& gradx, const zeKLTImage& grady, int hw, int hh, int x0, int y0,
+                 int x1, int y1, zeKLTScratch& s)
 {
-    line.resize(static_cast<size_t>(w) + 1);
-    for (int y = 0; y < h; y++)
+    const int w = gradx.ncols;
+    const int h = gradx.nrows;
+    const size_t W = static_cast<size_t>(w);
+    const int ring = 2 * hh + 2;
+    // Per ring slot three rows (xx, xy, yy) of window sums, then the running
+    // sums along one row.
+    Room(s.rows, 3 * W * ring + 3 * (W + 1));
+    s.sums.assign(3 * W, 0.0f);
+    s.eig.resize(W * h);
+    float* run = s.rows.data() + 3 * W * ring;
+    float* rxx = run;
+    float* rxy = run + (W + 1);
+    float* ryy = run + 2 * (W + 1);
+    float* axx = s.sums.data();
+    float* axy = axx + W;
+    float* ayy = axy + W;
+    auto slot = [&](int r) { return s.rows.data() + 3 * W * static_cast<size_t>(r % ring); };
+    // Row r's window sums into its slot.
+    auto rowSums = [&](int r)
     {
-        float* r = v.data() + static_cast<size_t>(y) * w;
-        line[0] = 0;
+        const float* gx = gradx.data.data() + static_cast<size_t>(r) * W;
+        const float* gy = grady.data.data() + static_cast<size_t>(r) * W;
+        float sxx = 0.0f, sxy = 0.0f, syy = 0.0f;
+        rxx[0] = rxy[0] = ryy[0] = 0.0f;
         for (int x = 0; x < w; x++)
-            line[x + 1] = line[x] + r[x];
-        for (int x = 0; x < w; x++)
-            r[x] = line[std::min(w, x + hw + 1)] - line[std::max(0, x - hw)];
+        {
+            const float a = gx[x] * gx[x];
+            const float b = gx[x] * gy[x];
+            const float c = gy[x] * gy[x];
+            sxx += a;
+            sxy += b;
+            syy += c;
+            rxx[x + 1] = sxx;
+            rxy[x + 1] = sxy;
+            ryy[x + 1] = syy;
+        }
+        float* oxx = slot(r);
+        float* oxy = oxx + W;
+        float* oyy = oxy + W;
+        auto edge = [&](int x)
+        {
+            const int hi = std::min(w, x + hw + 1);
+            const int lo = std::max(0, x - hw);
+            oxx[x] = rxx[hi] - rxx[lo];
+            oxy[x] = rxy[hi] - rxy[lo];
+            oyy[x] = ryy[hi] - ryy[lo];
+        };
+        const int mid0 = std::min(w, hw);
+        const int mid1 = std::max(mid0, w - hw - 1);
+        for (int x = 0; x < mid0; x++)
+            edge(x);
+        for (int x = mid0; x < mid1; x++)
+        {
+            oxx[x] = rxx[x + hw + 1] - rxx[x - hw];
+            oxy[x] = rxy[x + hw + 1] - rxy[x - hw];
+            oyy[x] = ryy[x + hw + 1] - ryy[x - hw];
+        }
+        for (int x = mid1; x < w; x++)
+            edge(x);
+    };
+    auto add = [&](int r)
+    {
+        const float* in = slot(r);
+        for (size_t x = 0; x < 3 * W; x++)
+            axx[x] += in[x];
+    };
+    for (int r = 0; r < std::min(h, hh); r++)
+    {
+        rowSums(r);
+        add(r);
     }
-    // Rows y - hh .. y + hh; the input rows still needed are kept aside.
-    std::vector<float> acc(w, 0.0f);
-    std::vector<float> rows(static_cast<size_t>(w) * h);
-    std::copy(v.begin(), v.end(), rows.begin());
-    for (int y = 0; y < std::min(h, hh); y++)
-        for (int x = 0; x < w; x++)
-            acc[x] += rows[static_cast<size_t>(y) * w + x];
     for (int y = 0; y < h; y++)
     {
         if (y + hh < h)
         {
-            const float* in = rows.data() + static_cast<size_t>(y + hh) * w;
-            for (int x = 0; x < w; x++)
-                acc[x] += in[x];
+            rowSums(y + hh);
+            add(y + hh);
         }
         if (y - hh - 1 >= 0)
         {
-            const float* out = rows.data() + static_cast<size_t>(y - hh - 1) * w;
-            for (int x = 0; x < w; x++)
-                acc[x] -= out[x];
+            const float* out = slot(y - hh - 1);
+            for (size_t x = 0; x < 3 * W; x++)
+                axx[x] -= out[x];
         }
-        std::copy(acc.begin(), acc.end(), v.begin() + static_cast<size_t>(y) * w);
+        float* e = s.eig.data() + static_cast<size_t>(y) * W;
+        if (y < y0 || y > y1 || x0 > x1)
+        {
+            std::fill(e, e + w, 0.0f);
+            continue;
+        }
+        std::fill(e, e + x0, 0.0f);
+        for (int x = x0; x <= x1; x++)
+        {
+            const float a = axx[x], b = axy[x], c = ayy[x];
+            e[x] = 0.5f * (a + c - std::sqrt((a - c) * (a - c) + 4.0f * b * b));
+        }
+        std::fill(e + x1 + 1, e + w, 0.0f);
     }
+}
+
+// Candidates come out strongest first, ties in reading order.
+bool Weaker(const Candidate& a, const Candidate& b)
+{
+    if (a.value != b.value)
+        return a.value < b.value;
+    return a.y != b.y ? a.y > b.y : a.x > b.x;
 }
 
 // Fills the entries of the list that `fill` allows with the strongest
@@ -346,13 +502,12 @@ void Select(zeKLTTrackingContext& tc, const KLT_PixelType* img, int ncols, int n
 {
     if (img == nullptr || ncols <= 0 || nrows <= 0)
         return;
+    zeKLTScratch& s = tc.scratch;
     const int hw = WindowHalf(tc.window_width);
     const int hh = WindowHalf(tc.window_height);
     const size_t n = static_cast<size_t>(ncols) * nrows;
-    zeKLTImage smooth, ownX, ownY;
-    const zeKLTImage* gx = &ownX;
-    const zeKLTImage* gy = &ownY;
-    std::vector<float> rows;
+    const zeKLTImage* gx = &s.gradx;
+    const zeKLTImage* gy = &s.grady;
     // The image just tracked to already has its gradients in the kept
     // pyramid.
     const zeKLTPyramid* last = tc.pyramid_last.get();
@@ -366,68 +521,51 @@ void Select(zeKLTTrackingContext& tc, const KLT_PixelType* img, int ncols, int n
     else
     {
         if (tc.smoothBeforeSelecting != 0)
-            SmoothSubsample(img, ncols, nrows, tc.grad_sigma, 1, smooth, rows);
+            SmoothSubsample(img, ncols, nrows, tc.grad_sigma, 1, s.smooth, s.rows);
         else
         {
-            smooth.Resize(ncols, nrows);
-            std::copy(img, img + n, smooth.data.begin());
+            s.smooth.Resize(ncols, nrows);
+            std::copy(img, img + n, s.smooth.data.begin());
         }
-        Gradients(smooth, ownX, ownY);
+        Gradients(s.smooth, s.gradx, s.grady);
     }
-    std::vector<float> xx(n), xy(n), yy(n);
-    for (size_t i = 0; i < n; i++)
-    {
-        xx[i] = gx->data[i] * gx->data[i];
-        xy[i] = gx->data[i] * gy->data[i];
-        yy[i] = gy->data[i] * gy->data[i];
-    }
-    BoxSum(xx, ncols, nrows, hw, hh, rows);
-    BoxSum(xy, ncols, nrows, hw, hh, rows);
-    BoxSum(yy, ncols, nrows, hw, hh, rows);
-    std::vector<float>& eig = tc.scratch;
-    eig.assign(n, 0.0f);
     const int x0 = std::max(tc.borderx, hw + 1);
     const int y0 = std::max(tc.bordery, hh + 1);
     const int x1 = ncols - 1 - x0;
     const int y1 = nrows - 1 - y0;
-    for (int y = y0; y <= y1; y++)
-        for (int x = x0; x <= x1; x++)
-        {
-            const size_t i = static_cast<size_t>(y) * ncols + x;
-            const float a = xx[i], b = xy[i], c = yy[i];
-            eig[i] = 0.5f * (a + c - std::sqrt((a - c) * (a - c) + 4.0f * b * b));
-        }
+    Eigenvalues(*gx, *gy, hw, hh, x0, y0, x1, y1, s);
+    const std::vector<float>& eig = s.eig;
     // Local maxima of at least min_eigenvalue (and above 0), strongest first.
     const int step = std::max(1, tc.nSkippedPixels + 1);
     const float threshold = std::max(0.0f, static_cast<float>(tc.min_eigenvalue));
+    // A row's peaks are marked first, in a loop over the row without
+    // branches; ties go to the first in reading order.
     std::vector<Candidate> cands;
+    std::vector<int>& peak = s.peaks;
+    peak.resize(static_cast<size_t>(std::max(0, x1 - x0 + 1)));
     for (int y = y0; y <= y1; y += step)
-        for (int x = x0; x <= x1; x += step)
+    {
+        const float* e = eig.data() + static_cast<size_t>(y) * ncols + x0;
+        const float* up = e - ncols;
+        const float* down = e + ncols;
+        for (int x = 0; x <= x1 - x0; x++)
         {
-            const size_t i = static_cast<size_t>(y) * ncols + x;
-            const float v = eig[i];
-            if (v <= 0.0f || v < threshold)
-                continue;
-            bool peak = true;
-            for (int dy = -1; dy <= 1 && peak; dy++)
-                for (int dx = -1; dx <= 1; dx++)
-                {
-                    const float o = eig[i + static_cast<long>(dy) * ncols + dx];
-                    // Ties go to the first in reading order.
-                    if (o > v || (o == v && (dy < 0 || (dy == 0 && dx < 0))))
-                    {
-                        peak = false;
-                        break;
-                    }
-                }
-            if (peak)
-                cands.push_back({v, x, y});
+            const float v = e[x];
+            peak[x] = !(v <= 0.0f) & !(v < threshold) & !(up[x - 1] >= v) & !(up[x] >= v) &
+                      !(up[x + 1] >= v) & !(e[x - 1] >= v) & !(e[x + 1] > v) & !(down[x - 1] > v) &
+                      !(down[x] > v) & !(down[x + 1] > v);
         }
-    std::stable_sort(cands.begin(), cands.end(),
-                     [](const Candidate& a, const Candidate& b) { return a.value > b.value; });
+        for (int x = 0; x <= x1 - x0; x += step)
+            if (peak[x])
+                cands.push_back({e[x], x0 + x, y});
+    }
+    // Only as many as the entries to fill (and those too near kept features)
+    // are taken out of the heap.
+    std::make_heap(cands.begin(), cands.end(), Weaker);
     // Taken places: a disc of radius mindist around every feature.
     const int r = std::max(0, tc.mindist - 1);
-    std::vector<unsigned char> taken(n, 0);
+    std::vector<unsigned char>& taken = s.taken;
+    taken.assign(n, 0);
     auto mark = [&](int cx, int cy)
     {
         for (int y = std::max(0, cy - r); y <= std::min(nrows - 1, cy + r); y++)
@@ -438,25 +576,26 @@ void Select(zeKLTTrackingContext& tc, const KLT_PixelType* img, int ncols, int n
     for (const zeKLTFeature& f : fl.feature)
         if (keep(f) && f.x >= 0 && f.y >= 0)
             mark(static_cast<int>(f.x + 0.5f), static_cast<int>(f.y + 0.5f));
-    size_t c = 0;
+    auto end = cands.end();
     for (zeKLTFeature& f : fl.feature)
     {
         if (!fill(f))
             continue;
-        while (c < cands.size() && taken[static_cast<size_t>(cands[c].y) * ncols + cands[c].x])
-            c++;
-        if (c == cands.size())
+        while (end != cands.begin() &&
+               taken[static_cast<size_t>(cands.front().y) * ncols + cands.front().x])
+            std::pop_heap(cands.begin(), end--, Weaker);
+        if (end == cands.begin())
         {
             if (reset)
                 f = {-1.0f, -1.0f, KLT_NOT_FOUND};
             continue;
         }
-        f.x = static_cast<float>(cands[c].x);
-        f.y = static_cast<float>(cands[c].y);
-        f.val = cands[c].value >= static_cast<float>(INT_MAX) ? INT_MAX
-                                                              : static_cast<int>(cands[c].value);
-        mark(cands[c].x, cands[c].y);
-        c++;
+        const Candidate c = cands.front();
+        std::pop_heap(cands.begin(), end--, Weaker);
+        f.x = static_cast<float>(c.x);
+        f.y = static_cast<float>(c.y);
+        f.val = c.value >= static_cast<float>(INT_MAX) ? INT_MAX : static_cast<int>(c.value);
+        mark(c.x, c.y);
     }
 }
 
@@ -587,7 +726,27 @@ void KLTTrackFeatures(KLT_TrackingContext tc, const KLT_PixelType* img1, const K
 {
     if (tc == nullptr || fl == nullptr || img2 == nullptr || ncols <= 0 || nrows <= 0)
         return;
-    std::vector<float> scratch;
+    zeKLTScratch& s = tc->scratch;
+    // A pyramid to build into: the one kept before when it is not used as
+    // the first image's, else a spare one, so that the levels' storage is
+    // reused.
+    auto storage = [&]()
+    {
+        std::unique_ptr<zeKLTPyramid> p = std::move(tc->pyramid_last);
+        for (std::unique_ptr<zeKLTPyramid>& spare : s.spare)
+            if (p == nullptr)
+                p = std::move(spare);
+        return p != nullptr ? std::move(p) : std::make_unique<zeKLTPyramid>();
+    };
+    auto park = [&](std::unique_ptr<zeKLTPyramid> p)
+    {
+        for (std::unique_ptr<zeKLTPyramid>& spare : s.spare)
+            if (spare == nullptr)
+            {
+                spare = std::move(p);
+                return;
+            }
+    };
     std::unique_ptr<zeKLTPyramid> first;
     if (tc->sequentialMode != 0 && tc->pyramid_last != nullptr &&
         Matches(*tc->pyramid_last, *tc, ncols, nrows))
@@ -596,14 +755,11 @@ void KLTTrackFeatures(KLT_TrackingContext tc, const KLT_PixelType* img1, const K
     {
         if (img1 == nullptr)
             return;
-        first = std::make_unique<zeKLTPyramid>();
-        BuildPyramid(*tc, img1, ncols, nrows, *first, scratch);
+        first = storage();
+        BuildPyramid(*tc, img1, ncols, nrows, *first, s.rows);
     }
-    // The second pyramid reuses the storage of the one kept before.
-    std::unique_ptr<zeKLTPyramid> second = std::move(tc->pyramid_last);
-    if (second == nullptr)
-        second = std::make_unique<zeKLTPyramid>();
-    BuildPyramid(*tc, img2, ncols, nrows, *second, scratch);
+    std::unique_ptr<zeKLTPyramid> second = storage();
+    BuildPyramid(*tc, img2, ncols, nrows, *second, s.rows);
 
     Window w;
     for (zeKLTFeature& f : fl->feature)
@@ -617,7 +773,10 @@ void KLTTrackFeatures(KLT_TrackingContext tc, const KLT_PixelType* img1, const K
         else
             f = {-1.0f, -1.0f, code};
     }
-    if (tc->sequentialMode != 0)
+    park(std::move(first));
+    if (tc->sequentialMode == 0)
+        park(std::move(second));
+    else
     {
         tc->pyramid_last = std::move(second);
         tc->last_image.assign(img2, img2 + static_cast<size_t>(ncols) * nrows);

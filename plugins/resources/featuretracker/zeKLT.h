@@ -12,8 +12,9 @@
 //   and a negative loss code once lost (its position is then (-1, -1)).
 //
 // Storage is bounded: a feature list never grows after it is made, a table is
-// one block of frames x features entries, and the pyramid of the last tracked
-// image that a sequential context keeps is rebuilt in place.
+// one block of frames x features entries, and a context keeps at most three
+// pyramids (the last tracked image's in sequential mode, two to build into)
+// and one frame's working storage, all rebuilt in place.
 //
 // Everything runs on the caller's thread; a context is not shared between
 // threads.
@@ -57,6 +58,18 @@ struct zeKLTPyramid
     int Levels() const { return static_cast<int>(img.size()); }
 };
 
+// Working storage of a context.
+struct zeKLTScratch
+{
+    std::vector<float> rows;                // convolution rows; window sums of rows
+    std::vector<float> sums;                // running column sums
+    std::vector<float> eig;                 // the smaller eigenvalue per pixel
+    std::vector<unsigned char> taken;       // places too near a feature
+    std::vector<int> peaks;                 // local maxima along a row
+    zeKLTImage smooth, gradx, grady;        // of an image selected on untracked
+    std::unique_ptr<zeKLTPyramid> spare[2]; // pyramids to build into
+};
+
 struct zeKLTTrackingContext
 {
     int mindist;               // pixels between selected features
@@ -82,8 +95,9 @@ struct zeKLTTrackingContext
     std::unique_ptr<zeKLTPyramid> pyramid_last;
     // The image that pyramid belongs to.
     std::vector<unsigned char> last_image;
-    // Scratch storage of selection, kept between calls.
-    std::vector<float> scratch;
+    // Scratch storage of selection and tracking, kept between calls so that
+    // a frame of a settled size allocates nothing.
+    zeKLTScratch scratch;
 };
 
 struct zeKLTFeature
