@@ -111,6 +111,32 @@ void SendClose(SDL_Window* window)
     XFlush(display);
 }
 
+// Presses and releases the key on the window alone. The tests share one X
+// server: a key faked through the server's keyboard would go to whichever
+// window has the focus, maybe another test's.
+void SendKey(SDL_Window* window, KeySym keysym)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_EQ(SDL_GetWindowWMInfo(window, &info), SDL_TRUE);
+    Display* display = info.info.x11.display;
+    for (int type : {KeyPress, KeyRelease})
+    {
+        XEvent event{};
+        event.xkey.type = type;
+        event.xkey.display = display;
+        event.xkey.window = info.info.x11.window;
+        event.xkey.root = DefaultRootWindow(display);
+        event.xkey.subwindow = None;
+        event.xkey.time = CurrentTime;
+        event.xkey.same_screen = True;
+        event.xkey.keycode = XKeysymToKeycode(display, keysym);
+        XSendEvent(display, info.info.x11.window, True,
+                   type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
+    }
+    XFlush(display);
+}
+
 class PlayerWindows : public testing::Test
 {
 protected:
@@ -240,14 +266,12 @@ TEST_F(PlayerWindows, EscapeCyclesTheFourScreenModesBackToWindowed)
 {
     Start();
     zePlayerState& p = zePlayer();
-    const unsigned long output = XWindowOf(p.output_window);
-    ASSERT_NE(output, 0u);
+    ASSERT_NE(XWindowOf(p.output_window), 0u);
     EXPECT_EQ(FramesUntil({40, 40, 640, 480}), (Geometry{40, 40, 640, 480}));
 
-    const std::string key = "xdotool key --window " + std::to_string(output) + " Escape";
     auto press = [&](int expectedMode)
     {
-        ASSERT_EQ(std::system(key.c_str()), 0);
+        SendKey(p.output_window, XK_Escape);
         FramesUntil([&] { return p.screen_mode == expectedMode; });
         ASSERT_EQ(p.screen_mode, expectedMode);
     };
