@@ -15,6 +15,7 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xcomposite.h>
 
 #include "console/zeConsole.h"
 #include "objects/zeEvent.h"
@@ -72,6 +73,19 @@ unsigned long XWindowOf(SDL_Window* window)
     if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE)
         return 0;
     return static_cast<unsigned long>(info.info.x11.window);
+}
+
+// Has the X server keep the window's contents to itself. The tests share one
+// screen where every test's windows overlap; without this, the pixels of a
+// window read back are those of whichever window lies on top.
+void KeepContents(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_EQ(SDL_GetWindowWMInfo(window, &info), SDL_TRUE);
+    XCompositeRedirectWindow(info.info.x11.display, info.info.x11.window,
+                             CompositeRedirectAutomatic);
+    XSync(info.info.x11.display, False);
 }
 
 // The pixel at the window's centre as the X server holds it.
@@ -367,6 +381,8 @@ TEST_F(PlayerWindows, PresentationStartShowsTheOutputInThePreview)
     EXPECT_EQ(FramesUntil({0, 0, 640, 480}), (Geometry{0, 0, 640, 480}));
 
     // Whatever the output holds is copied into the preview each frame.
+    KeepContents(p.preview_window);
+    KeepContents(p.output_window);
     unsigned long preview = 0;
     unsigned long output = 0;
     WaitUntil(
