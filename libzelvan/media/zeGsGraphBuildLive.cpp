@@ -358,6 +358,11 @@ bool zeGsGraph::BuildLiveWebcamGraph(zeBucketsPool* pool, zeCaptureDevice& devic
             gst_app_sink_set_wait_on_eos(appsink, FALSE);
             gst_app_sink_set_max_buffers(appsink, 1);
             g_signal_connect(m_pFakeSink, "new-sample", G_CALLBACK(appsink_new_sample), this);
+            // The pipeline has been playing since before the handler: the
+            // frames that reached the sink meanwhile wait in it, with no
+            // signal to come for them (a short stream may have ended).
+            while (GstSample* held = gst_app_sink_try_pull_sample(appsink, 0))
+                QueueSample(held, m_VideoFormat);
         }
         gst_sample_unref(sample);
     }

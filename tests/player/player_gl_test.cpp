@@ -15,6 +15,7 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xcomposite.h>
 
 #include "console/zeConsole.h"
 #include "objects/zeEvent.h"
@@ -74,6 +75,19 @@ unsigned long XWindowOf(SDL_Window* window)
     return static_cast<unsigned long>(info.info.x11.window);
 }
 
+// Has the X server keep the window's contents to itself. The tests share one
+// screen where every test's windows overlap; without this, the pixels of a
+// window read back are those of whichever window lies on top.
+void KeepContents(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_EQ(SDL_GetWindowWMInfo(window, &info), SDL_TRUE);
+    XCompositeRedirectWindow(info.info.x11.display, info.info.x11.window,
+                             CompositeRedirectAutomatic);
+    XSync(info.info.x11.display, False);
+}
+
 // The pixel at the window's centre as the X server holds it.
 unsigned long CentrePixel(SDL_Window* window)
 {
@@ -108,6 +122,32 @@ void SendClose(SDL_Window* window)
     event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(display, info.info.x11.window, False, NoEventMask, &event);
+    XFlush(display);
+}
+
+// Presses and releases the key on the window alone. The tests share one X
+// server: a key faked through the server's keyboard would go to whichever
+// window has the focus, maybe another test's.
+void SendKey(SDL_Window* window, KeySym keysym)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_EQ(SDL_GetWindowWMInfo(window, &info), SDL_TRUE);
+    Display* display = info.info.x11.display;
+    for (int type : {KeyPress, KeyRelease})
+    {
+        XEvent event{};
+        event.xkey.type = type;
+        event.xkey.display = display;
+        event.xkey.window = info.info.x11.window;
+        event.xkey.root = DefaultRootWindow(display);
+        event.xkey.subwindow = None;
+        event.xkey.time = CurrentTime;
+        event.xkey.same_screen = True;
+        event.xkey.keycode = XKeysymToKeycode(display, keysym);
+        XSendEvent(display, info.info.x11.window, True,
+                   type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
+    }
     XFlush(display);
 }
 
@@ -240,14 +280,12 @@ TEST_F(PlayerWindows, EscapeCyclesTheFourScreenModesBackToWindowed)
 {
     Start();
     zePlayerState& p = zePlayer();
-    const unsigned long output = XWindowOf(p.output_window);
-    ASSERT_NE(output, 0u);
+    ASSERT_NE(XWindowOf(p.output_window), 0u);
     EXPECT_EQ(FramesUntil({40, 40, 640, 480}), (Geometry{40, 40, 640, 480}));
 
-    const std::string key = "xdotool key --window " + std::to_string(output) + " Escape";
     auto press = [&](int expectedMode)
     {
-        ASSERT_EQ(std::system(key.c_str()), 0);
+        SendKey(p.output_window, XK_Escape);
         FramesUntil([&] { return p.screen_mode == expectedMode; });
         ASSERT_EQ(p.screen_mode, expectedMode);
     };
@@ -343,6 +381,8 @@ TEST_F(PlayerWindows, PresentationStartShowsTheOutputInThePreview)
     EXPECT_EQ(FramesUntil({0, 0, 640, 480}), (Geometry{0, 0, 640, 480}));
 
     // Whatever the output holds is copied into the preview each frame.
+    KeepContents(p.preview_window);
+    KeepContents(p.output_window);
     unsigned long preview = 0;
     unsigned long output = 0;
     WaitUntil(
