@@ -226,6 +226,16 @@ public:
     virtual void SetMaxFeatures(int n);
     virtual int GetMaxFeatures();
 
+    // The frame statistics from the features just stored: count is the
+    // number of valid features, sum their summed position, sumSpeed,
+    // sumAcceleration and sumTorque their summed absolute motions, max and
+    // min their bounds. Sets the counts; resets the barycenter (with its
+    // motion and acceleration) and the bounds, and with at least one valid
+    // feature sets them, the averages, the variance and the circular
+    // position zones of the valid features. Returns count >= 1.
+    bool PublishFrame(int count, const zeVector2<float>& sum, float sumSpeed, float sumAcceleration,
+                      float sumTorque, const zeVector2<float>& max, const zeVector2<float>& min);
+
     // The current statistics go into the history at the history's clock.
     void Record();
     zeTrackerSystemHistory* GetHistory() { return &m_History; }

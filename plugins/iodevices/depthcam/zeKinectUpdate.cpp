@@ -274,44 +274,6 @@ void zeKinect::FillTrackingData(const unsigned char* rgba, int width, int height
             features->Add(f);
         }
 
-    const zeVector2<float> lastBarycenter = data->GetBarycenter();
-    const zeVector2<float> lastMotion = data->GetBarycenterMotion();
-    data->SetBarycenter(0.0f, 0.0f);
-    data->SetBarycenterMotion(0.0f, 0.0f);
-    data->SetBarycenterAcceleration(0.0f, 0.0f);
-    data->SetMax(0.0f, 0.0f);
-    data->SetMin(0.0f, 0.0f);
-    data->SetDeltaValidFeatures(data->GetValidFeatures() - n);
-    data->SetValidFeatures(n);
-    if (n < 1)
-        return;
-
-    const float count = static_cast<float>(n);
-    const float bx = sumX / count, by = sumY / count;
-    const float mx = bx - lastBarycenter.X(), my = by - lastBarycenter.Y();
-    data->SetBarycenter(bx, by);
-    data->SetBarycenterMotion(mx, my);
-    data->SetBarycenterAcceleration(mx - lastMotion.X(), my - lastMotion.Y());
-    data->SetAbsoluteSpeedAverage(speed / count);
-    data->SetAbsoluteAccelerationAverage(acceleration / count);
-    data->SetAbsoluteTorqueAverage(torque / count);
-    data->SetMax(maxX, maxY);
-    data->SetMin(minX, minY);
-
-    float vx = 0.0f, vy = 0.0f;
-    for (unsigned i = 0; i < features->Count(); i++)
-    {
-        const zeTrackerFeature* f = features->GetRef(static_cast<int>(i));
-        if (f->val < 0)
-            continue;
-        vx += zeMath<float>::Sqr(f->x - bx);
-        vy += zeMath<float>::Sqr(f->y - by);
-    }
-    data->SetVariance(vx / count, vy / count);
-    for (unsigned i = 0; i < features->Count(); i++)
-    {
-        const zeTrackerFeature* f = features->GetRef(static_cast<int>(i));
-        if (f->val >= 0)
-            data->SetPositionMatrixC(f->x, f->y, 1);
-    }
+    data->PublishFrame(n, zeVector2<float>(sumX, sumY), speed, acceleration, torque,
+                       zeVector2<float>(maxX, maxY), zeVector2<float>(minX, minY));
 }
