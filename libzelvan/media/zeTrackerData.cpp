@@ -105,6 +105,20 @@ void zeTrackerFeature::ClearPath()
     m_Path.Empty();
 }
 
+void zeTrackerFeature::UpdateMotion()
+{
+    pvx = vx;
+    pvy = vy;
+    pax = ax;
+    pay = ay;
+    vx = x - px;
+    vy = y - py;
+    ax = vx - pvx;
+    ay = vy - pvy;
+    tx = ax - pax;
+    ty = ay - pay;
+}
+
 void zeTrackerFeature::print()
 {
     std::printf("Pos:\t%10.5f,%10.5f\t(%7.2f,%7.2f)\n", tr_x, tr_y, x, y);

@@ -47,6 +47,11 @@ public:
                   float newy, float width, float height);
     // Empties the path, releasing its points.
     void ClearPath();
+    // The motion at the current position: velocity, acceleration and torque
+    // become the previous ones (pvx.., pax..) and are derived anew, velocity
+    // from (px, py) to (x, y), acceleration and torque as the changes of the
+    // velocity and the acceleration.
+    void UpdateMotion();
 
     zeTrackerFeatureArray m_SubFeatures;
     float x, y;

@@ -255,16 +255,7 @@ void zeKinect::FillTrackingData(const unsigned char* rgba, int width, int height
             minY = f->y < minY ? f->y : minY;
             data->SetPositionMatrix(f->x, f->y, 1);
             // A new feature has no motion yet: every difference is 0.
-            f->pvx = f->vx;
-            f->pvy = f->vy;
-            f->pax = f->ax;
-            f->pay = f->ay;
-            f->vx = f->x - f->px;
-            f->vy = f->y - f->py;
-            f->ax = f->vx - f->pvx;
-            f->ay = f->vy - f->pvy;
-            f->tx = f->ax - f->pax;
-            f->ty = f->ay - f->pay;
+            f->UpdateMotion();
             const zeVector2<float> v(f->vx, f->vy), a(f->ax, f->ay), t(f->tx, f->ty);
             speed += v.Length();
             acceleration += a.Length();

@@ -455,16 +455,7 @@ void zeFeatureTrackerSystem::NewData(zeVideoSample* sample)
             minY = std::min(minY, f->y);
             m_pData->SetPositionMatrix(f->x, f->y, 1);
 
-            f->pvx = f->vx;
-            f->pvy = f->vy;
-            f->pax = f->ax;
-            f->pay = f->ay;
-            f->vx = f->x - f->px;
-            f->vy = f->y - f->py;
-            f->ax = f->vx - f->pvx;
-            f->ay = f->vy - f->pvy;
-            f->tx = f->ax - f->pax;
-            f->ty = f->ay - f->pay;
+            f->UpdateMotion();
             const float speed = Length(f->vx, f->vy);
             const float acc = Length(f->ax, f->ay);
             sumSpeed += speed;
