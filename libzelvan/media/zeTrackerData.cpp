@@ -658,6 +658,14 @@ int zeTrackerSystemData::GetMotionMatrixC(int zone)
     return Read(m_pMotionMatrixC, m_nCircularZones, zone);
 }
 
+void zeTrackerSystemData::DeleteFeatures()
+{
+    zeTrackerFeatureArray* features = GetFeatures();
+    for (unsigned i = 0; i < features->Count(); i++)
+        delete features->GetRef(static_cast<int>(i));
+    features->Empty();
+}
+
 bool zeTrackerSystemData::PublishFrame(int count, const zeVector2<float>& sum, float sumSpeed,
                                        float sumAcceleration, float sumTorque,
                                        const zeVector2<float>& max, const zeVector2<float>& min)

@@ -177,6 +177,9 @@ public:
     // Null outside the list.
     virtual zeTrackerFeature* GetFeature(int i);
     virtual zeTrackerFeatureArray* GetFeatures();
+    // Deletes the features (they belong to the producer that calls this) and
+    // empties the list.
+    void DeleteFeatures();
     virtual zeVideoFormat& GetVideoFormat();
     virtual void SetBarycenter(float x, float y);
     virtual void SetBarycenterMotion(float x, float y);

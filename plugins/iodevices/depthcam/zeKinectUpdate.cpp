@@ -213,10 +213,7 @@ void zeKinect::PublishChanges()
 
 void zeKinect::ClearFeatures()
 {
-    zeTrackerFeatureArray* features = m_pTrackerSystemData->GetFeatures();
-    for (unsigned i = 0; i < features->Count(); i++)
-        delete features->GetRef(static_cast<int>(i));
-    features->Empty();
+    m_pTrackerSystemData->DeleteFeatures();
 }
 
 void zeKinect::FillTrackingData(const unsigned char* rgba, int width, int height)

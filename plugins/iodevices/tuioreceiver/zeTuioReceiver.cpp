@@ -112,10 +112,7 @@ void zeTuioReceiver::Update(zeEventList* events)
 
 void zeTuioReceiver::ClearFeatures()
 {
-    zeTrackerFeatureArray* features = m_pTrackerSystemData->GetFeatures();
-    for (unsigned i = 0; i < features->Count(); i++)
-        delete features->GetRef(static_cast<int>(i));
-    features->Empty();
+    m_pTrackerSystemData->DeleteFeatures();
 }
 
 void zeTuioReceiver::RebuildTrackingData()

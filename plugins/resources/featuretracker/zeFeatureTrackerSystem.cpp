@@ -201,10 +201,7 @@ void zeFeatureTrackerSystem::ClearFeatures()
 {
     if (m_pData == nullptr)
         return;
-    zeTrackerFeatureArray* features = m_pData->GetFeatures();
-    for (int i = 0; i < static_cast<int>(features->Count()); i++)
-        delete features->Get(i);
-    features->Empty();
+    m_pData->DeleteFeatures();
 }
 
 void zeFeatureTrackerSystem::Release()
