@@ -150,6 +150,19 @@ Rig* TheRig()
     return rig->ok() ? rig.get() : nullptr;
 }
 
+// The rig's effect for the benchmark's side (its argument), drawn by the
+// immediate drawer or not; nullptr, with the benchmark skipped, when there
+// is none.
+zeEffectBranchSwarm* StartedEffect(benchmark::State& state, bool immediate)
+{
+    Rig* rig = TheRig();
+    const int side = static_cast<int>(state.range(0));
+    zeEffectBranchSwarm* e = rig != nullptr ? rig->Effect(side, immediate) : nullptr;
+    if (e == nullptr)
+        state.SkipWithError("no GL context or the effect did not start");
+    return e;
+}
+
 // ---- Drawing -----------------------------------------------------------------------
 
 // The camera the effect's frame sets before its drawer: the perspective of
@@ -179,15 +192,11 @@ void Camera(bool push)
 
 void Drawer(benchmark::State& state, bool immediate)
 {
-    Rig* rig = TheRig();
-    const int side = static_cast<int>(state.range(0));
-    zeEffectBranchSwarm* e = rig != nullptr ? rig->Effect(side, immediate) : nullptr;
+    zeEffectBranchSwarm* e = StartedEffect(state, immediate);
     if (e == nullptr)
-    {
-        state.SkipWithError("no GL context or the effect did not start");
         return;
-    }
-    zeRenderManager* render = rig->Render();
+    const int side = static_cast<int>(state.range(0));
+    zeRenderManager* render = TheRig()->Render();
     for (auto _ : state)
     {
         render->BeginDrawEffect();
@@ -287,14 +296,10 @@ BENCHMARK(BM_GridFromOneVBO)
 // the time step, the script hook and the drawing settings.
 void BM_BranchSwarmStep(benchmark::State& state)
 {
-    Rig* rig = TheRig();
-    const int side = static_cast<int>(state.range(0));
-    zeEffectBranchSwarm* e = rig != nullptr ? rig->Effect(side, false) : nullptr;
+    zeEffectBranchSwarm* e = StartedEffect(state, false);
     if (e == nullptr)
-    {
-        state.SkipWithError("no GL context or the effect did not start");
         return;
-    }
+    const int side = static_cast<int>(state.range(0));
     for (auto _ : state)
     {
         e->UpdateParameters();
@@ -309,14 +314,10 @@ BENCHMARK(BM_BranchSwarmStep)->Arg(64)->Arg(256)->ArgName("side")->Unit(benchmar
 // step applies it), without read-backs or bookkeeping.
 void BM_NineFilterPasses(benchmark::State& state)
 {
-    Rig* rig = TheRig();
-    const int side = static_cast<int>(state.range(0));
-    zeEffectBranchSwarm* e = rig != nullptr ? rig->Effect(side, false) : nullptr;
+    zeEffectBranchSwarm* e = StartedEffect(state, false);
     if (e == nullptr)
-    {
-        state.SkipWithError("no GL context or the effect did not start");
         return;
-    }
+    const int side = static_cast<int>(state.range(0));
     zeTempo* tempo = &e->GetEffectState().tempo;
     for (auto _ : state)
     {

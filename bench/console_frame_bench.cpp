@@ -35,16 +35,7 @@ const int kHeight = 480;
 
 zetest::GLContext* Context()
 {
-    static std::unique_ptr<zetest::GLContext> context;
-    static bool made = false;
-    if (!made)
-    {
-        made = true;
-        context = std::make_unique<zetest::GLContext>(kWidth, kHeight);
-        if (!context->ok())
-            context.reset();
-    }
-    return context.get();
+    return zetest::SharedGLContext(kWidth, kHeight);
 }
 
 struct Project

@@ -31,16 +31,7 @@ const int kHeight = 600;
 
 zetest::GLContext* Context()
 {
-    static std::unique_ptr<zetest::GLContext> context;
-    static bool made = false;
-    if (!made)
-    {
-        made = true;
-        context = std::make_unique<zetest::GLContext>(kWidth, kHeight);
-        if (!context->ok())
-            context.reset();
-    }
-    return context.get();
+    return zetest::SharedGLContext(kWidth, kHeight);
 }
 
 void BM_ProjectFrame(benchmark::State& state)

@@ -2,6 +2,7 @@
 // items, values, parameters and whole files.
 #pragma once
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,16 @@ inline std::string SetParamValue(const std::string& text, const std::string& nam
     const size_t tagEnd = text.find('>', start) + 1;
     return text.substr(0, tagEnd) + "<VAL><D type=\"" + kind + "\">" + value + "</D></VAL>" +
            text.substr(end);
+}
+
+// The names of the configuration text's parameters, in the file's order.
+inline std::vector<std::string> ParamNames(const std::string& text)
+{
+    std::vector<std::string> names;
+    std::regex re("<PARAM name=\"([^\"]+)\"");
+    for (std::sregex_iterator it(text.begin(), text.end(), re), end; it != end; ++it)
+        names.push_back((*it)[1]);
+    return names;
 }
 
 } // namespace zetest

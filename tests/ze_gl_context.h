@@ -154,4 +154,20 @@ inline std::unique_ptr<GLContext> MakeGLContext(int width = 256, int height = 25
     return context;
 }
 
+// The program's one context, made at the first call with that size (later
+// sizes are ignored) and kept to the end; nullptr when there is none.
+inline GLContext* SharedGLContext(int width, int height)
+{
+    static std::unique_ptr<GLContext> context;
+    static bool made = false;
+    if (!made)
+    {
+        made = true;
+        context = std::make_unique<GLContext>(width, height);
+        if (!context->ok())
+            context.reset();
+    }
+    return context.get();
+}
+
 } // namespace zetest

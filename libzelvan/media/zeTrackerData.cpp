@@ -105,6 +105,20 @@ void zeTrackerFeature::ClearPath()
     m_Path.Empty();
 }
 
+void zeTrackerFeature::UpdateMotion()
+{
+    pvx = vx;
+    pvy = vy;
+    pax = ax;
+    pay = ay;
+    vx = x - px;
+    vy = y - py;
+    ax = vx - pvx;
+    ay = vy - pvy;
+    tx = ax - pax;
+    ty = ay - pay;
+}
+
 void zeTrackerFeature::print()
 {
     std::printf("Pos:\t%10.5f,%10.5f\t(%7.2f,%7.2f)\n", tr_x, tr_y, x, y);
@@ -642,6 +656,64 @@ int zeTrackerSystemData::GetMotionMatrixC(zeVector2<float> p)
 int zeTrackerSystemData::GetMotionMatrixC(int zone)
 {
     return Read(m_pMotionMatrixC, m_nCircularZones, zone);
+}
+
+void zeTrackerSystemData::DeleteFeatures()
+{
+    zeTrackerFeatureArray* features = GetFeatures();
+    for (unsigned i = 0; i < features->Count(); i++)
+        delete features->GetRef(static_cast<int>(i));
+    features->Empty();
+}
+
+bool zeTrackerSystemData::PublishFrame(int count, const zeVector2<float>& sum, float sumSpeed,
+                                       float sumAcceleration, float sumTorque,
+                                       const zeVector2<float>& max, const zeVector2<float>& min)
+{
+    const zeVector2<float> lastBarycenter = GetBarycenter();
+    const zeVector2<float> lastMotion = GetBarycenterMotion();
+    SetBarycenter(0.0f, 0.0f);
+    SetBarycenterMotion(0.0f, 0.0f);
+    SetBarycenterAcceleration(0.0f, 0.0f);
+    SetMax(0.0f, 0.0f);
+    SetMin(0.0f, 0.0f);
+    // Positive when features were lost.
+    SetDeltaValidFeatures(GetValidFeatures() - count);
+    SetValidFeatures(count);
+    if (count < 1)
+        return false;
+
+    const float n = static_cast<float>(count);
+    const float bx = sum.X() / n, by = sum.Y() / n;
+    const float mx = bx - lastBarycenter.X(), my = by - lastBarycenter.Y();
+    SetBarycenter(bx, by);
+    SetBarycenterMotion(mx, my);
+    SetBarycenterAcceleration(mx - lastMotion.X(), my - lastMotion.Y());
+    SetAbsoluteSpeedAverage(sumSpeed / n);
+    SetAbsoluteAccelerationAverage(sumAcceleration / n);
+    SetAbsoluteTorqueAverage(sumTorque / n);
+    SetMax(max.X(), max.Y());
+    SetMin(min.X(), min.Y());
+
+    zeTrackerFeatureArray* features = GetFeatures();
+    float vx = 0.0f, vy = 0.0f;
+    for (unsigned i = 0; i < features->Count(); i++)
+    {
+        const zeTrackerFeature* f = features->GetRef(static_cast<int>(i));
+        if (f->val < 0)
+            continue;
+        vx += (f->x - bx) * (f->x - bx);
+        vy += (f->y - by) * (f->y - by);
+    }
+    SetVariance(vx / n, vy / n);
+    // The circular zones are placed around the barycenter just stored.
+    for (unsigned i = 0; i < features->Count(); i++)
+    {
+        const zeTrackerFeature* f = features->GetRef(static_cast<int>(i));
+        if (f->val >= 0)
+            SetPositionMatrixC(f->x, f->y, 1);
+    }
+    return true;
 }
 
 void zeTrackerSystemData::ResetMatrix()

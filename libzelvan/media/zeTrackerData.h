@@ -47,6 +47,11 @@ public:
                   float newy, float width, float height);
     // Empties the path, releasing its points.
     void ClearPath();
+    // The motion at the current position: velocity, acceleration and torque
+    // become the previous ones (pvx.., pax..) and are derived anew, velocity
+    // from (px, py) to (x, y), acceleration and torque as the changes of the
+    // velocity and the acceleration.
+    void UpdateMotion();
 
     zeTrackerFeatureArray m_SubFeatures;
     float x, y;
@@ -172,6 +177,9 @@ public:
     // Null outside the list.
     virtual zeTrackerFeature* GetFeature(int i);
     virtual zeTrackerFeatureArray* GetFeatures();
+    // Deletes the features (they belong to the producer that calls this) and
+    // empties the list.
+    void DeleteFeatures();
     virtual zeVideoFormat& GetVideoFormat();
     virtual void SetBarycenter(float x, float y);
     virtual void SetBarycenterMotion(float x, float y);
@@ -225,6 +233,16 @@ public:
     virtual void DrawFeatures(float w, float h, float ox, float oy);
     virtual void SetMaxFeatures(int n);
     virtual int GetMaxFeatures();
+
+    // The frame statistics from the features just stored: count is the
+    // number of valid features, sum their summed position, sumSpeed,
+    // sumAcceleration and sumTorque their summed absolute motions, max and
+    // min their bounds. Sets the counts; resets the barycenter (with its
+    // motion and acceleration) and the bounds, and with at least one valid
+    // feature sets them, the averages, the variance and the circular
+    // position zones of the valid features. Returns count >= 1.
+    bool PublishFrame(int count, const zeVector2<float>& sum, float sumSpeed, float sumAcceleration,
+                      float sumTorque, const zeVector2<float>& max, const zeVector2<float>& min);
 
     // The current statistics go into the history at the history's clock.
     void Record();

@@ -20,6 +20,7 @@
 #include "config/zeValue.h"
 #include "objects/zeIODeviceManager.h"
 
+#include "ze_config_util.h"
 #include "ze_spatialaudio_rig.h"
 
 namespace
@@ -36,14 +37,7 @@ using zetest::Within;
 // OpenAL opens its first device.
 const bool s_Backend = setenv("ALSOFT_DRIVERS", "null", 1) == 0;
 
-std::vector<std::string> ParamNames(const std::string& text)
-{
-    std::vector<std::string> names;
-    std::regex re("<PARAM name=\"([^\"]+)\"");
-    for (std::sregex_iterator it(text.begin(), text.end(), re), end; it != end; ++it)
-        names.push_back((*it)[1]);
-    return names;
-}
+using zetest::ParamNames;
 
 class SpatialAudioTest : public ::testing::Test
 {

@@ -26,6 +26,7 @@
 #include "resources/zeResourceManager.h"
 #include "ze_log_util.h"
 #include "ze_test_util.h"
+#include "ze_wait.h"
 
 #include "effects/spatialaudio/zeEffectSpatialAudio.h"
 #include "effects/spatialaudio/zeSpatialAudioAL.h"
@@ -72,14 +73,7 @@ inline void WriteTone(const std::string& path, double frequency, double seconds,
 // Repeats test every few milliseconds until it holds or the time runs out.
 inline bool Within(const std::function<bool()>& test, int milliseconds = 30000)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (std::chrono::steady_clock::now() < end)
-    {
-        if (test())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return test();
+    return WaitUntil(test, std::chrono::milliseconds(milliseconds));
 }
 
 inline std::string Fun(const std::string& v)

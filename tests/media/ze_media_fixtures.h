@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "ze_test_util.h"
+#include "ze_wait.h"
 
 namespace zetest
 {
@@ -110,14 +111,7 @@ private:
 // Repeats test until it holds or the time runs out; whether it held.
 inline bool WaitFor(const std::function<bool()>& test, int milliseconds)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (std::chrono::steady_clock::now() < end)
-    {
-        if (test())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return test();
+    return WaitUntil(test, std::chrono::milliseconds(milliseconds));
 }
 
 } // namespace zetest

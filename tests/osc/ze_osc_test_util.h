@@ -26,6 +26,7 @@
 #include "ze_config_util.h"
 #include "ze_log_util.h"
 #include "ze_object_util.h"
+#include "ze_wait.h"
 
 namespace zetest
 {
@@ -111,15 +112,13 @@ private:
 inline bool Until(const std::function<void()>& frame, const std::function<bool()>& done,
                   std::chrono::seconds deadline = std::chrono::seconds(30))
 {
-    const auto end = std::chrono::steady_clock::now() + deadline;
-    while (std::chrono::steady_clock::now() < end)
-    {
-        frame();
-        if (done())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return false;
+    return WaitUntil(
+        [&]
+        {
+            frame();
+            return done();
+        },
+        deadline, std::chrono::milliseconds(2));
 }
 
 // The device manager with the run tree's modules folder, and a data folder

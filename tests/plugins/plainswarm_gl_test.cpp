@@ -35,6 +35,7 @@
 #include "resources/zeEffectManager.h"
 #include "resources/zeResourceManager.h"
 #include "scripting/zeScript.h"
+#include "ze_config_util.h"
 #include "ze_log_util.h"
 #include "ze_test_util.h"
 
@@ -150,14 +151,7 @@ std::string ReadFile(const std::string& path)
     return s.str();
 }
 
-std::vector<std::string> ParamNames(const std::string& text)
-{
-    std::vector<std::string> names;
-    std::regex re("<PARAM name=\"([^\"]+)\"");
-    for (std::sregex_iterator it(text.begin(), text.end(), re), end; it != end; ++it)
-        names.push_back((*it)[1]);
-    return names;
-}
+using zetest::ParamNames;
 
 // The first value of parameter `name` replaced by `val` (a whole <VAL>
 // element); `val` empty removes the parameter.

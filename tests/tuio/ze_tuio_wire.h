@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "ze_wait.h"
+
 namespace zetest
 {
 
@@ -315,14 +317,7 @@ inline int FreePort()
 // sanitizer build, may be slow to deliver).
 inline bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 30000)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (std::chrono::steady_clock::now() < end)
-    {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return condition();
+    return WaitUntil(condition, std::chrono::milliseconds(timeoutMs), std::chrono::milliseconds(2));
 }
 
 } // namespace zetest

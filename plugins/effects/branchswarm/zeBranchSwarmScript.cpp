@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "config/zeConfig.h"
@@ -22,59 +23,22 @@
 #include "resources/zeDataManager.h"
 #include "resources/zeResourceManager.h"
 #include "zeBranchSwarmCod.h"
+#include "zeParticleScriptMethods.h"
 
 namespace
 {
 
-const char* const s_Methods[zeEffectBranchSwarm::ScriptMethods] = {
-    "GetDelta",
-    "GetParticleCount",
-    "GetParticle",
-    "GetParticlePosition",
-    "GetParticleSize",
-    "GetParticleScale",
-    "GetParticleVelocity",
-    "GetParticleRotation",
-    "GetParticleGraphics",
-    "GetParticleOpacity",
-    "GetParticleColor",
-    "UpdateParticle",
-    "UpdateParticlePosition",
-    "UpdateParticleSize",
-    "UpdateParticleScale",
-    "UpdateParticleVelocity",
-    "UpdateParticleRotation",
-    "UpdateParticleGraphics",
-    "UpdateParticleOpacity",
-    "UpdateParticleColor",
-    "UpdateForce",
-    "Shot",
-    "ReInit",
-    "DrawPoint",
-    "GetParticleIntersection",
-    "CellBeginProgram",
-    "CellAge",
-    "CellDuplicate",
-    "CellMutate",
-    "CellCrossover",
-    "CellDie",
-    "CellEndProgram",
-    "CellDumpProgram",
-    "WriteMemory",
-    "ReadMemory",
-    "DumpMemory",
-    "LoadMemory",
-    "CellRotate",
-    "CellGrow",
-    "CellUpdateProgram",
-    "CellLink",
-    "CellUnlink",
-    "CellElongate",
-    "CellBranch",
-    "CellLoadProgram",
-    "CellSaveProgram",
-    "GetMemory",
+// Its own methods, after the particle effects' ones.
+const char* const s_CellMethods[] = {
+    "CellBeginProgram", "CellAge",        "CellDuplicate",   "CellMutate",  "CellCrossover",
+    "CellDie",          "CellEndProgram", "CellDumpProgram", "WriteMemory", "ReadMemory",
+    "DumpMemory",       "LoadMemory",     "CellRotate",      "CellGrow",    "CellUpdateProgram",
+    "CellLink",         "CellUnlink",     "CellElongate",    "CellBranch",  "CellLoadProgram",
+    "CellSaveProgram",  "GetMemory",
 };
+
+static_assert(ZE_PARTICLE_SCRIPT_METHODS + std::size(s_CellMethods) ==
+              zeEffectBranchSwarm::ScriptMethods);
 
 typedef int (zeEffectBranchSwarm::*Handler)(zeLuaVirtualMachine&);
 const Handler s_Handlers[zeEffectBranchSwarm::ScriptMethods] = {
@@ -187,9 +151,11 @@ std::string WithoutExtension(const zeText0& path)
 void zeEffectBranchSwarm::RegisterFunctions()
 {
     zeZelvanObject::RegisterFunctions();
-    RegisterBaseFunction(s_Methods[0]);
-    for (int i = 1; i < ScriptMethods; i++)
-        RegisterFunction(s_Methods[i]);
+    RegisterBaseFunction(zeParticleScriptMethods[0]);
+    for (int i = 1; i < ZE_PARTICLE_SCRIPT_METHODS; i++)
+        RegisterFunction(zeParticleScriptMethods[i]);
+    for (const char* name : s_CellMethods)
+        RegisterFunction(name);
     ResetScriptCalling();
 }
 

@@ -17,37 +17,12 @@
 #include "render/zeTextureManager.h"
 #include "render/zeTextureMemory.h"
 #include "resources/zeResourceManager.h"
+#include "zeParticleScriptMethods.h"
 
 namespace
 {
 
-const char* const s_Methods[zeEffectPlainSwarm::ScriptMethods] = {
-    "GetDelta",
-    "GetParticleCount",
-    "GetParticle",
-    "GetParticlePosition",
-    "GetParticleSize",
-    "GetParticleScale",
-    "GetParticleVelocity",
-    "GetParticleRotation",
-    "GetParticleGraphics",
-    "GetParticleOpacity",
-    "GetParticleColor",
-    "UpdateParticle",
-    "UpdateParticlePosition",
-    "UpdateParticleSize",
-    "UpdateParticleScale",
-    "UpdateParticleVelocity",
-    "UpdateParticleRotation",
-    "UpdateParticleGraphics",
-    "UpdateParticleOpacity",
-    "UpdateParticleColor",
-    "UpdateForce",
-    "Shot",
-    "ReInit",
-    "DrawPoint",
-    "GetParticleIntersection",
-};
+static_assert(zeEffectPlainSwarm::ScriptMethods == ZE_PARTICLE_SCRIPT_METHODS);
 
 // Arguments are read as numbers (0 for anything else), indexes truncated.
 int Arg(lua_State* L, int n)
@@ -77,9 +52,9 @@ std::atomic<unsigned int> s_ShotCount{0};
 void zeEffectPlainSwarm::RegisterFunctions()
 {
     zeZelvanObject::RegisterFunctions();
-    RegisterBaseFunction(s_Methods[0]);
-    for (int i = 1; i < ScriptMethods; i++)
-        RegisterFunction(s_Methods[i]);
+    RegisterBaseFunction(zeParticleScriptMethods[0]);
+    for (int i = 1; i < ZE_PARTICLE_SCRIPT_METHODS; i++)
+        RegisterFunction(zeParticleScriptMethods[i]);
     ResetScriptCalling();
 }
 

@@ -213,10 +213,7 @@ void zeKinect::PublishChanges()
 
 void zeKinect::ClearFeatures()
 {
-    zeTrackerFeatureArray* features = m_pTrackerSystemData->GetFeatures();
-    for (unsigned i = 0; i < features->Count(); i++)
-        delete features->GetRef(static_cast<int>(i));
-    features->Empty();
+    m_pTrackerSystemData->DeleteFeatures();
 }
 
 void zeKinect::FillTrackingData(const unsigned char* rgba, int width, int height)
@@ -255,16 +252,7 @@ void zeKinect::FillTrackingData(const unsigned char* rgba, int width, int height
             minY = f->y < minY ? f->y : minY;
             data->SetPositionMatrix(f->x, f->y, 1);
             // A new feature has no motion yet: every difference is 0.
-            f->pvx = f->vx;
-            f->pvy = f->vy;
-            f->pax = f->ax;
-            f->pay = f->ay;
-            f->vx = f->x - f->px;
-            f->vy = f->y - f->py;
-            f->ax = f->vx - f->pvx;
-            f->ay = f->vy - f->pvy;
-            f->tx = f->ax - f->pax;
-            f->ty = f->ay - f->pay;
+            f->UpdateMotion();
             const zeVector2<float> v(f->vx, f->vy), a(f->ax, f->ay), t(f->tx, f->ty);
             speed += v.Length();
             acceleration += a.Length();
@@ -274,44 +262,6 @@ void zeKinect::FillTrackingData(const unsigned char* rgba, int width, int height
             features->Add(f);
         }
 
-    const zeVector2<float> lastBarycenter = data->GetBarycenter();
-    const zeVector2<float> lastMotion = data->GetBarycenterMotion();
-    data->SetBarycenter(0.0f, 0.0f);
-    data->SetBarycenterMotion(0.0f, 0.0f);
-    data->SetBarycenterAcceleration(0.0f, 0.0f);
-    data->SetMax(0.0f, 0.0f);
-    data->SetMin(0.0f, 0.0f);
-    data->SetDeltaValidFeatures(data->GetValidFeatures() - n);
-    data->SetValidFeatures(n);
-    if (n < 1)
-        return;
-
-    const float count = static_cast<float>(n);
-    const float bx = sumX / count, by = sumY / count;
-    const float mx = bx - lastBarycenter.X(), my = by - lastBarycenter.Y();
-    data->SetBarycenter(bx, by);
-    data->SetBarycenterMotion(mx, my);
-    data->SetBarycenterAcceleration(mx - lastMotion.X(), my - lastMotion.Y());
-    data->SetAbsoluteSpeedAverage(speed / count);
-    data->SetAbsoluteAccelerationAverage(acceleration / count);
-    data->SetAbsoluteTorqueAverage(torque / count);
-    data->SetMax(maxX, maxY);
-    data->SetMin(minX, minY);
-
-    float vx = 0.0f, vy = 0.0f;
-    for (unsigned i = 0; i < features->Count(); i++)
-    {
-        const zeTrackerFeature* f = features->GetRef(static_cast<int>(i));
-        if (f->val < 0)
-            continue;
-        vx += zeMath<float>::Sqr(f->x - bx);
-        vy += zeMath<float>::Sqr(f->y - by);
-    }
-    data->SetVariance(vx / count, vy / count);
-    for (unsigned i = 0; i < features->Count(); i++)
-    {
-        const zeTrackerFeature* f = features->GetRef(static_cast<int>(i));
-        if (f->val >= 0)
-            data->SetPositionMatrixC(f->x, f->y, 1);
-    }
+    data->PublishFrame(n, zeVector2<float>(sumX, sumY), speed, acceleration, torque,
+                       zeVector2<float>(maxX, maxY), zeVector2<float>(minX, minY));
 }

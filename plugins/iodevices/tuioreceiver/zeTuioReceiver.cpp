@@ -112,10 +112,7 @@ void zeTuioReceiver::Update(zeEventList* events)
 
 void zeTuioReceiver::ClearFeatures()
 {
-    zeTrackerFeatureArray* features = m_pTrackerSystemData->GetFeatures();
-    for (unsigned i = 0; i < features->Count(); i++)
-        delete features->GetRef(static_cast<int>(i));
-    features->Empty();
+    m_pTrackerSystemData->DeleteFeatures();
 }
 
 void zeTuioReceiver::RebuildTrackingData()
@@ -144,50 +141,10 @@ void zeTuioReceiver::RebuildTrackingData()
         features->GetRef(i) = f;
     }
 
-    const zeVector2<float> lastBarycenter = data->GetBarycenter();
-    const zeVector2<float> lastMotion = data->GetBarycenterMotion();
-    data->SetBarycenter(0.0f, 0.0f);
-    data->SetBarycenterMotion(0.0f, 0.0f);
-    data->SetBarycenterAcceleration(0.0f, 0.0f);
-    data->SetMax(0.0f, 0.0f);
-    data->SetMin(0.0f, 0.0f);
-    // Positive when features were lost.
-    data->SetDeltaValidFeatures(data->GetValidFeatures() - count);
-    data->SetValidFeatures(count);
-    if (count < 1)
-        return;
-
-    const float n = static_cast<float>(count);
-    const float bx = m_PathFrame.sumX / n;
-    const float by = m_PathFrame.sumY / n;
-    const float mx = bx - lastBarycenter.X();
-    const float my = by - lastBarycenter.Y();
-    data->SetBarycenter(bx, by);
-    data->SetBarycenterMotion(mx, my);
-    data->SetBarycenterAcceleration(mx - lastMotion.X(), my - lastMotion.Y());
-    data->SetAbsoluteSpeedAverage(0.0f);
-    data->SetAbsoluteAccelerationAverage(0.0f);
-    data->SetAbsoluteTorqueAverage(0.0f);
-    data->SetMax(m_PathFrame.maxX, m_PathFrame.maxY);
-    data->SetMin(m_PathFrame.minX, m_PathFrame.minY);
-
-    float vx = 0.0f, vy = 0.0f;
-    for (unsigned i = 0; i < features->Count(); i++)
-    {
-        const zeTrackerFeature* f = features->GetRef(static_cast<int>(i));
-        if (f->val < 0)
-            continue;
-        vx += (f->x - bx) * (f->x - bx);
-        vy += (f->y - by) * (f->y - by);
-    }
-    data->SetVariance(vx / n, vy / n);
-    // The circular zones are placed around the barycenter just stored.
-    for (unsigned i = 0; i < features->Count(); i++)
-    {
-        const zeTrackerFeature* f = features->GetRef(static_cast<int>(i));
-        if (f->val >= 0)
-            data->SetPositionMatrixC(f->x, f->y, 1);
-    }
+    // The points are at rest: every average is 0.
+    data->PublishFrame(count, zeVector2<float>(m_PathFrame.sumX, m_PathFrame.sumY), 0.0f, 0.0f,
+                       0.0f, zeVector2<float>(m_PathFrame.maxX, m_PathFrame.maxY),
+                       zeVector2<float>(m_PathFrame.minX, m_PathFrame.minY));
 }
 
 signed char zeTuioReceiver::GetStatus(int)

@@ -201,10 +201,7 @@ void zeFeatureTrackerSystem::ClearFeatures()
 {
     if (m_pData == nullptr)
         return;
-    zeTrackerFeatureArray* features = m_pData->GetFeatures();
-    for (int i = 0; i < static_cast<int>(features->Count()); i++)
-        delete features->Get(i);
-    features->Empty();
+    m_pData->DeleteFeatures();
 }
 
 void zeFeatureTrackerSystem::Release()
@@ -455,16 +452,7 @@ void zeFeatureTrackerSystem::NewData(zeVideoSample* sample)
             minY = std::min(minY, f->y);
             m_pData->SetPositionMatrix(f->x, f->y, 1);
 
-            f->pvx = f->vx;
-            f->pvy = f->vy;
-            f->pax = f->ax;
-            f->pay = f->ay;
-            f->vx = f->x - f->px;
-            f->vy = f->y - f->py;
-            f->ax = f->vx - f->pvx;
-            f->ay = f->vy - f->pvy;
-            f->tx = f->ax - f->pax;
-            f->ty = f->ay - f->pay;
+            f->UpdateMotion();
             const float speed = Length(f->vx, f->vy);
             const float acc = Length(f->ax, f->ay);
             sumSpeed += speed;
@@ -478,44 +466,15 @@ void zeFeatureTrackerSystem::NewData(zeVideoSample* sample)
         features->Add(f);
     }
 
-    const zeVector2<float> prevB = m_pData->GetBarycenter();
-    const zeVector2<float> prevM = m_pData->GetBarycenterMotion();
-    m_pData->SetBarycenter(0, 0);
-    m_pData->SetBarycenterMotion(0, 0);
-    m_pData->SetBarycenterAcceleration(0, 0);
-    m_pData->SetMax(0, 0);
-    m_pData->SetMin(0, 0);
-    m_pData->SetDeltaValidFeatures(m_pData->GetValidFeatures() - static_cast<int>(n));
-    m_pData->SetValidFeatures(static_cast<int>(n));
-    if (n >= 1)
+    if (m_pData->PublishFrame(static_cast<int>(n), zeVector2<float>(sumX, sumY), sumSpeed, sumAcc,
+                              sumTorque, zeVector2<float>(maxX, maxY),
+                              zeVector2<float>(minX, minY)))
     {
-        const float bx = sumX / n, by = sumY / n;
-        const float mx = bx - prevB.X(), my = by - prevB.Y();
-        m_pData->SetBarycenter(bx, by);
-        m_pData->SetBarycenterMotion(mx, my);
-        m_pData->SetBarycenterAcceleration(mx - prevM.X(), my - prevM.Y());
-        m_pData->SetAbsoluteSpeedAverage(sumSpeed / n);
-        m_pData->SetAbsoluteAccelerationAverage(sumAcc / n);
-        m_pData->SetAbsoluteTorqueAverage(sumTorque / n);
-        m_pData->SetMax(maxX, maxY);
-        m_pData->SetMin(minX, minY);
-        const zeVector2<float> B = m_pData->GetBarycenter();
-        float vx = 0, vy = 0;
         for (int i = 0; i < static_cast<int>(features->Count()); i++)
         {
             const zeTrackerFeature* f = features->Get(i);
             if (f->val < 0)
                 continue;
-            vx += (f->x - B.X()) * (f->x - B.X());
-            vy += (f->y - B.Y()) * (f->y - B.Y());
-        }
-        m_pData->SetVariance(vx / n, vy / n);
-        for (int i = 0; i < static_cast<int>(features->Count()); i++)
-        {
-            const zeTrackerFeature* f = features->Get(i);
-            if (f->val < 0)
-                continue;
-            m_pData->SetPositionMatrixC(f->x, f->y, 1);
             if (Length(f->vx, f->vy) >= 0.01f)
                 m_pData->SetMotionMatrixC(f->x, f->y, 1);
         }
