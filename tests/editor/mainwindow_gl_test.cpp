@@ -231,18 +231,25 @@ TEST_F(MainWindow, TheMirrorShowsTheOutputWindowsFrameInThePreview)
     ASSERT_TRUE(Pump([&]() { return output->IsInitialised() && output->IsShownOnScreen(); }));
     for (const uint32_t colour : {0x00ff00u, 0xff0000u})
     {
-        // A frame of one colour drawn in the output window, then shown.
-        ASSERT_TRUE(output->MakeCurrent());
-        glViewport(0, 0, output->GetClientSize().x, output->GetClientSize().y);
-        glClearColor(static_cast<float>(colour >> 16) / 255.0f,
-                     static_cast<float>((colour >> 8) & 0xff) / 255.0f,
-                     static_cast<float>(colour & 0xff) / 255.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        frame->ViewSwapBuffers();
-        EXPECT_TRUE(Pump([&]() { return ShownColour(output) == colour; }))
-            << std::hex << ShownColour(output);
-        EXPECT_TRUE(Pump([&]() { return ShownColour(preview) == colour; }))
-            << std::hex << ShownColour(preview);
+        // A frame of one colour drawn in the output window, then shown. Test
+        // programs running beside this one share the X server and may cover
+        // the windows, whose covered pixels are then lost: the windows are
+        // raised and the frame shown again until both show it.
+        auto shown = [&]()
+        {
+            frame->Raise();
+            frame->GetPreviewFrame()->Raise();
+            if (!output->MakeCurrent())
+                return false;
+            glViewport(0, 0, output->GetClientSize().x, output->GetClientSize().y);
+            glClearColor(static_cast<float>(colour >> 16) / 255.0f,
+                         static_cast<float>((colour >> 8) & 0xff) / 255.0f,
+                         static_cast<float>(colour & 0xff) / 255.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            frame->ViewSwapBuffers();
+            return ShownColour(output) == colour && ShownColour(preview) == colour;
+        };
+        EXPECT_TRUE(Pump(shown)) << std::hex << ShownColour(output) << " " << ShownColour(preview);
     }
     frame->ExternalOutput();
 }
