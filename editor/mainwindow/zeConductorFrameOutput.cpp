@@ -207,9 +207,16 @@ void zeConductorFrame::ViewSwapBuffers()
     if (m_pPreviewFrame != nullptr && m_pCurrentGLCanvas == m_pPreviewFrame->m_pGLCanvas &&
         preview != nullptr)
     {
-        // The output window's last frame, stretched over the preview.
+        // The output window's frame goes into the preview texture first,
+        // while the context is still on the output window: once it has been
+        // made current on another window, the back buffer's frame may be gone.
+        m_pCurrentGLCanvas->CopyFrameAndSwap(static_cast<int>(previewTexture));
+        // The texture, stretched over the preview.
         if (preview->MakeCurrent())
         {
+            const wxSize size = preview->GetClientSize();
+            const int width = std::max(size.x, 1);
+            const int height = std::max(size.y, 1);
             glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_VIEWPORT_BIT | GL_TRANSFORM_BIT);
             glMatrixMode(GL_PROJECTION);
             glPushMatrix();
@@ -219,13 +226,14 @@ void zeConductorFrame::ViewSwapBuffers()
             zeGLManager* gl =
                 resources != nullptr && resources->Initialized() ? resources->GetGLMan() : nullptr;
             if (gl != nullptr)
-                gl->SetOrthographicView(400, 300, 0.0f, 400.0f, 0.0f, 300.0f, -1.0f, 1.0f);
+                gl->SetOrthographicView(width, height, 0.0f, static_cast<float>(width), 0.0f,
+                                        static_cast<float>(height), -1.0f, 1.0f);
             else
             {
-                glViewport(0, 0, 400, 300);
+                glViewport(0, 0, width, height);
                 glMatrixMode(GL_PROJECTION);
                 glLoadIdentity();
-                glOrtho(0.0, 400.0, 0.0, 300.0, -1.0, 1.0);
+                glOrtho(0.0, width, 0.0, height, -1.0, 1.0);
                 glMatrixMode(GL_MODELVIEW);
                 glLoadIdentity();
             }
@@ -239,11 +247,11 @@ void zeConductorFrame::ViewSwapBuffers()
             glTexCoord2f(0.0f, 0.0f);
             glVertex2f(0.0f, 0.0f);
             glTexCoord2f(1.0f, 0.0f);
-            glVertex2f(400.0f, 0.0f);
+            glVertex2f(static_cast<float>(width), 0.0f);
             glTexCoord2f(1.0f, 1.0f);
-            glVertex2f(400.0f, 300.0f);
+            glVertex2f(static_cast<float>(width), static_cast<float>(height));
             glTexCoord2f(0.0f, 1.0f);
-            glVertex2f(0.0f, 300.0f);
+            glVertex2f(0.0f, static_cast<float>(height));
             glEnd();
             glBindTexture(GL_TEXTURE_2D, 0);
             glMatrixMode(GL_PROJECTION);
@@ -253,9 +261,8 @@ void zeConductorFrame::ViewSwapBuffers()
             glPopAttrib();
             preview->SwapBuffers();
         }
-        // Copies the frame into the preview texture and swaps; the context
-        // stays current on the output window for the next frame.
-        m_pCurrentGLCanvas->CopyFrameAndSwap(static_cast<int>(previewTexture));
+        // The context goes back to the output window for the next frame.
+        m_pCurrentGLCanvas->MakeCurrent();
         return;
     }
     m_pCurrentGLCanvas->SwapBuffers();

@@ -1,7 +1,8 @@
 // The main window under the X server: its menus and six panes, the Examples
 // submenu read from the samples folder, the canvas asking for the view on
 // its first paint and on resizes, the output window sharing the
-// preview's GL context, and closing a project with Yes, No and Cancel.
+// preview's GL context, the preview mirroring the output window's frame
+// (pixels read back), and closing a project with Yes, No and Cancel.
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -19,6 +20,9 @@
 #include "zePreviewFrame.h"
 #include "zePreviewWindow.h"
 #include "ze_editor_rig.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 using namespace zetest;
 namespace fs = std::filesystem;
@@ -197,6 +201,56 @@ TEST_F(MainWindow, TheOutputWindowSharesTheContextAndComesBackToThePanel)
     EXPECT_EQ(frame->ExternalOutput(), ZE_CONDUCTOR_STATUS_OK);
     EXPECT_EQ(frame->GetPreviewFrame(), output);
     EXPECT_TRUE(output->IsShown());
+    frame->ExternalOutput();
+}
+
+// The colour at the middle of what the canvas shows, read from its X window
+// (the software GL of the test machines gives nothing back from the front
+// buffer of a double-buffered window).
+uint32_t ShownColour(zeGLCanvas* canvas)
+{
+    Display* display = static_cast<Display*>(wxGetX11Display());
+    XSync(display, False);
+    const wxSize size = canvas->GetClientSize();
+    XImage* image =
+        XGetImage(display, canvas->GetXWindow(), size.x / 2, size.y / 2, 1, 1, AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return 0xff000000u;
+    const uint32_t colour = static_cast<uint32_t>(XGetPixel(image, 0, 0) & 0xffffff);
+    XDestroyImage(image);
+    return colour;
+}
+
+TEST_F(MainWindow, TheMirrorShowsTheOutputWindowsFrameInThePreview)
+{
+    ASSERT_TRUE(Open());
+    console->Pause();
+    zeGLCanvas* preview = frame->GetPreviewWindow()->m_pGLCanvas;
+    ASSERT_EQ(frame->ExternalOutput(), ZE_CONDUCTOR_STATUS_OK);
+    zeGLCanvas* output = frame->GetPreviewFrame()->m_pGLCanvas;
+    ASSERT_TRUE(Pump([&]() { return output->IsInitialised() && output->IsShownOnScreen(); }));
+    for (const uint32_t colour : {0x00ff00u, 0xff0000u})
+    {
+        // A frame of one colour drawn in the output window, then shown. Test
+        // programs running beside this one share the X server and may cover
+        // the windows, whose covered pixels are then lost: the windows are
+        // raised and the frame shown again until both show it.
+        auto shown = [&]()
+        {
+            frame->Raise();
+            frame->GetPreviewFrame()->Raise();
+            if (!output->MakeCurrent())
+                return false;
+            glViewport(0, 0, output->GetClientSize().x, output->GetClientSize().y);
+            glClearColor(static_cast<float>(colour >> 16) / 255.0f,
+                         static_cast<float>((colour >> 8) & 0xff) / 255.0f,
+                         static_cast<float>(colour & 0xff) / 255.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            frame->ViewSwapBuffers();
+            return ShownColour(output) == colour && ShownColour(preview) == colour;
+        };
+        EXPECT_TRUE(Pump(shown)) << std::hex << ShownColour(output) << " " << ShownColour(preview);
+    }
     frame->ExternalOutput();
 }
 

@@ -7,12 +7,15 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <thread>
+#include <functional>
 #include <vector>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -76,42 +79,156 @@ void AskToClose(Display* display, Window window)
     XFlush(display);
 }
 
+// The first child window of `frame` larger than a pixel: the preview's GL
+// canvas (the toolkit's other widgets draw inside the frame's own window).
+Window FindCanvas(Display* display, Window frame)
+{
+    Window root, parent, *children = nullptr;
+    unsigned int n = 0;
+    Window found = 0;
+    if (XQueryTree(display, frame, &root, &parent, &children, &n))
+    {
+        for (unsigned int i = 0; i < n && found == 0; i++)
+        {
+            XWindowAttributes a;
+            if (XGetWindowAttributes(display, children[i], &a) && a.width > 1 && a.height > 1 &&
+                a.map_state == IsViewable)
+                found = children[i];
+        }
+        if (children != nullptr)
+            XFree(children);
+    }
+    return found;
+}
+
+// How many colours the window shows (a cleared or unpainted one shows one).
+size_t Colours(Display* display, Window window)
+{
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(display, window, &a))
+        return 0;
+    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned int>(a.width),
+                              static_cast<unsigned int>(a.height), AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return 0;
+    std::set<unsigned long> colours;
+    for (int y = 0; y < a.height; y += 2)
+        for (int x = 0; x < a.width; x += 2)
+            colours.insert(XGetPixel(image, x, y) & 0xffffff);
+    XDestroyImage(image);
+    return colours.size();
+}
+
+// A box shown on screen without a title (the toolkit's message box): a
+// viewable top-level window with no name; 0 when none.
+Window FindUntitled(Display* display)
+{
+    Window root, parent, *children = nullptr;
+    unsigned int n = 0;
+    Window found = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &n))
+    {
+        for (unsigned int i = 0; i < n && found == 0; i++)
+        {
+            XWindowAttributes a;
+            char* name = nullptr;
+            const bool named =
+                XFetchName(display, children[i], &name) && name != nullptr && name[0] != 0;
+            if (name != nullptr)
+                XFree(name);
+            if (!named && XGetWindowAttributes(display, children[i], &a) && a.width > 1 &&
+                a.height > 1 && a.map_state == IsViewable)
+                found = children[i];
+        }
+        if (children != nullptr)
+            XFree(children);
+    }
+    return found;
+}
+
+// Keys pressed in `window` once it has the focus.
+int Press(Window window, const std::string& keys)
+{
+    const std::string command =
+        "xdotool windowfocus --sync " + std::to_string(window) + " key --clearmodifiers " + keys;
+    return std::system(command.c_str());
+}
+
+// The editor program in a copy of the run tree, its output in a file.
+class Program
+{
+public:
+    Program()
+        : work(dir.path() / "tree"), bin(work / "bin" / "zelvanconductor"),
+          home(dir.path() / "home"), out((dir.path() / "out.txt").string())
+    {
+        fs::create_directories(bin);
+        fs::copy_file(ZE_TEST_EDITOR, bin / "zelvanconductor");
+        fs::create_directory_symlink(fs::path(ZE_TEST_RUN_DIR) / "lib", work / "lib");
+        fs::create_directory_symlink(fs::path(ZE_TEST_RUN_DIR) / "plugins", work / "plugins");
+        fs::copy(fs::path(ZE_TEST_RUN_DIR) / "data", work / "data", fs::copy_options::recursive);
+        fs::create_directories(home);
+    }
+    ~Program()
+    {
+        if (pid > 0 && !Exited())
+        {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+        }
+    }
+    // Started in `folder` with the project `zel`.
+    void Start(const fs::path& folder, const std::string& zel)
+    {
+        pid = fork();
+        if (pid == 0)
+        {
+            if (chdir(folder.c_str()) != 0)
+                _exit(126);
+            const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(o, 1);
+            dup2(o, 2);
+            setenv("HOME", home.c_str(), 1);
+            const std::string exe = (bin / "zelvanconductor").string();
+            execl(exe.c_str(), exe.c_str(), "-zel", zel.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    bool Exited()
+    {
+        if (!exited)
+            exited = waitpid(pid, &status, WNOHANG) == pid;
+        return exited;
+    }
+    std::string Output() const { return ReadFile(out); }
+    bool Logged(const std::string& line) const { return Output().find(line) != std::string::npos; }
+
+    TempDir dir;
+    const fs::path work;
+    const fs::path bin;
+    const fs::path home;
+    const std::string out;
+    pid_t pid = -1;
+    int status = -1;
+    bool exited = false;
+};
+
 } // namespace
 
 TEST(EditorProgram, RunsTheDefaultProjectAndEndsWhenItsWindowCloses)
 {
-    TempDir dir;
-    const fs::path work = dir.path() / "tree";
-    const fs::path bin = work / "bin" / "zelvanconductor";
-    fs::create_directories(bin);
-    fs::copy_file(ZE_TEST_EDITOR, bin / "zelvanconductor");
-    fs::create_directory_symlink(fs::path(ZE_TEST_RUN_DIR) / "lib", work / "lib");
-    fs::create_directory_symlink(fs::path(ZE_TEST_RUN_DIR) / "plugins", work / "plugins");
-    fs::copy(fs::path(ZE_TEST_RUN_DIR) / "data", work / "data", fs::copy_options::recursive);
-    const fs::path home = dir.path() / "home";
-    const fs::path caller = dir.path() / "shows";
-    fs::create_directories(home);
+    Program program;
+    const fs::path caller = program.dir.path() / "shows";
     fs::create_directories(caller);
-    const std::string out = (dir.path() / "out.txt").string();
-
-    const pid_t pid = fork();
-    if (pid == 0)
-    {
-        if (chdir(caller.c_str()) != 0)
-            _exit(126);
-        const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(o, 1);
-        dup2(o, 2);
-        setenv("HOME", home.c_str(), 1);
-        // A relative project path: from the folder the program was started in.
-        const std::string exe = (bin / "zelvanconductor").string();
-        execl(exe.c_str(), exe.c_str(), "-zel", "../tree/data/console.zel",
-              static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    ASSERT_GT(pid, 0);
-    int status = -1;
-    auto exited = [&]() { return waitpid(pid, &status, WNOHANG) == pid; };
+    // A relative project path: from the folder the program was started in.
+    program.Start(caller, "../tree/data/console.zel");
+    ASSERT_GT(program.pid, 0);
+    const fs::path& work = program.work;
+    const fs::path& bin = program.bin;
+    const fs::path& home = program.home;
+    const std::string& out = program.out;
+    auto exited = [&]() { return program.Exited(); };
+    int& status = program.status;
 
     const std::string project = (work / "data" / "console.zel").string();
     EXPECT_TRUE(WaitFor(
@@ -149,16 +266,94 @@ TEST(EditorProgram, RunsTheDefaultProjectAndEndsWhenItsWindowCloses)
     XCloseDisplay(display);
     if (question != 0)
     {
-        const std::string press = "xdotool windowfocus --sync " + std::to_string(question) +
-                                  " key --clearmodifiers Return";
-        EXPECT_EQ(std::system(press.c_str()), 0);
+        EXPECT_EQ(Press(question, "Return"), 0);
     }
-    if (!WaitFor(exited))
-    {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-        FAIL() << "still running\n" << ReadFile(out);
-    }
+    ASSERT_TRUE(WaitFor(exited)) << "still running\n" << ReadFile(out);
     ASSERT_TRUE(WIFEXITED(status)) << ReadFile(out);
     EXPECT_EQ(WEXITSTATUS(status), 0) << ReadFile(out);
+}
+
+TEST(EditorProgram, DrawsASampleProjectInThePreviewAndAsksBeforeClosing)
+{
+    Program program;
+    const fs::path project = program.work / "data" / "samples" / "tubeway" / "tubeway.zel";
+    program.Start(program.work, project.string());
+    ASSERT_GT(program.pid, 0);
+    EXPECT_TRUE(WaitFor(
+        [&]()
+        {
+            return program.Logged("zeConductorConsole::ConsoleLoop > running " +
+                                  project.string()) ||
+                   program.Exited();
+        }))
+        << program.Output();
+    ASSERT_FALSE(program.Exited()) << program.Output();
+
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    const Window frame = FindWindow(display, DefaultRootWindow(display), "Zelvan Conductor");
+    ASSERT_NE(frame, 0u);
+    // The preview shows the project's frames: more than one colour.
+    Window canvas = 0;
+    EXPECT_TRUE(WaitFor(
+        [&]()
+        {
+            canvas = FindCanvas(display, frame);
+            return canvas != 0 && Colours(display, canvas) > 1;
+        }));
+    // The question asked now, by its window's title.
+    std::string title = "Please confirm";
+    auto question = [&]()
+    {
+        return title.empty() ? FindUntitled(display)
+                             : FindWindow(display, DefaultRootWindow(display), title);
+    };
+    auto answer = [&](const std::string& keys)
+    {
+        Window asked = 0;
+        EXPECT_TRUE(WaitFor([&]() { return (asked = question()) != 0; })) << keys;
+        if (asked == 0)
+            return;
+        EXPECT_EQ(Press(asked, keys), 0);
+        EXPECT_TRUE(WaitFor([&]() { return question() == 0; })) << keys;
+    };
+    // File, Close Project: the third item of the first menu.
+    auto closeProject = [&]() { EXPECT_EQ(Press(frame, "--delay 500 alt+f Down Down Return"), 0); };
+    const std::string saving = "zeConfig::SaveConfig > saving file to " + project.string();
+    auto saves = [&]()
+    {
+        const std::string text = program.Output();
+        size_t n = 0;
+        for (size_t at = text.find(saving); at != std::string::npos; at = text.find(saving, at + 1))
+            n++;
+        return n;
+    };
+    const size_t before = saves();
+
+    // Close Project, Cancel: nothing saved, the program goes on.
+    closeProject();
+    answer("Escape");
+    EXPECT_EQ(saves(), before);
+    EXPECT_FALSE(program.Exited());
+    // Close Project, Yes: the project is saved first.
+    closeProject();
+    answer("Return");
+    EXPECT_TRUE(WaitFor([&]() { return saves() > before; })) << program.Output();
+    // "Project saved succesfully." in an untitled box.
+    title = "";
+    answer("Return");
+    title = "Please confirm";
+    // Closing the window, No: the program goes on.
+    AskToClose(display, frame);
+    answer("alt+n");
+    EXPECT_FALSE(program.Exited());
+    EXPECT_NE(FindWindow(display, DefaultRootWindow(display), "Zelvan Conductor"), 0u);
+    // Closing the window, Yes: the program ends with 0.
+    AskToClose(display, frame);
+    answer("Return");
+    XCloseDisplay(display);
+    ASSERT_TRUE(WaitFor([&]() { return program.Exited(); })) << "still running\n"
+                                                             << program.Output();
+    ASSERT_TRUE(WIFEXITED(program.status)) << program.Output();
+    EXPECT_EQ(WEXITSTATUS(program.status), 0) << program.Output();
 }
