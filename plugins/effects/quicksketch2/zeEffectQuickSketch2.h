@@ -273,7 +273,6 @@ private:
     bool m_IconMode;
     bool m_SegmentTexturing;
     bool m_IconTrail;
-    int m_TextureValueIndex;
     int m_TextureBank;
     int m_Perspective;
     int m_Reset;

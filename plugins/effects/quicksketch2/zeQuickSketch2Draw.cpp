@@ -54,8 +54,6 @@ void zeEffectQuickSketch2::Draw(zeTempo* tempo, zeEffectState* state)
 
     updateParameters();
     updateInteractionParameters();
-    m_TextureValueIndex =
-        m_Config[Ref(m_IconMode ? QS_ICO_TEXTURES : QS_BACK_TEXTURES)].GetIndexValue();
     updateFlowVelocity();
     Capture();
     if (m_FlowSpeed != 0.0f)
