@@ -217,13 +217,18 @@ void zeNewEffectDialog::OnKeyChoice(wxCommandEvent&)
 
 void zeNewEffectDialog::OnOK(wxCommandEvent& event)
 {
+    // The answer is kept also when the dialog runs without a modal loop.
     if (UpdateDefinition())
-        EndModal(wxID_OK);
+    {
+        SetReturnCode(wxID_OK);
+        EndDialog(wxID_OK);
+    }
     else
         event.Skip();
 }
 
 void zeNewEffectDialog::OnCancel(wxCommandEvent&)
 {
-    EndModal(wxID_CANCEL);
+    SetReturnCode(wxID_CANCEL);
+    EndDialog(wxID_CANCEL);
 }

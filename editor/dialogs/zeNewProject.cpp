@@ -81,10 +81,13 @@ void zeNewProject::OnOkClick(wxCommandEvent&)
     zeProjectDescriptor project;
     project.Set(directory, zeFromWx(name) + ".zel");
     m_ProjectDescriptor = project;
-    EndModal(wxID_OK);
+    // The answer is kept also when the dialog runs without a modal loop.
+    SetReturnCode(wxID_OK);
+    EndDialog(wxID_OK);
 }
 
 void zeNewProject::OnCancelClick(wxCommandEvent&)
 {
-    EndModal(wxID_CANCEL);
+    SetReturnCode(wxID_CANCEL);
+    EndDialog(wxID_CANCEL);
 }

@@ -40,7 +40,11 @@ int zeConductorFrame::OpenAfterClosing(const zeProjectDescriptor& project)
 void zeConductorFrame::OnNewProject(wxCommandEvent&)
 {
     zeNewProject dialog(this, -1);
-    if (dialog.ShowModal() == wxID_OK)
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    // The open project and its pages go first, as for any other project
+    // opened; a page's Cancel keeps them and makes nothing.
+    if (CloseProject() == ZE_CONDUCTOR_STATUS_OK)
         NewProject(dialog.m_ProjectDescriptor);
 }
 

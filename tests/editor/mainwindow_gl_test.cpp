@@ -2,7 +2,9 @@
 // submenu read from the samples folder, the canvas asking for the view on
 // its first paint and on resizes, the output window sharing the
 // preview's GL context, the preview mirroring the output window's frame
-// (pixels read back), and closing a project with Yes, No and Cancel.
+// (pixels read back), closing a project with Yes, No and Cancel, an object
+// page whose opening was refused, and the menu commands that ask through a
+// dialog doing what the dialog's answer says.
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -11,12 +13,21 @@
 #include <vector>
 
 #include <wx/aui/auibook.h>
+#include <wx/button.h>
+#include <wx/filedlg.h>
 #include <wx/menu.h>
+#include <wx/testing.h>
+#include <wx/textctrl.h>
+#include <wx/treectrl.h>
 #include <wx/utils.h>
 
+#include "zeConductorChildFrame.h"
 #include "zeConductorStartFrame.h"
+#include "zeConfigurationDialog.h"
 #include "zeFilesbook.h"
 #include "zeGLCanvas.h"
+#include "zeNewEffectDialog.h"
+#include "zeNewProject.h"
 #include "zePreviewFrame.h"
 #include "zePreviewWindow.h"
 #include "ze_editor_rig.h"
@@ -48,6 +59,92 @@ void Send(wxWindow* window, int id)
     wxCommandEvent event(wxEVT_MENU, id);
     event.SetEventObject(window);
     window->GetEventHandler()->ProcessEvent(event);
+}
+
+// A button of a dialog pressed as the user presses it.
+void Click(wxWindow* dialog, const char* name)
+{
+    wxButton* button = dynamic_cast<wxButton*>(wxWindow::FindWindowByName(name, dialog));
+    ASSERT_NE(button, nullptr) << name;
+    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+    event.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(event);
+}
+
+// The modal dialog of type T that a command shows, worked by `steps` as the
+// user works it (its text fields typed into, its buttons pressed); the dialog
+// answers what the button that ended it set.
+template <class T>
+class Answered : public wxExpectModalBase<T, Answered<T>>
+{
+public:
+    explicit Answered(std::function<void(T*)> steps) : m_steps(std::move(steps)) {}
+
+protected:
+    int OnInvoked(T* dialog) const override
+    {
+        dialog->SetReturnCode(0);
+        m_steps(dialog);
+        EXPECT_NE(dialog->GetReturnCode(), 0) << "the steps did not end the dialog";
+        return dialog->GetReturnCode() != 0 ? dialog->GetReturnCode() : wxID_CANCEL;
+    }
+
+private:
+    std::function<void(T*)> m_steps;
+};
+
+template <typename T>
+T* Control(wxWindow* dialog, const char* name)
+{
+    T* control = dynamic_cast<T*>(wxWindow::FindWindowByName(name, dialog));
+    EXPECT_NE(control, nullptr) << name;
+    return control;
+}
+
+// The file chooser answering OK with `path`. The toolkit's chooser takes a
+// path in the background (it reads the folder first): the answer waits until
+// the chooser gives the path back.
+Answered<wxFileDialog> Choose(const std::string& path)
+{
+    return Answered<wxFileDialog>(
+        [path](wxFileDialog* dialog)
+        {
+            dialog->SetPath(wxString::FromUTF8(path.c_str()));
+            EXPECT_TRUE(
+                Pump([&]() { return dialog->GetPath() == wxString::FromUTF8(path.c_str()); }, 20));
+            dialog->SetReturnCode(wxID_OK);
+        });
+}
+
+// The project's objects (not the console's own ones), by label.
+std::vector<std::string> Labels(zeConductorFrame* frame)
+{
+    std::vector<std::string> labels;
+    zeZobDescriptors zobs = frame->GetZobDescriptors();
+    for (int i = 0; i < static_cast<int>(zobs.Count()); i++)
+        if (zobs[i].m_ZobDefinition.GetName() == "consoletesteffect")
+            labels.push_back(static_cast<const char*>(zobs[i].m_ZobDefinition.GetLabelName()));
+    std::sort(labels.begin(), labels.end());
+    return labels;
+}
+
+// The object of the label (an empty descriptor when none).
+zeZobDescriptor Labelled(zeConductorFrame* frame, const char* label)
+{
+    zeZobDescriptors zobs = frame->GetZobDescriptors();
+    for (int i = 0; i < static_cast<int>(zobs.Count()); i++)
+        if (zobs[i].m_ZobDefinition.GetLabelName() == label)
+            return zobs[i];
+    return zeZobDescriptor();
+}
+
+// The object pages among the files notebook's windows, in a tab or not.
+size_t ObjectPages(zeConductorFrame* frame)
+{
+    size_t n = 0;
+    for (wxWindow* child : frame->GetFilesbook()->GetChildren())
+        n += dynamic_cast<zeConductorChildFrame*>(child) != nullptr ? 1 : 0;
+    return n;
 }
 } // namespace
 
@@ -292,4 +389,176 @@ TEST_F(MainWindow, StartPageCommandClosesTheOpenProjectFirst)
     EXPECT_EQ(frame->GetProjectUpdates(), updates + 2);
     EXPECT_EQ(frame->GetProject().m_State, ZE_PROJECT_OPEN);
     EXPECT_NE(LogText().find("Direct opening.." + data + "/project.zel"), std::string::npos);
+}
+
+TEST_F(MainWindow, AnObjectPageWhoseOpeningWasRefusedIsRemoved)
+{
+    WriteObject("e1");
+    lists["effect"] = {{"consoletesteffect", "e1", "e1", "0", "1"}};
+    WriteProject();
+    ASSERT_TRUE(Open());
+    frame->AddStartPage();
+    zeFilesbook* files = frame->GetFilesbook();
+    const size_t pages = files->GetPageCount();
+
+    const zeZobDescriptor e1 = Labelled(frame, "e1");
+    ASSERT_EQ(e1.m_ZobDefinition.GetName(), "consoletesteffect");
+
+    // An object the project does not hold: the console refuses it.
+    zeZobDescriptor stranger = e1;
+    stranger.m_ZobDefinition.SetZelvanId(-1);
+    stranger.m_ZobDefinition.SetConfigName("nowhere");
+    stranger.m_ZobDefinition.SetLabelName("nowhere");
+    EXPECT_EQ(frame->OpenZob(stranger), ZE_CONDUCTOR_STATUS_ERROR);
+    EXPECT_EQ(files->GetPageCount(), pages);
+    EXPECT_EQ(ObjectPages(frame), 0u);
+    EXPECT_NE(Errors().find("Couldn't Open nowhere"), std::string::npos) << Errors();
+    // Whatever was queued for the page finds nothing of it.
+    Pump([]() { return false; }, 0.3);
+    EXPECT_EQ(ObjectPages(frame), 0u);
+
+    // The project's own object gets its page, once.
+    EXPECT_EQ(frame->OpenZob(e1), 16);
+    EXPECT_EQ(frame->OpenZob(e1), 16);
+    EXPECT_EQ(files->GetPageCount(), pages + 1);
+    EXPECT_EQ(ObjectPages(frame), 1u);
+}
+
+TEST_F(MainWindow, NewProjectMakesAndOpensWhatTheDialogNames)
+{
+    WriteObject("e1");
+    lists["effect"] = {{"consoletesteffect", "e1", "e1", "0", "1"}};
+    WriteProject();
+    ASSERT_TRUE(Open());
+    ASSERT_EQ(frame->OpenZob(Labelled(frame, "e1")), 16);
+    const std::string folder = (dir.path() / "made").string();
+    fs::create_directories(folder);
+
+    // Cancel: nothing made, the project and its page stay.
+    wxTEST_DIALOG(Send(frame, ZE_ID_NEW_PROJECT), Answered<zeNewProject>(
+                                                      [&](zeNewProject* dialog)
+                                                      {
+                                                          dialog->GetDirCtrl()->SetValue(folder);
+                                                          dialog->GetNameCtrl()->SetValue("show");
+                                                          Click(dialog, "ID_NEWPROJECT_CANCEL");
+                                                      }));
+    EXPECT_FALSE(fs::exists(folder + "/show"));
+    EXPECT_EQ(frame->GetProject().m_FullPath, zeText0((data + "/project.zel").c_str()));
+    EXPECT_EQ(ObjectPages(frame), 1u);
+
+    // OK: the project before closes first, its page asking (Cancel keeps
+    // them and makes nothing)...
+    prompts.answers = {wxCANCEL};
+    wxTEST_DIALOG(Send(frame, ZE_ID_NEW_PROJECT), Answered<zeNewProject>(
+                                                      [&](zeNewProject* dialog)
+                                                      {
+                                                          dialog->GetDirCtrl()->SetValue(folder);
+                                                          dialog->GetNameCtrl()->SetValue("show");
+                                                          Click(dialog, "ID_NEWPROJECT_OK");
+                                                      }));
+    EXPECT_EQ(prompts.asked,
+              std::vector<std::string>{"Please confirm: Save before close \"e1\" ?"});
+    EXPECT_FALSE(fs::exists(folder + "/show/show.zel"));
+    EXPECT_EQ(frame->GetProject().m_FullPath, zeText0((data + "/project.zel").c_str()));
+    EXPECT_EQ(ObjectPages(frame), 1u);
+    // ... then the folder and its project file are made and the project is
+    // the open one; the pages of the project before are gone with it.
+    prompts.answers = {wxNO};
+    wxTEST_DIALOG(Send(frame, ZE_ID_NEW_PROJECT), Answered<zeNewProject>(
+                                                      [&](zeNewProject* dialog)
+                                                      {
+                                                          dialog->GetDirCtrl()->SetValue(folder);
+                                                          dialog->GetNameCtrl()->SetValue("show");
+                                                          Click(dialog, "ID_NEWPROJECT_OK");
+                                                      }));
+    EXPECT_TRUE(fs::is_regular_file(folder + "/show/show.zel")) << Errors();
+    EXPECT_EQ(frame->GetProject().m_FullPath, zeText0((folder + "/show/show.zel").c_str()));
+    EXPECT_EQ(frame->GetProject().m_State, ZE_PROJECT_OPEN);
+    EXPECT_EQ(ObjectPages(frame), 0u);
+    EXPECT_TRUE(Labels(frame).empty());
+}
+
+TEST_F(MainWindow, OpenProjectAndImportOpenWhatTheFileChooserAnswers)
+{
+    WriteObject("e1");
+    lists["effect"] = {{"consoletesteffect", "e1", "e1", "0", "1"}};
+    WriteProject();
+
+    // Cancel opens nothing.
+    wxTEST_DIALOG(Send(frame, ZE_ID_OPEN_PROJECT), wxExpectModal<wxFileDialog>("", wxID_CANCEL));
+    EXPECT_NE(frame->GetProject().m_State, ZE_PROJECT_OPEN);
+    wxTEST_DIALOG(Send(frame, ZE_ID_OPEN_PROJECT), Choose(data + "/project.zel"));
+    EXPECT_EQ(frame->GetProject().m_State, ZE_PROJECT_OPEN) << Errors();
+    EXPECT_EQ(frame->GetProject().m_FullPath, zeText0((data + "/project.zel").c_str()));
+    EXPECT_EQ(Labels(frame), std::vector<std::string>{"e1"});
+
+    // Import: the chosen file's object joins the project; Cancel adds nothing.
+    fs::create_directories(dir.path() / "outside");
+    const std::string outside = (dir.path() / "outside" / "glow.cfg").string();
+    WriteFile(outside,
+              ConfigFile("consoletesteffect",
+                         Param("alpha", "ALPHA", "<VAL>" + D("0.3", "FUNCTION") + "</VAL>")));
+    wxTEST_DIALOG(Send(frame, ZE_ID_IMPORT_ZOB), wxExpectModal<wxFileDialog>("", wxID_CANCEL));
+    EXPECT_EQ(Labels(frame), std::vector<std::string>{"e1"});
+    wxTEST_DIALOG(Send(frame, ZE_ID_IMPORT_ZOB), Choose(outside));
+    EXPECT_EQ(Labels(frame), (std::vector<std::string>{"e1", "glow"}));
+    EXPECT_TRUE(fs::is_regular_file(data + "/glow.cfg"));
+}
+
+TEST_F(MainWindow, AddEffectAddsTheObjectTheDialogDefines)
+{
+    ASSERT_TRUE(Open());
+    auto fill = [](zeNewEffectDialog* dialog)
+    {
+        auto* tree = Control<wxTreeCtrl>(dialog, "ID_TREECTRL");
+        ASSERT_NE(tree, nullptr);
+        // The plug-in under its kind.
+        wxTreeItemId plugin;
+        wxTreeItemIdValue kinds;
+        for (wxTreeItemId kind = tree->GetFirstChild(tree->GetRootItem(), kinds); kind.IsOk();
+             kind = tree->GetNextChild(tree->GetRootItem(), kinds))
+        {
+            wxTreeItemIdValue cookie;
+            for (wxTreeItemId c = tree->GetFirstChild(kind, cookie); c.IsOk();
+                 c = tree->GetNextChild(kind, cookie))
+                if (tree->GetItemText(c) == "consoletesteffect")
+                    plugin = c;
+        }
+        ASSERT_TRUE(plugin.IsOk());
+        tree->SelectItem(plugin);
+        Control<wxTextCtrl>(dialog, "ID_LABELNAMECTRL")->SetValue("spark");
+        Control<wxTextCtrl>(dialog, "ID_FILENAMECTRL")->SetValue("spark");
+    };
+    wxTEST_DIALOG(Send(frame, ZE_ID_ADD_EFFECT), Answered<zeNewEffectDialog>(
+                                                     [&](zeNewEffectDialog* dialog)
+                                                     {
+                                                         fill(dialog);
+                                                         Click(dialog, "ID_CANCELBUTTON");
+                                                     }));
+    EXPECT_TRUE(Labels(frame).empty());
+    EXPECT_FALSE(fs::exists(data + "/spark.cfg"));
+
+    wxTEST_DIALOG(Send(frame, ZE_ID_ADD_EFFECT), Answered<zeNewEffectDialog>(
+                                                     [&](zeNewEffectDialog* dialog)
+                                                     {
+                                                         fill(dialog);
+                                                         Click(dialog, "ID_OKBUTTON");
+                                                     }));
+    EXPECT_EQ(Labels(frame), std::vector<std::string>{"spark"});
+    EXPECT_TRUE(fs::is_regular_file(data + "/spark.cfg"));
+}
+
+TEST_F(MainWindow, ConfigurationOpensBesideTheWindowWithoutHoldingIt)
+{
+    Send(frame, ZE_ID_CONFIGURATION);
+    zeConfigurationDialog* dialog = nullptr;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* d = dynamic_cast<zeConfigurationDialog*>(window))
+            dialog = d;
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->IsShown());
+    EXPECT_FALSE(dialog->IsModal());
+    EXPECT_EQ(dialog->GetParent(), frame);
+    dialog->Destroy();
+    Pump([]() { return wxTopLevelWindows.GetCount() == 1; }, 10);
 }
