@@ -1,7 +1,8 @@
 // The editor program itself under the X server: started from another folder
 // on the shipped default project named by a relative path, it writes its
 // settings file, logs its start-up, runs console steps, and ends with 0 once
-// its window is closed and the question answered.
+// its window is closed and the question answered; on an X server without GL
+// it tells the user in a message box and ends with 1 once it is answered.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -17,6 +18,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -146,13 +148,67 @@ Window FindUntitled(Display* display)
     return found;
 }
 
-// Keys pressed in `window` once it has the focus.
-int Press(Window window, const std::string& keys)
+// Keys pressed in `window` once it has the focus (on `display`, or the
+// test's own display when empty).
+int Press(Window window, const std::string& keys, const std::string& display = "")
 {
-    const std::string command =
-        "xdotool windowfocus --sync " + std::to_string(window) + " key --clearmodifiers " + keys;
+    const std::string command = (display.empty() ? "" : "DISPLAY=" + display + " ") +
+                                "xdotool windowfocus --sync " + std::to_string(window) +
+                                " key --clearmodifiers " + keys;
     return std::system(command.c_str());
 }
+
+// An X server of its own, without the GL extension, on a display it chose;
+// `display` stays empty when it did not start.
+class ServerWithoutGL
+{
+public:
+    ServerWithoutGL()
+    {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
+        pid = fork();
+        if (pid == 0)
+        {
+            close(fds[0]);
+            const int quiet = open("/dev/null", O_WRONLY);
+            dup2(quiet, 1);
+            dup2(quiet, 2);
+            const std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
+                   "-extension", "GLX", "-nolisten", "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        // The server writes its display number once it takes clients.
+        std::string number;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        pollfd p = {fds[0], POLLIN, 0};
+        while (std::chrono::steady_clock::now() < end && poll(&p, 1, 100) >= 0)
+        {
+            char c = 0;
+            if ((p.revents & (POLLIN | POLLHUP)) == 0)
+                continue;
+            if (read(fds[0], &c, 1) != 1 || c == '\n')
+                break;
+            number += c;
+        }
+        close(fds[0]);
+        if (!number.empty())
+            display = ":" + number;
+    }
+    ~ServerWithoutGL()
+    {
+        if (pid > 0)
+        {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    pid_t pid = -1;
+    std::string display;
+};
 
 // The editor program in a copy of the run tree, its output in a file.
 class Program
@@ -177,8 +233,9 @@ public:
             waitpid(pid, &status, 0);
         }
     }
-    // Started in `folder` with the project `zel`.
-    void Start(const fs::path& folder, const std::string& zel)
+    // Started in `folder` with the project `zel`, on `display` (the test's
+    // own when empty).
+    void Start(const fs::path& folder, const std::string& zel, const std::string& display = "")
     {
         pid = fork();
         if (pid == 0)
@@ -189,6 +246,8 @@ public:
             dup2(o, 1);
             dup2(o, 2);
             setenv("HOME", home.c_str(), 1);
+            if (!display.empty())
+                setenv("DISPLAY", display.c_str(), 1);
             const std::string exe = (bin / "zelvanconductor").string();
             execl(exe.c_str(), exe.c_str(), "-zel", zel.c_str(), static_cast<char*>(nullptr));
             _exit(127);
@@ -356,4 +415,33 @@ TEST(EditorProgram, DrawsASampleProjectInThePreviewAndAsksBeforeClosing)
                                                              << program.Output();
     ASSERT_TRUE(WIFEXITED(program.status)) << program.Output();
     EXPECT_EQ(WEXITSTATUS(program.status), 0) << program.Output();
+}
+
+TEST(EditorProgram, WithoutGLItTellsTheUserAndEndsWithOne)
+{
+    ServerWithoutGL server;
+    ASSERT_FALSE(server.display.empty()) << "no X server of its own";
+    Program program;
+    program.Start(program.work, (program.work / "data" / "console.zel").string(), server.display);
+    ASSERT_GT(program.pid, 0);
+    Display* display = XOpenDisplay(server.display.c_str());
+    ASSERT_NE(display, nullptr);
+    // The message box, and the program waiting for the user's answer.
+    Window box = 0;
+    EXPECT_TRUE(WaitFor(
+        [&]()
+        {
+            box = FindWindow(display, DefaultRootWindow(display), "Error!");
+            return box != 0 || program.Exited();
+        }));
+    XCloseDisplay(display);
+    ASSERT_NE(box, 0u) << program.Output();
+    EXPECT_FALSE(program.Exited());
+    EXPECT_TRUE(program.Logged("CreateGLWindows() > Fatal Error: Couldn't create GL Context!"))
+        << program.Output();
+    EXPECT_EQ(Press(box, "Return", server.display), 0);
+    ASSERT_TRUE(WaitFor([&]() { return program.Exited(); })) << "still running\n"
+                                                             << program.Output();
+    ASSERT_TRUE(WIFEXITED(program.status)) << program.Output();
+    EXPECT_EQ(WEXITSTATUS(program.status), 1) << program.Output();
 }
