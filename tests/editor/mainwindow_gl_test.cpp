@@ -146,6 +146,30 @@ size_t ObjectPages(zeConductorFrame* frame)
         n += dynamic_cast<zeConductorChildFrame*>(child) != nullptr ? 1 : 0;
     return n;
 }
+// The new-effect dialog filled in for a console test effect labelled
+// `label`.
+void Define(zeNewEffectDialog* dialog, const char* label)
+{
+    auto* tree = Control<wxTreeCtrl>(dialog, "ID_TREECTRL");
+    ASSERT_NE(tree, nullptr);
+    // The plug-in under its kind.
+    wxTreeItemId plugin;
+    wxTreeItemIdValue kinds;
+    for (wxTreeItemId kind = tree->GetFirstChild(tree->GetRootItem(), kinds); kind.IsOk();
+         kind = tree->GetNextChild(tree->GetRootItem(), kinds))
+    {
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId c = tree->GetFirstChild(kind, cookie); c.IsOk();
+             c = tree->GetNextChild(kind, cookie))
+            if (tree->GetItemText(c) == "consoletesteffect")
+                plugin = c;
+    }
+    ASSERT_TRUE(plugin.IsOk());
+    tree->SelectItem(plugin);
+    Control<wxTextCtrl>(dialog, "ID_LABELNAMECTRL")->SetValue(label);
+    Control<wxTextCtrl>(dialog, "ID_FILENAMECTRL")->SetValue(label);
+}
+
 } // namespace
 
 class MainWindow : public ::testing::Test, public EditorRig
@@ -508,31 +532,10 @@ TEST_F(MainWindow, OpenProjectAndImportOpenWhatTheFileChooserAnswers)
 TEST_F(MainWindow, AddEffectAddsTheObjectTheDialogDefines)
 {
     ASSERT_TRUE(Open());
-    auto fill = [](zeNewEffectDialog* dialog)
-    {
-        auto* tree = Control<wxTreeCtrl>(dialog, "ID_TREECTRL");
-        ASSERT_NE(tree, nullptr);
-        // The plug-in under its kind.
-        wxTreeItemId plugin;
-        wxTreeItemIdValue kinds;
-        for (wxTreeItemId kind = tree->GetFirstChild(tree->GetRootItem(), kinds); kind.IsOk();
-             kind = tree->GetNextChild(tree->GetRootItem(), kinds))
-        {
-            wxTreeItemIdValue cookie;
-            for (wxTreeItemId c = tree->GetFirstChild(kind, cookie); c.IsOk();
-                 c = tree->GetNextChild(kind, cookie))
-                if (tree->GetItemText(c) == "consoletesteffect")
-                    plugin = c;
-        }
-        ASSERT_TRUE(plugin.IsOk());
-        tree->SelectItem(plugin);
-        Control<wxTextCtrl>(dialog, "ID_LABELNAMECTRL")->SetValue("spark");
-        Control<wxTextCtrl>(dialog, "ID_FILENAMECTRL")->SetValue("spark");
-    };
     wxTEST_DIALOG(Send(frame, ZE_ID_ADD_EFFECT), Answered<zeNewEffectDialog>(
                                                      [&](zeNewEffectDialog* dialog)
                                                      {
-                                                         fill(dialog);
+                                                         Define(dialog, "spark");
                                                          Click(dialog, "ID_CANCELBUTTON");
                                                      }));
     EXPECT_TRUE(Labels(frame).empty());
@@ -541,7 +544,7 @@ TEST_F(MainWindow, AddEffectAddsTheObjectTheDialogDefines)
     wxTEST_DIALOG(Send(frame, ZE_ID_ADD_EFFECT), Answered<zeNewEffectDialog>(
                                                      [&](zeNewEffectDialog* dialog)
                                                      {
-                                                         fill(dialog);
+                                                         Define(dialog, "spark");
                                                          Click(dialog, "ID_OKBUTTON");
                                                      }));
     EXPECT_EQ(Labels(frame), std::vector<std::string>{"spark"});
@@ -561,4 +564,55 @@ TEST_F(MainWindow, ConfigurationOpensBesideTheWindowWithoutHoldingIt)
     EXPECT_EQ(dialog->GetParent(), frame);
     dialog->Destroy();
     Pump([]() { return wxTopLevelWindows.GetCount() == 1; }, 10);
+}
+
+TEST_F(MainWindow, EditAndAddChildAskThroughTheNewEffectDialog)
+{
+    WriteObject("e1");
+    lists["effect"] = {{"consoletesteffect", "e1", "e1", "0", "1"}};
+    WriteProject();
+    ASSERT_TRUE(Open());
+    const zeZobDescriptor e1 = Labelled(frame, "e1");
+
+    // Edit: the dialog shows the object; Cancel keeps it, OK renames it.
+    auto rename = [](const char* button)
+    {
+        return Answered<zeNewEffectDialog>(
+            [button](zeNewEffectDialog* dialog)
+            {
+                auto* label = Control<wxTextCtrl>(dialog, "ID_LABELNAMECTRL");
+                EXPECT_EQ(label->GetValue(), "e1");
+                label->SetValue("lead");
+                Click(dialog, button);
+            });
+    };
+    int answer = -1;
+    wxTEST_DIALOG(answer = frame->EditZob(e1), rename("ID_CANCELBUTTON"));
+    EXPECT_EQ(answer, 0);
+    EXPECT_EQ(Labels(frame), std::vector<std::string>{"e1"});
+    wxTEST_DIALOG(answer = frame->EditZob(e1), rename("ID_OKBUTTON"));
+    EXPECT_EQ(answer, 0);
+    EXPECT_EQ(Labels(frame), std::vector<std::string>{"lead"}) << Errors();
+
+    // Add child: Cancel asks nothing of the console; OK asks it to add the
+    // dialog's object under the parent (which only a scene takes).
+    const zeZobDescriptor lead = Labelled(frame, "lead");
+    const std::string refusal =
+        "no scene with the father id " + std::to_string(lead.m_ZobDefinition.GetZelvanId());
+    auto child = [](const char* button)
+    {
+        return Answered<zeNewEffectDialog>(
+            [button](zeNewEffectDialog* dialog)
+            {
+                Define(dialog, "child");
+                Click(dialog, button);
+            });
+    };
+    wxTEST_DIALOG(frame->AddChildZob(zeZobDescriptor(), lead), child("ID_CANCELBUTTON"));
+    Pump([]() { return false; }, 0.1);
+    EXPECT_EQ(Errors().find(refusal), std::string::npos);
+    wxTEST_DIALOG(answer = frame->AddChildZob(zeZobDescriptor(), lead), child("ID_OKBUTTON"));
+    EXPECT_EQ(answer, ZE_CONDUCTOR_STATUS_ERROR);
+    EXPECT_TRUE(Pump([&]() { return Errors().find(refusal) != std::string::npos; })) << Errors();
+    EXPECT_EQ(Labels(frame), std::vector<std::string>{"lead"});
 }
