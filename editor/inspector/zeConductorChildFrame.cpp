@@ -23,7 +23,10 @@ zeConductorChildFrame::zeConductorChildFrame(wxWindow* parent, const wxString&)
 
 zeConductorChildFrame::~zeConductorChildFrame()
 {
-    if (m_pConductorFrame != nullptr)
+    // When the windows above go down with the main window, the main window
+    // is no longer there to be told.
+    const bool windowsClosing = GetParent() != nullptr && GetParent()->IsBeingDeleted();
+    if (m_pConductorFrame != nullptr && !windowsClosing)
         m_pConductorFrame->CloseZob(m_ZobDescriptor);
 }
 

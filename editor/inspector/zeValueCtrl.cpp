@@ -529,7 +529,7 @@ void zeValueCtrl::OnTextUpdated(wxCommandEvent& event)
         return;
     // A list reports its selection as a text change too; the selection
     // handler has written and sent it already.
-    if (wxDynamicCast(event.GetEventObject(), wxComboBox) != nullptr)
+    if (dynamic_cast<wxComboBox*>(event.GetEventObject()) != nullptr)
         return;
     EventScope scope(m_nEventDepth);
     const int count = SubValueCount();

@@ -274,8 +274,9 @@ public:
         return index;
     }
 
-    Host host;
+    // The console outlives the window: the page tells it when it closes.
     EchoConsole up;
+    Host host;
     zeZobDescriptor zob;
     zeConductorChildFrame* page;
 };
