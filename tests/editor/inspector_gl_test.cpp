@@ -544,6 +544,37 @@ TEST(ObjectPage, ParametersAreCollapsedNodesWithTheirValueEditorsHiddenUntilExpa
     EXPECT_EQ(items[1].m_ValueTreeItemList.Count(), 3u);
     EXPECT_TRUE(rig.page->GetValueCtrl(1, 2)->GetCurrentRadio()->GetValue());
 
+    // Focus coming from outside the page sets the radio buttons anew; from
+    // the page's own tree or an editor, it does not.
+    auto focusFrom = [&rig](wxWindow* from)
+    {
+        wxFocusEvent focus(wxEVT_SET_FOCUS, rig.page->GetId());
+        focus.SetWindow(from);
+        focus.SetEventObject(rig.page);
+        rig.page->GetEventHandler()->ProcessEvent(focus);
+    };
+    second->Unselect();
+    focusFrom(tree);
+    focusFrom(second);
+    EXPECT_FALSE(second->GetCurrentRadio()->GetValue());
+    focusFrom(second->GetText(1));
+    EXPECT_TRUE(second->GetCurrentRadio()->GetValue());
+    second->Unselect();
+    focusFrom(nullptr);
+    EXPECT_TRUE(second->GetCurrentRadio()->GetValue());
+
+    // Only values of the page's own object are inspected; with select the
+    // value becomes the page's current one.
+    zeValueDescriptor foreign = second->m_ValueDescriptor;
+    foreign.m_ParameterDescriptor.m_ZobDescriptor = Zob(ZE_ZOB_EFFECT, 8, -1, "wash", "plainswarm");
+    rig.page->Inspect(foreign, true);
+    EXPECT_EQ(rig.up.errors, std::vector<std::string>{"Couldn't inspect, ZOB doesn't match"});
+    EXPECT_FALSE(rig.page->GetCurrentValue().m_ParameterDescriptor.m_ParamDefinition.IsValid());
+    Click(second->GetInspectButton());
+    EXPECT_EQ(rig.page->GetCurrentValue().m_ValueIndex, 2);
+    EXPECT_EQ(rig.page->GetCurrentValue().m_ParameterDescriptor.m_ParamDefinition.GetName(),
+              "three");
+
     // A value of another parameter name at that index is refused.
     zeValueDescriptor stray = rig.page->GetValueCtrl(0, 0)->m_ValueDescriptor;
     stray.m_ParameterDescriptor.m_ParamDefinition = zeParamDefinition("other", ZE_PARAM_TEXT);
