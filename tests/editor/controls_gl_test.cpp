@@ -653,6 +653,18 @@ TEST(ColourLevelCtrl, ComponentsSetRangesRampsAndValues)
     // Resizing keeps the pattern made at the old size.
     alpha->SetSize(200, 10);
     EXPECT_EQ(alpha->GetPattern().GetSize(), wxSize(100, 10));
+
+    // A control too small for a pattern says so once, then goes on without.
+    Prompts prompts;
+    auto* flat =
+        new wxZeColourLevelCtrl(host.frame, wxID_ANY, 0, 0, 255, wxPoint(0, 60), wxSize(0, 0));
+    flat->SetSize(0, 0);
+    flat->SetColourComponent(wxZeColourLevelCtrl::SATURATION);
+    flat->SetColour(wxColour(10, 200, 30), false);
+    flat->SetValue(40);
+    EXPECT_NEAR(flat->GetValue(), 40, 1);
+    EXPECT_EQ(prompts.asked, std::vector<std::string>{
+                                 "Message: wxZeColourLevelCtrl error creating pattern bitmap."});
 }
 
 TEST(ColourLevelCtrl, LinkedControlsFollowEachOther)
