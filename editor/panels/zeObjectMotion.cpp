@@ -3,11 +3,11 @@
 #include <wx/bmpbuttn.h>
 #include <wx/intl.h>
 #include <wx/sizer.h>
-#include <wx/slider.h>
 #include <wx/statbmp.h>
 #include <wx/textctrl.h>
 
 #include "zeConductorText.h"
+#include "zeMotionSlider.h"
 #include "zePanelIcon.h"
 
 const long zeObjectMotion::ID_PANELTRANSLATE = wxNewId();
@@ -183,8 +183,10 @@ zeObjectMotion::zeObjectMotion(wxWindow* parent, wxWindowID, const wxPoint&, con
     Create(parent, wxID_ANY, wxDefaultPosition, wxSize(240, 298), wxTAB_TRAVERSAL, "wxID_ANY");
     SetBackgroundColour(wxColour(0, 0, 0));
     wxFlexGridSizer* sizer = new wxFlexGridSizer(0, 3, 0, 0);
+    // Wide and tall enough for its controls: the fields and the preset panels
+    // end 256 pixels from its left side, the last panel at 368.
     m_pPanelTranslate =
-        new wxPanel(this, ID_PANELTRANSLATE, wxDefaultPosition, wxSize(224, 393),
+        new wxPanel(this, ID_PANELTRANSLATE, wxDefaultPosition, wxSize(264, 376),
                     wxCLIP_CHILDREN | wxNO_BORDER | wxTAB_TRAVERSAL, "ID_PANELTRANSLATE");
     m_pPanelTranslate->SetForegroundColour(wxColour(255, 255, 255));
     m_pPanelTranslate->SetBackgroundColour(wxColour(0, 0, 0));
@@ -204,9 +206,8 @@ zeObjectMotion::zeObjectMotion(wxWindow* parent, wxWindowID, const wxPoint&, con
     for (int i = 0; i < SLOT_COUNT; i++)
     {
         const SlotControls& s = kSlots[i];
-        m_pSliders[i] =
-            new wxSlider(m_pPanelTranslate, *s.slider, 0, -s.range, s.range, wxPoint(48, s.y),
-                         wxSize(64, 16), 0, wxDefaultValidator, s.sliderName);
+        m_pSliders[i] = new zeMotionSlider(m_pPanelTranslate, *s.slider, 0, -s.range, s.range,
+                                           wxPoint(48, s.y), wxSize(64, 16), s.sliderName);
         m_pTexts[i] =
             new wxTextCtrl(m_pPanelTranslate, *s.text, wxEmptyString, wxPoint(112, s.y),
                            wxSize(144, 14), wxSIMPLE_BORDER, wxDefaultValidator, s.textName);

@@ -12,9 +12,9 @@
 
 class wxBitmapButton;
 class wxScrollEvent;
-class wxSlider;
 class wxStaticBitmap;
 class wxTextCtrl;
+class zeMotionSlider;
 
 class zeObjectMotion : public wxPanel, public zeIConductorActions
 {
@@ -47,7 +47,7 @@ public:
     const zeZobDescriptor& GetInspectedZob() const { return m_Zob; }
     const zeValueDescriptor& GetSlot(Slot slot) const { return m_Slots[slot]; }
     wxTextCtrl* GetText(Slot slot) const { return m_pTexts[slot]; }
-    wxSlider* GetSlider(Slot slot) const { return m_pSliders[slot]; }
+    zeMotionSlider* GetSlider(Slot slot) const { return m_pSliders[slot]; }
 
     static const long ID_PANELTRANSLATE;
     static const long ID_PANEL5;
@@ -135,7 +135,7 @@ private:
     wxPanel* m_pPanelTranslate;
     wxPanel* m_pPanels[9];
     wxStaticBitmap* m_pIcons[3];
-    wxSlider* m_pSliders[SLOT_COUNT];
+    zeMotionSlider* m_pSliders[SLOT_COUNT];
     wxTextCtrl* m_pTexts[SLOT_COUNT];
     wxBitmapButton* m_pButtons[15];
 

@@ -24,6 +24,7 @@
 #include "foundation/zeTimer.h"
 #include "ze3dModelPanel.h"
 #include "zeFontPanel.h"
+#include "zeMotionSlider.h"
 #include "zeObjectMotion.h"
 #include "zeTimelineRuler.h"
 #include "ze_editor_rig.h"
@@ -105,7 +106,7 @@ void Click(wxWindow* button)
     button->GetEventHandler()->ProcessEvent(event);
 }
 
-void Scroll(wxSlider* slider, int position, wxEventType type)
+void Scroll(zeMotionSlider* slider, int position, wxEventType type)
 {
     slider->SetValue(position);
     wxScrollEvent event(type, slider->GetId(), position, wxHORIZONTAL);
@@ -146,6 +147,7 @@ protected:
         }
         page->SetNextActionHandler(&console);
         frame->Show();
+        Pump([this]() { return page->IsShownOnScreen(); });
         console.objects["all"] = {{ZE_PARAM_TRANSLATEX, "0.5"}, {ZE_PARAM_TRANSLATEY, "0.1"},
                                   {ZE_PARAM_TRANSLATEZ, "0"},   {ZE_PARAM_SCALEX, "1"},
                                   {ZE_PARAM_SCALEY, "1"},       {ZE_PARAM_SCALEZ, "1"},
@@ -231,6 +233,30 @@ TEST_F(MotionPage, SlidersWriteTheNumberOfTheirPositionAndTypingWritesEveryKeyst
         EXPECT_EQ(Text(page->GetText(c.slot)), c.text);
     }
     EXPECT_EQ(console.objects["all"][0].second, "0.250000");
+
+    // With the mouse: a press and a drag step track, the release ends; the
+    // ends of the slider give the ends of its range.
+    console.writes.clear();
+    zeMotionSlider* ty = page->GetSlider(M::TRANSLATE_Y);
+    auto mouse = [ty](wxEventType type, int x, bool down)
+    {
+        wxMouseEvent event(type);
+        event.SetEventObject(ty);
+        event.m_x = x;
+        event.m_y = 8;
+        event.m_leftDown = down;
+        ty->GetEventHandler()->ProcessEvent(event);
+    };
+    mouse(wxEVT_LEFT_DOWN, 0, true);
+    mouse(wxEVT_MOTION, 200, true);
+    mouse(wxEVT_LEFT_UP, 2, false);
+    EXPECT_EQ(console.writes,
+              (std::vector<std::string>{"all.1=-1.000000", "all.1=1.000000", "all.1=-1.000000"}));
+    EXPECT_FALSE(ty->HasCapture());
+    wxKeyEvent key(wxEVT_KEY_DOWN);
+    key.m_keyCode = WXK_RIGHT;
+    ty->GetEventHandler()->ProcessEvent(key);
+    EXPECT_EQ(console.writes.back(), "all.1=-0.999000");
 
     console.writes.clear();
     wxTextCtrl* tz = page->GetText(M::TRANSLATE_Z);
@@ -451,6 +477,13 @@ TEST_F(MotionPageOnConsole, SliderAndPresetReachTheObject)
     EXPECT_EQ(Stored("e1", "ty"), "0+0.2*cos(t)");
     Scroll(page->GetSlider(M::ROTATE_Z), -90, wxEVT_SCROLL_CHANGED);
     EXPECT_EQ(Stored("e2", "rz"), "-90.000000");
+
+    // A 3D model value goes to its page, which notes it in the log.
+    zeParameterDescriptor model(ZobOf("e2"), zeParamDefinition("mesh", ZE_PARAM_3DMODEL), 0);
+    frame->Inspect(zeValueDescriptor(model, 0, 0), true);
+    EXPECT_NE(dynamic_cast<ze3dModelPanel*>(frame->GetInspectorNotebook()->GetCurrentPage()),
+              nullptr);
+    EXPECT_NE(LogText().find("3d model inspect"), std::string::npos);
 }
 
 // ---- Timeline ruler ----------------------------------------------------------------------
