@@ -424,6 +424,18 @@ protected:
         return zeZobDescriptor();
     }
 
+    // The stored current value of the object's parameter of a type (a default
+    // descriptor when it has none).
+    zeValueDescriptor ValueOfType(const char* label, zeParamType type)
+    {
+        zeParameterDescriptors params = frame->GetParameterDescriptors(ZobOf(label));
+        for (int i = 0; i < static_cast<int>(params.Count()); i++)
+            if (params[i].m_ParamDefinition.GetType() == type)
+                return frame->GetValue(zeValueDescriptor(
+                    params[i], params[i].m_ParamDefinition.GetIndex(), params[i].m_ValueIndex));
+        return zeValueDescriptor();
+    }
+
     std::string Stored(const char* label, const char* param)
     {
         zeZobDescriptor zob = ZobOf(label);
@@ -440,14 +452,9 @@ TEST_F(MotionPageOnConsole, SliderAndPresetReachTheObject)
     ASSERT_TRUE(Open());
     auto* page = dynamic_cast<zeObjectMotion*>(frame->GetInspectorNotebook()->GetPage(3));
     ASSERT_NE(page, nullptr);
-    zeParameterDescriptors params = frame->GetParameterDescriptors(ZobOf("e1"));
-    zeValueDescriptor tx;
-    for (int i = 0; i < static_cast<int>(params.Count()); i++)
-        if (params[i].m_ParamDefinition.GetType() == ZE_PARAM_TRANSLATEX)
-            tx = zeValueDescriptor(params[i], params[i].m_ParamDefinition.GetIndex(),
-                                   params[i].m_ValueIndex);
+    const zeValueDescriptor tx = ValueOfType("e1", ZE_PARAM_TRANSLATEX);
     ASSERT_TRUE(tx.m_ParameterDescriptor.IsValid());
-    frame->Inspect(frame->GetValue(tx), true);
+    frame->Inspect(tx, true);
     EXPECT_EQ(frame->GetInspectorNotebook()->GetCurrentPage(), page);
     EXPECT_EQ(Text(page->GetText(M::TRANSLATE_X)), "0.5");
     EXPECT_EQ(Text(page->GetText(M::TRANSLATE_Y)), "0");
@@ -460,14 +467,9 @@ TEST_F(MotionPageOnConsole, SliderAndPresetReachTheObject)
     EXPECT_EQ(Stored("e1", "ty"), "0+0.2*cos(t)");
 
     // An object with a rotation only: the page lets go of e1's translation.
-    zeParameterDescriptors other = frame->GetParameterDescriptors(ZobOf("e2"));
-    zeValueDescriptor rz;
-    for (int i = 0; i < static_cast<int>(other.Count()); i++)
-        if (other[i].m_ParamDefinition.GetType() == ZE_PARAM_ROTATEZ)
-            rz = zeValueDescriptor(other[i], other[i].m_ParamDefinition.GetIndex(),
-                                   other[i].m_ValueIndex);
+    const zeValueDescriptor rz = ValueOfType("e2", ZE_PARAM_ROTATEZ);
     ASSERT_TRUE(rz.m_ParameterDescriptor.IsValid());
-    frame->Inspect(frame->GetValue(rz), true);
+    frame->Inspect(rz, true);
     EXPECT_EQ(Text(page->GetText(M::ROTATE_Z)), "10");
     EXPECT_EQ(Text(page->GetText(M::TRANSLATE_X)), "");
     EXPECT_FALSE(page->GetSlider(M::TRANSLATE_X)->IsEnabled());
