@@ -12,6 +12,7 @@
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 
+#include "ze3dModelPanel.h"
 #include "zeConductorChildFrame.h"
 #include "zeConductorCore.h"
 #include "zeConductorPrompt.h"
@@ -23,6 +24,7 @@
 #include "zeInspectorPages.h"
 #include "zeLayersPanelCtrl.h"
 #include "zeLogNotebook.h"
+#include "zeObjectMotion.h"
 #include "zePreviewFrame.h"
 #include "zePreviewWindow.h"
 #include "wxZeAuiTabArt.h"

@@ -16,12 +16,14 @@
 #include "render/zeTexture.h"
 #include "render/zeTextureManager.h"
 #include "resources/zeResourceManager.h"
+#include "ze3dModelPanel.h"
 #include "zeConductorConsole.h"
 #include "zeConductorCore.h"
 #include "zeConductorIODeviceManager.h"
 #include "zeConductorText.h"
 #include "zeGLCanvas.h"
 #include "zeInspectorPages.h"
+#include "zeObjectMotion.h"
 #include "zePreviewFrame.h"
 #include "zePreviewWindow.h"
 
@@ -60,7 +62,9 @@ void zeConductorFrame::Inspect(zeValueDescriptor value, bool select)
             break;
         case ZE_PARAM_3DMODEL:
         case ZE_PARAM_OBJECT:
-            page = m_p3dModelPanel;
+            if (m_p3dModelPanel != nullptr)
+                m_p3dModelPanel->Inspect(value);
+            front = m_p3dModelPanel;
             break;
         case ZE_PARAM_SOUND:
             page = m_pSoundPanel;
@@ -74,7 +78,9 @@ void zeConductorFrame::Inspect(zeValueDescriptor value, bool select)
         case ZE_PARAM_ROTATEX:
         case ZE_PARAM_ROTATEY:
         case ZE_PARAM_ROTATEZ:
-            page = m_pObjectMotion;
+            if (m_pObjectMotion != nullptr)
+                m_pObjectMotion->Inspect(value);
+            front = m_pObjectMotion;
             break;
         case ZE_PARAM_SCRIPT:
             page = m_pScriptPanel;
