@@ -67,6 +67,32 @@ Window FindWindow(Display* display, Window root, const std::string& part)
     return found;
 }
 
+// Every named window under `root` with its map state, for failure messages.
+std::string WindowNames(Display* display, Window root, int depth = 0)
+{
+    std::string text;
+    char* name = nullptr;
+    if (XFetchName(display, root, &name) && name != nullptr)
+    {
+        XWindowAttributes attributes = {};
+        XGetWindowAttributes(display, root, &attributes);
+        text += std::string(depth, ' ') + name +
+                (attributes.map_state == IsViewable ? " (viewable)\n" : " (not viewable)\n");
+        XFree(name);
+    }
+    Window parent, *children = nullptr;
+    Window rootReturn;
+    unsigned int n = 0;
+    if (XQueryTree(display, root, &rootReturn, &parent, &children, &n))
+    {
+        for (unsigned int i = 0; i < n; i++)
+            text += WindowNames(display, children[i], depth + 1);
+        if (children != nullptr)
+            XFree(children);
+    }
+    return text;
+}
+
 // What the window manager sends when the user closes a window.
 void AskToClose(Display* display, Window window)
 {
@@ -272,6 +298,15 @@ public:
     bool exited = false;
 };
 
+// The program's windows come and go while a test walks the screen's window
+// tree: a window gone between two requests is no error of the test's. Xlib's
+// own handler would end the test program for it.
+int IgnoreXErrors(Display*, XErrorEvent*)
+{
+    return 0;
+}
+const bool s_XErrorsIgnored = (XSetErrorHandler(IgnoreXErrors), true);
+
 } // namespace
 
 TEST(EditorProgram, RunsTheDefaultProjectAndEndsWhenItsWindowCloses)
@@ -321,7 +356,8 @@ TEST(EditorProgram, RunsTheDefaultProjectAndEndsWhenItsWindowCloses)
         {
             question = FindWindow(display, DefaultRootWindow(display), "Please confirm");
             return question != 0;
-        }));
+        }))
+        << WindowNames(display, DefaultRootWindow(display));
     XCloseDisplay(display);
     if (question != 0)
     {
