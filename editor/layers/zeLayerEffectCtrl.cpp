@@ -1,0 +1,322 @@
+#include "zeLayerEffectCtrl.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <vector>
+
+#include <wx/bmpbuttn.h>
+#include <wx/checkbox.h>
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/textctrl.h>
+
+#include "render/zeTexture.h"
+#include "zeConductorText.h"
+
+const long zeLayerEffectCtrl::ID_COLOURPANEL = wxNewId();
+const long zeLayerEffectCtrl::ID_COLOURPANELFINAL = wxNewId();
+const long zeLayerEffectCtrl::ID_SLIDERTEMPO = wxNewId();
+const long zeLayerEffectCtrl::ID_CHECKBOXONOFF = wxNewId();
+const long zeLayerEffectCtrl::ID_BITMAPBUTTONVIEW = wxNewId();
+const long zeLayerEffectCtrl::ID_SLIDERALPHA = wxNewId();
+const long zeLayerEffectCtrl::ID_BITMAPBUTTON_FXPLAY = wxNewId();
+const long zeLayerEffectCtrl::ID_TEXTCTRL_LABEL = wxNewId();
+const long zeLayerEffectCtrl::ID_BITMAPBUTTON_FXSTOP = wxNewId();
+const long zeLayerEffectCtrl::ID_SLIDERHUE = wxNewId();
+const long zeLayerEffectCtrl::ID_BITMAPBUTTON_FXPAUSE = wxNewId();
+const long zeLayerEffectCtrl::ID_TEXTCTRL_TIMECODE = wxNewId();
+const long zeLayerEffectCtrl::ID_SLIDERTINT = wxNewId();
+const long zeLayerEffectCtrl::ID_SLIDERSATURATION = wxNewId();
+
+wxBEGIN_EVENT_TABLE(zeLayerEffectCtrl, wxPanel) EVT_MOUSE_EVENTS(zeLayerEffectCtrl::OnMouseEvent)
+    wxEND_EVENT_TABLE()
+
+        namespace
+{
+
+    // A picture of the icons folder; empty when it cannot be read (no dialog).
+    wxBitmap Icon(const char* path)
+    {
+        wxLogNull quiet;
+        if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
+            wxInitAllImageHandlers();
+        wxImage image;
+        if (!wxFileExists(path) || !image.LoadFile(path, wxBITMAP_TYPE_ANY))
+            return wxBitmap();
+        return wxBitmap(image);
+    }
+
+    // A fraction 0 … 1 as a colour component; fractions outside are clamped.
+    unsigned char Component(double fraction)
+    {
+        const double v = static_cast<double>(static_cast<float>(fraction * 255.0));
+        return static_cast<unsigned char>(std::clamp(static_cast<int>(v), 0, 255));
+    }
+
+    wxFont LineFont()
+    {
+        return wxFont(6, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, false,
+                      "Terminal", wxFONTENCODING_DEFAULT);
+    }
+
+    wxTextCtrl* LineText(wxWindow * parent, long id, const wxString& name, const wxPoint& pos,
+                         const wxSize& size, const wxString& value)
+    {
+        wxTextCtrl* text = new wxTextCtrl(parent, id, value, pos, size,
+                                          wxBORDER_NONE | wxTRANSPARENT_WINDOW | wxTE_READONLY,
+                                          wxDefaultValidator, name);
+        text->Hide();
+        text->SetForegroundColour(*wxWHITE);
+        text->SetBackgroundColour(*wxBLACK);
+        text->SetFont(LineFont());
+        return text;
+    }
+
+    wxBitmapButton* PlayButton(wxWindow * parent, long id, const wxString& name, int x,
+                               const char* icon, const wxString& tip)
+    {
+        wxBitmapButton* button = new wxBitmapButton(parent, id, Icon(icon), wxPoint(x, 0),
+                                                    wxSize(24, 24), 0, wxDefaultValidator, name);
+        button->SetToolTip(tip);
+        return button;
+    }
+
+} // namespace
+
+zeLayerEffectCtrl::zeLayerEffectCtrl(wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&)
+    : m_TextureDescriptor("", "", 0, 0, "")
+{
+    Create(parent, wxID_ANY, wxPoint(0, 0), wxSize(388, 44), 0, "wxID_ANY");
+
+    m_pTextCtrlLabel = LineText(this, ID_TEXTCTRL_LABEL, "ID_TEXTCTRL_LABEL", wxPoint(0, 32),
+                                wxSize(144, 12), _("Text"));
+    m_pTextCtrlTimecode = LineText(this, ID_TEXTCTRL_TIMECODE, "ID_TEXTCTRL_TIMECODE",
+                                   wxPoint(312, 24), wxSize(72, 20), _("Timecode"));
+
+    m_pCheckBoxOnOff = new wxCheckBox(this, ID_CHECKBOXONOFF, wxEmptyString, wxPoint(280, 24),
+                                      wxSize(16, 21), 0, wxDefaultValidator, "ID_CHECKBOXONOFF");
+    m_pCheckBoxOnOff->SetValue(false);
+    m_pCheckBoxOnOff->Hide();
+
+    m_pBitmapButtonView = new wxBitmapButton(
+        this, ID_BITMAPBUTTONVIEW, Icon("../../data/icons/view_16.png"), wxPoint(0, 2),
+        wxSize(24, 24), wxBORDER_NONE, wxDefaultValidator, "ID_BITMAPBUTTONVIEW");
+    m_pBitmapButtonView->SetBackgroundColour(*wxBLACK);
+    m_pBitmapButtonView->SetToolTip(_("on/off"));
+
+    m_pBitmapButtonFxPlay = PlayButton(this, ID_BITMAPBUTTON_FXPLAY, "ID_BITMAPBUTTON_FXPLAY", 312,
+                                       "../../data/icons/play32.png", _("Play"));
+    m_pBitmapButtonFxStop = PlayButton(this, ID_BITMAPBUTTON_FXSTOP, "ID_BITMAPBUTTON_FXSTOP", 360,
+                                       "../../data/icons/stop32.png", _("Stop"));
+    m_pBitmapButtonFxPause = PlayButton(this, ID_BITMAPBUTTON_FXPAUSE, "ID_BITMAPBUTTON_FXPAUSE",
+                                        336, "../../data/icons/pause32.png", _("Pause"));
+
+    m_BitmapViewOn = Icon("../../data/icons/view_16.png");
+    m_BitmapViewOff = Icon("../../data/icons/view_16_off.png");
+
+    SetForegroundColour(*wxWHITE);
+    SetBackgroundColour(*wxBLACK);
+
+    Connect(ID_CHECKBOXONOFF, wxEVT_CHECKBOX,
+            wxCommandEventHandler(zeLayerEffectCtrl::OnCheckBoxOnOffClick));
+    Connect(ID_BITMAPBUTTONVIEW, wxEVT_BUTTON,
+            wxCommandEventHandler(zeLayerEffectCtrl::OnBitmapButtonViewClick));
+    Connect(ID_BITMAPBUTTON_FXPLAY, wxEVT_BUTTON,
+            wxCommandEventHandler(zeLayerEffectCtrl::OnBitmapButtonFxPlayClick));
+    Connect(ID_BITMAPBUTTON_FXPAUSE, wxEVT_BUTTON,
+            wxCommandEventHandler(zeLayerEffectCtrl::OnBitmapButtonFxPauseClick));
+    Connect(ID_BITMAPBUTTON_FXSTOP, wxEVT_BUTTON,
+            wxCommandEventHandler(zeLayerEffectCtrl::OnBitmapButtonFxStopClick));
+}
+
+// ---- Notifications ---------------------------------------------------------------------
+
+void zeLayerEffectCtrl::Init(zeZobDescriptor zob)
+{
+    ZobUpdated(zob);
+}
+
+int zeLayerEffectCtrl::ZobUpdated(zeZobDescriptor zob)
+{
+    m_ZobDescriptor = zob;
+    const zeEffectState& state = m_ZobDescriptor.m_EffectState;
+    if (m_pTextCtrlLabel != nullptr)
+        m_pTextCtrlLabel->SetLabel(zeToWx(m_ZobDescriptor.m_ZobDefinition.GetLabelName()));
+    if (m_pBitmapButtonView != nullptr)
+        m_pBitmapButtonView->SetBitmapLabel(state.Activated() ? m_BitmapViewOn : m_BitmapViewOff);
+    return ZE_CONDUCTOR_STATUS_OK;
+}
+
+int zeLayerEffectCtrl::ValueUpdated(zeValueDescriptor value)
+{
+    zeParamDefinition& definition = value.m_ParameterDescriptor.m_ParamDefinition;
+    const zeParamType type = definition.GetType();
+    const zeText0 name = definition.GetName();
+    if (type == ZE_PARAM_TEXTURE && name == "texture")
+    {
+        zeValueBase& first = value.m_Value.GetSubValue(0);
+        const zeText0 texture = first.Text();
+        zeResourceDescriptor answer =
+            GetResourceDescriptor(zeTextureDescriptor(texture, "", 0, 0, ""));
+        if (m_TextureDescriptor.IsValid() &&
+            m_TextureDescriptor.m_ResourceDefinition.m_Name == answer.m_ResourceDefinition.m_Name)
+            return ZE_CONDUCTOR_STATUS_OK;
+        m_TextureDescriptor.m_ResourceDefinition = answer.m_ResourceDefinition;
+        m_ValueDescriptor = value;
+        zeTexture* source = static_cast<zeTexture*>(first.Pointer());
+        if (source == nullptr)
+            return ZE_CONDUCTOR_STATUS_OK;
+        const int width = static_cast<int>(source->GetWidth());
+        const int height = static_cast<int>(source->GetHeight());
+        if (width <= 0 || height <= 0)
+            return ZE_CONDUCTOR_STATUS_OK;
+        std::vector<unsigned char> buffer(static_cast<size_t>(width) * height * 4);
+        if (!source->GetBuffer(buffer.data(), GL_RGBA, GL_UNSIGNED_BYTE))
+            return ZE_CONDUCTOR_STATUS_OK;
+        wxImage image(width, height, false);
+        image.SetAlpha();
+        for (int y = 0; y < height; y++)
+            for (int x = 0; x < width; x++)
+            {
+                const unsigned char* p = &buffer[(static_cast<size_t>(x) + width * y) * 4];
+                image.SetRGB(x, y, p[0], p[1], p[2]);
+                image.SetAlpha(x, y, p[3]);
+            }
+        if (image.IsOk())
+            ShowFinalBitmap(wxBitmap(image));
+    }
+    else if (type == ZE_PARAM_COLOR && name == "color")
+    {
+        zeValue& colour = value.m_Value;
+        ShowFinalColour(wxColour(Component(colour.GetSubValue(0).Eval(0.0)),
+                                 Component(colour.GetSubValue(1).Eval(0.0)),
+                                 Component(colour.GetSubValue(2).Eval(0.0)),
+                                 Component(colour.GetSubValue(3).Eval(0.0))));
+    }
+    return ZE_CONDUCTOR_STATUS_OK;
+}
+
+int zeLayerEffectCtrl::ParameterUpdated(zeParameterDescriptor parameter)
+{
+    zeParamDefinition& definition = parameter.m_ParamDefinition;
+    const zeParamType type = definition.GetType();
+    const zeText0 name = definition.GetName();
+    if ((type != ZE_PARAM_COLOR && type != ZE_PARAM_TEXTURE) ||
+        (name != "color" && name != "texture"))
+        return ZE_CONDUCTOR_STATUS_OK;
+    zeValueDescriptor request(parameter, definition.GetIndex(), parameter.m_ValueIndex);
+    request = GetValue(request);
+    ValueUpdated(request);
+    return ZE_CONDUCTOR_STATUS_OK;
+}
+
+// ---- Edits -----------------------------------------------------------------------------
+
+int zeLayerEffectCtrl::SetZob(zeZobDescriptor zob)
+{
+    return m_pNextActionHandler != nullptr ? m_pNextActionHandler->SetZob(zob)
+                                           : ZE_CONDUCTOR_STATUS_UNHANDLED;
+}
+
+void zeLayerEffectCtrl::SetEffectState(const zeEffectState& state)
+{
+    zeZobDescriptor zob = m_ZobDescriptor;
+    zeEffectState changed = state;
+    changed.CSV2RGB();
+    zob.m_ZobState = changed;
+    zob.m_EffectState = changed;
+    SetZob(zob);
+}
+
+zeEffectState zeLayerEffectCtrl::Toggled() const
+{
+    zeEffectState state = m_ZobDescriptor.m_EffectState;
+    if (state.Activated())
+        state.Deactivate();
+    else
+        state.Activate();
+    return state;
+}
+
+zeEffectState zeLayerEffectCtrl::OwnClock() const
+{
+    zeEffectState state = m_ZobDescriptor.m_EffectState;
+    state.synchronized = ZE_OFF;
+    return state;
+}
+
+void zeLayerEffectCtrl::OnMouseEvent(wxMouseEvent& event)
+{
+    event.Skip();
+}
+
+void zeLayerEffectCtrl::OnSliderHueChange(wxCommandEvent& event)
+{
+    zeEffectState state = m_ZobDescriptor.m_EffectState;
+    state.tintc = static_cast<float>(event.GetInt() / 360.0);
+    SetEffectState(state);
+}
+
+void zeLayerEffectCtrl::OnSliderSaturationChange(wxCommandEvent& event)
+{
+    zeEffectState state = m_ZobDescriptor.m_EffectState;
+    state.tints = static_cast<float>(event.GetInt() / 255.0);
+    SetEffectState(state);
+}
+
+void zeLayerEffectCtrl::OnSliderAlphaChange(wxCommandEvent& event)
+{
+    zeEffectState state = m_ZobDescriptor.m_EffectState;
+    state.alpha = static_cast<float>(event.GetInt() / 255.0);
+    SetEffectState(state);
+}
+
+void zeLayerEffectCtrl::OnSliderTintChange(wxCommandEvent& event)
+{
+    zeEffectState state = m_ZobDescriptor.m_EffectState;
+    state.tint = static_cast<float>(event.GetInt() / 255.0);
+    SetEffectState(state);
+}
+
+void zeLayerEffectCtrl::OnSliderTempoChange(wxCommandEvent& event)
+{
+    zeEffectState state = OwnClock();
+    state.tempo.m_Delta = event.GetInt() / 50.0;
+    SetEffectState(state);
+}
+
+void zeLayerEffectCtrl::OnCheckBoxOnOffClick(wxCommandEvent&)
+{
+    SetEffectState(Toggled());
+}
+
+void zeLayerEffectCtrl::OnBitmapButtonViewClick(wxCommandEvent&)
+{
+    SetEffectState(Toggled());
+}
+
+void zeLayerEffectCtrl::OnBitmapButtonFxPlayClick(wxCommandEvent&)
+{
+    zeEffectState state = OwnClock();
+    state.tempo.Start();
+    SetEffectState(state);
+}
+
+void zeLayerEffectCtrl::OnBitmapButtonFxPauseClick(wxCommandEvent&)
+{
+    zeEffectState state = OwnClock();
+    state.tempo.Pause();
+    SetEffectState(state);
+}
+
+void zeLayerEffectCtrl::OnBitmapButtonFxStopClick(wxCommandEvent&)
+{
+    zeEffectState state = OwnClock();
+    state.tempo.Stop();
+    SetEffectState(state);
+}
+
+void zeLayerEffectCtrl::ShowFinalColour(const wxColour&) {}
+
+void zeLayerEffectCtrl::ShowFinalBitmap(const wxBitmap&) {}
