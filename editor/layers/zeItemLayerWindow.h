@@ -6,6 +6,7 @@
 
 #include <wx/panel.h>
 
+#include "wxTreeMultiCtrl.h"
 #include "zeItemLayerCtrl.h"
 
 class zeLayerEffectCtrl;
@@ -26,6 +27,8 @@ public:
     zeLayerEffectCtrl* GetLayerEffectCtrl() const { return m_pLayerEffectCtrl; }
 
     zeLayerEffectCtrl* m_pLayerEffectCtrl;
+    // The tree's node under which the window hangs; the layers tree's alone.
+    wxTreeMultiItem m_TreeItem;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <GL/gl.h>
+
 #include <wx/bmpbuttn.h>
 #include <wx/frame.h>
 
@@ -17,6 +19,8 @@
 #include "zeEffectLayerTimelineCtrl.h"
 #include "zeItemLayerWindow.h"
 #include "zeLayerEffectCtrl.h"
+#include "zeLayersPanelCtrl.h"
+#include "zeLayersTreeCtrl.h"
 
 using namespace zetest;
 namespace fs = std::filesystem;
@@ -118,6 +122,39 @@ zeZobDescriptor Effect(int id, const char* label)
     zob.m_EffectState.Activate();
     zob.m_ZobState.Activate();
     return zob;
+}
+
+// The tree as lines: a node as its caption, a layer as "[id]" with its
+// front spacing, each indented by its depth.
+void Outline(zeLayersTreeCtrl* tree, const wxTreeMultiItem& item, int depth,
+             std::vector<std::string>& lines)
+{
+    int cookie = 0;
+    for (wxTreeMultiItem child = tree->GetFirstChild(item, cookie); child.IsOk();
+         child = tree->GetNextChild(item, cookie))
+    {
+        const std::string indent(static_cast<size_t>(depth) * 2, ' ');
+        if (child.IsNodeItem())
+        {
+            lines.push_back(indent + tree->GetCaption(child).utf8_str().data());
+            Outline(tree, child, depth + 1, lines);
+            continue;
+        }
+        zeItemLayerWindow* layer = dynamic_cast<zeItemLayerWindow*>(tree->GetWindow(child));
+        lines.push_back(
+            indent + "[" +
+            (layer != nullptr
+                 ? std::to_string(layer->GetZobDescriptor().m_ZobDefinition.GetZelvanId())
+                 : std::string("?")) +
+            "]");
+    }
+}
+
+std::vector<std::string> Outline(zeLayersTreeCtrl* tree)
+{
+    std::vector<std::string> lines;
+    Outline(tree, tree->GetRootItem(), 0, lines);
+    return lines;
 }
 
 } // namespace
@@ -226,4 +263,210 @@ TEST_F(LayersFixture, TimelineStripAsksForANewTextureOnceAndOpensItsObjectOnClic
     }
     EXPECT_EQ(up.calls, std::vector<std::string>(4, "OpenZob strip"));
     strip->Update();
+}
+
+TEST_F(LayersFixture, PanelRebuildsOncePerProjectNoticeWithKindsAndScenesNested)
+{
+    EchoUpstream up;
+    // Position in the console's list: 0 device, 1 a, 2 b, 3 pre, 4 post,
+    // 5 master, 6 console, 7 scene, 8 its child, 9 a scene in the scene,
+    // 10 that one's child, 11 a child of a plain effect, 12 a resource.
+    const struct
+    {
+        zeZelvanObjectType kind;
+        int id;
+        int father;
+        const char* label;
+        const char* plugin;
+    } objects[] = {{ZE_ZOB_IODEVICE, 1, -1, "dev", "consoletestdevice"},
+                   {ZE_ZOB_EFFECT, 2, -1, "a", "consoletesteffect"},
+                   {ZE_ZOB_EFFECT, 3, -1, "b", "consoletesteffect"},
+                   {ZE_ZOB_PREEFFECT, 4, -1, "pre", "erase"},
+                   {ZE_ZOB_POSTEFFECT, 5, -1, "post", "debug"},
+                   {ZE_ZOB_MASTEREFFECT, 6, -1, "mix", "lantern"},
+                   {ZE_ZOB_CONSOLE, 7, -1, "console", "console"},
+                   {ZE_ZOB_EFFECT, 8, -1, "outer", "scene"},
+                   {ZE_ZOB_EFFECT, 9, 8, "kid", "consoletesteffect"},
+                   {ZE_ZOB_EFFECT, 10, 8, "inner", "scene"},
+                   {ZE_ZOB_EFFECT, 11, 10, "grandkid", "consoletesteffect"},
+                   {ZE_ZOB_EFFECT, 12, 2, "orphan", "consoletesteffect"},
+                   {ZE_ZOB_RESOURCE, 13, -1, "res", "consoletestresource"}};
+    for (const auto& o : objects)
+        up.zobs.Add(Zob(o.kind, o.id, o.father, o.label, o.plugin));
+
+    zeLayersPanelCtrl* panel = new zeLayersPanelCtrl(frame, wxID_ANY, wxPoint(0, 0),
+                                                     wxSize(440, 1220), wxNO_BORDER, "LayersPanel");
+    panel->SetNextActionHandler(&up);
+    zeLayersTreeCtrl* tree = panel->GetLayersTree();
+    ASSERT_NE(tree, nullptr);
+    EXPECT_TRUE(Outline(tree).empty());
+
+    const std::vector<std::string> expected = {
+        "console",   "pre-fx",    "  pre",      "    [4]",        "fx",           "  a",
+        "    [2]",   "  b",       "    [3]",    "  outer",        "    [8]",      "    kid",
+        "      [9]", "    inner", "      [10]", "      grandkid", "        [11]", "post-fx",
+        "  post",    "    [5]",   "master",     "  mix",          "    [6]"};
+    for (int rebuild = 0; rebuild < 2; rebuild++)
+    {
+        up.calls.clear();
+        EXPECT_EQ(panel->ProjectUpdated(ShowProject("/shows/")), ZE_CONDUCTOR_STATUS_OK);
+        EXPECT_EQ(up.calls, std::vector<std::string>{"GetZobDescriptors"});
+        EXPECT_EQ(Outline(tree), expected);
+    }
+    // Headings open, every object's node closed.
+    EXPECT_TRUE(tree->IsExpanded(tree->GetHeading(ZE_ZOB_EFFECT)));
+    int cookie = 0;
+    const wxTreeMultiItem a = tree->GetFirstChild(tree->GetHeading(ZE_ZOB_EFFECT), cookie);
+    EXPECT_FALSE(tree->IsExpanded(a));
+    EXPECT_FALSE(tree->GetHeading(ZE_ZOB_IODEVICE).IsOk());
+
+    // Row colours by position in the list; layers as the tree made them.
+    zeItemLayerWindow* la = tree->FindObjectByZob(up.zobs[1], wxTreeMultiItem());
+    zeItemLayerWindow* lb = tree->FindObjectByZob(up.zobs[2], wxTreeMultiItem());
+    ASSERT_TRUE(la != nullptr && lb != nullptr);
+    EXPECT_EQ(la->GetBackgroundColour(), wxColour(0, 0, 0));
+    EXPECT_EQ(lb->GetBackgroundColour(), wxColour(50, 50, 50));
+    EXPECT_EQ(la->m_TreeItem, a);
+    EXPECT_EQ(la->GetSize(), wxSize(900, 28));
+    EXPECT_EQ(la->GetName(), "LayerPanel");
+    // Opened up, a layer stands at its front spacing: 20 a level.
+    tree->Expand(tree->GetRootItem(), true);
+    EXPECT_EQ(la->GetPosition().x, 20);
+    zeItemLayerWindow* grandkid = tree->FindObjectByZob(up.zobs[10], wxTreeMultiItem());
+    ASSERT_NE(grandkid, nullptr);
+    EXPECT_EQ(grandkid->GetPosition().x, 60);
+
+    // An edit of a layer climbs to the panel's next handler.
+    la->GetLayerEffectCtrl()->SetEffectState(up.zobs[1].m_EffectState);
+    ASSERT_EQ(up.sent.size(), 1u);
+    EXPECT_EQ(up.sent[0].m_ZobDefinition.GetZelvanId(), 2);
+
+    // A closed (closing, unset) project leaves the tree without headings.
+    for (int state : {ZE_PROJECT_CLOSED, ZE_PROJECT_CLOSING, ZE_PROJECT_NONE})
+    {
+        panel->ProjectUpdated(ShowProject("/shows/"));
+        up.calls.clear();
+        EXPECT_EQ(panel->ProjectUpdated(ShowProject("/shows/", state)), ZE_CONDUCTOR_STATUS_OK);
+        EXPECT_TRUE(Outline(tree).empty());
+        EXPECT_TRUE(up.calls.empty());
+    }
+}
+
+TEST_F(LayersFixture, NoticesReachTheirObjectsLayerAndKindsWithoutLayersAnswerOne)
+{
+    EchoUpstream up;
+    up.zobs.Add(Zob(ZE_ZOB_IODEVICE, 1, -1, "dev", "consoletestdevice"));
+    up.zobs.Add(Effect(2, "a"));
+    up.zobs.Add(Effect(3, "b"));
+    up.zobs.Add(Zob(ZE_ZOB_EFFECT, 4, 2, "orphan", "consoletesteffect"));
+    up.zobs.Add(Zob(ZE_ZOB_MASTEREFFECT, 5, 2, "lostmaster", "lantern"));
+    zeLayersPanelCtrl* panel = new zeLayersPanelCtrl(frame, wxID_ANY, wxPoint(0, 0),
+                                                     wxSize(440, 600), wxNO_BORDER, "LayersPanel");
+    panel->SetNextActionHandler(&up);
+    panel->ProjectUpdated(ShowProject("/shows/"));
+    zeLayersTreeCtrl* tree = panel->GetLayersTree();
+
+    // An object notice reaches the layer of its object only.
+    zeZobDescriptor b = up.zobs[2];
+    b.m_EffectState.alpha = 0.25f;
+    EXPECT_EQ(panel->ZobUpdated(b), ZE_CONDUCTOR_STATUS_OK);
+    EXPECT_FLOAT_EQ(
+        tree->FindObjectByZob(b, wxTreeMultiItem())->GetZobDescriptor().m_EffectState.alpha, 0.25f);
+    EXPECT_FLOAT_EQ(tree->FindObjectByZob(up.zobs[1], wxTreeMultiItem())
+                        ->GetLayerEffectCtrl()
+                        ->GetZobDescriptor()
+                        .m_EffectState.alpha,
+                    1.0f);
+    EXPECT_FLOAT_EQ(tree->FindObjectByZob(b, wxTreeMultiItem())
+                        ->GetLayerEffectCtrl()
+                        ->GetZobDescriptor()
+                        .m_EffectState.alpha,
+                    0.25f);
+
+    // A "color" parameter of b is fetched for b's row; "alpha" is not.
+    zeParameterDescriptor colour(b, zeParamDefinition("color", ZE_PARAM_COLOR), 0);
+    up.stored = zeValue("1", ZE_VALUE_FUNCTION, "0.5", ZE_VALUE_FUNCTION, "0", ZE_VALUE_FUNCTION,
+                        "1", ZE_VALUE_FUNCTION);
+    EXPECT_EQ(panel->ParameterUpdated(colour), ZE_CONDUCTOR_STATUS_OK);
+    zeParameterDescriptor alpha(b, zeParamDefinition("alpha", ZE_PARAM_ALPHA), 0);
+    EXPECT_EQ(panel->ParameterUpdated(alpha), ZE_CONDUCTOR_STATUS_OK);
+    EXPECT_EQ(up.calls, (std::vector<std::string>{"GetZobDescriptors", "GetValue"}));
+
+    // Kinds that never have a layer answer 1 and say nothing; a drawable
+    // object without a layer answers 2 and says which.
+    up.errors.clear();
+    zeZobDescriptor device = up.zobs[0];
+    zeZobDescriptor resource = Zob(ZE_ZOB_RESOURCE, 6, -1, "res", "consoletestresource");
+    zeZobDescriptor console = Zob(ZE_ZOB_CONSOLE, 7, -1, "console", "console");
+    for (const zeZobDescriptor& none : {device, resource, console})
+    {
+        zeParameterDescriptor p(none, zeParamDefinition("alpha", ZE_PARAM_ALPHA), 0);
+        EXPECT_EQ(panel->ZobUpdated(none), ZE_CONDUCTOR_STATUS_OK);
+        EXPECT_EQ(panel->ParameterUpdated(p), ZE_CONDUCTOR_STATUS_OK);
+        EXPECT_EQ(panel->ValueUpdated(zeValueDescriptor(p, 0, 0)), ZE_CONDUCTOR_STATUS_OK);
+    }
+    EXPECT_TRUE(up.errors.empty());
+    zeParameterDescriptor lost(up.zobs[4], zeParamDefinition("alpha", ZE_PARAM_ALPHA), 0);
+    EXPECT_EQ(panel->ValueUpdated(zeValueDescriptor(lost, 0, 0)), ZE_CONDUCTOR_STATUS_OK);
+    EXPECT_TRUE(up.errors.empty());
+    EXPECT_EQ(panel->ZobUpdated(up.zobs[3]), ZE_CONDUCTOR_STATUS_ERROR);
+    EXPECT_EQ(up.errors, std::vector<std::string>{"No layer object control founded!! ::orphan"});
+    up.errors.clear();
+    EXPECT_EQ(panel->ZobUpdated(zeZobDescriptor()), ZE_CONDUCTOR_STATUS_ERROR);
+    EXPECT_EQ(up.errors.front(),
+              "zeLayersTreeCtrl::FindObjectByZob:: Source > ZobDefinition Invalid");
+
+    // Without a next handler an edit answers 128.
+    panel->SetNextActionHandler(nullptr);
+    EXPECT_EQ(panel->SetZob(b), ZE_CONDUCTOR_STATUS_UNHANDLED);
+}
+
+// The running console behind the main window's layers panel.
+class LayersConsole : public ::testing::Test, public EditorRig
+{
+protected:
+    void SetUp() override
+    {
+        for (const char* name : {"d1", "zelvanapioscin", "zelvanapioscout"})
+            WriteObject(name);
+        WriteObject("glow", Param("quad", "TEXT", Val({"1 1 1"})));
+        lists["devices"] = {{"consoletestdevice", "d1", "d1"}};
+        lists["effect"] = {{"consoletesteffect", "glow", "glow", "0", "1"}};
+        WriteProject();
+    }
+
+    // One frame of the console, its centre pixel's red read back.
+    int CentreRed()
+    {
+        frame->GetHandle();
+        frame->SetView(0, 0, 64, 64);
+        console->ConsoleLoop();
+        unsigned char rgba[4] = {0, 0, 0, 0};
+        glReadBuffer(GL_BACK);
+        glReadPixels(32, 32, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        return rgba[0];
+    }
+};
+
+TEST_F(LayersConsole, ARowsAlphaReachesTheDrawnFrameAndComesBackToTheRow)
+{
+    ASSERT_TRUE(Open());
+    zeLayersTreeCtrl* tree = frame->GetLayersPanel()->GetLayersTree();
+    ASSERT_NE(tree, nullptr);
+    zeZobDescriptors zobs = frame->GetZobDescriptors();
+    zeZobDescriptor glow;
+    for (int i = 0; i < static_cast<int>(zobs.Count()); i++)
+        if (zobs[i].m_ZobDefinition.GetLabelName() == "glow")
+            glow = zobs[i];
+    zeItemLayerWindow* layer = tree->FindObjectByZob(glow, wxTreeMultiItem());
+    ASSERT_NE(layer, nullptr);
+    EXPECT_GT(CentreRed(), 240);
+
+    zeLayerEffectCtrl* row = layer->GetLayerEffectCtrl();
+    zeEffectState half = row->GetZobDescriptor().m_EffectState;
+    half.alpha = 0.5f;
+    row->SetEffectState(half);
+    EXPECT_FLOAT_EQ(row->GetZobDescriptor().m_EffectState.alpha, 0.5f);
+    EXPECT_NEAR(CentreRed(), 128, 3);
+    EXPECT_EQ(Errors().find("No layer object control"), std::string::npos);
 }
