@@ -3,15 +3,18 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 #include <wx/bmpbuttn.h>
 #include <wx/checkbox.h>
+#include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/textctrl.h>
 
 #include "render/zeTexture.h"
+#include "wxZeLevelCtrl.h"
 #include "zeConductorText.h"
 
 const long zeLayerEffectCtrl::ID_COLOURPANEL = wxNewId();
@@ -36,15 +39,25 @@ wxBEGIN_EVENT_TABLE(zeLayerEffectCtrl, wxPanel) EVT_MOUSE_EVENTS(zeLayerEffectCt
 {
 
     // A picture of the icons folder; empty when it cannot be read (no dialog).
+    // Every layer shows the same few pictures: each file is read once.
     wxBitmap Icon(const char* path)
     {
+        static std::map<wxString, wxBitmap> read;
+        wxFileName file(path);
+        file.MakeAbsolute();
+        const wxString key = file.GetFullPath();
+        const auto known = read.find(key);
+        if (known != read.end())
+            return known->second;
         wxLogNull quiet;
         if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
             wxInitAllImageHandlers();
         wxImage image;
-        if (!wxFileExists(path) || !image.LoadFile(path, wxBITMAP_TYPE_ANY))
-            return wxBitmap();
-        return wxBitmap(image);
+        wxBitmap bitmap;
+        if (file.FileExists() && image.LoadFile(key, wxBITMAP_TYPE_ANY))
+            bitmap = wxBitmap(image);
+        read[key] = bitmap;
+        return bitmap;
     }
 
     // A fraction 0 … 1 as a colour component; fractions outside are clamped.
@@ -118,6 +131,14 @@ zeLayerEffectCtrl::zeLayerEffectCtrl(wxWindow* parent, wxWindowID, const wxPoint
     SetForegroundColour(*wxWHITE);
     SetBackgroundColour(*wxBLACK);
 
+    Connect(ID_SLIDERHUE, wxEVT_ZE_LEVEL_CHANGED,
+            wxCommandEventHandler(zeLayerEffectCtrl::OnSliderHueChange));
+    Connect(ID_SLIDERSATURATION, wxEVT_ZE_LEVEL_CHANGED,
+            wxCommandEventHandler(zeLayerEffectCtrl::OnSliderSaturationChange));
+    Connect(ID_SLIDERALPHA, wxEVT_ZE_LEVEL_CHANGED,
+            wxCommandEventHandler(zeLayerEffectCtrl::OnSliderAlphaChange));
+    Connect(ID_SLIDERTINT, wxEVT_ZE_LEVEL_CHANGED,
+            wxCommandEventHandler(zeLayerEffectCtrl::OnSliderTintChange));
     Connect(ID_CHECKBOXONOFF, wxEVT_CHECKBOX,
             wxCommandEventHandler(zeLayerEffectCtrl::OnCheckBoxOnOffClick));
     Connect(ID_BITMAPBUTTONVIEW, wxEVT_BUTTON,
