@@ -468,5 +468,10 @@ TEST_F(LayersConsole, ARowsAlphaReachesTheDrawnFrameAndComesBackToTheRow)
     row->SetEffectState(half);
     EXPECT_FLOAT_EQ(row->GetZobDescriptor().m_EffectState.alpha, 0.5f);
     EXPECT_NEAR(CentreRed(), 128, 3);
+
+    // Saving the object announces it again with its live state: the row
+    // keeps the alpha it shows.
+    EXPECT_EQ(frame->SaveZob(row->GetZobDescriptor()), ZE_CONDUCTOR_STATUS_OK);
+    EXPECT_FLOAT_EQ(row->GetZobDescriptor().m_EffectState.alpha, 0.5f);
     EXPECT_EQ(Errors().find("No layer object control"), std::string::npos);
 }
