@@ -47,9 +47,10 @@ void CollectWindows(wxTreeMultiNode* item, std::vector<wxWindow*>& windows)
         CollectWindows(child.get(), windows);
 }
 
-wxTreeMultiNode* FindByWindow(wxTreeMultiNode* item, const wxWindow* window)
+// Compared as the base: a window being destroyed is no longer a wxWindow.
+wxTreeMultiNode* FindByWindow(wxTreeMultiNode* item, const wxWindowBase* window)
 {
-    if (item->window == window)
+    if (static_cast<const wxWindowBase*>(item->window) == window)
         return item;
     for (auto& child : item->children)
         if (wxTreeMultiNode* found = FindByWindow(child.get(), window))
@@ -231,7 +232,7 @@ void wxTreeMultiCtrl::RemoveChild(wxWindowBase* child)
     // goes too, so that no item points at a window that is gone.
     if (!m_bDying && m_pRoot)
     {
-        wxTreeMultiNode* item = FindByWindow(m_pRoot.get(), static_cast<wxWindow*>(child));
+        wxTreeMultiNode* item = FindByWindow(m_pRoot.get(), child);
         if (item != nullptr && item != m_pRoot.get())
         {
             Detach(item);
