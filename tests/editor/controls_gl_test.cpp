@@ -13,6 +13,7 @@
 #include "ze_editor_rig.h"
 #include "wxZeColour.h"
 #include "wxZeLevelCtrl.h"
+#include "wxZeRotaryCtrl.h"
 
 using namespace zetest;
 
@@ -36,6 +37,10 @@ public:
                     [this](wxCommandEvent& e) {
                         levels.push_back({e.GetId(), e.GetInt()});
                     });
+        frame->Bind(wxEVT_ZE_ROTARY_CHANGED,
+                    [this](wxCommandEvent& e) {
+                        rotaries.push_back({e.GetId(), e.GetInt()});
+                    });
         frame->Show();
         Pump([this]() { return frame->IsShownOnScreen(); });
     }
@@ -52,6 +57,7 @@ public:
     };
     wxFrame* frame;
     std::vector<Change> levels;
+    std::vector<Change> rotaries;
 };
 
 void Mouse(wxWindow* w, wxEventType type, int x, int y = 5, bool left = false, int wheel = 0)
@@ -382,4 +388,139 @@ TEST(LevelCtrl, PaintsBodyBarAndTicks)
     level->SetFocus();
     ASSERT_TRUE(Pump([level]() { return wxWindow::FindFocus() == level; }));
     EXPECT_TRUE(White(At(Painted(level), 50, 0)));
+}
+
+TEST(RotaryCtrl, MapsPointsAnglesAndValues)
+{
+    Host host;
+    auto* knob = new wxZeRotaryCtrl(host.frame, wxID_ANY, 0, 0, 100, wxPoint(0, 0), wxSize(24, 24));
+    const float pi = static_cast<float>(M_PI);
+    struct Point
+    {
+        int x, y;
+        float angle;
+    };
+    // Straight down is the start, angles grow clockwise on screen.
+    for (const Point& p :
+         {Point{12, 20, 2 * pi}, Point{4, 12, pi / 2}, Point{12, 4, pi}, Point{20, 12, 3 * pi / 2},
+          Point{12, 12, 2 * pi}, Point{4, 20, pi / 4}, Point{11, 23, 0.0909f}})
+        EXPECT_NEAR(knob->PointToAngle(p.x, p.y), p.angle, 1e-3) << p.x << "," << p.y;
+
+    struct Case
+    {
+        float start, end;
+        int value;
+        float angle;
+    };
+    const Case cases[] = {
+        {0, 2 * pi, 0, 0},
+        {0, 2 * pi, 25, pi / 2},
+        {0, 2 * pi, 100, 2 * pi},
+        {pi / 4, 7 * pi / 4, 0, pi / 4},
+        {pi / 4, 7 * pi / 4, 50, pi},
+        {pi / 4, 7 * pi / 4, 100, 7 * pi / 4},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.start << ".." << c.end << " " << c.value);
+        knob->SetAngles(c.start, c.end);
+        EXPECT_NEAR(knob->ValueToAngle(c.value), c.angle, 1e-5);
+        knob->SetValue(7);
+        // Back from angles strictly inside the sweep only.
+        if (c.angle > c.start + 0.01f && c.angle < c.end - 0.01f)
+        {
+            EXPECT_EQ(knob->AngleToValue(c.angle + 0.001f), c.value);
+        }
+        EXPECT_EQ(knob->AngleToValue(c.start), 7);
+        EXPECT_EQ(knob->AngleToValue(c.end), 7);
+        EXPECT_EQ(knob->AngleToValue(c.end + 1), 7);
+    }
+    // The sweep stays within a full turn; the end never before the start.
+    knob->SetAngles(-1, 9);
+    EXPECT_EQ(knob->GetStartAngle(), 0);
+    EXPECT_FLOAT_EQ(knob->GetEndAngle(), 2 * pi);
+    knob->SetAngles(2, 1);
+    EXPECT_EQ(knob->GetStartAngle(), 2);
+    EXPECT_EQ(knob->GetEndAngle(), 2);
+
+    // A reversed range is reported, then kept; a maximum of 0 maps defined.
+    Prompts prompts;
+    knob->SetRange(5, 5);
+    EXPECT_EQ(prompts.asked,
+              std::vector<std::string>{
+                  "Message: wxZeRotaryCtrl error : min is inferior or equal to max"});
+    EXPECT_EQ(knob->GetMin(), 5);
+    knob->SetRange(0, 0);
+    EXPECT_TRUE(std::isfinite(knob->GetAngle()));
+}
+
+TEST(RotaryCtrl, UserTurnsSendEventsProgramChangesDoNot)
+{
+    Host host;
+    const wxWindowID id = wxNewId();
+    auto* knob = new wxZeRotaryCtrl(host.frame, id, 0, 0, 100, wxPoint(10, 10), wxSize(24, 24), 0,
+                                    wxDefaultValidator, "ID_SLIDERTEMPO");
+    EXPECT_TRUE(knob->HasFlag(wxBORDER_NONE));
+    EXPECT_EQ(knob->GetBackgroundColour(), host.frame->GetBackgroundColour());
+    knob->SetValue(150);
+    EXPECT_EQ(knob->GetValue(), 100);
+    knob->SetValue(0);
+    EXPECT_TRUE(host.rotaries.empty());
+
+    using C = Host::Change;
+    // Wheel: 120 adds 2, less than 50 reports the value unchanged.
+    Mouse(knob, wxEVT_MOUSEWHEEL, 12, 12, false, 120);
+    Mouse(knob, wxEVT_MOUSEWHEEL, 12, 12, false, 49);
+    // A double click left of the centre sets a quarter turn; straight below
+    // lies outside the open sweep and reports the value unchanged.
+    Mouse(knob, wxEVT_LEFT_DCLICK, 4, 12, true);
+    Mouse(knob, wxEVT_LEFT_UP, 4, 12);
+    Mouse(knob, wxEVT_LEFT_DCLICK, 12, 20, true);
+    Mouse(knob, wxEVT_LEFT_UP, 12, 20);
+    EXPECT_EQ(host.rotaries, (std::vector<C>{{id, 2}, {id, 2}, {id, 25}, {id, 25}}));
+    host.rotaries.clear();
+
+    // A drag turns the knob by the angle the pointer sweeps since the press:
+    // pressed left (a quarter), dragged up (a half) and right: +25 each.
+    knob->SetValue(10);
+    Mouse(knob, wxEVT_LEFT_DOWN, 4, 12, true);
+    EXPECT_EQ(knob->GetValue(), 10);
+    Mouse(knob, wxEVT_MOTION, 12, 4, true);
+    EXPECT_TRUE(knob->HasCapture());
+    Mouse(knob, wxEVT_MOTION, 20, 12, true);
+    // Past the end of the sweep the last value inside it stays.
+    Mouse(knob, wxEVT_MOTION, 11, 20, true);
+    Mouse(knob, wxEVT_LEFT_UP, 11, 20);
+    EXPECT_FALSE(knob->HasCapture());
+    EXPECT_EQ(host.rotaries, (std::vector<C>{{id, 35}, {id, 60}, {id, 60}}));
+}
+
+TEST(RotaryCtrl, PaintsDialSectorAndPointer)
+{
+    Host host;
+    host.frame->SetBackgroundColour(wxColour(10, 20, 30));
+    auto* knob =
+        new wxZeRotaryCtrl(host.frame, wxID_ANY, 50, 0, 100, wxPoint(0, 0), wxSize(100, 100));
+    const wxColour green(0, 200, 0), black(0, 0, 0), inner(115, 115, 115), cap(95, 95, 95);
+    // Value 50: the left half of the ring is green, the right one black; the
+    // red dot points up.
+    wxImage image = Painted(knob);
+    EXPECT_EQ(At(image, 1, 1), wxColour(10, 20, 30));
+    EXPECT_EQ(At(image, 5, 55), green);
+    EXPECT_EQ(At(image, 95, 55), black);
+    EXPECT_EQ(At(image, 50, 12), inner);
+    EXPECT_EQ(At(image, 50, 50), cap);
+    EXPECT_EQ(At(image, 50, 22), wxColour(255, 0, 0));
+    EXPECT_EQ(At(image, 50, 78), cap);
+
+    // The maximum fills the ring, zero leaves it black.
+    knob->SetValue(100);
+    image = Painted(knob);
+    EXPECT_EQ(At(image, 95, 55), green);
+    EXPECT_EQ(At(image, 5, 55), green);
+    knob->SetValue(0);
+    image = Painted(knob);
+    EXPECT_EQ(At(image, 95, 55), black);
+    EXPECT_EQ(At(image, 5, 55), black);
+    EXPECT_EQ(At(image, 50, 78), wxColour(255, 0, 0));
 }
