@@ -15,6 +15,7 @@
 
 #include "render/zeTexture.h"
 #include "wxZeLevelCtrl.h"
+#include "wxZeRotaryCtrl.h"
 #include "zeConductorText.h"
 
 const long zeLayerEffectCtrl::ID_COLOURPANEL = wxNewId();
@@ -107,6 +108,10 @@ zeLayerEffectCtrl::zeLayerEffectCtrl(wxWindow* parent, wxWindowID, const wxPoint
     m_pTextCtrlTimecode = LineText(this, ID_TEXTCTRL_TIMECODE, "ID_TEXTCTRL_TIMECODE",
                                    wxPoint(312, 24), wxSize(72, 20), _("Timecode"));
 
+    m_pSliderTempo = new wxZeRotaryCtrl(this, ID_SLIDERTEMPO, 0, 0, 100, wxPoint(280, 0),
+                                        wxSize(24, 24), 0, wxDefaultValidator, "ID_SLIDERTEMPO");
+    m_pSliderTempo->SetBackgroundColour(*wxBLACK);
+
     m_pCheckBoxOnOff = new wxCheckBox(this, ID_CHECKBOXONOFF, wxEmptyString, wxPoint(280, 24),
                                       wxSize(16, 21), 0, wxDefaultValidator, "ID_CHECKBOXONOFF");
     m_pCheckBoxOnOff->SetValue(false);
@@ -139,6 +144,8 @@ zeLayerEffectCtrl::zeLayerEffectCtrl(wxWindow* parent, wxWindowID, const wxPoint
             wxCommandEventHandler(zeLayerEffectCtrl::OnSliderAlphaChange));
     Connect(ID_SLIDERTINT, wxEVT_ZE_LEVEL_CHANGED,
             wxCommandEventHandler(zeLayerEffectCtrl::OnSliderTintChange));
+    Connect(ID_SLIDERTEMPO, wxEVT_ZE_ROTARY_CHANGED,
+            wxCommandEventHandler(zeLayerEffectCtrl::OnSliderTempoChange));
     Connect(ID_CHECKBOXONOFF, wxEVT_CHECKBOX,
             wxCommandEventHandler(zeLayerEffectCtrl::OnCheckBoxOnOffClick));
     Connect(ID_BITMAPBUTTONVIEW, wxEVT_BUTTON,
@@ -166,6 +173,8 @@ int zeLayerEffectCtrl::ZobUpdated(zeZobDescriptor zob)
         m_pTextCtrlLabel->SetLabel(zeToWx(m_ZobDescriptor.m_ZobDefinition.GetLabelName()));
     if (m_pBitmapButtonView != nullptr)
         m_pBitmapButtonView->SetBitmapLabel(state.Activated() ? m_BitmapViewOn : m_BitmapViewOff);
+    if (m_pSliderTempo != nullptr)
+        m_pSliderTempo->SetValue(static_cast<int>(static_cast<float>(state.tempo.m_Delta) * 50.0f));
     return ZE_CONDUCTOR_STATUS_OK;
 }
 

@@ -14,6 +14,7 @@
 class wxBitmapButton;
 class wxCheckBox;
 class wxTextCtrl;
+class wxZeRotaryCtrl;
 
 class zeLayerEffectCtrl : public wxPanel, public zeItemLayerCtrl
 {
@@ -69,13 +70,14 @@ private:
     // The stored effect state on the effect's own clock.
     zeEffectState OwnClock() const;
 
-    wxCheckBox* m_pCheckBoxOnOff;
-    wxBitmapButton* m_pBitmapButtonView;
-    wxBitmapButton* m_pBitmapButtonFxPlay;
-    wxTextCtrl* m_pTextCtrlLabel;
-    wxBitmapButton* m_pBitmapButtonFxStop;
-    wxBitmapButton* m_pBitmapButtonFxPause;
-    wxTextCtrl* m_pTextCtrlTimecode;
+    wxZeRotaryCtrl* m_pSliderTempo = nullptr;
+    wxCheckBox* m_pCheckBoxOnOff = nullptr;
+    wxBitmapButton* m_pBitmapButtonView = nullptr;
+    wxBitmapButton* m_pBitmapButtonFxPlay = nullptr;
+    wxTextCtrl* m_pTextCtrlLabel = nullptr;
+    wxBitmapButton* m_pBitmapButtonFxStop = nullptr;
+    wxBitmapButton* m_pBitmapButtonFxPause = nullptr;
+    wxTextCtrl* m_pTextCtrlTimecode = nullptr;
     wxBitmap m_BitmapViewOn;
     wxBitmap m_BitmapViewOff;
     zeValueDescriptor m_ValueDescriptor;

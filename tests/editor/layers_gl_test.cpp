@@ -18,6 +18,7 @@
 #include "ze_editor_upstream.h"
 #include "zeEffectLayerTimelineCtrl.h"
 #include "zeItemLayerWindow.h"
+#include "wxZeRotaryCtrl.h"
 #include "zeLayerEffectCtrl.h"
 #include "zeLayersPanelCtrl.h"
 #include "zeLayersTreeCtrl.h"
@@ -217,6 +218,25 @@ TEST_F(LayersFixture, RowEditsLeaveAsStatesAndTheRowFollowsOnlyTheAnswer)
         EXPECT_EQ(s.tempo.Paused(), c.paused) << row->FindWindow(c.id)->GetName();
     }
     EXPECT_EQ(up.sent[0].m_EffectState.tempo.Duration(), 0u);
+
+    // The tempo knob: 25 runs the effect's own clock at half speed; the
+    // knob follows the answer, clamped to its range.
+    wxZeRotaryCtrl* tempo =
+        dynamic_cast<wxZeRotaryCtrl*>(row->FindWindow(zeLayerEffectCtrl::ID_SLIDERTEMPO));
+    ASSERT_NE(tempo, nullptr);
+    up.sent.clear();
+    up.echo = nullptr;
+    tempo->SetValueAndNotify(25);
+    ASSERT_EQ(up.sent.size(), 1u);
+    EXPECT_DOUBLE_EQ(up.sent[0].m_EffectState.tempo.m_Delta, 0.5);
+    EXPECT_EQ(up.sent[0].m_EffectState.synchronized, ZE_OFF);
+    for (const auto& [delta, knob] : {std::pair{2.0, 100}, {3.0, 100}, {1.0, 50}, {0.5, 25}})
+    {
+        zeZobDescriptor answer = layer->GetZobDescriptor();
+        answer.m_EffectState.tempo.m_Delta = delta;
+        layer->ZobUpdated(answer);
+        EXPECT_EQ(tempo->GetValue(), knob) << delta;
+    }
 
     // A layer window without a next handler answers 128 to an edit.
     layer->SetNextActionHandler(nullptr);
