@@ -10,47 +10,26 @@
 #include <string>
 #include <vector>
 
-#include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
 
 #include "editor/ze_editor_upstream.h"
+#include "ze_bench_toolkit.h"
 #include "zeLayersPanelCtrl.h"
 #include "zeLayersTreeCtrl.h"
 
 namespace
 {
 
-// The toolkit, started once, and a shown window holding the panels.
-struct Toolkit
+zebench::Toolkit& TheToolkit()
 {
-    Toolkit()
-    {
-        static int argc = 1;
-        static char name[] = "layerspanel_bench";
-        static char* argv[] = {name, nullptr};
-        wxApp::SetInstance(new wxApp());
-        ok = wxEntryStart(argc, argv) && wxTheApp->CallOnInit();
-        if (!ok)
-            return;
-        frame =
-            new wxFrame(nullptr, wxID_ANY, "layers panel bench", wxPoint(0, 0), wxSize(440, 900));
-        frame->Show();
-        wxTheApp->ProcessPendingEvents();
-    }
-    bool ok = false;
-    wxFrame* frame = nullptr;
-};
-
-Toolkit& TheToolkit()
-{
-    static Toolkit toolkit;
+    static zebench::Toolkit toolkit("layers panel bench", wxSize(440, 900));
     return toolkit;
 }
 
 void BM_PlainPanels(benchmark::State& state)
 {
-    Toolkit& toolkit = TheToolkit();
+    zebench::Toolkit& toolkit = TheToolkit();
     if (!toolkit.ok)
     {
         state.SkipWithError("no toolkit");
@@ -78,7 +57,7 @@ void BM_PlainPanels(benchmark::State& state)
 
 void BM_LayersPanelRebuild(benchmark::State& state)
 {
-    Toolkit& toolkit = TheToolkit();
+    zebench::Toolkit& toolkit = TheToolkit();
     if (!toolkit.ok)
     {
         state.SkipWithError("no toolkit");

@@ -25,8 +25,7 @@ void zeItemLayerWindow::Init(zeZobDescriptor zob)
 
 int zeItemLayerWindow::SetZob(zeZobDescriptor zob)
 {
-    return m_pNextActionHandler != nullptr ? m_pNextActionHandler->SetZob(zob)
-                                           : ZE_CONDUCTOR_STATUS_UNHANDLED;
+    return zeItemLayerCtrl::SetZob(zob);
 }
 
 int zeItemLayerWindow::ZobUpdated(zeZobDescriptor zob)

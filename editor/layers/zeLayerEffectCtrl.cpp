@@ -245,8 +245,7 @@ int zeLayerEffectCtrl::ParameterUpdated(zeParameterDescriptor parameter)
 
 int zeLayerEffectCtrl::SetZob(zeZobDescriptor zob)
 {
-    return m_pNextActionHandler != nullptr ? m_pNextActionHandler->SetZob(zob)
-                                           : ZE_CONDUCTOR_STATUS_UNHANDLED;
+    return zeItemLayerCtrl::SetZob(zob);
 }
 
 void zeLayerEffectCtrl::SetEffectState(const zeEffectState& state)
@@ -257,6 +256,13 @@ void zeLayerEffectCtrl::SetEffectState(const zeEffectState& state)
     zob.m_ZobState = changed;
     zob.m_EffectState = changed;
     SetZob(zob);
+}
+
+void zeLayerEffectCtrl::SetLevel(float zeEffectState::*field, double fraction)
+{
+    zeEffectState state = m_ZobDescriptor.m_EffectState;
+    state.*field = static_cast<float>(fraction);
+    SetEffectState(state);
 }
 
 zeEffectState zeLayerEffectCtrl::Toggled() const
@@ -283,30 +289,22 @@ void zeLayerEffectCtrl::OnMouseEvent(wxMouseEvent& event)
 
 void zeLayerEffectCtrl::OnSliderHueChange(wxCommandEvent& event)
 {
-    zeEffectState state = m_ZobDescriptor.m_EffectState;
-    state.tintc = static_cast<float>(event.GetInt() / 360.0);
-    SetEffectState(state);
+    SetLevel(&zeEffectState::tintc, event.GetInt() / 360.0);
 }
 
 void zeLayerEffectCtrl::OnSliderSaturationChange(wxCommandEvent& event)
 {
-    zeEffectState state = m_ZobDescriptor.m_EffectState;
-    state.tints = static_cast<float>(event.GetInt() / 255.0);
-    SetEffectState(state);
+    SetLevel(&zeEffectState::tints, event.GetInt() / 255.0);
 }
 
 void zeLayerEffectCtrl::OnSliderAlphaChange(wxCommandEvent& event)
 {
-    zeEffectState state = m_ZobDescriptor.m_EffectState;
-    state.alpha = static_cast<float>(event.GetInt() / 255.0);
-    SetEffectState(state);
+    SetLevel(&zeEffectState::alpha, event.GetInt() / 255.0);
 }
 
 void zeLayerEffectCtrl::OnSliderTintChange(wxCommandEvent& event)
 {
-    zeEffectState state = m_ZobDescriptor.m_EffectState;
-    state.tint = static_cast<float>(event.GetInt() / 255.0);
-    SetEffectState(state);
+    SetLevel(&zeEffectState::tint, event.GetInt() / 255.0);
 }
 
 void zeLayerEffectCtrl::OnSliderTempoChange(wxCommandEvent& event)

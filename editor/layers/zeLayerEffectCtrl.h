@@ -65,6 +65,8 @@ private:
     // The picture of the effect's "color" or "texture" value.
     void ShowFinalColour(const wxColour& colour);
     void ShowFinalBitmap(const wxBitmap& bitmap);
+    // Sends the stored effect state with one level field changed.
+    void SetLevel(float zeEffectState::*field, double fraction);
     // The stored effect state with the activation switched.
     zeEffectState Toggled() const;
     // The stored effect state on the effect's own clock.

@@ -53,8 +53,7 @@ int zeLayersPanelCtrl::ProjectUpdated(const zeProjectDescriptor& project)
 
 int zeLayersPanelCtrl::SetZob(zeZobDescriptor zob)
 {
-    return m_pNextActionHandler != nullptr ? m_pNextActionHandler->SetZob(zob)
-                                           : ZE_CONDUCTOR_STATUS_UNHANDLED;
+    return zeIConductorActions::SetZob(zob);
 }
 
 void zeLayersPanelCtrl::OnScroll(wxScrollEvent&) {}

@@ -194,6 +194,5 @@ int zeLayersTreeCtrl::ValueUpdated(zeValueDescriptor value)
 
 int zeLayersTreeCtrl::SetZob(zeZobDescriptor zob)
 {
-    return m_pNextActionHandler != nullptr ? m_pNextActionHandler->SetZob(zob)
-                                           : ZE_CONDUCTOR_STATUS_UNHANDLED;
+    return zeIConductorActions::SetZob(zob);
 }
