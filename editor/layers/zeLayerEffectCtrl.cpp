@@ -14,6 +14,8 @@
 #include <wx/textctrl.h>
 
 #include "render/zeTexture.h"
+#include "wxZeColourLevelCtrl.h"
+#include "wxZeColourPanel.h"
 #include "wxZeLevelCtrl.h"
 #include "wxZeRotaryCtrl.h"
 #include "zeConductorText.h"
@@ -87,6 +89,15 @@ wxBEGIN_EVENT_TABLE(zeLayerEffectCtrl, wxPanel) EVT_MOUSE_EVENTS(zeLayerEffectCt
         return text;
     }
 
+    wxZeColourLevelCtrl* ColourLevel(wxWindow * parent, long id, const wxString& name,
+                                     const wxPoint& pos, int component)
+    {
+        wxZeColourLevelCtrl* level = new wxZeColourLevelCtrl(
+            parent, id, 0, 0, 100, pos, wxSize(88, 8), 0, wxDefaultValidator, name);
+        level->SetColourComponent(component);
+        return level;
+    }
+
     wxBitmapButton* PlayButton(wxWindow * parent, long id, const wxString& name, int x,
                                const char* icon, const wxString& tip)
     {
@@ -108,6 +119,15 @@ zeLayerEffectCtrl::zeLayerEffectCtrl(wxWindow* parent, wxWindowID, const wxPoint
     m_pTextCtrlTimecode = LineText(this, ID_TEXTCTRL_TIMECODE, "ID_TEXTCTRL_TIMECODE",
                                    wxPoint(312, 24), wxSize(72, 20), _("Timecode"));
 
+    m_pSliderHue =
+        ColourLevel(this, ID_SLIDERHUE, "ID_SLIDERHUE", wxPoint(176, 4), wxZeColourLevelCtrl::HUE);
+    m_pSliderSaturation = ColourLevel(this, ID_SLIDERSATURATION, "ID_SLIDERSATURATION",
+                                      wxPoint(176, 16), wxZeColourLevelCtrl::SATURATION);
+    m_pSliderAlpha = ColourLevel(this, ID_SLIDERALPHA, "ID_SLIDERALPHA", wxPoint(80, 4),
+                                 wxZeColourLevelCtrl::ALPHA);
+    m_pSliderTint = ColourLevel(this, ID_SLIDERTINT, "ID_SLIDERTINT", wxPoint(80, 16),
+                                wxZeColourLevelCtrl::VALUE);
+
     m_pSliderTempo = new wxZeRotaryCtrl(this, ID_SLIDERTEMPO, 0, 0, 100, wxPoint(280, 0),
                                         wxSize(24, 24), 0, wxDefaultValidator, "ID_SLIDERTEMPO");
     m_pSliderTempo->SetBackgroundColour(*wxBLACK);
@@ -123,6 +143,12 @@ zeLayerEffectCtrl::zeLayerEffectCtrl(wxWindow* parent, wxWindowID, const wxPoint
     m_pBitmapButtonView->SetBackgroundColour(*wxBLACK);
     m_pBitmapButtonView->SetToolTip(_("on/off"));
 
+    m_pColourPanelFinal =
+        new wxZeColourPanel(this, ID_COLOURPANELFINAL, wxPoint(28, 2), wxSize(24, 24),
+                            wxTAB_TRAVERSAL, "ID_COLOURPANELFINAL");
+    m_pColourPanel = new wxZeColourPanel(this, ID_COLOURPANEL, wxPoint(56, 2), wxSize(24, 24),
+                                         wxTAB_TRAVERSAL, "ID_COLOURPANEL");
+
     m_pBitmapButtonFxPlay = PlayButton(this, ID_BITMAPBUTTON_FXPLAY, "ID_BITMAPBUTTON_FXPLAY", 312,
                                        "../../data/icons/play32.png", _("Play"));
     m_pBitmapButtonFxStop = PlayButton(this, ID_BITMAPBUTTON_FXSTOP, "ID_BITMAPBUTTON_FXSTOP", 360,
@@ -132,6 +158,17 @@ zeLayerEffectCtrl::zeLayerEffectCtrl(wxWindow* parent, wxWindowID, const wxPoint
 
     m_BitmapViewOn = Icon("../../data/icons/view_16.png");
     m_BitmapViewOff = Icon("../../data/icons/view_16_off.png");
+
+    // Moving one level recolours the others and the panel at once.
+    m_pSliderAlpha->LinkHSVControls(m_pSliderHue, m_pSliderSaturation, m_pSliderTint);
+    m_pSliderTint->LinkRGBAControls(nullptr, nullptr, nullptr, m_pSliderAlpha);
+    m_pSliderHue->LinkHSVControls(nullptr, m_pSliderSaturation, m_pSliderTint);
+    m_pSliderHue->LinkRGBAControls(nullptr, nullptr, nullptr, m_pSliderAlpha);
+    m_pSliderSaturation->LinkHSVControls(m_pSliderHue, nullptr, m_pSliderTint);
+    m_pSliderSaturation->LinkRGBAControls(nullptr, nullptr, nullptr, m_pSliderAlpha);
+    for (wxZeColourLevelCtrl* level :
+         {m_pSliderAlpha, m_pSliderTint, m_pSliderHue, m_pSliderSaturation})
+        level->LinkColourPanel(m_pColourPanel);
 
     SetForegroundColour(*wxWHITE);
     SetBackgroundColour(*wxBLACK);
@@ -173,6 +210,10 @@ int zeLayerEffectCtrl::ZobUpdated(zeZobDescriptor zob)
         m_pTextCtrlLabel->SetLabel(zeToWx(m_ZobDescriptor.m_ZobDefinition.GetLabelName()));
     if (m_pBitmapButtonView != nullptr)
         m_pBitmapButtonView->SetBitmapLabel(state.Activated() ? m_BitmapViewOn : m_BitmapViewOff);
+    const wxColour colour(Component(state.tintr), Component(state.tintg), Component(state.tintb),
+                          Component(state.alpha));
+    if (m_pSliderAlpha != nullptr)
+        m_pSliderAlpha->SetColour(colour, true);
     if (m_pSliderTempo != nullptr)
         m_pSliderTempo->SetValue(static_cast<int>(static_cast<float>(state.tempo.m_Delta) * 50.0f));
     return ZE_CONDUCTOR_STATUS_OK;
@@ -345,6 +386,14 @@ void zeLayerEffectCtrl::OnBitmapButtonFxStopClick(wxCommandEvent&)
     SetEffectState(state);
 }
 
-void zeLayerEffectCtrl::ShowFinalColour(const wxColour&) {}
+void zeLayerEffectCtrl::ShowFinalColour(const wxColour& colour)
+{
+    if (m_pColourPanelFinal != nullptr)
+        m_pColourPanelFinal->SetColour(colour);
+}
 
-void zeLayerEffectCtrl::ShowFinalBitmap(const wxBitmap&) {}
+void zeLayerEffectCtrl::ShowFinalBitmap(const wxBitmap& bitmap)
+{
+    if (m_pColourPanelFinal != nullptr)
+        m_pColourPanelFinal->SetBitmap(bitmap);
+}

@@ -14,6 +14,8 @@
 class wxBitmapButton;
 class wxCheckBox;
 class wxTextCtrl;
+class wxZeColourLevelCtrl;
+class wxZeColourPanel;
 class wxZeRotaryCtrl;
 
 class zeLayerEffectCtrl : public wxPanel, public zeItemLayerCtrl
@@ -72,14 +74,20 @@ private:
     // The stored effect state on the effect's own clock.
     zeEffectState OwnClock() const;
 
+    wxZeColourPanel* m_pColourPanel = nullptr;
+    wxZeColourPanel* m_pColourPanelFinal = nullptr;
     wxZeRotaryCtrl* m_pSliderTempo = nullptr;
     wxCheckBox* m_pCheckBoxOnOff = nullptr;
     wxBitmapButton* m_pBitmapButtonView = nullptr;
+    wxZeColourLevelCtrl* m_pSliderAlpha = nullptr;
     wxBitmapButton* m_pBitmapButtonFxPlay = nullptr;
     wxTextCtrl* m_pTextCtrlLabel = nullptr;
     wxBitmapButton* m_pBitmapButtonFxStop = nullptr;
+    wxZeColourLevelCtrl* m_pSliderHue = nullptr;
     wxBitmapButton* m_pBitmapButtonFxPause = nullptr;
     wxTextCtrl* m_pTextCtrlTimecode = nullptr;
+    wxZeColourLevelCtrl* m_pSliderTint = nullptr;
+    wxZeColourLevelCtrl* m_pSliderSaturation = nullptr;
     wxBitmap m_BitmapViewOn;
     wxBitmap m_BitmapViewOff;
     zeValueDescriptor m_ValueDescriptor;

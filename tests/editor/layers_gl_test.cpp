@@ -18,6 +18,8 @@
 #include "ze_editor_upstream.h"
 #include "zeEffectLayerTimelineCtrl.h"
 #include "zeItemLayerWindow.h"
+#include "wxZeColourLevelCtrl.h"
+#include "wxZeColourPanel.h"
 #include "wxZeRotaryCtrl.h"
 #include "zeLayerEffectCtrl.h"
 #include "zeLayersPanelCtrl.h"
@@ -115,6 +117,12 @@ int Red(const wxBitmap& bitmap, int x, int y)
     if (!bitmap.IsOk())
         return -1;
     return bitmap.ConvertToImage().GetRed(x, y);
+}
+
+template <typename Control>
+Control* Find(wxWindow* row, long id)
+{
+    return dynamic_cast<Control*>(row->FindWindow(id));
 }
 
 zeZobDescriptor Effect(int id, const char* label)
@@ -237,6 +245,50 @@ TEST_F(LayersFixture, RowEditsLeaveAsStatesAndTheRowFollowsOnlyTheAnswer)
         layer->ZobUpdated(answer);
         EXPECT_EQ(tempo->GetValue(), knob) << delta;
     }
+
+    // The levels: hue in degrees, the others in 0 ... 255; the row shows a
+    // saturated red first.
+    zeZobDescriptor red = layer->GetZobDescriptor();
+    red.m_EffectState.SetColorCSV(0.0f, 1.0f, 1.0f);
+    layer->ZobUpdated(red);
+    const struct
+    {
+        long id;
+        int level;
+        float zeEffectState::*field;
+        float sent;
+    } levels[] = {{zeLayerEffectCtrl::ID_SLIDERHUE, 180, &zeEffectState::tintc, 0.5f},
+                  {zeLayerEffectCtrl::ID_SLIDERSATURATION, 102, &zeEffectState::tints, 0.4f},
+                  {zeLayerEffectCtrl::ID_SLIDERALPHA, 255, &zeEffectState::alpha, 1.0f},
+                  {zeLayerEffectCtrl::ID_SLIDERTINT, 0, &zeEffectState::tint, 0.0f}};
+    for (const auto& l : levels)
+    {
+        wxZeColourLevelCtrl* level = Find<wxZeColourLevelCtrl>(row, l.id);
+        ASSERT_NE(level, nullptr);
+        up.sent.clear();
+        level->SetValueAndNotify(l.level);
+        ASSERT_EQ(up.sent.size(), 1u) << level->GetName();
+        EXPECT_FLOAT_EQ(up.sent[0].m_EffectState.*(l.field), l.sent) << level->GetName();
+    }
+
+    // The "color" value, and the "color" parameter through its stored value,
+    // colour the final panel; other parameters are not fetched.
+    wxZeColourPanel* final = Find<wxZeColourPanel>(row, zeLayerEffectCtrl::ID_COLOURPANELFINAL);
+    ASSERT_NE(final, nullptr);
+    zeZobDescriptor zob = layer->GetZobDescriptor();
+    zeParameterDescriptor colour(zob, zeParamDefinition("color", ZE_PARAM_COLOR), 0);
+    zeValueDescriptor value(colour, 0, 0);
+    value.m_Value = zeValue("1", "DOUBLE", "0.5", "DOUBLE", "0", "DOUBLE", "1", "DOUBLE");
+    EXPECT_EQ(layer->ValueUpdated(value), ZE_CONDUCTOR_STATUS_OK);
+    EXPECT_EQ(final->GetColour(), wxColour(255, 127, 0, 255));
+    up.calls.clear();
+    up.stored = zeValue("0", "DOUBLE", "0", "DOUBLE", "1", "DOUBLE", "0.5", "DOUBLE");
+    EXPECT_EQ(layer->ParameterUpdated(colour), ZE_CONDUCTOR_STATUS_OK);
+    EXPECT_EQ(final->GetColour(), wxColour(0, 0, 255, 127));
+    EXPECT_EQ(layer->ParameterUpdated(
+                  zeParameterDescriptor(zob, zeParamDefinition("alpha", ZE_PARAM_ALPHA), 0)),
+              ZE_CONDUCTOR_STATUS_OK);
+    EXPECT_EQ(up.calls, std::vector<std::string>{"GetValue"});
 
     // A layer window without a next handler answers 128 to an edit.
     layer->SetNextActionHandler(nullptr);
@@ -405,8 +457,7 @@ TEST_F(LayersFixture, NoticesReachTheirObjectsLayerAndKindsWithoutLayersAnswerOn
 
     // A "color" parameter of b is fetched for b's row; "alpha" is not.
     zeParameterDescriptor colour(b, zeParamDefinition("color", ZE_PARAM_COLOR), 0);
-    up.stored = zeValue("1", ZE_VALUE_FUNCTION, "0.5", ZE_VALUE_FUNCTION, "0", ZE_VALUE_FUNCTION,
-                        "1", ZE_VALUE_FUNCTION);
+    up.stored = zeValue("1", "FUNCTION", "0.5", "FUNCTION", "0", "FUNCTION", "1", "FUNCTION");
     EXPECT_EQ(panel->ParameterUpdated(colour), ZE_CONDUCTOR_STATUS_OK);
     zeParameterDescriptor alpha(b, zeParamDefinition("alpha", ZE_PARAM_ALPHA), 0);
     EXPECT_EQ(panel->ParameterUpdated(alpha), ZE_CONDUCTOR_STATUS_OK);
@@ -482,16 +533,22 @@ TEST_F(LayersConsole, ARowsAlphaReachesTheDrawnFrameAndComesBackToTheRow)
     ASSERT_NE(layer, nullptr);
     EXPECT_GT(CentreRed(), 240);
 
+    // The user drags the alpha level to the middle: the console draws the
+    // effect half covering, and the row shows the alpha it answered.
     zeLayerEffectCtrl* row = layer->GetLayerEffectCtrl();
-    zeEffectState half = row->GetZobDescriptor().m_EffectState;
-    half.alpha = 0.5f;
-    row->SetEffectState(half);
-    EXPECT_FLOAT_EQ(row->GetZobDescriptor().m_EffectState.alpha, 0.5f);
+    wxZeColourLevelCtrl* alpha = Find<wxZeColourLevelCtrl>(row, zeLayerEffectCtrl::ID_SLIDERALPHA);
+    ASSERT_NE(alpha, nullptr);
+    alpha->SetValueAndNotify(128);
+    EXPECT_NEAR(row->GetZobDescriptor().m_EffectState.alpha, 128 / 255.0, 1e-6);
     EXPECT_NEAR(CentreRed(), 128, 3);
+    EXPECT_EQ(alpha->GetValue(), 128);
+    wxZeColourPanel* panel = Find<wxZeColourPanel>(row, zeLayerEffectCtrl::ID_COLOURPANEL);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->GetColour().Alpha(), 128);
 
     // Saving the object announces it again with its live state: the row
     // keeps the alpha it shows.
     EXPECT_EQ(frame->SaveZob(row->GetZobDescriptor()), ZE_CONDUCTOR_STATUS_OK);
-    EXPECT_FLOAT_EQ(row->GetZobDescriptor().m_EffectState.alpha, 0.5f);
+    EXPECT_NEAR(row->GetZobDescriptor().m_EffectState.alpha, 128 / 255.0, 1e-6);
     EXPECT_EQ(Errors().find("No layer object control"), std::string::npos);
 }
