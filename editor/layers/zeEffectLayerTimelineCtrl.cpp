@@ -2,11 +2,7 @@
 
 #include <wx/dcbuffer.h>
 
-wxBEGIN_EVENT_TABLE(zeEffectLayerTimelineCtrl, wxPanel)
-    EVT_PAINT(zeEffectLayerTimelineCtrl::OnPaint)
-        EVT_MOUSE_EVENTS(zeEffectLayerTimelineCtrl::OnMouseEvent) wxEND_EVENT_TABLE()
-
-            zeEffectLayerTimelineCtrl::zeEffectLayerTimelineCtrl(wxWindow* parent)
+zeEffectLayerTimelineCtrl::zeEffectLayerTimelineCtrl(wxWindow* parent)
     : wxPanel(parent, wxID_ANY, wxPoint(0, 0), wxSize(800, 40), wxBORDER_NONE, "wxID_ANY"),
       m_Image(800, 40, true)
 {
@@ -77,3 +73,9 @@ void zeEffectLayerTimelineCtrl::OnMouseEvent(wxMouseEvent& event)
         OpenZob(m_ZobDescriptor);
     event.Skip();
 }
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(zeEffectLayerTimelineCtrl, wxPanel)
+    EVT_PAINT(zeEffectLayerTimelineCtrl::OnPaint)
+    EVT_MOUSE_EVENTS(zeEffectLayerTimelineCtrl::OnMouseEvent)
+wxEND_EVENT_TABLE()

@@ -2,10 +2,8 @@
 
 #include "zeLayerEffectCtrl.h"
 
-wxBEGIN_EVENT_TABLE(zeItemLayerWindow, wxPanel) wxEND_EVENT_TABLE()
-
-    zeItemLayerWindow::zeItemLayerWindow(wxWindow* parent, wxWindowID id, const wxPoint& pos,
-                                         const wxSize& size, long style, const wxString& name)
+zeItemLayerWindow::zeItemLayerWindow(wxWindow* parent, wxWindowID id, const wxPoint& pos,
+                                     const wxSize& size, long style, const wxString& name)
     : wxPanel(parent, id, pos, size, style, name), m_pLayerEffectCtrl(nullptr)
 {
     m_pLayerEffectCtrl = new zeLayerEffectCtrl(this, wxID_ANY, wxPoint(20, 0), size);
@@ -46,3 +44,7 @@ int zeItemLayerWindow::ValueUpdated(zeValueDescriptor value)
     return m_pLayerEffectCtrl != nullptr ? m_pLayerEffectCtrl->ValueUpdated(value)
                                          : ZE_CONDUCTOR_STATUS_ERROR;
 }
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(zeItemLayerWindow, wxPanel)
+wxEND_EVENT_TABLE()

@@ -35,77 +35,81 @@ const long zeLayerEffectCtrl::ID_TEXTCTRL_TIMECODE = wxNewId();
 const long zeLayerEffectCtrl::ID_SLIDERTINT = wxNewId();
 const long zeLayerEffectCtrl::ID_SLIDERSATURATION = wxNewId();
 
-wxBEGIN_EVENT_TABLE(zeLayerEffectCtrl, wxPanel) EVT_MOUSE_EVENTS(zeLayerEffectCtrl::OnMouseEvent)
-    wxEND_EVENT_TABLE()
-
-        namespace
+namespace
 {
 
-    // A picture of the icons folder; empty when it cannot be read (no dialog).
-    // Every layer shows the same few pictures: each file is read once.
-    wxBitmap Icon(const char* path)
-    {
-        static std::map<wxString, wxBitmap> read;
-        wxFileName file(path);
-        file.MakeAbsolute();
-        const wxString key = file.GetFullPath();
-        const auto known = read.find(key);
-        if (known != read.end())
-            return known->second;
-        wxLogNull quiet;
-        if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
-            wxInitAllImageHandlers();
-        wxImage image;
-        wxBitmap bitmap;
-        if (file.FileExists() && image.LoadFile(key, wxBITMAP_TYPE_ANY))
-            bitmap = wxBitmap(image);
-        read[key] = bitmap;
-        return bitmap;
-    }
+// A picture of the icons folder; empty when it cannot be read (no dialog).
+// Every layer shows the same few pictures: each file is read once.
+wxBitmap Icon(const char* path)
+{
+    static std::map<wxString, wxBitmap> read;
+    wxFileName file(path);
+    file.MakeAbsolute();
+    const wxString key = file.GetFullPath();
+    const auto known = read.find(key);
+    if (known != read.end())
+        return known->second;
+    wxLogNull quiet;
+    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
+        wxInitAllImageHandlers();
+    wxImage image;
+    wxBitmap bitmap;
+    if (file.FileExists() && image.LoadFile(key, wxBITMAP_TYPE_ANY))
+        bitmap = wxBitmap(image);
+    read[key] = bitmap;
+    return bitmap;
+}
 
-    // A fraction 0 … 1 as a colour component; fractions outside are clamped.
-    unsigned char Component(double fraction)
-    {
-        const double v = static_cast<double>(static_cast<float>(fraction * 255.0));
-        return static_cast<unsigned char>(std::clamp(static_cast<int>(v), 0, 255));
-    }
+// A fraction 0 … 1 as a colour component; fractions outside are clamped.
+unsigned char Component(double fraction)
+{
+    const double v = static_cast<double>(static_cast<float>(fraction * 255.0));
+    return static_cast<unsigned char>(std::clamp(static_cast<int>(v), 0, 255));
+}
 
-    wxFont LineFont()
-    {
-        return wxFont(6, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, false,
-                      "Terminal", wxFONTENCODING_DEFAULT);
-    }
+wxFont LineFont()
+{
+    return wxFont(6, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, false, "Terminal",
+                  wxFONTENCODING_DEFAULT);
+}
 
-    wxTextCtrl* LineText(wxWindow * parent, long id, const wxString& name, const wxPoint& pos,
-                         const wxSize& size, const wxString& value)
-    {
-        wxTextCtrl* text = new wxTextCtrl(parent, id, value, pos, size,
-                                          wxBORDER_NONE | wxTRANSPARENT_WINDOW | wxTE_READONLY,
-                                          wxDefaultValidator, name);
-        text->Hide();
-        text->SetForegroundColour(*wxWHITE);
-        text->SetBackgroundColour(*wxBLACK);
-        text->SetFont(LineFont());
-        return text;
-    }
+wxTextCtrl* LineText(wxWindow* parent, long id, const wxString& name, const wxPoint& pos,
+                     const wxSize& size, const wxString& value)
+{
+    wxTextCtrl* text = new wxTextCtrl(parent, id, value, pos, size,
+                                      wxBORDER_NONE | wxTRANSPARENT_WINDOW | wxTE_READONLY,
+                                      wxDefaultValidator, name);
+    text->Hide();
+    text->SetForegroundColour(*wxWHITE);
+    text->SetBackgroundColour(*wxBLACK);
+    text->SetFont(LineFont());
+    return text;
+}
 
-    wxZeColourLevelCtrl* ColourLevel(wxWindow * parent, long id, const wxString& name,
-                                     const wxPoint& pos, int component)
-    {
-        wxZeColourLevelCtrl* level = new wxZeColourLevelCtrl(
-            parent, id, 0, 0, 100, pos, wxSize(88, 8), 0, wxDefaultValidator, name);
-        level->SetColourComponent(component);
-        return level;
-    }
+wxZeColourLevelCtrl* ColourLevel(wxWindow* parent, long id, const wxString& name,
+                                 const wxPoint& pos, int component)
+{
+    wxZeColourLevelCtrl* level = new wxZeColourLevelCtrl(parent, id, 0, 0, 100, pos, wxSize(88, 8),
+                                                         0, wxDefaultValidator, name);
+    level->SetColourComponent(component);
+    return level;
+}
 
-    wxBitmapButton* PlayButton(wxWindow * parent, long id, const wxString& name, int x,
-                               const char* icon, const wxString& tip)
-    {
-        wxBitmapButton* button = new wxBitmapButton(parent, id, Icon(icon), wxPoint(x, 0),
-                                                    wxSize(24, 24), 0, wxDefaultValidator, name);
-        button->SetToolTip(tip);
-        return button;
-    }
+// The clock buttons are smaller than their pictures: the pictures are fitted
+// into them, light on the row's black.
+wxBitmapButton* PlayButton(wxWindow* parent, long id, const wxString& name, int x, const char* icon,
+                           const wxString& tip)
+{
+    wxBitmap bitmap = Icon(icon);
+    const int side = 20;
+    if (bitmap.IsOk() && (bitmap.GetWidth() > side || bitmap.GetHeight() > side))
+        bitmap = wxBitmap(bitmap.ConvertToImage().Rescale(side, side, wxIMAGE_QUALITY_HIGH));
+    wxBitmapButton* button = new wxBitmapButton(parent, id, bitmap, wxPoint(x, 0), wxSize(24, 24),
+                                                0, wxDefaultValidator, name);
+    button->SetBackgroundColour(*wxBLACK);
+    button->SetToolTip(tip);
+    return button;
+}
 
 } // namespace
 
@@ -397,3 +401,8 @@ void zeLayerEffectCtrl::ShowFinalBitmap(const wxBitmap& bitmap)
     if (m_pColourPanelFinal != nullptr)
         m_pColourPanelFinal->SetBitmap(bitmap);
 }
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(zeLayerEffectCtrl, wxPanel)
+    EVT_MOUSE_EVENTS(zeLayerEffectCtrl::OnMouseEvent)
+wxEND_EVENT_TABLE()

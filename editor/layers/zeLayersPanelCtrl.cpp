@@ -5,14 +5,8 @@
 
 #include "zeLayersTreeCtrl.h"
 
-wxBEGIN_EVENT_TABLE(zeLayersPanelCtrl, wxPanel) EVT_SCROLL(zeLayersPanelCtrl::OnScroll)
-    EVT_SPLITTER_SASH_POS_CHANGING(wxID_ANY, zeLayersPanelCtrl::OnSplitterSashPosChanging)
-        EVT_SPLITTER_SASH_POS_CHANGED(wxID_ANY, zeLayersPanelCtrl::OnSplitterSashPosChanged)
-            EVT_SPLITTER_DCLICK(wxID_ANY, zeLayersPanelCtrl::OnSplitterDClick) wxEND_EVENT_TABLE()
-
-                zeLayersPanelCtrl::zeLayersPanelCtrl(wxWindow* parent, wxWindowID id,
-                                                     const wxPoint& pos, const wxSize& size,
-                                                     long style, const wxString& name)
+zeLayersPanelCtrl::zeLayersPanelCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos,
+                                     const wxSize& size, long style, const wxString& name)
     : wxPanel(parent, id, pos, size, style, name), m_pLayersTree(nullptr)
 {
     wxFlexGridSizer* sizer = new wxFlexGridSizer(1, 1, 0, 0);
@@ -63,3 +57,11 @@ void zeLayersPanelCtrl::OnSplitterSashPosChanging(wxSplitterEvent&) {}
 void zeLayersPanelCtrl::OnSplitterSashPosChanged(wxSplitterEvent&) {}
 
 void zeLayersPanelCtrl::OnSplitterDClick(wxSplitterEvent&) {}
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(zeLayersPanelCtrl, wxPanel)
+    EVT_SCROLL(zeLayersPanelCtrl::OnScroll)
+    EVT_SPLITTER_SASH_POS_CHANGING(wxID_ANY, zeLayersPanelCtrl::OnSplitterSashPosChanging)
+    EVT_SPLITTER_SASH_POS_CHANGED(wxID_ANY, zeLayersPanelCtrl::OnSplitterSashPosChanged)
+    EVT_SPLITTER_DCLICK(wxID_ANY, zeLayersPanelCtrl::OnSplitterDClick)
+wxEND_EVENT_TABLE()
