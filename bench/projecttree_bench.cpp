@@ -11,11 +11,11 @@
 
 #include <string>
 
-#include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/treectrl.h>
 
 #include "editor/ze_editor_upstream.h"
+#include "ze_bench_toolkit.h"
 #include "zeProjectTreeCtrl.h"
 
 namespace
@@ -25,30 +25,9 @@ const int kTopLevel = 400;
 const int kScenes = 20;
 const int kChildren = 5;
 
-// The toolkit, started once, and a shown window holding the trees.
-struct Toolkit
+zebench::Toolkit& TheToolkit()
 {
-    Toolkit()
-    {
-        static int argc = 1;
-        static char name[] = "projecttree_bench";
-        static char* argv[] = {name, nullptr};
-        wxApp::SetInstance(new wxApp());
-        ok = wxEntryStart(argc, argv) && wxTheApp->CallOnInit();
-        if (!ok)
-            return;
-        frame =
-            new wxFrame(nullptr, wxID_ANY, "project tree bench", wxPoint(0, 0), wxSize(400, 800));
-        frame->Show();
-        wxTheApp->ProcessPendingEvents();
-    }
-    bool ok = false;
-    wxFrame* frame = nullptr;
-};
-
-Toolkit& TheToolkit()
-{
-    static Toolkit toolkit;
+    static zebench::Toolkit toolkit("project tree bench", wxSize(400, 800));
     return toolkit;
 }
 
@@ -81,7 +60,7 @@ zeZobDescriptors FiveHundredZobs()
 
 void BM_PlainTree(benchmark::State& state)
 {
-    Toolkit& toolkit = TheToolkit();
+    zebench::Toolkit& toolkit = TheToolkit();
     if (!toolkit.ok)
     {
         state.SkipWithError("no toolkit");
@@ -116,7 +95,7 @@ void BM_PlainTree(benchmark::State& state)
 
 void BM_ProjectTreeRebuild(benchmark::State& state)
 {
-    Toolkit& toolkit = TheToolkit();
+    zebench::Toolkit& toolkit = TheToolkit();
     if (!toolkit.ok)
     {
         state.SkipWithError("no toolkit");

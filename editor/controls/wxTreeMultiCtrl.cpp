@@ -47,9 +47,10 @@ void CollectWindows(wxTreeMultiNode* item, std::vector<wxWindow*>& windows)
         CollectWindows(child.get(), windows);
 }
 
+// Compared as the base: a window being destroyed is no longer a wxWindow.
 wxTreeMultiNode* FindByWindow(wxTreeMultiNode* item, const wxWindowBase* window)
 {
-    if (item->window == window)
+    if (static_cast<const wxWindowBase*>(item->window) == window)
         return item;
     for (auto& child : item->children)
         if (wxTreeMultiNode* found = FindByWindow(child.get(), window))

@@ -435,7 +435,12 @@ int zeConductorConsole::SaveZob(zeZobDescriptor zob)
         object->GetConfig().SaveConfig(file);
     }
     zeConsole::Save(zeText0());
-    ZobUpdated(zeZobDescriptor(zeProjectDescriptor(), object->GetZobDefinition()));
+    // Announced with the object's live state: the layers keep showing it.
+    zeZobDescriptor saved(m_ProjectDescriptor, object->GetZobDefinition());
+    zeEffect* effect = EffectOf(object, object->GetType());
+    if (effect != nullptr)
+        TakeEffectState(saved, *effect);
+    ZobUpdated(saved);
     return object->GetConfig().SaveConfig() == 0 ? ZE_CONDUCTOR_STATUS_OK
                                                  : ZE_CONDUCTOR_STATUS_ERROR;
 }

@@ -6,7 +6,9 @@
 // configuration is named "fxfail". Draw, Interaction, Update and Save are
 // recorded (consoletest_record.h); an object configured "savefail" fails its
 // Save, and one whose configuration has a "fill" parameter ("r g b", 0 to 1)
-// fills the frame with that colour when it draws. Built with ZE_TEST_BARE
+// fills the frame with that colour when it draws; a "quad" parameter ("r g b")
+// clears the frame to black and covers it with that colour at the effect
+// state's alpha. Built with ZE_TEST_BARE
 // ("consoletestbare") its frame calls do nothing.
 #include <GL/gl.h>
 
@@ -73,7 +75,36 @@ public:
                 glClear(GL_COLOR_BUFFER_BIT);
             }
         }
+        if (m_Config.GetParamIndex("quad") >= 0)
+            DrawQuad(m_Config.Text(zeText0("quad")));
         EndDraw();
+    }
+    void DrawQuad(const zeText0& colour)
+    {
+        float r = 0, g = 0, b = 0;
+        if (std::sscanf(static_cast<const char*>(colour), "%f %f %f", &r, &g, &b) != 3)
+            return;
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glPushAttrib(GL_ALL_ATTRIB_BITS);
+        glDisable(GL_TEXTURE_2D);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_LIGHTING);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glLoadIdentity();
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glLoadIdentity();
+        glColor4f(r, g, b, GetEffectState().alpha);
+        glRectf(-1.0f, -1.0f, 1.0f, 1.0f);
+        glPopMatrix();
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        glPopAttrib();
     }
     void Interaction(zeIODeviceManager* devices) override
     {

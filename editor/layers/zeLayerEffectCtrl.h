@@ -1,0 +1,99 @@
+// One effect's row in the layers panel: activation, alpha and tint (hue,
+// saturation, value), the tempo of the effect's own clock with play, pause
+// and stop, and a small picture of the effect's "color" or "texture". Every
+// edit leaves as a SetZob with a changed copy of the stored descriptor; the
+// controls follow the ZobUpdated the console sends back, never the edit.
+#ifndef ZE_EDITOR_ZELAYEREFFECTCTRL_H
+#define ZE_EDITOR_ZELAYEREFFECTCTRL_H
+
+#include <wx/bitmap.h>
+#include <wx/panel.h>
+
+#include "zeItemLayerCtrl.h"
+
+class wxBitmapButton;
+class wxCheckBox;
+class wxTextCtrl;
+class wxZeColourLevelCtrl;
+class wxZeColourPanel;
+class wxZeRotaryCtrl;
+
+class zeLayerEffectCtrl : public wxPanel, public zeItemLayerCtrl
+{
+public:
+    // Only the parent is used: the row is 388 x 44 at (0,0).
+    zeLayerEffectCtrl(wxWindow* parent, wxWindowID id = wxID_ANY,
+                      const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize);
+    ~zeLayerEffectCtrl() override = default;
+
+    void Init(zeZobDescriptor zob) override;
+    int ValueUpdated(zeValueDescriptor value) override;
+    int ParameterUpdated(zeParameterDescriptor parameter) override;
+    int ZobUpdated(zeZobDescriptor zob) override;
+    int SetZob(zeZobDescriptor zob) override;
+
+    // Sends the state as an edit of the stored object; the stored descriptor
+    // changes only with the ZobUpdated that answers it.
+    void SetEffectState(const zeEffectState& state);
+
+    static const long ID_COLOURPANEL;
+    static const long ID_COLOURPANELFINAL;
+    static const long ID_SLIDERTEMPO;
+    static const long ID_CHECKBOXONOFF;
+    static const long ID_BITMAPBUTTONVIEW;
+    static const long ID_SLIDERALPHA;
+    static const long ID_BITMAPBUTTON_FXPLAY;
+    static const long ID_TEXTCTRL_LABEL;
+    static const long ID_BITMAPBUTTON_FXSTOP;
+    static const long ID_SLIDERHUE;
+    static const long ID_BITMAPBUTTON_FXPAUSE;
+    static const long ID_TEXTCTRL_TIMECODE;
+    static const long ID_SLIDERTINT;
+    static const long ID_SLIDERSATURATION;
+
+private:
+    void OnMouseEvent(wxMouseEvent& event);
+    void OnSliderHueChange(wxCommandEvent& event);
+    void OnSliderSaturationChange(wxCommandEvent& event);
+    void OnSliderAlphaChange(wxCommandEvent& event);
+    void OnSliderTintChange(wxCommandEvent& event);
+    void OnSliderTempoChange(wxCommandEvent& event);
+    void OnCheckBoxOnOffClick(wxCommandEvent& event);
+    void OnBitmapButtonViewClick(wxCommandEvent& event);
+    void OnBitmapButtonFxPlayClick(wxCommandEvent& event);
+    void OnBitmapButtonFxPauseClick(wxCommandEvent& event);
+    void OnBitmapButtonFxStopClick(wxCommandEvent& event);
+
+    // The picture of the effect's "color" or "texture" value.
+    void ShowFinalColour(const wxColour& colour);
+    void ShowFinalBitmap(const wxBitmap& bitmap);
+    // Sends the stored effect state with one level field changed.
+    void SetLevel(float zeEffectState::*field, double fraction);
+    // The stored effect state with the activation switched.
+    zeEffectState Toggled() const;
+    // The stored effect state on the effect's own clock.
+    zeEffectState OwnClock() const;
+
+    wxZeColourPanel* m_pColourPanel = nullptr;
+    wxZeColourPanel* m_pColourPanelFinal = nullptr;
+    wxZeRotaryCtrl* m_pSliderTempo = nullptr;
+    wxCheckBox* m_pCheckBoxOnOff = nullptr;
+    wxBitmapButton* m_pBitmapButtonView = nullptr;
+    wxZeColourLevelCtrl* m_pSliderAlpha = nullptr;
+    wxBitmapButton* m_pBitmapButtonFxPlay = nullptr;
+    wxTextCtrl* m_pTextCtrlLabel = nullptr;
+    wxBitmapButton* m_pBitmapButtonFxStop = nullptr;
+    wxZeColourLevelCtrl* m_pSliderHue = nullptr;
+    wxBitmapButton* m_pBitmapButtonFxPause = nullptr;
+    wxTextCtrl* m_pTextCtrlTimecode = nullptr;
+    wxZeColourLevelCtrl* m_pSliderTint = nullptr;
+    wxZeColourLevelCtrl* m_pSliderSaturation = nullptr;
+    wxBitmap m_BitmapViewOn;
+    wxBitmap m_BitmapViewOff;
+    zeValueDescriptor m_ValueDescriptor;
+    zeTextureDescriptor m_TextureDescriptor;
+
+    wxDECLARE_EVENT_TABLE();
+};
+
+#endif

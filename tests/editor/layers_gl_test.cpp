@@ -1,0 +1,554 @@
+// The layers panel: the effect row's edits (sent as effect states, shown only
+// from the answer), the layer window between row and tree, the panel's tree
+// rebuilt from the console's object list, notifications routed to the right
+// layer, and the effect timeline strip; against a recording upstream and
+// against the running console with the frame's pixels read back.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <GL/gl.h>
+
+#include <wx/bmpbuttn.h>
+#include <wx/frame.h>
+
+#include "foundation/zeTimer.h"
+#include "ze_editor_rig.h"
+#include "ze_editor_upstream.h"
+#include "zeEffectLayerTimelineCtrl.h"
+#include "zeItemLayerWindow.h"
+#include "wxZeColourLevelCtrl.h"
+#include "wxZeColourPanel.h"
+#include "wxZeRotaryCtrl.h"
+#include "zeLayerEffectCtrl.h"
+#include "zeLayersPanelCtrl.h"
+#include "zeLayersTreeCtrl.h"
+
+using namespace zetest;
+namespace fs = std::filesystem;
+
+::testing::Environment* const s_Wx = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
+
+namespace
+{
+
+// The icons are read from "../../data/icons": a working folder two levels
+// below a link to the source's data folder.
+class IconsFolder
+{
+public:
+    IconsFolder() : m_Before(fs::current_path())
+    {
+        fs::create_directories(m_Dir.path() / "run/bin");
+        fs::create_directory_symlink(fs::path(ZE_TEST_SOURCE_DIR) / "data", m_Dir.path() / "data");
+        fs::current_path(m_Dir.path() / "run/bin");
+    }
+    ~IconsFolder() { fs::current_path(m_Before); }
+
+private:
+    TempDir m_Dir;
+    fs::path m_Before;
+};
+
+// An upstream that answers SetZob as the console does: it keeps what it was
+// sent and, when told whom, announces it back as ZobUpdated at once.
+class EchoUpstream : public Upstream
+{
+public:
+    int SetZob(zeZobDescriptor zob) override
+    {
+        sent.push_back(zob);
+        if (echo != nullptr)
+            echo->ZobUpdated(zob);
+        return ZE_CONDUCTOR_STATUS_OK;
+    }
+    zeValueDescriptor GetValue(zeValueDescriptor value) override
+    {
+        calls.push_back("GetValue");
+        value.m_Value = stored;
+        return value;
+    }
+    zeResourceDescriptor GetResourceDescriptor(zeResourceDescriptor resource) override
+    {
+        calls.push_back(std::string("GetResourceDescriptor ") +
+                        static_cast<const char*>(resource.m_ResourceDefinition.m_Name));
+        return resource;
+    }
+
+    std::vector<zeZobDescriptor> sent;
+    zeIConductorActions* echo = nullptr;
+    zeValue stored;
+};
+
+// A window on screen to hold the controls under test.
+class LayersFixture : public ::testing::Test
+{
+protected:
+    LayersFixture()
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "layers", wxPoint(0, 0), wxSize(900, 400));
+        frame->Show();
+    }
+    ~LayersFixture() override
+    {
+        frame->Destroy();
+        Pump([]() { return wxTopLevelWindows.empty(); }, 10);
+    }
+
+    IconsFolder icons;
+    wxFrame* frame;
+};
+
+// A command event as the control of that id sends it.
+void Send(wxWindow* row, long id, wxEventType type, int value = 0)
+{
+    wxWindow* control = row->FindWindow(id);
+    ASSERT_NE(control, nullptr);
+    wxCommandEvent event(type, static_cast<int>(id));
+    event.SetEventObject(control);
+    event.SetInt(value);
+    control->GetEventHandler()->ProcessEvent(event);
+}
+
+// The red of a bitmap's pixel (the "off" eye has a red stroke at 14,2).
+int Red(const wxBitmap& bitmap, int x, int y)
+{
+    if (!bitmap.IsOk())
+        return -1;
+    return bitmap.ConvertToImage().GetRed(x, y);
+}
+
+template <typename Control>
+Control* Find(wxWindow* row, long id)
+{
+    return dynamic_cast<Control*>(row->FindWindow(id));
+}
+
+zeZobDescriptor Effect(int id, const char* label)
+{
+    zeZobDescriptor zob = Zob(ZE_ZOB_EFFECT, id, -1, label, "consoletesteffect");
+    zob.m_EffectState.Activate();
+    zob.m_ZobState.Activate();
+    return zob;
+}
+
+// The tree as lines: a node as its caption, a layer as "[id]" with its
+// front spacing, each indented by its depth.
+void Outline(zeLayersTreeCtrl* tree, const wxTreeMultiItem& item, int depth,
+             std::vector<std::string>& lines)
+{
+    int cookie = 0;
+    for (wxTreeMultiItem child = tree->GetFirstChild(item, cookie); child.IsOk();
+         child = tree->GetNextChild(item, cookie))
+    {
+        const std::string indent(static_cast<size_t>(depth) * 2, ' ');
+        if (child.IsNodeItem())
+        {
+            lines.push_back(indent + tree->GetCaption(child).utf8_str().data());
+            Outline(tree, child, depth + 1, lines);
+            continue;
+        }
+        zeItemLayerWindow* layer = dynamic_cast<zeItemLayerWindow*>(tree->GetWindow(child));
+        lines.push_back(
+            indent + "[" +
+            (layer != nullptr
+                 ? std::to_string(layer->GetZobDescriptor().m_ZobDefinition.GetZelvanId())
+                 : std::string("?")) +
+            "]");
+    }
+}
+
+std::vector<std::string> Outline(zeLayersTreeCtrl* tree)
+{
+    std::vector<std::string> lines;
+    Outline(tree, tree->GetRootItem(), 0, lines);
+    return lines;
+}
+
+} // namespace
+
+TEST_F(LayersFixture, RowEditsLeaveAsStatesAndTheRowFollowsOnlyTheAnswer)
+{
+    EchoUpstream up;
+    zeItemLayerWindow* layer = new zeItemLayerWindow(frame, wxID_ANY, wxPoint(0, 0),
+                                                     wxSize(900, 28), wxBORDER_NONE, "LayerPanel");
+    layer->SetNextActionHandler(&up);
+    layer->Init(Effect(7, "glow"));
+    zeLayerEffectCtrl* row = layer->GetLayerEffectCtrl();
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->GetZobDescriptor().m_ZobDefinition.GetZelvanId(), 7);
+    wxBitmapButton* view =
+        dynamic_cast<wxBitmapButton*>(row->FindWindow(zeLayerEffectCtrl::ID_BITMAPBUTTONVIEW));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetName(), "ID_BITMAPBUTTONVIEW");
+    EXPECT_NE(Red(view->GetBitmapLabel(), 14, 2), 210);
+
+    // Without an answer the row keeps what it had: two clicks send the same
+    // switched-off state and the eye stays open.
+    Send(row, zeLayerEffectCtrl::ID_BITMAPBUTTONVIEW, wxEVT_BUTTON);
+    Send(row, zeLayerEffectCtrl::ID_BITMAPBUTTONVIEW, wxEVT_BUTTON);
+    ASSERT_EQ(up.sent.size(), 2u);
+    EXPECT_FALSE(up.sent[0].m_EffectState.Activated());
+    EXPECT_FALSE(up.sent[1].m_EffectState.Activated());
+    EXPECT_FALSE(up.sent[1].m_ZobState.Activated());
+    EXPECT_NE(Red(view->GetBitmapLabel(), 14, 2), 210);
+
+    // With the console's answer each click starts from the last answer.
+    up.sent.clear();
+    up.echo = layer;
+    Send(row, zeLayerEffectCtrl::ID_BITMAPBUTTONVIEW, wxEVT_BUTTON);
+    EXPECT_EQ(Red(view->GetBitmapLabel(), 14, 2), 210);
+    EXPECT_FALSE(layer->GetZobDescriptor().m_EffectState.Activated());
+    Send(row, zeLayerEffectCtrl::ID_CHECKBOXONOFF, wxEVT_CHECKBOX);
+    ASSERT_EQ(up.sent.size(), 2u);
+    EXPECT_FALSE(up.sent[0].m_EffectState.Activated());
+    EXPECT_TRUE(up.sent[1].m_EffectState.Activated());
+    EXPECT_NE(Red(view->GetBitmapLabel(), 14, 2), 210);
+
+    // Play, pause and stop run the effect on its own clock.
+    struct
+    {
+        long id;
+        bool started;
+        bool paused;
+    } clocks[] = {{zeLayerEffectCtrl::ID_BITMAPBUTTON_FXPLAY, true, false},
+                  {zeLayerEffectCtrl::ID_BITMAPBUTTON_FXPAUSE, true, true},
+                  {zeLayerEffectCtrl::ID_BITMAPBUTTON_FXSTOP, false, false}};
+    for (const auto& c : clocks)
+    {
+        up.sent.clear();
+        Send(row, c.id, wxEVT_BUTTON);
+        ASSERT_EQ(up.sent.size(), 1u);
+        const zeEffectState& s = up.sent[0].m_EffectState;
+        EXPECT_EQ(s.synchronized, ZE_OFF) << row->FindWindow(c.id)->GetName();
+        EXPECT_EQ(s.tempo.Started(), c.started) << row->FindWindow(c.id)->GetName();
+        EXPECT_EQ(s.tempo.Paused(), c.paused) << row->FindWindow(c.id)->GetName();
+    }
+    EXPECT_EQ(up.sent[0].m_EffectState.tempo.Duration(), 0u);
+
+    // The tempo knob: 25 runs the effect's own clock at half speed; the
+    // knob follows the answer, clamped to its range.
+    wxZeRotaryCtrl* tempo =
+        dynamic_cast<wxZeRotaryCtrl*>(row->FindWindow(zeLayerEffectCtrl::ID_SLIDERTEMPO));
+    ASSERT_NE(tempo, nullptr);
+    up.sent.clear();
+    up.echo = nullptr;
+    tempo->SetValueAndNotify(25);
+    ASSERT_EQ(up.sent.size(), 1u);
+    EXPECT_DOUBLE_EQ(up.sent[0].m_EffectState.tempo.m_Delta, 0.5);
+    EXPECT_EQ(up.sent[0].m_EffectState.synchronized, ZE_OFF);
+    for (const auto& [delta, knob] : {std::pair{2.0, 100}, {3.0, 100}, {1.0, 50}, {0.5, 25}})
+    {
+        zeZobDescriptor answer = layer->GetZobDescriptor();
+        answer.m_EffectState.tempo.m_Delta = delta;
+        layer->ZobUpdated(answer);
+        EXPECT_EQ(tempo->GetValue(), knob) << delta;
+    }
+
+    // The levels: hue in degrees, the others in 0 ... 255; the row shows a
+    // saturated red first.
+    zeZobDescriptor red = layer->GetZobDescriptor();
+    red.m_EffectState.SetColorCSV(0.0f, 1.0f, 1.0f);
+    layer->ZobUpdated(red);
+    const struct
+    {
+        long id;
+        int level;
+        float zeEffectState::*field;
+        float sent;
+    } levels[] = {{zeLayerEffectCtrl::ID_SLIDERHUE, 180, &zeEffectState::tintc, 0.5f},
+                  {zeLayerEffectCtrl::ID_SLIDERSATURATION, 102, &zeEffectState::tints, 0.4f},
+                  {zeLayerEffectCtrl::ID_SLIDERALPHA, 255, &zeEffectState::alpha, 1.0f},
+                  {zeLayerEffectCtrl::ID_SLIDERTINT, 0, &zeEffectState::tint, 0.0f}};
+    for (const auto& l : levels)
+    {
+        wxZeColourLevelCtrl* level = Find<wxZeColourLevelCtrl>(row, l.id);
+        ASSERT_NE(level, nullptr);
+        up.sent.clear();
+        level->SetValueAndNotify(l.level);
+        ASSERT_EQ(up.sent.size(), 1u) << level->GetName();
+        EXPECT_FLOAT_EQ(up.sent[0].m_EffectState.*(l.field), l.sent) << level->GetName();
+    }
+
+    // The "color" value, and the "color" parameter through its stored value,
+    // colour the final panel; other parameters are not fetched.
+    wxZeColourPanel* final = Find<wxZeColourPanel>(row, zeLayerEffectCtrl::ID_COLOURPANELFINAL);
+    ASSERT_NE(final, nullptr);
+    zeZobDescriptor zob = layer->GetZobDescriptor();
+    zeParameterDescriptor colour(zob, zeParamDefinition("color", ZE_PARAM_COLOR), 0);
+    zeValueDescriptor value(colour, 0, 0);
+    value.m_Value = zeValue("1", "DOUBLE", "0.5", "DOUBLE", "0", "DOUBLE", "1", "DOUBLE");
+    EXPECT_EQ(layer->ValueUpdated(value), ZE_CONDUCTOR_STATUS_OK);
+    EXPECT_EQ(final->GetColour(), wxColour(255, 127, 0, 255));
+    up.calls.clear();
+    up.stored = zeValue("0", "DOUBLE", "0", "DOUBLE", "1", "DOUBLE", "0.5", "DOUBLE");
+    EXPECT_EQ(layer->ParameterUpdated(colour), ZE_CONDUCTOR_STATUS_OK);
+    EXPECT_EQ(final->GetColour(), wxColour(0, 0, 255, 127));
+    EXPECT_EQ(layer->ParameterUpdated(
+                  zeParameterDescriptor(zob, zeParamDefinition("alpha", ZE_PARAM_ALPHA), 0)),
+              ZE_CONDUCTOR_STATUS_OK);
+    EXPECT_EQ(up.calls, std::vector<std::string>{"GetValue"});
+
+    // A layer window without a next handler answers 128 to an edit.
+    layer->SetNextActionHandler(nullptr);
+    EXPECT_EQ(row->SetZob(layer->GetZobDescriptor()), ZE_CONDUCTOR_STATUS_UNHANDLED);
+}
+
+TEST_F(LayersFixture, TimelineStripAsksForANewTextureOnceAndOpensItsObjectOnClicks)
+{
+    EchoUpstream up;
+    zeEffectLayerTimelineCtrl* strip = new zeEffectLayerTimelineCtrl(frame);
+    strip->SetNextActionHandler(&up);
+    zeZobDescriptor zob = Effect(3, "strip");
+    zob.m_EffectState.tempo.m_Delta = 1.0;
+    strip->Init(zob);
+
+    zeParamDefinition texture("texture", ZE_PARAM_TEXTURE);
+    zeValueDescriptor value(zeParameterDescriptor(zob, texture, 0), 0, 0);
+    value.m_Value = zeValue("wood.png", ZE_VALUE_TXT);
+    EXPECT_EQ(strip->ValueUpdated(value), ZE_CONDUCTOR_STATUS_OK);
+    EXPECT_EQ(strip->ValueUpdated(value), ZE_CONDUCTOR_STATUS_OK);
+    zeValueDescriptor empty = value;
+    empty.m_Value = zeValue();
+    EXPECT_EQ(strip->ValueUpdated(empty), ZE_CONDUCTOR_STATUS_OK);
+    EXPECT_EQ(up.calls, std::vector<std::string>{"GetResourceDescriptor wood.png"});
+
+    // Beat lines every (width / 40) x delta pixels; none when that is 0.
+    EXPECT_EQ(strip->BeatLines(800).size(), 40u);
+    EXPECT_EQ(strip->BeatLines(800)[1], 20);
+    zob.m_EffectState.tempo.m_Delta = 0.5;
+    strip->Init(zob);
+    EXPECT_TRUE(strip->BeatLines(800).empty());
+    EXPECT_EQ(strip->ZobUpdated(Effect(9, "other")), ZE_CONDUCTOR_STATUS_OK);
+    EXPECT_EQ(strip->GetZobDescriptor().m_ZobDefinition.GetZelvanId(), 3);
+
+    // Every left-button event and every press opens the object.
+    up.calls.clear();
+    const wxEventType mice[] = {wxEVT_LEFT_DOWN,  wxEVT_LEFT_UP,  wxEVT_LEFT_DCLICK,
+                                wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP, wxEVT_MOTION};
+    for (wxEventType type : mice)
+    {
+        wxMouseEvent mouse(type);
+        mouse.SetEventObject(strip);
+        strip->GetEventHandler()->ProcessEvent(mouse);
+    }
+    EXPECT_EQ(up.calls, std::vector<std::string>(4, "OpenZob strip"));
+    strip->Update();
+}
+
+TEST_F(LayersFixture, PanelRebuildsOncePerProjectNoticeWithKindsAndScenesNested)
+{
+    EchoUpstream up;
+    // Position in the console's list: 0 device, 1 a, 2 b, 3 pre, 4 post,
+    // 5 master, 6 console, 7 scene, 8 its child, 9 a scene in the scene,
+    // 10 that one's child, 11 a child of a plain effect, 12 a resource.
+    const struct
+    {
+        zeZelvanObjectType kind;
+        int id;
+        int father;
+        const char* label;
+        const char* plugin;
+    } objects[] = {{ZE_ZOB_IODEVICE, 1, -1, "dev", "consoletestdevice"},
+                   {ZE_ZOB_EFFECT, 2, -1, "a", "consoletesteffect"},
+                   {ZE_ZOB_EFFECT, 3, -1, "b", "consoletesteffect"},
+                   {ZE_ZOB_PREEFFECT, 4, -1, "pre", "erase"},
+                   {ZE_ZOB_POSTEFFECT, 5, -1, "post", "debug"},
+                   {ZE_ZOB_MASTEREFFECT, 6, -1, "mix", "lantern"},
+                   {ZE_ZOB_CONSOLE, 7, -1, "console", "console"},
+                   {ZE_ZOB_EFFECT, 8, -1, "outer", "scene"},
+                   {ZE_ZOB_EFFECT, 9, 8, "kid", "consoletesteffect"},
+                   {ZE_ZOB_EFFECT, 10, 8, "inner", "scene"},
+                   {ZE_ZOB_EFFECT, 11, 10, "grandkid", "consoletesteffect"},
+                   {ZE_ZOB_EFFECT, 12, 2, "orphan", "consoletesteffect"},
+                   {ZE_ZOB_RESOURCE, 13, -1, "res", "consoletestresource"}};
+    for (const auto& o : objects)
+        up.zobs.Add(Zob(o.kind, o.id, o.father, o.label, o.plugin));
+
+    zeLayersPanelCtrl* panel = new zeLayersPanelCtrl(frame, wxID_ANY, wxPoint(0, 0),
+                                                     wxSize(440, 1220), wxNO_BORDER, "LayersPanel");
+    panel->SetNextActionHandler(&up);
+    zeLayersTreeCtrl* tree = panel->GetLayersTree();
+    ASSERT_NE(tree, nullptr);
+    EXPECT_TRUE(Outline(tree).empty());
+
+    const std::vector<std::string> expected = {
+        "console",   "pre-fx",    "  pre",      "    [4]",        "fx",           "  a",
+        "    [2]",   "  b",       "    [3]",    "  outer",        "    [8]",      "    kid",
+        "      [9]", "    inner", "      [10]", "      grandkid", "        [11]", "post-fx",
+        "  post",    "    [5]",   "master",     "  mix",          "    [6]"};
+    for (int rebuild = 0; rebuild < 2; rebuild++)
+    {
+        up.calls.clear();
+        EXPECT_EQ(panel->ProjectUpdated(ShowProject("/shows/")), ZE_CONDUCTOR_STATUS_OK);
+        EXPECT_EQ(up.calls, std::vector<std::string>{"GetZobDescriptors"});
+        EXPECT_EQ(Outline(tree), expected);
+    }
+    // Headings open, every object's node closed.
+    EXPECT_TRUE(tree->IsExpanded(tree->GetHeading(ZE_ZOB_EFFECT)));
+    int cookie = 0;
+    const wxTreeMultiItem a = tree->GetFirstChild(tree->GetHeading(ZE_ZOB_EFFECT), cookie);
+    EXPECT_FALSE(tree->IsExpanded(a));
+    EXPECT_FALSE(tree->GetHeading(ZE_ZOB_IODEVICE).IsOk());
+
+    // Row colours by position in the list; layers as the tree made them.
+    zeItemLayerWindow* la = tree->FindObjectByZob(up.zobs[1], wxTreeMultiItem());
+    zeItemLayerWindow* lb = tree->FindObjectByZob(up.zobs[2], wxTreeMultiItem());
+    ASSERT_TRUE(la != nullptr && lb != nullptr);
+    EXPECT_EQ(la->GetBackgroundColour(), wxColour(0, 0, 0));
+    EXPECT_EQ(lb->GetBackgroundColour(), wxColour(50, 50, 50));
+    EXPECT_EQ(la->m_TreeItem, a);
+    EXPECT_EQ(la->GetSize(), wxSize(900, 28));
+    EXPECT_EQ(la->GetName(), "LayerPanel");
+    // Opened up, a layer stands at its front spacing: 20 a level.
+    tree->Expand(tree->GetRootItem(), true);
+    EXPECT_EQ(la->GetPosition().x, 20);
+    zeItemLayerWindow* grandkid = tree->FindObjectByZob(up.zobs[10], wxTreeMultiItem());
+    ASSERT_NE(grandkid, nullptr);
+    EXPECT_EQ(grandkid->GetPosition().x, 60);
+
+    // An edit of a layer climbs to the panel's next handler.
+    la->GetLayerEffectCtrl()->SetEffectState(up.zobs[1].m_EffectState);
+    ASSERT_EQ(up.sent.size(), 1u);
+    EXPECT_EQ(up.sent[0].m_ZobDefinition.GetZelvanId(), 2);
+
+    // A closed (closing, unset) project leaves the tree without headings.
+    for (int state : {ZE_PROJECT_CLOSED, ZE_PROJECT_CLOSING, ZE_PROJECT_NONE})
+    {
+        panel->ProjectUpdated(ShowProject("/shows/"));
+        up.calls.clear();
+        EXPECT_EQ(panel->ProjectUpdated(ShowProject("/shows/", state)), ZE_CONDUCTOR_STATUS_OK);
+        EXPECT_TRUE(Outline(tree).empty());
+        EXPECT_TRUE(up.calls.empty());
+    }
+}
+
+TEST_F(LayersFixture, NoticesReachTheirObjectsLayerAndKindsWithoutLayersAnswerOne)
+{
+    EchoUpstream up;
+    up.zobs.Add(Zob(ZE_ZOB_IODEVICE, 1, -1, "dev", "consoletestdevice"));
+    up.zobs.Add(Effect(2, "a"));
+    up.zobs.Add(Effect(3, "b"));
+    up.zobs.Add(Zob(ZE_ZOB_EFFECT, 4, 2, "orphan", "consoletesteffect"));
+    up.zobs.Add(Zob(ZE_ZOB_MASTEREFFECT, 5, 2, "lostmaster", "lantern"));
+    zeLayersPanelCtrl* panel = new zeLayersPanelCtrl(frame, wxID_ANY, wxPoint(0, 0),
+                                                     wxSize(440, 600), wxNO_BORDER, "LayersPanel");
+    panel->SetNextActionHandler(&up);
+    panel->ProjectUpdated(ShowProject("/shows/"));
+    zeLayersTreeCtrl* tree = panel->GetLayersTree();
+
+    // An object notice reaches the layer of its object only.
+    zeZobDescriptor b = up.zobs[2];
+    b.m_EffectState.alpha = 0.25f;
+    EXPECT_EQ(panel->ZobUpdated(b), ZE_CONDUCTOR_STATUS_OK);
+    EXPECT_FLOAT_EQ(
+        tree->FindObjectByZob(b, wxTreeMultiItem())->GetZobDescriptor().m_EffectState.alpha, 0.25f);
+    EXPECT_FLOAT_EQ(tree->FindObjectByZob(up.zobs[1], wxTreeMultiItem())
+                        ->GetLayerEffectCtrl()
+                        ->GetZobDescriptor()
+                        .m_EffectState.alpha,
+                    1.0f);
+    EXPECT_FLOAT_EQ(tree->FindObjectByZob(b, wxTreeMultiItem())
+                        ->GetLayerEffectCtrl()
+                        ->GetZobDescriptor()
+                        .m_EffectState.alpha,
+                    0.25f);
+
+    // A "color" parameter of b is fetched for b's row; "alpha" is not.
+    zeParameterDescriptor colour(b, zeParamDefinition("color", ZE_PARAM_COLOR), 0);
+    up.stored = zeValue("1", "FUNCTION", "0.5", "FUNCTION", "0", "FUNCTION", "1", "FUNCTION");
+    EXPECT_EQ(panel->ParameterUpdated(colour), ZE_CONDUCTOR_STATUS_OK);
+    zeParameterDescriptor alpha(b, zeParamDefinition("alpha", ZE_PARAM_ALPHA), 0);
+    EXPECT_EQ(panel->ParameterUpdated(alpha), ZE_CONDUCTOR_STATUS_OK);
+    EXPECT_EQ(up.calls, (std::vector<std::string>{"GetZobDescriptors", "GetValue"}));
+
+    // Kinds that never have a layer answer 1 and say nothing; a drawable
+    // object without a layer answers 2 and says which.
+    up.errors.clear();
+    zeZobDescriptor device = up.zobs[0];
+    zeZobDescriptor resource = Zob(ZE_ZOB_RESOURCE, 6, -1, "res", "consoletestresource");
+    zeZobDescriptor console = Zob(ZE_ZOB_CONSOLE, 7, -1, "console", "console");
+    for (const zeZobDescriptor& none : {device, resource, console})
+    {
+        zeParameterDescriptor p(none, zeParamDefinition("alpha", ZE_PARAM_ALPHA), 0);
+        EXPECT_EQ(panel->ZobUpdated(none), ZE_CONDUCTOR_STATUS_OK);
+        EXPECT_EQ(panel->ParameterUpdated(p), ZE_CONDUCTOR_STATUS_OK);
+        EXPECT_EQ(panel->ValueUpdated(zeValueDescriptor(p, 0, 0)), ZE_CONDUCTOR_STATUS_OK);
+    }
+    EXPECT_TRUE(up.errors.empty());
+    zeParameterDescriptor lost(up.zobs[4], zeParamDefinition("alpha", ZE_PARAM_ALPHA), 0);
+    EXPECT_EQ(panel->ValueUpdated(zeValueDescriptor(lost, 0, 0)), ZE_CONDUCTOR_STATUS_OK);
+    EXPECT_TRUE(up.errors.empty());
+    EXPECT_EQ(panel->ZobUpdated(up.zobs[3]), ZE_CONDUCTOR_STATUS_ERROR);
+    EXPECT_EQ(up.errors, std::vector<std::string>{"No layer object control founded!! ::orphan"});
+    up.errors.clear();
+    EXPECT_EQ(panel->ZobUpdated(zeZobDescriptor()), ZE_CONDUCTOR_STATUS_ERROR);
+    EXPECT_EQ(up.errors.front(),
+              "zeLayersTreeCtrl::FindObjectByZob:: Source > ZobDefinition Invalid");
+
+    // Without a next handler an edit answers 128.
+    panel->SetNextActionHandler(nullptr);
+    EXPECT_EQ(panel->SetZob(b), ZE_CONDUCTOR_STATUS_UNHANDLED);
+}
+
+// The running console behind the main window's layers panel.
+class LayersConsole : public ::testing::Test, public EditorRig
+{
+protected:
+    void SetUp() override
+    {
+        for (const char* name : {"d1", "zelvanapioscin", "zelvanapioscout"})
+            WriteObject(name);
+        WriteObject("glow", Param("quad", "TEXT", Val({"1 1 1"})));
+        lists["devices"] = {{"consoletestdevice", "d1", "d1"}};
+        lists["effect"] = {{"consoletesteffect", "glow", "glow", "0", "1"}};
+        WriteProject();
+    }
+
+    // One frame of the console, its centre pixel's red read back.
+    int CentreRed()
+    {
+        frame->GetHandle();
+        frame->SetView(0, 0, 64, 64);
+        console->ConsoleLoop();
+        unsigned char rgba[4] = {0, 0, 0, 0};
+        glReadBuffer(GL_BACK);
+        glReadPixels(32, 32, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        return rgba[0];
+    }
+};
+
+TEST_F(LayersConsole, ARowsAlphaReachesTheDrawnFrameAndComesBackToTheRow)
+{
+    ASSERT_TRUE(Open());
+    zeLayersTreeCtrl* tree = frame->GetLayersPanel()->GetLayersTree();
+    ASSERT_NE(tree, nullptr);
+    zeZobDescriptors zobs = frame->GetZobDescriptors();
+    zeZobDescriptor glow;
+    for (int i = 0; i < static_cast<int>(zobs.Count()); i++)
+        if (zobs[i].m_ZobDefinition.GetLabelName() == "glow")
+            glow = zobs[i];
+    zeItemLayerWindow* layer = tree->FindObjectByZob(glow, wxTreeMultiItem());
+    ASSERT_NE(layer, nullptr);
+    EXPECT_GT(CentreRed(), 240);
+
+    // The user drags the alpha level to the middle: the console draws the
+    // effect half covering, and the row shows the alpha it answered.
+    zeLayerEffectCtrl* row = layer->GetLayerEffectCtrl();
+    wxZeColourLevelCtrl* alpha = Find<wxZeColourLevelCtrl>(row, zeLayerEffectCtrl::ID_SLIDERALPHA);
+    ASSERT_NE(alpha, nullptr);
+    alpha->SetValueAndNotify(128);
+    EXPECT_NEAR(row->GetZobDescriptor().m_EffectState.alpha, 128 / 255.0, 1e-6);
+    EXPECT_NEAR(CentreRed(), 128, 3);
+    EXPECT_EQ(alpha->GetValue(), 128);
+    wxZeColourPanel* panel = Find<wxZeColourPanel>(row, zeLayerEffectCtrl::ID_COLOURPANEL);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->GetColour().Alpha(), 128);
+
+    // Saving the object announces it again with its live state: the row
+    // keeps the alpha it shows.
+    EXPECT_EQ(frame->SaveZob(row->GetZobDescriptor()), ZE_CONDUCTOR_STATUS_OK);
+    EXPECT_NEAR(row->GetZobDescriptor().m_EffectState.alpha, 128 / 255.0, 1e-6);
+    EXPECT_EQ(Errors().find("No layer object control"), std::string::npos);
+}
