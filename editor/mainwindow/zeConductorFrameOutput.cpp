@@ -20,6 +20,7 @@
 #include "zeConductorCore.h"
 #include "zeConductorIODeviceManager.h"
 #include "zeConductorText.h"
+#include "zeFunctionPanel.h"
 #include "zeGLCanvas.h"
 #include "zeInspectorPages.h"
 #include "zePreviewFrame.h"
@@ -39,7 +40,8 @@ void zeConductorFrame::Inspect(zeValueDescriptor value, bool select)
         case ZE_PARAM_PHASE:
         case ZE_PARAM_NUM:
         case ZE_PARAM_FUNCTION:
-            page = m_pFunctionPanel;
+            m_pFunctionPanel->Inspect(value);
+            front = m_pFunctionPanel;
             break;
         case ZE_PARAM_COLOR:
             page = m_pColorMotion;
