@@ -8,8 +8,6 @@
 #include <string>
 
 #include <wx/button.h>
-#include <wx/image.h>
-#include <wx/log.h>
 #include <wx/settings.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
@@ -17,6 +15,7 @@
 
 #include "wxZeLevelCtrl.h"
 #include "zeConductorText.h"
+#include "zePagePicture.h"
 
 const long zeFunctionPanel::ID_FUNCTIONTEXTCTRL = wxNewId();
 const long zeFunctionPanel::ID_PANELPLOT2D = wxNewId();
@@ -121,16 +120,10 @@ zeFunctionPanel::zeFunctionPanel(wxWindow* parent, wxWindowID id, const wxPoint&
     m_pPlot = new wxPanel(this, ID_PANELPLOT2D, wxPoint(8, 120), wxSize(144, 144), wxTAB_TRAVERSAL,
                           "ID_PANELPLOT2D");
     m_pPlot->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_SCROLLBAR));
-    wxBitmap picture;
-    {
-        // A missing picture leaves the plot empty.
-        wxLogNull quiet;
-        wxImage image;
-        if (image.LoadFile("../../data/icons/functiontest.png", wxBITMAP_TYPE_ANY))
-            picture = wxBitmap(image.Scale(136, 72, wxIMAGE_QUALITY_NORMAL));
-    }
-    m_pPicture = new wxStaticBitmap(m_pPlot, ID_STATICBITMAP1, picture, wxPoint(0, 8),
-                                    wxSize(136, 72), 0, "ID_STATICBITMAP1");
+    m_pPicture =
+        new wxStaticBitmap(m_pPlot, ID_STATICBITMAP1,
+                           zeLoadPagePicture("../../data/icons/functiontest.png", wxSize(136, 72)),
+                           wxPoint(0, 8), wxSize(136, 72), 0, "ID_STATICBITMAP1");
     m_pLabel = new wxStaticText(this, ID_STATICTEXT1, wxGetTranslation("Type: Function"),
                                 wxPoint(8, 8), wxDefaultSize, 0, "ID_STATICTEXT1");
     m_pLabel->SetForegroundColour(wxColour(255, 255, 255));
