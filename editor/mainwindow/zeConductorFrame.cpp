@@ -20,6 +20,7 @@
 #include "zeExplorerNotebook.h"
 #include "zeFilesbook.h"
 #include "zeGLCanvas.h"
+#include "zeColorMotion.h"
 #include "zeFunctionPanel.h"
 #include "zeInspectorPages.h"
 #include "zeLayersPanelCtrl.h"

@@ -19,6 +19,7 @@
 #include "zeConductorConsole.h"
 #include "zeConductorCore.h"
 #include "zeConductorIODeviceManager.h"
+#include "zeColorMotion.h"
 #include "zeConductorText.h"
 #include "zeFunctionPanel.h"
 #include "zeGLCanvas.h"
@@ -44,7 +45,8 @@ void zeConductorFrame::Inspect(zeValueDescriptor value, bool select)
             front = m_pFunctionPanel;
             break;
         case ZE_PARAM_COLOR:
-            page = m_pColorMotion;
+            m_pColorMotion->Inspect(value);
+            front = m_pColorMotion;
             break;
         case ZE_PARAM_TEXT:
             front = m_pInspectorNotebook != nullptr && m_pInspectorNotebook->GetPageCount() > 9

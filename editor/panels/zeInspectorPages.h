@@ -42,7 +42,6 @@ private:
 
 ZE_INSPECTOR_PAGE(zePanelTexture);
 ZE_INSPECTOR_PAGE(zeObjectMotion);
-ZE_INSPECTOR_PAGE(zeColorMotion);
 ZE_INSPECTOR_PAGE(zeShadersPanel);
 ZE_INSPECTOR_PAGE(ze3dModelPanel);
 ZE_INSPECTOR_PAGE(zeScriptPanel);

@@ -20,7 +20,9 @@
 #include <wx/textctrl.h>
 
 #include "scripting/zeMathParserFunction.h"
+#include "wxZeColourLevelCtrl.h"
 #include "wxZeLevelCtrl.h"
+#include "zeColorMotion.h"
 #include "zeFunctionPanel.h"
 #include "ze_editor_rig.h"
 #include "ze_editor_upstream.h"
@@ -102,6 +104,33 @@ zeValueDescriptor Value(zeParamType type, const char* name,
     return value;
 }
 
+zeValueDescriptor Colour(const char* r, const char* g, const char* b, const char* a)
+{
+    return Value(ZE_PARAM_COLOR, "color",
+                 {{r, "FUNCTION"}, {g, "FUNCTION"}, {b, "FUNCTION"}, {a, "FUNCTION"}});
+}
+
+void Select(wxComboBox* box, int index)
+{
+    box->SetSelection(index);
+    wxCommandEvent event(wxEVT_COMBOBOX, box->GetId());
+    event.SetEventObject(box);
+    event.SetInt(index);
+    box->GetEventHandler()->ProcessEvent(event);
+}
+
+// The colour dialog, answered with OK or Cancel and the colour it opened at.
+class AnswerColourDialog : public wxExpectModalBase<wxColourDialog>
+{
+public:
+    explicit AnswerColourDialog(int answer) : m_Answer(answer) {}
+
+protected:
+    int OnInvoked(wxColourDialog*) const override { return m_Answer; }
+
+private:
+    int m_Answer;
+};
 } // namespace
 
 class PageTest : public ::testing::Test
@@ -258,6 +287,167 @@ TEST_F(FunctionPage, ExpressionsAreWrittenAsTypedAndOtherTypesOnlyLabelThePage)
     EXPECT_EQ(up.written.back().m_ParameterDescriptor.m_ParamDefinition.GetType(), ZE_PARAM_ALPHA);
 }
 
+// ---- Colour page -----------------------------------------------------------------------
+
+class ColourPage : public PageTest
+{
+protected:
+    ColourPage()
+    {
+        page = new zeColorMotion(window, wxID_ANY);
+        page->SetNextActionHandler(&up);
+        up.inspect = [this](zeValueDescriptor value) { page->Inspect(value); };
+        up.stored = Colour("0.1", "0.2", "0.3", "0.4");
+    }
+
+    // The value as the object holds it, shown on the page.
+    void Show(const zeValueDescriptor& value)
+    {
+        up.stored = value;
+        page->Inspect(value);
+    }
+
+    zeColorMotion* page;
+};
+
+TEST_F(ColourPage, APresetWritesItsThreeExpressionsInOrderEachWriteKeepingTheOnesBefore)
+{
+    // With the object's page open (the value comes back after each write) and
+    // closed (it does not), the writes add up the same.
+    for (bool echo : {true, false})
+    {
+        up.stored = Colour("0.1", "0.2", "0.3", "0.4");
+        page->Inspect(up.stored);
+        up.echo = echo;
+        up.writes.clear();
+        Select(page->m_pPresets, 3);
+        const std::string cos = " 0.5 + 0.5*cos(4*t) ";
+        EXPECT_EQ(up.writes,
+                  (std::vector<std::string>{cos + "|0.2|0.3|0.4", cos + "|" + cos + "|0.3|0.4",
+                                            cos + "|" + cos + "|" + cos + "|0.4"}))
+            << "echo " << echo;
+        EXPECT_EQ(page->m_pTextRed->GetValue(), cos);
+        EXPECT_EQ(page->m_pTextBlue->GetValue(), cos);
+        EXPECT_EQ(page->m_pTextAlpha->GetValue(), "0.4");
+    }
+
+    // A preset whose texts the value holds already still writes three times.
+    up.echo = true;
+    up.writes.clear();
+    Select(page->m_pPresets, 3);
+    EXPECT_EQ(up.writes.size(), 3u);
+    // Every preset, by name and texts.
+    EXPECT_EQ(page->m_pPresets->GetCount(), 10u);
+    for (int i = 0; i < zeColorMotion::PRESET_COUNT; i++)
+    {
+        EXPECT_EQ(page->m_pPresets->GetString(i), zeColorMotion::PRESETS[i].name);
+        up.writes.clear();
+        Select(page->m_pPresets, i);
+        ASSERT_EQ(up.writes.size(), 3u);
+        EXPECT_EQ(up.writes.back(), std::string(zeColorMotion::PRESETS[i].red) + "|" +
+                                        zeColorMotion::PRESETS[i].green + "|" +
+                                        zeColorMotion::PRESETS[i].blue + "|0.4");
+    }
+}
+
+TEST_F(ColourPage, InspectShowsTheColourTheExpressionsGive)
+{
+    Show(Colour("0.5", "0.5", "0.5", "0.5"));
+    EXPECT_EQ(page->GetShownColour(), wxColour(127, 127, 127, 127));
+    EXPECT_EQ(page->m_pTextHtml->GetValue(), "#7F7F7F");
+    EXPECT_EQ(page->m_pRed->GetValue(), 127);
+    EXPECT_EQ(page->m_pAlpha->GetValue(), 127);
+    EXPECT_EQ(page->m_pTextGreen->GetValue(), "0.5");
+
+    Show(Colour("1", "0.5", "0", "sin(0)+1"));
+    EXPECT_EQ(page->m_pTextHtml->GetValue(), "#FF7F00");
+    EXPECT_EQ(page->m_pTextAlpha->GetValue(), "sin(0)+1");
+    // Every level shows the colour: the hue one its hue.
+    EXPECT_EQ(page->m_pBlue->GetValue(), 0);
+    EXPECT_GT(page->m_pHue->GetValue(), 0);
+    // Out of range shows as the nearest end.
+    Show(Colour("1.5", "-0.2", "0", "1"));
+    EXPECT_EQ(page->m_pTextHtml->GetValue(), "#FF0000");
+
+    // Three sub-values: nothing changes, nothing is said; a number among
+    // four: said once, nothing changes.
+    Show(Value(ZE_PARAM_COLOR, "color", {{"0", "FUNCTION"}, {"0", "FUNCTION"}, {"0", "FUNCTION"}}));
+    Show(Value(ZE_PARAM_COLOR, "color",
+               {{"0", "FUNCTION"}, {"0", "FUNCTION"}, {"0", "NUM"}, {"0", "FUNCTION"}}));
+    EXPECT_EQ(up.errors, (std::vector<std::string>{" value data is not ZE_VALUE_FUNCTION"}));
+    EXPECT_EQ(page->m_pTextHtml->GetValue(), "#FF0000");
+    EXPECT_TRUE(up.writes.empty());
+}
+
+TEST_F(ColourPage, LevelsWriteNumbersOfTheirChannels)
+{
+    page->Inspect(up.stored);
+    page->m_pRed->SetValueAndNotify(128);
+    page->m_pAlpha->SetValueAndNotify(255);
+    ASSERT_EQ(up.writes.size(), 2u);
+    EXPECT_EQ(up.writes[0], "0.501961|0.2|0.3|0.4");
+    EXPECT_EQ(up.writes[1], "0.501961|0.2|0.3|1.000000");
+
+    // Hue, saturation and value write red, green and blue, never HSV.
+    Show(Colour("1", "0", "0", "1"));
+    up.writes.clear();
+    page->m_pSaturation->SetValueAndNotify(0);
+    ASSERT_EQ(up.writes.size(), 1u);
+    EXPECT_EQ(up.writes[0], "1.000000|1.000000|1.000000|1");
+}
+
+TEST_F(ColourPage, TextsHtmlColoursAndTheColourDialogWrite)
+{
+    page->Inspect(up.stored);
+    page->m_pTextGreen->SetValue("0.5*t");
+    EXPECT_EQ(up.writes, (std::vector<std::string>{"0.1|0.5*t|0.3|0.4"}));
+    // An emptied field writes nothing into its sub-value but still sends.
+    page->m_pTextGreen->SetValue("");
+    EXPECT_EQ(up.writes.back(), "0.1|0.5*t|0.3|0.4");
+    EXPECT_EQ(up.writes.size(), 2u);
+
+    // Typed key by key, only the whole HTML colour writes.
+    up.writes.clear();
+    wxString typed;
+    for (char c : std::string("#FF8000"))
+    {
+        typed += c;
+        page->m_pTextHtml->SetValue(typed);
+    }
+    EXPECT_EQ(up.writes, (std::vector<std::string>{"1.000000|0.501961|0.000000|1.000000"}));
+
+    // Names and rgb() are read too, always opaque.
+    up.writes.clear();
+    page->m_pTextHtml->SetValue("red");
+    page->m_pTextHtml->SetValue("rgba(0, 0, 255, 0.5)");
+    EXPECT_EQ(up.writes, (std::vector<std::string>{"1.000000|0.000000|0.000000|1.000000",
+                                                   "0.000000|0.000000|1.000000|1.000000"}));
+
+    // The colour dialog opens at the colour shown: OK writes it as four
+    // numbers in place of the expressions, Cancel writes nothing.
+    Show(Colour("0.2+0.3", "1", "sin(0)", "0.5*t+1"));
+    up.writes.clear();
+    wxCommandEvent click(wxEVT_BUTTON, zeColorMotion::ID_BITMAPBUTTONPICKCOLOR);
+    click.SetEventObject(page->m_pPickColor);
+    wxTEST_DIALOG(page->m_pPickColor->GetEventHandler()->ProcessEvent(click),
+                  AnswerColourDialog(wxID_CANCEL));
+    EXPECT_TRUE(up.writes.empty());
+    wxTEST_DIALOG(page->m_pPickColor->GetEventHandler()->ProcessEvent(click),
+                  AnswerColourDialog(wxID_OK));
+    EXPECT_EQ(up.writes, (std::vector<std::string>{"0.498039|1.000000|0.000000|1.000000"}));
+}
+
+TEST_F(ColourPage, BeforeAnyValueWritesNameNoObject)
+{
+    up.writes.clear();
+    Select(page->m_pPresets, 0);
+    page->m_pTextRed->SetValue("1");
+    page->m_pRed->SetValueAndNotify(10);
+    for (const zeValueDescriptor& value : up.written)
+        EXPECT_FALSE(value.m_ParameterDescriptor.m_ZobDescriptor.IsValid());
+    EXPECT_EQ(up.stored.m_Value.GetSubValue(0).Text(), zeText0("0.1"));
+}
+
 // ---- With the real console -------------------------------------------------------------
 
 class PagesOnConsole : public ::testing::Test, public EditorRig
@@ -323,4 +513,25 @@ TEST_F(PagesOnConsole, TheFunctionPageWritesTheObjectsAlpha)
     EXPECT_STREQ(Stored("alpha", 1).GetSubValue(0).Text(), "15");
     EXPECT_EQ(Stored("alpha", 1).GetSubValue(0).Type(), ZE_DATA_FUNCTION);
     EXPECT_DOUBLE_EQ(Stored("alpha", 1).GetSubValue(0).Eval(), 15.0);
+}
+
+TEST_F(PagesOnConsole, APresetReachesTheObjectWhole)
+{
+    ASSERT_TRUE(Open());
+    zeColorMotion* colour = Page<zeColorMotion>("Color");
+    ASSERT_NE(colour, nullptr);
+    frame->Inspect(ValueOf("fx", "tint", 0), true);
+    EXPECT_EQ(colour->m_pTextHtml->GetValue(), "#19334C");
+    EXPECT_EQ(frame->GetInspectorNotebook()->GetCurrentPage(), colour);
+
+    // No object page is open: nothing shows the page the value again, and
+    // still every write keeps the one before.
+    Select(colour->m_pPresets, 8);
+    zeValue& stored = Stored("tint", 0);
+    EXPECT_STREQ(stored.GetSubValue(0).Text(), " 0.5");
+    EXPECT_STREQ(stored.GetSubValue(1).Text(), " 0.5 + 0.5*cos(4*t) ");
+    EXPECT_STREQ(stored.GetSubValue(2).Text(), " 0.5 + 0.5*cos(4*t) ");
+    EXPECT_STREQ(stored.GetSubValue(3).Text(), "1");
+    // Resolved: the expressions evaluate.
+    EXPECT_EQ(stored.GetSubValue(1).Type(), ZE_DATA_FUNCTION);
 }
