@@ -21,6 +21,8 @@
 #include "zeExplorerNotebook.h"
 #include "zeFilesbook.h"
 #include "zeGLCanvas.h"
+#include "zeColorMotion.h"
+#include "zeFunctionPanel.h"
 #include "zeInspectorPages.h"
 #include "zeLayersPanelCtrl.h"
 #include "zeLogNotebook.h"

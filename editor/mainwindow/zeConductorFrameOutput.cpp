@@ -20,7 +20,9 @@
 #include "zeConductorConsole.h"
 #include "zeConductorCore.h"
 #include "zeConductorIODeviceManager.h"
+#include "zeColorMotion.h"
 #include "zeConductorText.h"
+#include "zeFunctionPanel.h"
 #include "zeGLCanvas.h"
 #include "zeInspectorPages.h"
 #include "zeObjectMotion.h"
@@ -41,10 +43,12 @@ void zeConductorFrame::Inspect(zeValueDescriptor value, bool select)
         case ZE_PARAM_PHASE:
         case ZE_PARAM_NUM:
         case ZE_PARAM_FUNCTION:
-            page = m_pFunctionPanel;
+            m_pFunctionPanel->Inspect(value);
+            front = m_pFunctionPanel;
             break;
         case ZE_PARAM_COLOR:
-            page = m_pColorMotion;
+            m_pColorMotion->Inspect(value);
+            front = m_pColorMotion;
             break;
         case ZE_PARAM_TEXT:
             front = m_pInspectorNotebook != nullptr && m_pInspectorNotebook->GetPageCount() > 9

@@ -41,8 +41,6 @@ private:
     }
 
 ZE_INSPECTOR_PAGE(zePanelTexture);
-ZE_INSPECTOR_PAGE(zeColorMotion);
-ZE_INSPECTOR_PAGE(zeFunctionPanel);
 ZE_INSPECTOR_PAGE(zeShadersPanel);
 ZE_INSPECTOR_PAGE(zeScriptPanel);
 ZE_INSPECTOR_PAGE(zeSoundPanel);

@@ -1,0 +1,126 @@
+// The inspector's colour page: edits a value of a COLOR parameter, whose four
+// sub-values (red, green, blue, alpha) are each an expression giving a
+// fraction 0 ... 1. It shows the colour the expressions give now in seven
+// linked levels (red, green, blue, alpha, hue, saturation, value) and a
+// swatch, the four expressions in text fields and the colour as an HTML
+// text. Typing an expression, dragging a level, typing an HTML colour,
+// picking one in the colour dialog or choosing one of ten colour motions
+// writes the whole value back at once.
+#ifndef ZE_EDITOR_ZECOLORMOTION_H
+#define ZE_EDITOR_ZECOLORMOTION_H
+
+#include <wx/colour.h>
+#include <wx/panel.h>
+
+#include "zeIConductorActions.h"
+
+class wxBitmapButton;
+class wxComboBox;
+class wxTextCtrl;
+class wxZeColourLevelCtrl;
+class wxZeColourPanel;
+
+class zeColorMotion : public wxPanel, public zeIConductorActions
+{
+public:
+    // Id, position and size are not used: the page takes wxID_ANY and
+    // 434 x 210.
+    zeColorMotion(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
+                  const wxSize& size = wxDefaultSize);
+    ~zeColorMotion() override;
+
+    // Takes the value as stored (GetValue) and shows it when it is four
+    // function sub-values; later writes start from it.
+    void Inspect(zeValueDescriptor value);
+    const zeValueDescriptor& GetValueDescriptor() const { return m_ValueDescriptor; }
+    const wxColour& GetShownColour() const { return m_Colour; }
+
+    // The colour motions: names and the red, green and blue expressions.
+    static const int PRESET_COUNT = 10;
+    struct Preset
+    {
+        const char* name;
+        const char* red;
+        const char* green;
+        const char* blue;
+    };
+    static const Preset PRESETS[PRESET_COUNT];
+
+    static const long ID_SLIDERVALUE;
+    static const long ID_SLIDERSATURATION;
+    static const long ID_SLIDERHUE;
+    static const long ID_SLIDERRED;
+    static const long ID_SLIDERGREEN;
+    static const long ID_SLIDERBLUE;
+    static const long ID_SLIDERALPHA;
+    static const long ID_BITMAPBUTTONPICKCOLOR;
+    static const long ID_PANELCOLOR;
+    static const long ID_TEXTCTRLRED;
+    static const long ID_TEXTCTRLGREEN;
+    static const long ID_TEXTCTRLBLUE;
+    static const long ID_TEXTHTMLCOLOURCTRL;
+    static const long ID_TEXTCTRLALPHA;
+    static const long ID_COMBOBOXCOLORPRESETS;
+    static const long ID_STATICTEXT3;
+    static const long ID_STATICTEXT4;
+    static const long ID_STATICTEXT5;
+    static const long ID_STATICTEXT6;
+    static const long ID_STATICTEXT7;
+    static const long ID_STATICTEXT9;
+    static const long ID_STATICTEXT10;
+    static const long ID_STATICTEXT8;
+    static const long ID_STATICTEXT2;
+    static const long ID_STATICTEXT1;
+    static const long ID_PANEL2;
+
+    wxPanel* m_pInner;
+    wxZeColourLevelCtrl* m_pValue;
+    wxZeColourLevelCtrl* m_pSaturation;
+    wxZeColourLevelCtrl* m_pHue;
+    wxZeColourLevelCtrl* m_pRed;
+    wxZeColourLevelCtrl* m_pGreen;
+    wxZeColourLevelCtrl* m_pBlue;
+    wxZeColourLevelCtrl* m_pAlpha;
+    wxBitmapButton* m_pPickColor;
+    wxZeColourPanel* m_pSwatch;
+    wxTextCtrl* m_pTextRed;
+    wxTextCtrl* m_pTextGreen;
+    wxTextCtrl* m_pTextBlue;
+    wxTextCtrl* m_pTextHtml;
+    wxTextCtrl* m_pTextAlpha;
+    wxComboBox* m_pPresets;
+
+private:
+    void OnColorPreset(wxCommandEvent& event);
+    void OnTextRed(wxCommandEvent& event);
+    void OnTextGreen(wxCommandEvent& event);
+    void OnTextBlue(wxCommandEvent& event);
+    void OnTextAlpha(wxCommandEvent& event);
+    void OnTextHtmlColour(wxCommandEvent& event);
+    void OnPickColor(wxCommandEvent& event);
+    void OnSliderRed(wxCommandEvent& event);
+    void OnSliderGreen(wxCommandEvent& event);
+    void OnSliderBlue(wxCommandEvent& event);
+    void OnSliderAlpha(wxCommandEvent& event);
+    void OnSliderHue(wxCommandEvent& event);
+    void OnSliderSaturation(wxCommandEvent& event);
+    void OnSliderValue(wxCommandEvent& event);
+    void OnMouseEvent(wxMouseEvent& event);
+
+    // Writes the non-empty texts that differ into sub-values 0 ... 3 of a
+    // copy of the value last inspected and sends the copy, always.
+    void SetColorValue(zeText0 red, zeText0 green, zeText0 blue, zeText0 alpha);
+    // The same on the given descriptor, which keeps the writes.
+    void WriteColorValue(zeValueDescriptor& value, const zeText0 texts[4]);
+    // Writes a colour as four numbers.
+    void SetColor(const wxColour& colour);
+    // Writes the hue level's red, green and blue.
+    void WriteHueControlColour();
+
+    zeValueDescriptor m_ValueDescriptor;
+    wxColour m_Colour;
+
+    wxDECLARE_EVENT_TABLE();
+};
+
+#endif

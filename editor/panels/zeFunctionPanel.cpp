@@ -1,0 +1,239 @@
+#include "zeFunctionPanel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <locale>
+#include <sstream>
+#include <string>
+
+#include <wx/button.h>
+#include <wx/settings.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "wxZeLevelCtrl.h"
+#include "zeConductorText.h"
+#include "zePagePicture.h"
+
+const long zeFunctionPanel::ID_FUNCTIONTEXTCTRL = wxNewId();
+const long zeFunctionPanel::ID_PANELPLOT2D = wxNewId();
+const long zeFunctionPanel::ID_STATICBITMAP1 = wxNewId();
+const long zeFunctionPanel::ID_STATICTEXT1 = wxNewId();
+const long zeFunctionPanel::ID_SLIDERNUMBER = wxNewId();
+const long zeFunctionPanel::ID_TEXTCTRL1 = wxNewId();
+const long zeFunctionPanel::ID_TEXTCTRLMAX = wxNewId();
+const long zeFunctionPanel::ID_PANEL1 = wxNewId();
+const long zeFunctionPanel::ID_BUTTON5 = wxNewId();
+const long zeFunctionPanel::ID_BUTTON1 = wxNewId();
+const long zeFunctionPanel::ID_BUTTON4 = wxNewId();
+const long zeFunctionPanel::ID_BUTTON2 = wxNewId();
+const long zeFunctionPanel::ID_BUTTON7 = wxNewId();
+const long zeFunctionPanel::ID_BUTTON3 = wxNewId();
+const long zeFunctionPanel::ID_BUTTON8 = wxNewId();
+const long zeFunctionPanel::ID_BUTTON9 = wxNewId();
+const long zeFunctionPanel::ID_BUTTON6 = wxNewId();
+
+namespace
+{
+enum class zeFunctionKind
+{
+    Expression, // ALPHA, SYNC, PHASE, FUNCTION: the sub-value's text
+    Number,     // NUM: a number
+    None        // any other type: the page neither shows nor writes it
+};
+
+zeFunctionKind KindOf(const zeValueDescriptor& value)
+{
+    switch (value.m_ParameterDescriptor.m_ParamDefinition.GetType())
+    {
+        case ZE_PARAM_ALPHA:
+        case ZE_PARAM_SYNC:
+        case ZE_PARAM_PHASE:
+        case ZE_PARAM_FUNCTION:
+            return zeFunctionKind::Expression;
+        case ZE_PARAM_NUM:
+            return zeFunctionKind::Number;
+        default:
+            return zeFunctionKind::None;
+    }
+}
+
+// Reads a number with a decimal point whatever the locale. `whole` tells
+// whether the text held nothing else (blanks aside).
+double ReadNumber(const wxString& text, bool* whole)
+{
+    std::istringstream in(std::string(text.ToAscii('_').data()));
+    in.imbue(std::locale::classic());
+    double number = 0.0;
+    if (!(in >> number))
+    {
+        *whole = false;
+        return 0.0;
+    }
+    in >> std::ws;
+    *whole = in.eof() && std::isfinite(number);
+    return number;
+}
+
+double LeadingNumber(const wxTextCtrl* field)
+{
+    bool whole = false;
+    const double number = ReadNumber(field->GetValue(), &whole);
+    return std::isfinite(number) ? number : 0.0;
+}
+
+// A sub-value that holds a fraction keeps one: float and double numbers.
+bool HoldsFraction(const zeValueBase& sub)
+{
+    return sub.Type() == ZE_DATA_NUMBER_FLOAT || sub.Type() == ZE_DATA_NUMBER_DOUBLE ||
+           sub.GetType() == ZE_VALUE_FLOAT || sub.GetType() == ZE_VALUE_DOUBLE;
+}
+
+// The text the level writes for a number: a whole number as such ("15"),
+// any other with six decimals ("0.500000").
+zeText0 NumberText(double x)
+{
+    if (std::floor(x) == x && std::fabs(x) < 1e9)
+        return IntToStr(static_cast<int>(x));
+    return FloatToStr(x);
+}
+
+wxButton* FunctionButton(wxWindow* parent, long id, const char* label, int x, int y, int width,
+                         const char* name)
+{
+    return new wxButton(parent, id, wxGetTranslation(label), wxPoint(x, y), wxSize(width, 23), 0,
+                        wxDefaultValidator, name);
+}
+} // namespace
+
+zeFunctionPanel::zeFunctionPanel(wxWindow* parent, wxWindowID id, const wxPoint&, const wxSize&)
+    : m_bWriting(false)
+{
+    wxInitAllImageHandlers();
+    Create(parent, id, wxDefaultPosition, wxSize(224, 300), wxTAB_TRAVERSAL, "id");
+    SetBackgroundColour(wxColour(0, 0, 0));
+
+    m_pFunctionText = new wxTextCtrl(this, ID_FUNCTIONTEXTCTRL, wxEmptyString, wxPoint(8, 56),
+                                     wxSize(144, 32), 0, wxDefaultValidator, "ID_FUNCTIONTEXTCTRL");
+    m_pPlot = new wxPanel(this, ID_PANELPLOT2D, wxPoint(8, 120), wxSize(144, 144), wxTAB_TRAVERSAL,
+                          "ID_PANELPLOT2D");
+    m_pPlot->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_SCROLLBAR));
+    m_pPicture =
+        new wxStaticBitmap(m_pPlot, ID_STATICBITMAP1,
+                           zeLoadPagePicture("../../data/icons/functiontest.png", wxSize(136, 72)),
+                           wxPoint(0, 8), wxSize(136, 72), 0, "ID_STATICBITMAP1");
+    m_pLabel = new wxStaticText(this, ID_STATICTEXT1, wxGetTranslation("Type: Function"),
+                                wxPoint(8, 8), wxDefaultSize, 0, "ID_STATICTEXT1");
+    m_pLabel->SetForegroundColour(wxColour(255, 255, 255));
+    m_pLevel = new wxZeLevelCtrl(this, ID_SLIDERNUMBER, 0, 0, 100, wxPoint(0, 24), wxSize(152, 24),
+                                 0, wxDefaultValidator, "ID_SLIDERNUMBER");
+    m_pMin = new wxTextCtrl(this, ID_TEXTCTRL1, wxGetTranslation("0"), wxPoint(152, 24),
+                            wxSize(40, 21), 0, wxDefaultValidator, "ID_TEXTCTRL1");
+    m_pMax = new wxTextCtrl(this, ID_TEXTCTRLMAX, wxGetTranslation("1"), wxPoint(200, 24),
+                            wxSize(40, 21), 0, wxDefaultValidator, "ID_TEXTCTRLMAX");
+    m_pButtons = new wxPanel(this, ID_PANEL1, wxPoint(160, 56), wxSize(88, 164), wxTAB_TRAVERSAL,
+                             "ID_PANEL1");
+    // The buttons name functions and carry no action.
+    FunctionButton(m_pButtons, ID_BUTTON5, "cos", 0, 0, 32, "ID_BUTTON5");
+    FunctionButton(m_pButtons, ID_BUTTON1, "sin", 32, 0, 32, "ID_BUTTON1");
+    FunctionButton(m_pButtons, ID_BUTTON4, "tan", 0, 24, 32, "ID_BUTTON4");
+    FunctionButton(m_pButtons, ID_BUTTON2, "log", 32, 24, 32, "ID_BUTTON2");
+    FunctionButton(m_pButtons, ID_BUTTON7, "exp", 32, 48, 32, "ID_BUTTON7");
+    FunctionButton(m_pButtons, ID_BUTTON3, "sqr", 0, 48, 32, "ID_BUTTON3");
+    FunctionButton(m_pButtons, ID_BUTTON8, "sqrt", 0, 72, 32, "ID_BUTTON8");
+    FunctionButton(m_pButtons, ID_BUTTON9, "1/x", 32, 72, 32, "ID_BUTTON9");
+    FunctionButton(m_pButtons, ID_BUTTON6, "cos*sin", 0, 96, 64, "ID_BUTTON6");
+
+    Connect(ID_FUNCTIONTEXTCTRL, wxEVT_COMMAND_TEXT_UPDATED,
+            wxCommandEventHandler(zeFunctionPanel::OnFunctionTextCtrlText));
+    Connect(ID_SLIDERNUMBER, wxEVT_ZE_LEVEL_CHANGED,
+            wxCommandEventHandler(zeFunctionPanel::OnSliderNumberChanged));
+}
+
+zeFunctionPanel::~zeFunctionPanel() = default;
+
+double zeFunctionPanel::RangeMin() const
+{
+    return LeadingNumber(m_pMin);
+}
+
+double zeFunctionPanel::RangeMax() const
+{
+    return LeadingNumber(m_pMax);
+}
+
+void zeFunctionPanel::Inspect(zeValueDescriptor value)
+{
+    const double lo = RangeMin();
+    const double hi = RangeMax();
+    zeValueBase& sub = value.m_Value.GetSubValue(0);
+    // An expression is evaluated now, so that the level shows what it gives
+    // rather than what it gave when last drawn.
+    const double v =
+        sub.Type() == ZE_DATA_FUNCTION && sub.Fun() != nullptr ? sub.Eval() : sub.Float();
+    m_pLabel->SetLabel(zeToWx(value.m_ParameterDescriptor.m_ParamDefinition.GetName()));
+
+    const zeFunctionKind kind = KindOf(value);
+    if (kind == zeFunctionKind::None)
+        return;
+    // While the page's own write comes back the field keeps the user's text.
+    if (!m_bWriting)
+    {
+        const wxString text = zeToWx(kind == zeFunctionKind::Number ? sub.ToText() : sub.Text());
+        if (text != m_pFunctionText->GetValue())
+            m_pFunctionText->ChangeValue(text);
+    }
+    // Equal bounds have no position: the level shows the start.
+    double position = hi != lo ? (v - lo) * 100.0 / (hi - lo) : 0.0;
+    if (!std::isfinite(position))
+        position = 0.0;
+    position = std::max(-1.0, std::min(101.0, position));
+    m_pLevel->SetValue(static_cast<int>(position));
+    m_ValueDescriptor = value;
+}
+
+void zeFunctionPanel::OnFunctionTextCtrlText(wxCommandEvent&)
+{
+    zeValueBase& sub = m_ValueDescriptor.m_Value.GetSubValue(0);
+    switch (KindOf(m_ValueDescriptor))
+    {
+        case zeFunctionKind::Expression:
+            sub.SetText(zeText0(m_pFunctionText->GetValue().ToAscii('_').data()));
+            break;
+        case zeFunctionKind::Number:
+        {
+            bool whole = false;
+            const double number = ReadNumber(m_pFunctionText->GetValue(), &whole);
+            if (!whole)
+                return;
+            if (sub.Type() == ZE_DATA_NUMBER_DOUBLE ||
+                (sub.Type() != ZE_DATA_NUMBER_FLOAT && sub.GetType() == ZE_VALUE_DOUBLE))
+                sub.SetDouble(number);
+            else if (HoldsFraction(sub))
+                sub.SetFloat(static_cast<float>(number));
+            else if (std::trunc(number) >= std::numeric_limits<int>::min() &&
+                     std::trunc(number) <= std::numeric_limits<int>::max())
+                sub.SetInt(static_cast<int>(number));
+            else
+                return;
+            break;
+        }
+        case zeFunctionKind::None:
+            return;
+    }
+    const bool writing = m_bWriting;
+    m_bWriting = true;
+    SetValue(m_ValueDescriptor);
+    m_bWriting = writing;
+}
+
+void zeFunctionPanel::OnSliderNumberChanged(wxCommandEvent&)
+{
+    const double lo = RangeMin();
+    const double hi = RangeMax();
+    const double x = lo + (hi - lo) * m_pLevel->GetValue() / 100.0;
+    // Raises the field's text event, which writes the value.
+    m_pFunctionText->SetValue(zeToWx(NumberText(x)));
+}

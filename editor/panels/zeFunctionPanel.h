@@ -1,0 +1,75 @@
+// The inspector's function page: edits the first sub-value of a value of an
+// ALPHA, SYNC, PHASE, FUNCTION or NUM parameter. The sub-value shows as text
+// in an expression field and as the position of a level over a range that
+// the user types into two fields (0 and 1 at first). Typing an expression
+// writes the value at once; moving the level writes the number its position
+// stands for into the expression field, which writes the value in turn.
+// A picture and nine buttons with function names complete the page.
+#ifndef ZE_EDITOR_ZEFUNCTIONPANEL_H
+#define ZE_EDITOR_ZEFUNCTIONPANEL_H
+
+#include <wx/panel.h>
+
+#include "zeIConductorActions.h"
+
+class wxButton;
+class wxStaticBitmap;
+class wxStaticText;
+class wxTextCtrl;
+class wxZeLevelCtrl;
+
+class zeFunctionPanel : public wxPanel, public zeIConductorActions
+{
+public:
+    // Position and size are not used: the page is 224 x 300.
+    zeFunctionPanel(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
+                    const wxSize& size = wxDefaultSize);
+    ~zeFunctionPanel() override;
+
+    // Shows the value and makes it the one that later edits write; a value
+    // of another parameter type changes only the label.
+    void Inspect(zeValueDescriptor value);
+    const zeValueDescriptor& GetValueDescriptor() const { return m_ValueDescriptor; }
+
+    static const long ID_FUNCTIONTEXTCTRL;
+    static const long ID_PANELPLOT2D;
+    static const long ID_STATICBITMAP1;
+    static const long ID_STATICTEXT1;
+    static const long ID_SLIDERNUMBER;
+    static const long ID_TEXTCTRL1;
+    static const long ID_TEXTCTRLMAX;
+    static const long ID_PANEL1;
+    static const long ID_BUTTON5;
+    static const long ID_BUTTON1;
+    static const long ID_BUTTON4;
+    static const long ID_BUTTON2;
+    static const long ID_BUTTON7;
+    static const long ID_BUTTON3;
+    static const long ID_BUTTON8;
+    static const long ID_BUTTON9;
+    static const long ID_BUTTON6;
+
+    wxTextCtrl* m_pFunctionText;
+    wxPanel* m_pPlot;
+    wxStaticBitmap* m_pPicture;
+    wxStaticText* m_pLabel;
+    wxZeLevelCtrl* m_pLevel;
+    wxTextCtrl* m_pMin;
+    wxTextCtrl* m_pMax;
+    wxPanel* m_pButtons;
+
+private:
+    void OnFunctionTextCtrlText(wxCommandEvent& event);
+    void OnSliderNumberChanged(wxCommandEvent& event);
+
+    // The number each range field begins with (0 when none).
+    double RangeMin() const;
+    double RangeMax() const;
+
+    zeValueDescriptor m_ValueDescriptor;
+    // True while the page's own write travels the chain: a value inspected
+    // again meanwhile leaves the field as the user has it.
+    bool m_bWriting;
+};
+
+#endif
