@@ -21,6 +21,8 @@
 #include "zeFilesbook.h"
 #include "zeGLCanvas.h"
 #include "zeInspectorPages.h"
+#include "zeScriptPanel.h"
+#include "zeSoundPanel.h"
 #include "zeLayersPanelCtrl.h"
 #include "zeLogNotebook.h"
 #include "zePreviewFrame.h"

@@ -22,6 +22,8 @@
 #include "zeConductorText.h"
 #include "zeGLCanvas.h"
 #include "zeInspectorPages.h"
+#include "zeScriptPanel.h"
+#include "zeSoundPanel.h"
 #include "zePreviewFrame.h"
 #include "zePreviewWindow.h"
 
@@ -63,7 +65,8 @@ void zeConductorFrame::Inspect(zeValueDescriptor value, bool select)
             page = m_p3dModelPanel;
             break;
         case ZE_PARAM_SOUND:
-            page = m_pSoundPanel;
+            m_pSoundPanel->Inspect(value);
+            front = m_pSoundPanel;
             break;
         case ZE_PARAM_TRANSLATEX:
         case ZE_PARAM_TRANSLATEY:
@@ -77,7 +80,8 @@ void zeConductorFrame::Inspect(zeValueDescriptor value, bool select)
             page = m_pObjectMotion;
             break;
         case ZE_PARAM_SCRIPT:
-            page = m_pScriptPanel;
+            m_pScriptPanel->Inspect(value);
+            front = m_pScriptPanel;
             break;
         case ZE_PARAM_FILTER:
             page = m_pShadersPanel;
