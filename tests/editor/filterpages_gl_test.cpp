@@ -11,12 +11,14 @@
 
 #include <wx/filedlg.h>
 #include <wx/frame.h>
+#include <wx/statbmp.h>
 #include <wx/testing.h>
 #include <wx/textctrl.h>
 
 #include "ze_editor_rig.h"
 #include "ze_editor_upstream.h"
 #include "zeShaderCtrl.h"
+#include "zeTextureItemCtrl.h"
 
 using namespace zetest;
 namespace fs = std::filesystem;
@@ -247,4 +249,69 @@ TEST_F(FilterControl, ImportWritesThePathFromTheProjectFolderDown)
                   ChooseFile(project + "/shaders/Warm.cfg", wxID_CANCEL));
     EXPECT_EQ(upstream.sent.size(), 1u);
     EXPECT_EQ(Text(Cfg()), "shaders/Warm.cfg");
+}
+
+namespace
+{
+// The window holding texture items: writes down the mouse events it gets.
+class ItemHolder : public wxPanel
+{
+public:
+    explicit ItemHolder(wxWindow* parent) : wxPanel(parent, wxID_ANY)
+    {
+        for (const wxEventTypeTag<wxMouseEvent>& type :
+             {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP,
+              wxEVT_MIDDLE_DOWN, wxEVT_MOTION})
+            Bind(type, [this](wxMouseEvent& e) { got.push_back(e.GetEventType()); });
+    }
+    std::vector<wxEventType> got;
+};
+} // namespace
+
+// The same window, holding a texture item.
+class TextureItem : public FilterControl
+{
+};
+
+TEST_F(TextureItem, ShowsItsTextureAndHandsPressesToItsHolder)
+{
+    ItemHolder* holder = new ItemHolder(frame);
+    holder->SetSize(0, 40, 400, 80);
+    zeTextureItemCtrl* item = new zeTextureItemCtrl(holder);
+    EXPECT_EQ(item->GetSize(), wxSize(386, 64));
+    EXPECT_EQ(item->GetNameText(), "Name:");
+    EXPECT_EQ(item->GetSizeText(), "Size:");
+    EXPECT_TRUE(item->GetThumbnail()->GetBitmap().IsOk());
+
+    zeTextureDescriptor texture("river.png", "river.png", 0, 0, "");
+    texture.SetDetails(640, 480, 4, 1, 1, zeTexParam(), true);
+    wxImage picture(32, 24);
+    picture.SetRGB(wxRect(0, 0, 32, 24), 0, 200, 0);
+    item->SetTexture(texture, wxBitmap(picture));
+    EXPECT_EQ(item->GetNameText(), "Name: river.png");
+    EXPECT_EQ(item->GetSizeText(), "Size: 640 X 480");
+    EXPECT_EQ(item->GetThumbnail()->GetBitmap().GetSize(), wxSize(32, 24));
+    EXPECT_EQ(item->GetThumbnail()->GetSize(), wxSize(64, 64));
+    item->Select(true);
+    EXPECT_TRUE(item->IsSelected());
+
+    // Presses of any button and every left-button event reach the holder;
+    // a right release or a motion does not.
+    for (wxEventType type : {wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP, wxEVT_MOTION, wxEVT_LEFT_UP,
+                             wxEVT_MIDDLE_DOWN, wxEVT_LEFT_DCLICK})
+    {
+        wxMouseEvent event(type);
+        event.SetEventObject(item);
+        item->GetEventHandler()->ProcessEvent(event);
+    }
+    EXPECT_EQ(holder->got, (std::vector<wxEventType>{wxEVT_RIGHT_DOWN, wxEVT_LEFT_UP,
+                                                     wxEVT_MIDDLE_DOWN, wxEVT_LEFT_DCLICK}));
+    // A left press on the picture is the holder's too.
+    holder->got.clear();
+    wxWindow* picturePanel = item->FindWindow(zeTextureItemCtrl::ID_PANELITEM);
+    ASSERT_NE(picturePanel, nullptr);
+    wxMouseEvent press(wxEVT_LEFT_DOWN);
+    press.SetEventObject(picturePanel);
+    picturePanel->GetEventHandler()->ProcessEvent(press);
+    EXPECT_EQ(holder->got, (std::vector<wxEventType>{wxEVT_LEFT_DOWN}));
 }
