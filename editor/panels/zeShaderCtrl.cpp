@@ -10,6 +10,7 @@
 #include <wx/textctrl.h>
 
 #include "scripting/zeMathFunction.h"
+#include "wxZeLevelCtrl.h"
 #include "zeConductorText.h"
 
 const long zeShaderCtrl::ID_TEXTCTRLSHADERCFG = wxNewId();
@@ -93,7 +94,13 @@ zeShaderCtrl::zeShaderCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, 
     if (size == wxDefaultSize)
         SetSize(GetBestSize());
 
-    Bind(wxEVT_SLIDER, &zeShaderCtrl::OnLevelShaderAlpha, this, ID_SLIDERSHADERALPHA);
+    // The level takes the slider's place.
+    m_pLevelShaderAlpha = new wxZeLevelCtrl(
+        this, ID_LEVELSHADERALPHA, 50, 0, 100, m_pSliderShaderAlpha->GetPosition(),
+        m_pSliderShaderAlpha->GetSize(), 0, wxDefaultValidator, "ID_LEVELSHADERALPHA");
+    Bind(wxEVT_ZE_LEVEL_CHANGED, &zeShaderCtrl::OnLevelShaderAlpha, this, ID_LEVELSHADERALPHA);
+    m_pSliderShaderAlpha->Destroy();
+    m_pSliderShaderAlpha = nullptr;
 
     m_pTextCtrlShaderCfg->SetBackgroundColour(wxColour(255, 255, 255));
     m_pTextCtrlDestination->SetBackgroundColour(wxColour(255, 255, 255));
@@ -103,13 +110,13 @@ zeShaderCtrl::zeShaderCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, 
 
 int zeShaderCtrl::GetAlphaLevel() const
 {
-    return m_pSliderShaderAlpha->GetValue();
+    return m_pLevelShaderAlpha->GetValue();
 }
 
 void zeShaderCtrl::SetAlphaLevel(int level)
 {
-    m_pSliderShaderAlpha->SetRange(0, 100);
-    m_pSliderShaderAlpha->SetValue(level < 0 ? 0 : (level > 100 ? 100 : level));
+    m_pLevelShaderAlpha->SetRange(0, 100);
+    m_pLevelShaderAlpha->SetValue(level);
 }
 
 void zeShaderCtrl::Inspect(zeValueDescriptor value)
@@ -141,7 +148,7 @@ void zeShaderCtrl::Inspect(zeValueDescriptor value)
         else
             LogError("Alpha Filter Function undefined");
     }
-    // Truncated towards zero, then held in 0..100 (also what no number is).
+    // Truncated towards zero and held in 0..100 (0 for what is no number).
     const double level = static_cast<double>(alpha) * 100.0;
     SetAlphaLevel(level >= 100.0 ? 100 : (level > 0.0 ? static_cast<int>(level) : 0));
 }

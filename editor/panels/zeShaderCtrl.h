@@ -16,6 +16,7 @@ class wxCheckBox;
 class wxCommandEvent;
 class wxSlider;
 class wxTextCtrl;
+class wxZeLevelCtrl;
 
 class zeShaderCtrl : public wxPanel, public zeIConductorActions
 {
@@ -37,7 +38,8 @@ public:
 
     wxTextCtrl* GetShaderCfgCtrl() const { return m_pTextCtrlShaderCfg; }
     wxTextCtrl* GetDestinationCtrl() const { return m_pTextCtrlDestination; }
-    // The alpha level, 0 to 100.
+    wxZeLevelCtrl* GetAlphaCtrl() const { return m_pLevelShaderAlpha; }
+    // The alpha level, 0 to 100; setting it sends nothing.
     int GetAlphaLevel() const;
     void SetAlphaLevel(int level);
 
@@ -64,6 +66,7 @@ private:
     wxTextCtrl* m_pTextCtrlDestination;
     wxTextCtrl* m_pTextCtrlShaderCfg;
     zeValueDescriptor m_ValueDescriptor;
+    wxZeLevelCtrl* m_pLevelShaderAlpha;
     int m_iUpdating;
 
     wxDECLARE_EVENT_TABLE();

@@ -17,6 +17,7 @@
 
 #include "ze_editor_rig.h"
 #include "ze_editor_upstream.h"
+#include "wxZeLevelCtrl.h"
 #include "zeShaderCtrl.h"
 #include "zeTextureItemCtrl.h"
 
@@ -200,8 +201,12 @@ TEST_F(FilterControl, TypingGrowsTheValueToFourSubValuesAndEmptyingStripsIt)
     Cfg()->AppendText("w.cfg");
     Destination()->AppendText("out");
     EXPECT_EQ(upstream.sent.back(), "red.png:TXT sw.cfg:TXT out:TXT 0.500000:FUNCTION");
-    control->SetAlphaLevel(37);
-    control->UpdateValue();
+    // The level: set by the program it sends nothing, moved by the user it
+    // sends its alpha.
+    const size_t before = upstream.sent.size();
+    control->SetAlphaLevel(80);
+    EXPECT_EQ(upstream.sent.size(), before);
+    control->GetAlphaCtrl()->SetValueAndNotify(37);
     EXPECT_EQ(upstream.sent.back(), "red.png:TXT sw.cfg:TXT out:TXT 0.370000:FUNCTION");
     // Emptying one field keeps the filter; emptying both strips it.
     Cfg()->Clear();
