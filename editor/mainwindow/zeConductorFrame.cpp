@@ -21,6 +21,7 @@
 #include "zeFilesbook.h"
 #include "zeGLCanvas.h"
 #include "zeInspectorPages.h"
+#include "zePanelTexture.h"
 #include "zeScriptPanel.h"
 #include "zeSoundPanel.h"
 #include "zeLayersPanelCtrl.h"

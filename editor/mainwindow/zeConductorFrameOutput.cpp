@@ -22,6 +22,7 @@
 #include "zeConductorText.h"
 #include "zeGLCanvas.h"
 #include "zeInspectorPages.h"
+#include "zePanelTexture.h"
 #include "zeScriptPanel.h"
 #include "zeSoundPanel.h"
 #include "zePreviewFrame.h"
@@ -53,7 +54,8 @@ void zeConductorFrame::Inspect(zeValueDescriptor value, bool select)
             break;
         case ZE_PARAM_TEXTURE:
         case ZE_PARAM_VIDEO:
-            page = m_pPanelTexture;
+            m_pPanelTexture->Inspect(value);
+            front = m_pPanelTexture;
             break;
         case ZE_PARAM_FONT:
             front = m_pInspectorNotebook != nullptr && m_pInspectorNotebook->GetPageCount() > 8

@@ -40,7 +40,6 @@ private:
         }                                                                                          \
     }
 
-ZE_INSPECTOR_PAGE(zePanelTexture);
 ZE_INSPECTOR_PAGE(zeObjectMotion);
 ZE_INSPECTOR_PAGE(zeColorMotion);
 ZE_INSPECTOR_PAGE(zeFunctionPanel);

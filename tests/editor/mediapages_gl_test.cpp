@@ -1,8 +1,10 @@
-// The media pages of the inspector: the script page editing a UTF-8 script
+// The media pages of the inspector: the texture page's details and preview
+// of a generated PNG, the script page editing a UTF-8 script
 // that a running object draws with ("Compile & Run >" changes the frame,
 // pixels read back), the sound page's details of a generated stereo WAV, and
 // the imports of both media pages into the project folder (inside, outside,
 // never over an existing file, never out of the folder).
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -12,6 +14,7 @@
 #include <wx/button.h>
 #include <wx/filedlg.h>
 #include <wx/frame.h>
+#include <wx/image.h>
 #include <wx/stattext.h>
 #include <wx/testing.h>
 #include <wx/textctrl.h>
@@ -19,6 +22,7 @@
 #include "media/zeGsGraph.h"
 #include "media/zeVideoManager.h"
 #include "zeGLCanvas.h"
+#include "zePanelTexture.h"
 #include "zeScriptPanel.h"
 #include "zeSoundPanel.h"
 #include "ze_editor_rig.h"
@@ -194,6 +198,54 @@ TEST_F(MediaPages, SoundDetailsOfAStereoWav)
               "Name: tone.wav\nChannels: 2 Rate: 44100\nDuration: " +
                   std::string(zeVideoManager::NanosecondsToTimecode(1000000000ULL)));
     EXPECT_NE(LogText().find("tone.wav"), std::string::npos);
+}
+
+TEST_F(MediaPages, TextureDetailsAndAPreviewOfThumbnailSize)
+{
+    // 640 x 480, the upper half red, the lower half blue.
+    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
+        wxImage::AddHandler(new wxPNGHandler);
+    wxImage picture(640, 480);
+    picture.SetRGB(wxRect(0, 0, 640, 240), 255, 0, 0);
+    picture.SetRGB(wxRect(0, 240, 640, 240), 0, 0, 255);
+    ASSERT_TRUE(picture.SaveFile(wxString::FromUTF8(data + "/pic.png"), wxBITMAP_TYPE_PNG));
+    WriteObject("viewer", Param("texture", "TEXTURE", Val({"pic.png"})));
+    lists["effect"] = {{"consoletesteffect", "viewer", "viewer", "0", "1"}};
+    WriteProject();
+    ASSERT_TRUE(Open());
+
+    zePanelTexture* page = Page<zePanelTexture>("Texture");
+    ASSERT_NE(page, nullptr);
+    frame->Inspect(Inspected("viewer", "texture"), true);
+    EXPECT_EQ(frame->GetInspectorNotebook()->GetCurrentPage(), page);
+    EXPECT_EQ(Text(page->m_pTextCtrlMedia), "pic.png");
+    EXPECT_EQ(Text(page->m_pDetailsText),
+              "Name: pic.png\nWidth: 640 Height: 480 Proportion: 1.333333\nType: texture");
+    const wxImage preview = page->GetPreviewImage();
+    ASSERT_TRUE(preview.IsOk());
+    EXPECT_EQ(preview.GetWidth(), zePanelTexture::ThumbnailSide);
+    EXPECT_EQ(preview.GetHeight(), 192);
+    auto rgb = [&](int x, int y) {
+        return (preview.GetRed(x, y) << 16) | (preview.GetGreen(x, y) << 8) | preview.GetBlue(x, y);
+    };
+    EXPECT_EQ(rgb(10, 10), 0xff0000) << std::hex << rgb(10, 10);
+    EXPECT_EQ(rgb(245, 181), 0x0000ff) << std::hex << rgb(245, 181);
+
+    // Typing sends each name; the picture shown is the one already read.
+    page->m_pTextCtrlMedia->SetValue("pic");
+    EXPECT_STREQ(Inspected("viewer", "texture").m_Value.GetSubValue(0).Text(), "pic");
+    EXPECT_TRUE(page->GetPreviewImage().IsSameAs(preview));
+    EXPECT_EQ(Text(page->m_pDetailsText),
+              "Name: pic.png\nWidth: 640 Height: 480 Proportion: 1.333333\nType: texture");
+
+    // An image from outside is copied in and named by its bare name.
+    ASSERT_TRUE(picture.SaveFile(wxString::FromUTF8(dir.str() + "/other.png"), wxBITMAP_TYPE_PNG));
+    page->ImportPath(wxString::FromUTF8(dir.str() + "/other.png"));
+    EXPECT_TRUE(fs::exists(data + "/other.png"));
+    EXPECT_STREQ(Inspected("viewer", "texture").m_Value.GetSubValue(0).Text(), "other.png");
+    page->ImportPath(wxString::FromUTF8(dir.str() + "/other.png"));
+    EXPECT_NE(prompts.asked.end(),
+              std::find(prompts.asked.begin(), prompts.asked.end(), "Error!: Copy error"));
 }
 
 // ---- Against the echo link ---------------------------------------------------------------
