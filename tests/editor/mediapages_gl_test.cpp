@@ -310,6 +310,14 @@ TEST_F(MediaPagesAlone, ScriptPageReportsWhatItCannotReadOrWrite)
     Click(page->m_pSaveButton);
     EXPECT_EQ(ReadFile(folder + "/a.lua"), "-- new");
     EXPECT_EQ(up.values.size(), 2u);
+
+    // "..." picks a script of the project: the name is sent, the text shown.
+    WriteFile(folder + "/sounds/b.lua", "-- b");
+    wxTEST_DIALOG(Click(page->m_pBrowseButton),
+                  wxExpectModal<wxFileDialog>(wxString::FromUTF8(folder + "/sounds/b.lua")));
+    EXPECT_EQ(Text(page->m_pFileTextCtrl), "sounds/b.lua");
+    EXPECT_EQ(Text(page->m_pScriptTextCtrl), "-- b");
+    EXPECT_EQ(up.values.back(), "sounds/b.lua");
 }
 
 TEST_F(MediaPagesAlone, ImportsStayInTheProjectFolderAndNeverOverwrite)
