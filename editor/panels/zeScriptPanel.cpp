@@ -2,6 +2,7 @@
 
 #include <wx/button.h>
 #include <wx/ffile.h>
+#include <wx/file.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/textctrl.h>
@@ -116,12 +117,14 @@ bool zeScriptPanel::SaveScript()
         Report(zeFromWx(path) + " doesn't exists");
         return false;
     }
+    // Written beside the script and put in its place when complete: a
+    // failed write leaves the script as it was.
     bool written = false;
     {
         wxLogNull quiet;
-        wxFFile file(path, "wb");
+        wxTempFile file(path);
         written = file.IsOpened() && file.Write(m_pScriptTextCtrl->GetValue(), wxConvUTF8) &&
-                  file.Close();
+                  file.Commit();
     }
     if (!written)
         Report(zeFromWx(path) + " couldn't be written");
