@@ -24,6 +24,7 @@
 #include "zeGLCanvas.h"
 #include "zePanelTexture.h"
 #include "zeScriptPanel.h"
+#include "zeShaderCtrl.h"
 #include "zeSoundPanel.h"
 #include "ze_editor_rig.h"
 #include "ze_editor_upstream.h"
@@ -318,6 +319,33 @@ TEST_F(MediaPagesAlone, ScriptPageReportsWhatItCannotReadOrWrite)
     EXPECT_EQ(Text(page->m_pFileTextCtrl), "sounds/b.lua");
     EXPECT_EQ(Text(page->m_pScriptTextCtrl), "-- b");
     EXPECT_EQ(up.values.back(), "sounds/b.lua");
+}
+
+TEST_F(MediaPagesAlone, TexturePageTakesTextureAndVideoValuesOnly)
+{
+    zePanelTexture* page = new zePanelTexture(window, wxID_ANY);
+    page->SetNextActionHandler(&up);
+    EXPECT_FALSE(page->m_pShaderCtrl->IsEnabled());
+    EXPECT_EQ(Text(page->m_pDetailsText), "-");
+    // Typing before any value reaches nothing.
+    page->m_pTextCtrlMedia->SetValue("typed.png");
+    EXPECT_TRUE(up.values.empty());
+    page->Inspect(Value(ZE_PARAM_SOUND, folder, {"a.wav"}));
+    page->Inspect(Value(ZE_PARAM_TEXTURE, folder, {}));
+    EXPECT_FALSE(page->m_pShaderCtrl->IsEnabled());
+
+    // An empty name is reported; a name without a resolved texture keeps
+    // the details.
+    page->Inspect(Value(ZE_PARAM_VIDEO, folder, {""}));
+    EXPECT_TRUE(page->m_pShaderCtrl->IsEnabled());
+    EXPECT_EQ(up.errors, (std::vector<std::string>{"PanelTexture::Empty string"}));
+    page->Inspect(Value(ZE_PARAM_TEXTURE, folder, {"pic.png"}));
+    EXPECT_EQ(Text(page->m_pTextCtrlMedia), "pic.png");
+    EXPECT_EQ(Text(page->m_pDetailsText), "-");
+    EXPECT_TRUE(up.values.empty());
+    page->m_pTextCtrlMedia->SetValue("pic2.png");
+    EXPECT_EQ(up.values, (std::vector<std::string>{"pic2.png"}));
+    EXPECT_STREQ(page->GetValueDescriptor().m_Value.GetSubValue(0).Text(), "pic2.png");
 }
 
 TEST_F(MediaPagesAlone, ImportsStayInTheProjectFolderAndNeverOverwrite)
