@@ -6,7 +6,6 @@
 #include <vector>
 
 #include <wx/button.h>
-#include <wx/dcbuffer.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -16,60 +15,10 @@
 #include "render/zeTexture.h"
 #include "render/zeTextureAnimated.h"
 #include "wxTreeMultiCtrl.h"
+#include "wxZeColourPanel.h"
 #include "zeConductorText.h"
 #include "zeMediaFiles.h"
 #include "zeShaderCtrl.h"
-
-// The preview: a solid colour, or a picture scaled to fit with its aspect
-// ratio kept.
-class zeTexturePreview : public wxPanel
-{
-public:
-    zeTexturePreview(wxWindow* parent, wxWindowID id, const wxSize& size, const wxString& name)
-        : wxPanel(parent, id, wxDefaultPosition, size, wxTAB_TRAVERSAL, name)
-    {
-        SetBackgroundStyle(wxBG_STYLE_PAINT);
-        Bind(wxEVT_PAINT, &zeTexturePreview::OnPaint, this);
-        Bind(wxEVT_SIZE,
-             [this](wxSizeEvent& event)
-             {
-                 Refresh();
-                 event.Skip();
-             });
-    }
-    void SetColour(const wxColour& colour)
-    {
-        m_Colour = colour;
-        Refresh();
-    }
-    // An invalid picture keeps the previous one.
-    void SetBitmap(const wxImage& image)
-    {
-        if (image.IsOk())
-            m_Image = image;
-        Refresh();
-    }
-
-private:
-    void OnPaint(wxPaintEvent&)
-    {
-        wxAutoBufferedPaintDC dc(this);
-        const wxSize size = GetClientSize();
-        dc.SetBackground(wxBrush(m_Image.IsOk() ? GetBackgroundColour() : m_Colour));
-        dc.Clear();
-        if (!m_Image.IsOk() || size.x <= 0 || size.y <= 0)
-            return;
-        const double scale = std::min(static_cast<double>(size.x) / m_Image.GetWidth(),
-                                      static_cast<double>(size.y) / m_Image.GetHeight());
-        const int w = std::max(1, static_cast<int>(m_Image.GetWidth() * scale));
-        const int h = std::max(1, static_cast<int>(m_Image.GetHeight() * scale));
-        dc.DrawBitmap(wxBitmap(m_Image.Scale(w, h, wxIMAGE_QUALITY_HIGH)), (size.x - w) / 2,
-                      (size.y - h) / 2, true);
-    }
-
-    wxColour m_Colour = *wxWHITE;
-    wxImage m_Image;
-};
 
 const long zePanelTexture::ID_TEXTCTRLMEDIA = wxNewId();
 const long zePanelTexture::ID_BUTTONIMPORT = wxNewId();
@@ -135,7 +84,8 @@ zePanelTexture::zePanelTexture(wxWindow* parent, wxWindowID, const wxPoint&, con
     m_pButtonImport->SetBackgroundColour(*wxBLACK);
     sizer->Add(m_pImportPanel, 1, wxALL | wxEXPAND, 5);
 
-    m_pImagePanel = new zeTexturePreview(this, ID_IMAGEPANEL, wxSize(100, 50), "ID_IMAGEPANEL");
+    m_pImagePanel = new wxZeColourPanel(this, ID_IMAGEPANEL, wxDefaultPosition, wxSize(100, 50),
+                                        wxTAB_TRAVERSAL, "ID_IMAGEPANEL");
     m_pImagePanel->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_APPWORKSPACE));
     sizer->Add(m_pImagePanel, 0, wxEXPAND, 1);
     SetSizer(sizer);
@@ -365,7 +315,7 @@ void zePanelTexture::UpdateDetails()
     if (m_Thumbnail.IsOk())
     {
         m_Preview = m_Thumbnail;
-        m_pImagePanel->SetBitmap(m_Preview);
+        m_pImagePanel->SetBitmap(wxBitmap(m_Preview));
     }
 }
 

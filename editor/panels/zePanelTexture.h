@@ -16,7 +16,7 @@ class wxTextCtrl;
 class wxTreeMultiCtrl;
 class zeShaderCtrl;
 class zeTexture;
-class zeTexturePreview;
+class wxZeColourPanel;
 
 class zePanelTexture : public wxPanel, public zeIConductorActions
 {
@@ -51,7 +51,7 @@ public:
     wxPanel* m_pImportPanel;
     wxTextCtrl* m_pTextCtrlMedia;
     wxButton* m_pButtonImport;
-    zeTexturePreview* m_pImagePanel;
+    wxZeColourPanel* m_pImagePanel;
     wxTreeMultiCtrl* m_pTreeMultiCtrl;
     wxStaticText* m_pDetailsText;
     zeShaderCtrl* m_pShaderCtrl;

@@ -25,6 +25,7 @@
 #include "zePanelTexture.h"
 #include "zeScriptPanel.h"
 #include "zeShaderCtrl.h"
+#include "wxZeColourPanel.h"
 #include "zeSoundPanel.h"
 #include "ze_editor_rig.h"
 #include "ze_editor_upstream.h"
@@ -231,6 +232,14 @@ TEST_F(MediaPages, TextureDetailsAndAPreviewOfThumbnailSize)
     };
     EXPECT_EQ(rgb(10, 10), 0xff0000) << std::hex << rgb(10, 10);
     EXPECT_EQ(rgb(245, 181), 0x0000ff) << std::hex << rgb(245, 181);
+    // The preview shows it fitted: red above, blue below.
+    const wxImage shown = page->m_pImagePanel->GetFittedBitmap().ConvertToImage();
+    ASSERT_TRUE(shown.IsOk());
+    const int x = shown.GetWidth() / 2;
+    EXPECT_EQ(shown.GetRed(x, 1), 255);
+    EXPECT_EQ(shown.GetBlue(x, 1), 0);
+    EXPECT_EQ(shown.GetRed(x, shown.GetHeight() - 2), 0);
+    EXPECT_EQ(shown.GetBlue(x, shown.GetHeight() - 2), 255);
 
     // Typing sends each name; the picture shown is the one already read.
     page->m_pTextCtrlMedia->SetValue("pic");
