@@ -236,6 +236,10 @@ int zeConductorConsole::SetValue(zeValueDescriptor value)
     zeParam& param = ParamOf(object, value.m_ParameterDescriptor);
     param.GetValue(value.m_ValueIndex) = value.m_Value;
     object->ResolveValue(param, value.m_ValueIndex, false);
+    // A script set from the editor is read again at the object's next frame,
+    // also under its old name: its file was edited.
+    if (param.GetParamDefinition().GetType() == ZE_PARAM_SCRIPT)
+        object->SetScript(zeText0());
     value.m_Value = param.GetValue(value.m_ValueIndex);
     ValueUpdated(value);
     return ZE_CONDUCTOR_STATUS_OK;

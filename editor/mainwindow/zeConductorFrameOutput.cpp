@@ -26,6 +26,9 @@
 #include "zeGLCanvas.h"
 #include "zeInspectorPages.h"
 #include "zeObjectMotion.h"
+#include "zePanelTexture.h"
+#include "zeScriptPanel.h"
+#include "zeSoundPanel.h"
 #include "zePreviewFrame.h"
 #include "zePreviewWindow.h"
 
@@ -57,7 +60,8 @@ void zeConductorFrame::Inspect(zeValueDescriptor value, bool select)
             break;
         case ZE_PARAM_TEXTURE:
         case ZE_PARAM_VIDEO:
-            page = m_pPanelTexture;
+            m_pPanelTexture->Inspect(value);
+            front = m_pPanelTexture;
             break;
         case ZE_PARAM_FONT:
             front = m_pInspectorNotebook != nullptr && m_pInspectorNotebook->GetPageCount() > 8
@@ -71,7 +75,8 @@ void zeConductorFrame::Inspect(zeValueDescriptor value, bool select)
             front = m_p3dModelPanel;
             break;
         case ZE_PARAM_SOUND:
-            page = m_pSoundPanel;
+            m_pSoundPanel->Inspect(value);
+            front = m_pSoundPanel;
             break;
         case ZE_PARAM_TRANSLATEX:
         case ZE_PARAM_TRANSLATEY:
@@ -87,7 +92,8 @@ void zeConductorFrame::Inspect(zeValueDescriptor value, bool select)
             front = m_pObjectMotion;
             break;
         case ZE_PARAM_SCRIPT:
-            page = m_pScriptPanel;
+            m_pScriptPanel->Inspect(value);
+            front = m_pScriptPanel;
             break;
         case ZE_PARAM_FILTER:
             page = m_pShadersPanel;

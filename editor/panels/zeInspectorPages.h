@@ -40,10 +40,7 @@ private:
         }                                                                                          \
     }
 
-ZE_INSPECTOR_PAGE(zePanelTexture);
 ZE_INSPECTOR_PAGE(zeShadersPanel);
-ZE_INSPECTOR_PAGE(zeScriptPanel);
-ZE_INSPECTOR_PAGE(zeSoundPanel);
 
 #undef ZE_INSPECTOR_PAGE
 

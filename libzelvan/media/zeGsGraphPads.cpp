@@ -135,6 +135,14 @@ void zeGsGraph::cb_pad_added_new(void* element, void* padp, void* data)
     if (audio)
     {
         graph->m_pAudioPad = pad;
+        // The decoded stream's channels and rate, read by other threads
+        // under the same lock.
+        {
+            zeLock lock;
+            lock.Lock();
+            graph->SetAudioFormat(caps, nullptr);
+            lock.Unlock();
+        }
         zeLogMessage("zeGsGraph::cb_pad_added_new: audio pad created > building filters");
         if (graph->m_pAudioConverter != nullptr)
         {

@@ -5,6 +5,7 @@
 
 #include "foundation/zeFile.h"
 #include "foundation/zeFileManager.h"
+#include "foundation/zeLock.h"
 #include "media/zeGsGraph.h"
 #include "resources/zeDataManager.h"
 #include "resources/zeResourceManager.h"
@@ -170,6 +171,16 @@ bool zeSound::LoadFromFile(zeText0 path)
         return false;
     SetFileName(path);
     return true;
+}
+
+zeAudioFormat zeSound::GetAudioFormat()
+{
+    zeLock lock;
+    lock.Lock();
+    const zeAudioFormat format =
+        m_pAudioGraph != nullptr ? m_pAudioGraph->GetAudioFormat() : zeAudioFormat();
+    lock.Unlock();
+    return format;
 }
 
 bool zeSound::SupportedFile(zeText0 path)

@@ -73,6 +73,9 @@ public:
     // ".mp3", ".wav", ".m4a" or ".ogg", as written.
     bool SupportedFile(zeText0 path);
     zeGsGraph* GetGraph() { return m_pAudioGraph; }
+    // The decoded stream's format (channels, sample rate) once the file's
+    // sound track was found; zeroes before, and without a graph.
+    zeAudioFormat GetAudioFormat();
 
 protected:
     zeText0 m_SoundName;

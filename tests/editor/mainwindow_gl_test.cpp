@@ -31,9 +31,7 @@
 #include "zePreviewFrame.h"
 #include "zePreviewWindow.h"
 #include "ze_editor_rig.h"
-
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "ze_editor_pixels.h"
 
 using namespace zetest;
 namespace fs = std::filesystem;
@@ -323,23 +321,6 @@ TEST_F(MainWindow, TheOutputWindowSharesTheContextAndComesBackToThePanel)
     EXPECT_EQ(frame->GetPreviewFrame(), output);
     EXPECT_TRUE(output->IsShown());
     frame->ExternalOutput();
-}
-
-// The colour at the middle of what the canvas shows, read from its X window
-// (the software GL of the test machines gives nothing back from the front
-// buffer of a double-buffered window).
-uint32_t ShownColour(zeGLCanvas* canvas)
-{
-    Display* display = static_cast<Display*>(wxGetX11Display());
-    XSync(display, False);
-    const wxSize size = canvas->GetClientSize();
-    XImage* image =
-        XGetImage(display, canvas->GetXWindow(), size.x / 2, size.y / 2, 1, 1, AllPlanes, ZPixmap);
-    if (image == nullptr)
-        return 0xff000000u;
-    const uint32_t colour = static_cast<uint32_t>(XGetPixel(image, 0, 0) & 0xffffff);
-    XDestroyImage(image);
-    return colour;
 }
 
 TEST_F(MainWindow, TheMirrorShowsTheOutputWindowsFrameInThePreview)

@@ -68,6 +68,9 @@ TEST_F(SoundTest, LoadsByNameOnceWhateverTheCase)
     EXPECT_STREQ(static_cast<const char*>(bell->GetName()), "bell.wav");
     EXPECT_EQ(std::filesystem::path(static_cast<const char*>(bell->GetFileName())),
               std::filesystem::path(m_Data + "/bell.wav"));
+    // The decoded stream's format: the test tone is mono at 44.1 kHz.
+    EXPECT_EQ(bell->GetAudioFormat().m_Channels, 1);
+    EXPECT_EQ(bell->GetAudioFormat().m_SampleRate, 44100);
     EXPECT_EQ(sounds->GetSound("BELL.WAV", false), bell);
     EXPECT_EQ(sounds->GetSound("Bell.Wav", true), bell);
     EXPECT_EQ(sounds->GetSoundCount(), 1);

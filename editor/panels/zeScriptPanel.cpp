@@ -1,0 +1,171 @@
+#include "zeScriptPanel.h"
+
+#include <wx/button.h>
+#include <wx/ffile.h>
+#include <wx/file.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/textctrl.h>
+
+#include "zeConductorText.h"
+#include "zeMediaFiles.h"
+
+const long zeScriptPanel::ID_COMPILEANDRUN = wxNewId();
+const long zeScriptPanel::ID_SCRIPTEXTCTRL = wxNewId();
+const long zeScriptPanel::ID_FILETEXTCTRL = wxNewId();
+const long zeScriptPanel::ID_BROWSESCRIPT = wxNewId();
+const long zeScriptPanel::ID_SAVEBUTTON = wxNewId();
+
+wxBEGIN_EVENT_TABLE(zeScriptPanel, wxPanel) wxEND_EVENT_TABLE()
+
+    zeScriptPanel::zeScriptPanel(wxWindow* parent, wxWindowID id)
+{
+    Create(parent, id, wxDefaultPosition, wxSize(596, 258), wxTAB_TRAVERSAL, "wxID_ANY");
+    m_pCompileButton = new wxButton(this, ID_COMPILEANDRUN, _("Compile & Run >"), wxPoint(104, 0),
+                                    wxDefaultSize, 0, wxDefaultValidator, "ID_COMPILEANDRUN");
+    m_pScriptTextCtrl = new wxTextCtrl(
+        this, ID_SCRIPTEXTCTRL, _("--here comes the script for LUA"), wxPoint(0, 24),
+        wxSize(560, 368), wxTE_PROCESS_ENTER | wxTE_PROCESS_TAB | wxTE_MULTILINE | wxHSCROLL,
+        wxDefaultValidator, "ID_SCRIPTEXTCTRL");
+    m_pFileTextCtrl = new wxTextCtrl(this, ID_FILETEXTCTRL, _("file..."), wxPoint(200, 0),
+                                     wxSize(216, 21), 0, wxDefaultValidator, "ID_FILETEXTCTRL");
+    m_pBrowseButton = new wxButton(this, ID_BROWSESCRIPT, _("..."), wxPoint(416, 0), wxSize(24, 23),
+                                   0, wxDefaultValidator, "ID_BROWSESCRIPT");
+    m_pSaveButton = new wxButton(this, ID_SAVEBUTTON, _("Save"), wxPoint(0, 0), wxDefaultSize, 0,
+                                 wxDefaultValidator, "ID_SAVEBUTTON");
+
+    Connect(ID_COMPILEANDRUN, wxEVT_COMMAND_BUTTON_CLICKED,
+            wxCommandEventHandler(zeScriptPanel::OnCompileAndRunClick));
+    Connect(ID_FILETEXTCTRL, wxEVT_COMMAND_TEXT_UPDATED,
+            wxCommandEventHandler(zeScriptPanel::OnFileTextChanged));
+    Connect(ID_BROWSESCRIPT, wxEVT_COMMAND_BUTTON_CLICKED,
+            wxCommandEventHandler(zeScriptPanel::OnBrowseClick));
+    Connect(ID_SAVEBUTTON, wxEVT_COMMAND_BUTTON_CLICKED,
+            wxCommandEventHandler(zeScriptPanel::OnSaveClick));
+}
+
+zeScriptPanel::~zeScriptPanel() {}
+
+bool zeScriptPanel::ScriptPath(const wxString& name, wxString& path, bool tell)
+{
+    if (zeProjectFile(zeProjectFolder(m_ValueDescriptor), name, path))
+        return true;
+    const zeText0 text = zeFromWx(name) + " is not inside the project folder";
+    LogError(text);
+    if (tell)
+        ShowMessage(text);
+    return false;
+}
+
+void zeScriptPanel::Report(const zeText0& text)
+{
+    LogError(text);
+    ShowMessage(text);
+}
+
+void zeScriptPanel::Inspect(zeValueDescriptor value)
+{
+    m_ValueDescriptor = value;
+    if (m_ValueDescriptor.m_Value.GetSubValueCount() != 1)
+        return;
+    const wxString name = zeToWx(m_ValueDescriptor.m_Value.GetSubValue(0).Text());
+    m_pFileTextCtrl->ChangeValue(name);
+    if (name.empty())
+    {
+        Log(zeText0("script filename is empty"));
+        return;
+    }
+    wxString path;
+    if (!ScriptPath(name, path, false))
+        return;
+    if (!wxFileName::FileExists(path))
+    {
+        LogError(zeFromWx(path) + " doesn't exists");
+        return;
+    }
+    // UTF-8, or what a leading signature names; bytes that are no UTF-8 are
+    // read as Latin-1 rather than lost.
+    wxString text;
+    bool read = false;
+    {
+        wxLogNull quiet;
+        wxFFile file(path, "rb");
+        read = file.IsOpened() && file.ReadAll(&text, wxConvAuto());
+    }
+    if (!read)
+    {
+        LogError(zeFromWx(path) + " couldn't be read");
+        return;
+    }
+    m_pScriptTextCtrl->ChangeValue(text);
+}
+
+bool zeScriptPanel::SaveScript()
+{
+    const wxString name = m_pFileTextCtrl->GetValue();
+    if (name.empty())
+    {
+        Report(zeText0("no filename is defined"));
+        return false;
+    }
+    wxString path;
+    if (!ScriptPath(name, path, true))
+        return false;
+    // The page edits scripts, it never creates one.
+    if (!wxFileName::FileExists(path))
+    {
+        Report(zeFromWx(path) + " doesn't exists");
+        return false;
+    }
+    // Written beside the script and put in its place when complete: a
+    // failed write leaves the script as it was.
+    bool written = false;
+    {
+        wxLogNull quiet;
+        wxTempFile file(path);
+        written = file.IsOpened() && file.Write(m_pScriptTextCtrl->GetValue(), wxConvUTF8) &&
+                  file.Commit();
+    }
+    if (!written)
+        Report(zeFromWx(path) + " couldn't be written");
+    return written;
+}
+
+void zeScriptPanel::SendValue(const wxString& name)
+{
+    if (m_ValueDescriptor.m_Value.GetSubValueCount() > 0)
+        m_ValueDescriptor.m_Value.GetSubValue(0).SetText(zeFromWx(name));
+    SetValue(m_ValueDescriptor);
+}
+
+void zeScriptPanel::OnCompileAndRunClick(wxCommandEvent&)
+{
+    if (!SaveScript())
+        return;
+    // Another name, then the script's own: the object reads its script again.
+    SendValue("__compiling__.lua");
+    SendValue(m_pFileTextCtrl->GetValue());
+}
+
+void zeScriptPanel::OnFileTextChanged(wxCommandEvent&)
+{
+    SendValue(m_pFileTextCtrl->GetValue());
+}
+
+void zeScriptPanel::OnBrowseClick(wxCommandEvent&)
+{
+    // A script of the project, or one brought into it; the field sends the
+    // name and the editor shows the file.
+    wxString name;
+    if (!zeImportIntoProject(this, *this, zeProjectFolder(m_ValueDescriptor),
+                             _("Script files (*.lua)|*.lua;*.LUA|All files (*.*)|*.*"), name))
+        return;
+    m_pFileTextCtrl->SetValue(name);
+    if (m_ValueDescriptor.m_Value.GetSubValueCount() == 1)
+        Inspect(m_ValueDescriptor);
+}
+
+void zeScriptPanel::OnSaveClick(wxCommandEvent&)
+{
+    SaveScript();
+}

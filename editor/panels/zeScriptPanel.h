@@ -1,0 +1,56 @@
+// The inspector page of SCRIPT values: the script's file name and an editor
+// of its text. "Compile & Run >" writes the text back to the file and sets
+// the value again, so that the object reads its script anew.
+#ifndef ZE_EDITOR_ZESCRIPTPANEL_H
+#define ZE_EDITOR_ZESCRIPTPANEL_H
+
+#include <wx/panel.h>
+
+#include "zeIConductorActions.h"
+
+class wxButton;
+class wxTextCtrl;
+
+class zeScriptPanel : public wxPanel, public zeIConductorActions
+{
+public:
+    zeScriptPanel(wxWindow* parent, wxWindowID id);
+    virtual ~zeScriptPanel();
+
+    // Keeps the value and loads the script it names into the editor.
+    void Inspect(zeValueDescriptor value);
+    // Writes the editor's text over the file named in the file field (an
+    // existing file inside the project folder); true when written.
+    bool SaveScript();
+
+    wxButton* m_pBrowseButton;
+    wxButton* m_pCompileButton;
+    wxTextCtrl* m_pFileTextCtrl;
+    wxTextCtrl* m_pScriptTextCtrl;
+    wxButton* m_pSaveButton;
+
+    static const long ID_COMPILEANDRUN;
+    static const long ID_SCRIPTEXTCTRL;
+    static const long ID_FILETEXTCTRL;
+    static const long ID_BROWSESCRIPT;
+    static const long ID_SAVEBUTTON;
+
+protected:
+    zeValueDescriptor m_ValueDescriptor;
+
+private:
+    // The full path of a name in the project folder; false (reported) when
+    // the name leaves the folder.
+    bool ScriptPath(const wxString& name, wxString& path, bool tell);
+    void SendValue(const wxString& name);
+    void Report(const zeText0& text);
+
+    void OnCompileAndRunClick(wxCommandEvent& event);
+    void OnFileTextChanged(wxCommandEvent& event);
+    void OnBrowseClick(wxCommandEvent& event);
+    void OnSaveClick(wxCommandEvent& event);
+
+    wxDECLARE_EVENT_TABLE();
+};
+
+#endif

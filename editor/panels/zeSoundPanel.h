@@ -1,0 +1,50 @@
+// The inspector page of SOUND values: the sound's file name, details of the
+// sound it was resolved to, and the import of sound files into the project.
+#ifndef ZE_EDITOR_ZESOUNDPANEL_H
+#define ZE_EDITOR_ZESOUNDPANEL_H
+
+#include <wx/panel.h>
+
+#include "zeIConductorActions.h"
+
+class wxButton;
+class wxStaticText;
+class wxTextCtrl;
+
+class zeSoundPanel : public wxPanel, public zeIConductorActions
+{
+public:
+    zeSoundPanel(wxWindow* parent, wxWindowID id);
+    virtual ~zeSoundPanel();
+
+    // Keeps and shows a SOUND value with at least one sub-value; ignores
+    // anything else.
+    void Inspect(zeValueDescriptor value);
+    // The details of the sound the kept value carried when it was
+    // inspected.
+    void ShowDetails();
+    // What the import button does once a file was chosen.
+    void ImportPath(const wxString& path);
+
+    wxButton* m_pImportButton;
+    wxTextCtrl* m_pSoundTextCtrl;
+    wxStaticText* m_pDetailsText;
+
+    static const long ID_TEXTCTRLSOUND;
+    static const long ID_STATICTEXTDETAILS;
+    static const long ID_BUTTONIMPORT;
+
+protected:
+    zeValueDescriptor m_ValueDescriptor;
+    // Name and details text of the inspected value's sound (empty: none).
+    zeText0 m_SoundName;
+    zeText0 m_Details;
+
+private:
+    void OnSoundTextChanged(wxCommandEvent& event);
+    void OnImportClick(wxCommandEvent& event);
+
+    wxDECLARE_EVENT_TABLE();
+};
+
+#endif

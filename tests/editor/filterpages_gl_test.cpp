@@ -1,0 +1,322 @@
+// The filter pages under the X server: the one-line filter control showing a
+// value's filter and writing it back as the user types (one sub-value growing
+// to four and stripped back, the alpha level's text, a configuration chosen
+// from the project folder), first against an echo link that records what
+// reaches it, then in the running editor with the filter applied in the frame.
+#include <GL/gl.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <wx/filedlg.h>
+#include <wx/frame.h>
+#include <wx/statbmp.h>
+#include <wx/testing.h>
+#include <wx/textctrl.h>
+
+#include "ze_editor_rig.h"
+#include "ze_editor_upstream.h"
+#include "wxZeLevelCtrl.h"
+#include "zeShaderCtrl.h"
+#include "zeTextureItemCtrl.h"
+
+using namespace zetest;
+namespace fs = std::filesystem;
+
+::testing::Environment* const s_Wx = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
+
+namespace
+{
+// The sub-values of a value as "text:TYPE" words.
+std::string Words(const zeValue& value)
+{
+    std::string words;
+    for (int i = 0; i < value.GetSubValueCount(); i++)
+    {
+        const zeValueBase& sub = value.GetSubValue(i);
+        words += (i > 0 ? " " : "") + std::string(static_cast<const char*>(sub.Text())) + ":" +
+                 static_cast<const char*>(sub.GetTypeStr());
+    }
+    return words;
+}
+
+// An echo link: keeps every value sent to it and answers the parameter's
+// values as they are kept.
+class EchoUpstream : public Upstream
+{
+public:
+    int SetValue(zeValueDescriptor value) override
+    {
+        sent.push_back(Words(value.m_Value));
+        if (value.m_ValueIndex >= 0 && value.m_ValueIndex < static_cast<int>(values.size()))
+            values[static_cast<size_t>(value.m_ValueIndex)] = value;
+        if (echo)
+            echo(value);
+        return ZE_CONDUCTOR_STATUS_OK;
+    }
+    zeValueDescriptors GetValueDescriptors(zeParameterDescriptor) override
+    {
+        zeValueDescriptors answer;
+        for (const zeValueDescriptor& v : values)
+            answer.Add(v);
+        return answer;
+    }
+
+    std::vector<std::string> sent;
+    std::vector<zeValueDescriptor> values;
+    std::function<void(const zeValueDescriptor&)> echo;
+};
+
+zeParameterDescriptor FilterParameter(const char* name = "filters",
+                                      const std::string& directory = "/shows/")
+{
+    zeZobDescriptor zob = Zob(ZE_ZOB_EFFECT, 7, -1, "river", "pictureriver");
+    zob.m_ProjectDescriptor = ShowProject(directory);
+    return zeParameterDescriptor(zob, zeParamDefinition(name, ZE_PARAM_FILTER), 0);
+}
+
+// A value of the parameter from (text, type) pairs.
+zeValueDescriptor FilterValue(const std::vector<std::pair<const char*, const char*>>& subs,
+                              int index = 0, const zeParameterDescriptor& p = FilterParameter())
+{
+    zeValueDescriptor value(p, p.m_ParamDefinition.GetIndex(), index);
+    for (const auto& [text, type] : subs)
+        value.m_Value.AddSubValue(zeText0(text), zeText0(type));
+    return value;
+}
+
+// A file chosen in the next file dialog (or the dialog cancelled). The
+// toolkit's file chooser takes a path in its own time: wait until it shows.
+class ChooseFile : public wxExpectModalBase<wxFileDialog>
+{
+public:
+    ChooseFile(const std::string& path, int id = wxID_OK) : m_Path(path), m_Id(id) {}
+
+protected:
+    int OnInvoked(wxFileDialog* dialog) const override
+    {
+        dialog->SetPath(wxString::FromUTF8(m_Path));
+        Pump([&]() { return dialog->GetPath() == wxString::FromUTF8(m_Path); }, 20);
+        return m_Id;
+    }
+
+private:
+    std::string m_Path;
+    int m_Id;
+};
+
+std::string Text(wxTextCtrl* field)
+{
+    return field->GetValue().utf8_str().data();
+}
+} // namespace
+
+class FilterControl : public ::testing::Test
+{
+protected:
+    FilterControl()
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "filters", wxDefaultPosition, wxSize(400, 200));
+        control = new zeShaderCtrl(frame, wxID_ANY);
+        control->SetNextActionHandler(&upstream);
+        frame->Show();
+        Pump([this]() { return control->IsShownOnScreen(); });
+    }
+    ~FilterControl() override
+    {
+        frame->Destroy();
+        Pump([]() { return wxTopLevelWindows.empty(); }, 10);
+    }
+
+    wxTextCtrl* Cfg() const { return control->GetShaderCfgCtrl(); }
+    wxTextCtrl* Destination() const { return control->GetDestinationCtrl(); }
+
+    EchoUpstream upstream;
+    wxFrame* frame;
+    zeShaderCtrl* control;
+};
+
+TEST_F(FilterControl, ShowsTheFilterOfEachSubValueCountWithoutSending)
+{
+    EXPECT_EQ(control->GetAlphaLevel(), 50);
+    const struct
+    {
+        std::vector<std::pair<const char*, const char*>> subs;
+        const char* cfg;
+        const char* destination;
+        int level;
+        const char* error;
+    } cases[] = {
+        // A texture without a filter: the fields emptied, the level kept.
+        {{{"red.png", "TXT"}}, "", "", 50, ""},
+        {{{"red.png", "TXT"}, {"shaders/Copy.cfg", "TXT"}}, "shaders/Copy.cfg", "", 100, ""},
+        {{{"a", "TXT"}, {"b.cfg", "TXT"}, {"dest", "TXT"}}, "b.cfg", "dest", 100, ""},
+        {{{"a", "TXT"}, {"b.cfg", "TXT"}, {"dest", "TXT"}, {"0.37", "FLOAT"}},
+         "b.cfg",
+         "dest",
+         37,
+         ""},
+        // In single precision 0.29 lies just below: 28.
+        {{{"a", "TXT"}, {"c", "TXT"}, {"d", "TXT"}, {"0.29", "FLOAT"}}, "c", "d", 28, ""},
+        {{{"a", "TXT"}, {"c", "TXT"}, {"d", "TXT"}, {"0.999", "FLOAT"}}, "c", "d", 99, ""},
+        {{{"a", "TXT"}, {"c", "TXT"}, {"d", "TXT"}, {"2", "FLOAT"}}, "c", "d", 100, ""},
+        {{{"a", "TXT"}, {"c", "TXT"}, {"d", "TXT"}, {"-1", "FLOAT"}}, "c", "d", 0, ""},
+        // An alpha function that was never compiled: noted, and full alpha.
+        {{{"a", "TXT"}, {"c", "TXT"}, {"d", "TXT"}, {"0.2", "FUNCTION"}},
+         "c",
+         "d",
+         100,
+         "Alpha Filter Function undefined"},
+        {{{"a", "TXT"}, {"x", "TXT"}, {"y", "TXT"}, {"0.5", "FLOAT"}, {"more", "TXT"}},
+         "x",
+         "y",
+         100,
+         ""},
+        // Nothing at all: the fields as they were.
+        {{}, "x", "y", 100, ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.cfg);
+        control->Inspect(FilterValue(c.subs));
+        EXPECT_EQ(Text(Cfg()), c.cfg);
+        EXPECT_EQ(Text(Destination()), c.destination);
+        EXPECT_EQ(control->GetAlphaLevel(), c.level);
+        EXPECT_EQ(upstream.errors.empty() ? "" : upstream.errors.back(), std::string(c.error));
+        upstream.errors.clear();
+    }
+    EXPECT_TRUE(upstream.sent.empty());
+}
+
+TEST_F(FilterControl, TypingGrowsTheValueToFourSubValuesAndEmptyingStripsIt)
+{
+    upstream.values.push_back(FilterValue({{"red.png", "TXT"}}));
+    control->Inspect(upstream.values[0]);
+    // One keystroke: source, configuration, destination and the level's
+    // alpha as a function.
+    Cfg()->AppendText("s");
+    ASSERT_EQ(upstream.sent.size(), 1u);
+    EXPECT_EQ(upstream.sent.back(), "red.png:TXT s:TXT :TXT 0.500000:FUNCTION");
+    Cfg()->AppendText("w.cfg");
+    Destination()->AppendText("out");
+    EXPECT_EQ(upstream.sent.back(), "red.png:TXT sw.cfg:TXT out:TXT 0.500000:FUNCTION");
+    // The level: set by the program it sends nothing, moved by the user it
+    // sends its alpha.
+    const size_t before = upstream.sent.size();
+    control->SetAlphaLevel(80);
+    EXPECT_EQ(upstream.sent.size(), before);
+    control->GetAlphaCtrl()->SetValueAndNotify(37);
+    EXPECT_EQ(upstream.sent.back(), "red.png:TXT sw.cfg:TXT out:TXT 0.370000:FUNCTION");
+    // Emptying one field keeps the filter; emptying both strips it.
+    Cfg()->Clear();
+    EXPECT_EQ(upstream.sent.back(), "red.png:TXT :TXT out:TXT 0.370000:FUNCTION");
+    Destination()->Clear();
+    EXPECT_EQ(upstream.sent.back(), "red.png:TXT");
+    EXPECT_EQ(Words(control->GetValueDescriptor().m_Value), "red.png:TXT");
+    // What the echo kept is what was sent, for the value's own index.
+    EXPECT_EQ(Words(upstream.values[0].m_Value), "red.png:TXT");
+
+    // Three sub-values gain the alpha; two are sent as they are until both
+    // fields are empty.
+    upstream.sent.clear();
+    control->Inspect(FilterValue({{"a", "TXT"}, {"b", "TXT"}, {"c", "TXT"}}));
+    Destination()->AppendText("d");
+    EXPECT_EQ(upstream.sent.back(), "a:TXT b:TXT cd:TXT 1.000000:FUNCTION");
+    control->Inspect(FilterValue({{"a", "TXT"}, {"b", "TXT"}}));
+    Cfg()->AppendText("x");
+    EXPECT_EQ(upstream.sent.back(), "a:TXT b:TXT");
+    Cfg()->Clear();
+    EXPECT_EQ(upstream.sent.back(), "a:TXT");
+    EXPECT_EQ(upstream.sent.size(), 3u);
+}
+
+TEST_F(FilterControl, ImportWritesThePathFromTheProjectFolderDown)
+{
+    TempDir dir;
+    const std::string project = (dir.path() / "show").string();
+    fs::create_directories(project + "/shaders");
+    WriteFile(project + "/shaders/Warm.cfg", "x");
+    upstream.values.push_back(
+        FilterValue({{"red.png", "TXT"}}, 0, FilterParameter("filters", project + "/")));
+    control->Inspect(upstream.values[0]);
+
+    wxCommandEvent click(wxEVT_BUTTON, zeShaderCtrl::ID_BITMAPBUTTONSHADERIMPORT);
+    click.SetEventObject(control);
+    wxTEST_DIALOG(control->GetEventHandler()->ProcessEvent(click),
+                  ChooseFile(project + "/shaders/Warm.cfg"));
+    EXPECT_EQ(Text(Cfg()), "shaders/Warm.cfg");
+    ASSERT_EQ(upstream.sent.size(), 1u);
+    EXPECT_EQ(upstream.sent[0], "red.png:TXT shaders/Warm.cfg:TXT :TXT 0.500000:FUNCTION");
+
+    // Cancelled: nothing changes.
+    wxTEST_DIALOG(control->GetEventHandler()->ProcessEvent(click),
+                  ChooseFile(project + "/shaders/Warm.cfg", wxID_CANCEL));
+    EXPECT_EQ(upstream.sent.size(), 1u);
+    EXPECT_EQ(Text(Cfg()), "shaders/Warm.cfg");
+}
+
+namespace
+{
+// The window holding texture items: writes down the mouse events it gets.
+class ItemHolder : public wxPanel
+{
+public:
+    explicit ItemHolder(wxWindow* parent) : wxPanel(parent, wxID_ANY)
+    {
+        for (const wxEventTypeTag<wxMouseEvent>& type :
+             {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP,
+              wxEVT_MIDDLE_DOWN, wxEVT_MOTION})
+            Bind(type, [this](wxMouseEvent& e) { got.push_back(e.GetEventType()); });
+    }
+    std::vector<wxEventType> got;
+};
+} // namespace
+
+// The same window, holding a texture item.
+class TextureItem : public FilterControl
+{
+};
+
+TEST_F(TextureItem, ShowsItsTextureAndHandsPressesToItsHolder)
+{
+    ItemHolder* holder = new ItemHolder(frame);
+    holder->SetSize(0, 40, 400, 80);
+    zeTextureItemCtrl* item = new zeTextureItemCtrl(holder);
+    EXPECT_EQ(item->GetSize(), wxSize(386, 64));
+    EXPECT_EQ(item->GetNameText(), "Name:");
+    EXPECT_EQ(item->GetSizeText(), "Size:");
+    EXPECT_TRUE(item->GetThumbnail()->GetBitmap().IsOk());
+
+    zeTextureDescriptor texture("river.png", "river.png", 0, 0, "");
+    texture.SetDetails(640, 480, 4, 1, 1, zeTexParam(), true);
+    wxImage picture(32, 24);
+    picture.SetRGB(wxRect(0, 0, 32, 24), 0, 200, 0);
+    item->SetTexture(texture, wxBitmap(picture));
+    EXPECT_EQ(item->GetNameText(), "Name: river.png");
+    EXPECT_EQ(item->GetSizeText(), "Size: 640 X 480");
+    EXPECT_EQ(item->GetThumbnail()->GetBitmap().GetSize(), wxSize(32, 24));
+    EXPECT_EQ(item->GetThumbnail()->GetSize(), wxSize(64, 64));
+    item->Select(true);
+    EXPECT_TRUE(item->IsSelected());
+
+    // Presses of any button and every left-button event reach the holder;
+    // a right release or a motion does not.
+    for (wxEventType type : {wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP, wxEVT_MOTION, wxEVT_LEFT_UP,
+                             wxEVT_MIDDLE_DOWN, wxEVT_LEFT_DCLICK})
+    {
+        wxMouseEvent event(type);
+        event.SetEventObject(item);
+        item->GetEventHandler()->ProcessEvent(event);
+    }
+    EXPECT_EQ(holder->got, (std::vector<wxEventType>{wxEVT_RIGHT_DOWN, wxEVT_LEFT_UP,
+                                                     wxEVT_MIDDLE_DOWN, wxEVT_LEFT_DCLICK}));
+    // A left press on the picture is the holder's too.
+    holder->got.clear();
+    wxWindow* picturePanel = item->FindWindow(zeTextureItemCtrl::ID_PANELITEM);
+    ASSERT_NE(picturePanel, nullptr);
+    wxMouseEvent press(wxEVT_LEFT_DOWN);
+    press.SetEventObject(picturePanel);
+    picturePanel->GetEventHandler()->ProcessEvent(press);
+    EXPECT_EQ(holder->got, (std::vector<wxEventType>{wxEVT_LEFT_DOWN}));
+}

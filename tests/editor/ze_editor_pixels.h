@@ -1,0 +1,34 @@
+// What a GL canvas of the editor shows, read from its X window (the software GL
+// of the test machines gives nothing back from the front buffer of a
+// double-buffered window). Include it after the toolkit's headers: Xlib
+// defines names they use.
+#pragma once
+
+#include <cstdint>
+
+#include <wx/glcanvas.h>
+#include <wx/utils.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace zetest
+{
+
+// The colour (0xRRGGBB) at a point of the canvas, the middle
+// by default; 0xff000000 when it cannot be read.
+inline uint32_t ShownColour(wxGLCanvas* window, int x = -1, int y = -1)
+{
+    Display* display = static_cast<Display*>(wxGetX11Display());
+    XSync(display, False);
+    const wxSize size = window->GetClientSize();
+    XImage* image = XGetImage(display, window->GetXWindow(), x < 0 ? size.x / 2 : x,
+                              y < 0 ? size.y / 2 : y, 1, 1, AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return 0xff000000u;
+    const uint32_t colour = static_cast<uint32_t>(XGetPixel(image, 0, 0) & 0xffffff);
+    XDestroyImage(image);
+    return colour;
+}
+
+} // namespace zetest
