@@ -25,6 +25,7 @@
 #include "zeLogNotebook.h"
 #include "zePreviewFrame.h"
 #include "zePreviewWindow.h"
+#include "zeShadersPanel.h"
 #include "wxZeAuiTabArt.h"
 
 const char* zeConductorFrame::SamplesFolder = "../../data/samples";

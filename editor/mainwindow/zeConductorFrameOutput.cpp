@@ -24,6 +24,7 @@
 #include "zeInspectorPages.h"
 #include "zePreviewFrame.h"
 #include "zePreviewWindow.h"
+#include "zeShadersPanel.h"
 
 // ---- Inspection ------------------------------------------------------------------------
 
@@ -80,7 +81,9 @@ void zeConductorFrame::Inspect(zeValueDescriptor value, bool select)
             page = m_pScriptPanel;
             break;
         case ZE_PARAM_FILTER:
-            page = m_pShadersPanel;
+            if (m_pShadersPanel != nullptr)
+                m_pShadersPanel->Inspect(value);
+            front = m_pShadersPanel;
             break;
         default:
             break;

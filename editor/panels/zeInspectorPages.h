@@ -44,7 +44,6 @@ ZE_INSPECTOR_PAGE(zePanelTexture);
 ZE_INSPECTOR_PAGE(zeObjectMotion);
 ZE_INSPECTOR_PAGE(zeColorMotion);
 ZE_INSPECTOR_PAGE(zeFunctionPanel);
-ZE_INSPECTOR_PAGE(zeShadersPanel);
 ZE_INSPECTOR_PAGE(ze3dModelPanel);
 ZE_INSPECTOR_PAGE(zeScriptPanel);
 ZE_INSPECTOR_PAGE(zeSoundPanel);

@@ -57,7 +57,8 @@ wxBEGIN_EVENT_TABLE(zeShaderCtrl, wxPanel) wxEND_EVENT_TABLE()
 zeShaderCtrl::zeShaderCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
     : m_iUpdating(0)
 {
-    wxInitAllImageHandlers();
+    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
+        wxInitAllImageHandlers();
     Create(parent, id, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE, "id");
     SetFocus();
     SetBackgroundColour(wxColour(144, 144, 144));

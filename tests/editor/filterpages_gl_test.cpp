@@ -18,7 +18,9 @@
 #include "ze_editor_rig.h"
 #include "ze_editor_upstream.h"
 #include "wxZeLevelCtrl.h"
+#include "wxTreeMultiCtrl.h"
 #include "zeShaderCtrl.h"
+#include "zeShadersPanel.h"
 #include "zeTextureItemCtrl.h"
 
 using namespace zetest;
@@ -319,4 +321,134 @@ TEST_F(TextureItem, ShowsItsTextureAndHandsPressesToItsHolder)
     press.SetEventObject(picturePanel);
     picturePanel->GetEventHandler()->ProcessEvent(press);
     EXPECT_EQ(holder->got, (std::vector<wxEventType>{wxEVT_LEFT_DOWN}));
+}
+
+// The shaders page against the echo link: one filter control per value of
+// the inspected FILTER parameter, under the node "filters".
+class ShadersPage : public ::testing::Test
+{
+protected:
+    ShadersPage()
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "shaders", wxDefaultPosition, wxSize(400, 300));
+        page = new zeShadersPanel(frame, wxID_ANY);
+        page->SetNextActionHandler(&upstream);
+        frame->Show();
+        Pump([this]() { return page->IsShownOnScreen(); });
+    }
+    ~ShadersPage() override
+    {
+        frame->Destroy();
+        Pump([]() { return wxTopLevelWindows.empty(); }, 10);
+    }
+
+    // The controls' configuration fields, in tree order, under the one root.
+    std::vector<std::string> Shown() const
+    {
+        wxTreeMultiCtrl* tree = page->GetTree();
+        std::vector<std::string> shown;
+        int cookie = 0;
+        const wxTreeMultiItem root = tree->GetFirstChild(tree->GetRootItem(), cookie);
+        if (!root.IsOk())
+            return shown;
+        shown.push_back(tree->GetCaption(root).utf8_str().data());
+        int inner = 0;
+        for (wxTreeMultiItem item = tree->GetFirstChild(root, inner); item.IsOk();
+             item = tree->GetNextChild(root, inner))
+        {
+            zeShaderCtrl* control = dynamic_cast<zeShaderCtrl*>(tree->GetWindow(item));
+            shown.push_back(control != nullptr ? Text(control->GetShaderCfgCtrl()) : "?");
+        }
+        return shown;
+    }
+
+    EchoUpstream upstream;
+    wxFrame* frame;
+    zeShadersPanel* page;
+};
+
+TEST_F(ShadersPage, ShowsEveryValueOfTheParameterAndSendsEachEditAlone)
+{
+    for (const char* cfg : {"a.cfg", "b.cfg", "c.cfg"})
+        upstream.values.push_back(FilterValue({{"t.png", "TXT"}, {cfg, "TXT"}, {"d", "TXT"}},
+                                              static_cast<int>(upstream.values.size())));
+    page->Inspect(upstream.values[1]);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"filters", "a.cfg", "b.cfg", "c.cfg"}));
+    ASSERT_EQ(page->GetControls().size(), 3u);
+    EXPECT_TRUE(upstream.sent.empty());
+
+    // An edit in the second control reaches the chain for its value alone.
+    page->GetControls()[1]->GetShaderCfgCtrl()->AppendText("x");
+    ASSERT_EQ(upstream.sent.size(), 1u);
+    EXPECT_EQ(upstream.sent[0], "t.png:TXT b.cfgx:TXT d:TXT 1.000000:FUNCTION");
+    EXPECT_EQ(Words(upstream.values[1].m_Value), upstream.sent[0]);
+    EXPECT_EQ(Words(upstream.values[0].m_Value), "t.png:TXT a.cfg:TXT d:TXT");
+
+    // Another FILTER parameter replaces the controls, the old ones destroyed.
+    int destroyed = 0;
+    for (zeShaderCtrl* old : page->GetControls())
+        old->Bind(wxEVT_DESTROY,
+                  [&](wxWindowDestroyEvent& e)
+                  {
+                      destroyed++;
+                      e.Skip();
+                  });
+    const zeParameterDescriptor other = FilterParameter("others");
+    upstream.values = {FilterValue({{"u.png", "TXT"}, {"z.cfg", "TXT"}}, 0, other)};
+    page->Inspect(upstream.values[0]);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"filters", "z.cfg"}));
+    EXPECT_GE(destroyed, 3);
+
+    // A parameter of another type: noted, the tree as it was.
+    zeParameterDescriptor colour = FilterParameter("tint");
+    colour.m_ParamDefinition = zeParamDefinition("tint", ZE_PARAM_COLOR);
+    page->Inspect(colour);
+    EXPECT_EQ(upstream.errors,
+              (std::vector<std::string>{"Inspection unattended: not a FILTER parameter! "}));
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"filters", "z.cfg"}));
+
+    // No values: the root alone.
+    upstream.values.clear();
+    page->Inspect(FilterParameter("empty"));
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"filters"}));
+}
+
+// An edit that comes back at once as a new inspection of its parameter (as
+// the editor's other windows answer a changed value): the control being
+// typed in is refreshed, not destroyed, while its event runs; a change in the
+// number of values rebuilds the controls once the event has returned.
+TEST_F(ShadersPage, TypingWhileTheEditComesBackNeverDestroysTheTypedControl)
+{
+    upstream.values.push_back(FilterValue({{"t.png", "TXT"}}, 0));
+    upstream.values.push_back(FilterValue({{"u.png", "TXT"}}, 1));
+    page->Inspect(upstream.values[0]);
+    ASSERT_EQ(page->GetControls().size(), 2u);
+    zeShaderCtrl* typed = page->GetControls()[0];
+    upstream.echo = [this](const zeValueDescriptor& value) { page->Inspect(value); };
+
+    for (const char* key : {"s", "h", ".", "c", "f", "g"})
+        typed->GetShaderCfgCtrl()->AppendText(key);
+    EXPECT_EQ(page->GetControls()[0], typed);
+    EXPECT_EQ(Text(typed->GetShaderCfgCtrl()), "sh.cfg");
+    // The echo's alpha function is no compiled one: noted, and full alpha.
+    EXPECT_EQ(upstream.sent.front(), "t.png:TXT s:TXT :TXT 0.500000:FUNCTION");
+    EXPECT_EQ(upstream.sent.back(), "t.png:TXT sh.cfg:TXT :TXT 1.000000:FUNCTION");
+    EXPECT_EQ(upstream.errors.back(), "Alpha Filter Function undefined");
+    typed->GetShaderCfgCtrl()->Clear();
+    EXPECT_EQ(upstream.sent.back(), "t.png:TXT");
+    EXPECT_FALSE(page->IsRebuildPending());
+
+    // A value more: the rebuild waits for the event to return.
+    upstream.echo = [this](const zeValueDescriptor& value)
+    {
+        if (upstream.values.size() == 2)
+            upstream.values.push_back(FilterValue({{"v.png", "TXT"}}, 2));
+        page->Inspect(value);
+    };
+    typed->GetDestinationCtrl()->AppendText("d");
+    EXPECT_TRUE(page->IsRebuildPending());
+    EXPECT_EQ(page->GetControls()[0], typed);
+    EXPECT_TRUE(Pump([this]() { return !page->IsRebuildPending(); }));
+    ASSERT_EQ(page->GetControls().size(), 3u);
+    EXPECT_EQ(Text(page->GetControls()[0]->GetDestinationCtrl()), "d");
 }
