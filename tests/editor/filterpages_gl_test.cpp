@@ -14,14 +14,20 @@
 #include <wx/statbmp.h>
 #include <wx/testing.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
 
 #include "ze_editor_rig.h"
 #include "ze_editor_upstream.h"
 #include "wxZeLevelCtrl.h"
 #include "wxTreeMultiCtrl.h"
+#include "zeGLCanvas.h"
+#include "zePreviewWindow.h"
 #include "zeShaderCtrl.h"
 #include "zeShadersPanel.h"
 #include "zeTextureItemCtrl.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 using namespace zetest;
 namespace fs = std::filesystem;
@@ -451,4 +457,168 @@ TEST_F(ShadersPage, TypingWhileTheEditComesBackNeverDestroysTheTypedControl)
     EXPECT_TRUE(Pump([this]() { return !page->IsRebuildPending(); }));
     ASSERT_EQ(page->GetControls().size(), 3u);
     EXPECT_EQ(Text(page->GetControls()[0]->GetDestinationCtrl()), "d");
+}
+
+namespace
+{
+// The colour at the middle of what the editor's canvas shows, read from its
+// X window (the software GL gives nothing back from the front buffer).
+uint32_t ShownColour(zeGLCanvas* canvas)
+{
+    Display* display = static_cast<Display*>(wxGetX11Display());
+    XSync(display, False);
+    const wxSize size = canvas->GetClientSize();
+    XImage* image =
+        XGetImage(display, canvas->GetXWindow(), size.x / 2, size.y / 2, 1, 1, AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return 0xff000000u;
+    const uint32_t colour = static_cast<uint32_t>(XGetPixel(image, 0, 0) & 0xffffff);
+    XDestroyImage(image);
+    return colour;
+}
+
+bool Reddish(uint32_t c)
+{
+    return (c >> 16 & 0xff) > 200 && (c & 0xff) < 60;
+}
+
+bool Bluish(uint32_t c)
+{
+    return (c & 0xff) > 200 && (c >> 16 & 0xff) < 60;
+}
+} // namespace
+
+// The editor on a project of one picture river showing a red picture, with a
+// filter that swaps red and blue in the project's shaders folder.
+class FilterInEditor : public ::testing::Test, public EditorRig
+{
+protected:
+    void SetUp() override
+    {
+        fs::create_directories(modules.Dir().path() / "effects");
+        fs::copy_file(fs::path(ZE_TEST_RUN_DIR) / "plugins/effects/pictureriver.so",
+                      modules.Dir().path() / "effects/pictureriver.so");
+        wxImage red(16, 16);
+        red.SetRGB(wxRect(0, 0, 16, 16), 255, 0, 0);
+        ASSERT_TRUE(red.SaveFile(data + "/red.png", wxBITMAP_TYPE_PNG));
+        fs::create_directories(data + "/shaders");
+        fs::copy_file(fs::path(ZE_TEST_RUN_DIR) / "data/shaders/Filter.vert",
+                      data + "/shaders/Filter.vert");
+        WriteFile(data + "/shaders/Swap.frag",
+                  "uniform sampler2D src_tex_unit0;\n"
+                  "void main() { gl_FragColor = texture2D(src_tex_unit0, "
+                  "gl_TexCoord[0].st).bgra; }\n");
+        WriteFile(
+            data + "/shaders/Swap.cfg",
+            ConfigFile("Swap", Param("type", "NUM", "<VAL>" + D("0", "NUM") + "</VAL>") +
+                                   Param("vertex", "TEXT", "<VAL>" + D("Filter.vert") + "</VAL>") +
+                                   Param("fragment", "TEXT", "<VAL>" + D("Swap.frag") + "</VAL>")));
+        // The strip moves more than its width each frame: the picture is
+        // fetched (and its filter applied) anew every frame.
+        WriteConfig(
+            "river",
+            ConfigFile(
+                "pictureriver",
+                Param("images", "TEXTURE", "<VAL>" + D("red.png") + "</VAL>") +
+                    Param("velocity", "FUNCTION", "<VAL>" + D("2", "FUNCTION") + "</VAL>") +
+                    Param("filters", "FILTER",
+                          "<VAL>" + D("red.png") + "</VAL><VAL>" + D("red.png") + "</VAL>")));
+        lists.clear();
+        lists["effect"] = {{"pictureriver", "river", "river", "0", "1"}};
+        WriteProject();
+        ASSERT_TRUE(Open());
+    }
+
+    zeZobDescriptor River()
+    {
+        zeZobDescriptors zobs = frame->GetZobDescriptors();
+        for (int i = 0; i < static_cast<int>(zobs.Count()); i++)
+            if (std::string(zobs[i].m_ZobDefinition.GetLabelName()) == "river")
+                return zobs[i];
+        return zeZobDescriptor();
+    }
+    zeParameterDescriptor Parameter(const std::string& name)
+    {
+        zeParameterDescriptors all = frame->GetParameterDescriptors(River());
+        for (int i = 0; i < static_cast<int>(all.Count()); i++)
+            if (std::string(all[i].m_ParamDefinition.GetName()) == name)
+                return all[i];
+        return zeParameterDescriptor();
+    }
+    std::string Stored(const zeValueDescriptor& value)
+    {
+        return Words(frame->GetValue(value).m_Value);
+    }
+    bool Shows(bool (*colour)(uint32_t))
+    {
+        zeGLCanvas* canvas = frame->GetPreviewWindow()->m_pGLCanvas;
+        return Pump([&]() { return colour(ShownColour(canvas)); });
+    }
+};
+
+TEST_F(FilterInEditor, AFilterTypedInTheControlIsAppliedInTheFrameAndStrippedAgain)
+{
+    const zeParameterDescriptor images = Parameter("images");
+    ASSERT_EQ(images.m_ParamDefinition.GetType(), ZE_PARAM_TEXTURE);
+    zeValueDescriptors values = frame->GetValueDescriptors(images);
+    ASSERT_EQ(values.Count(), 1u);
+    EXPECT_TRUE(Shows(Reddish));
+
+    // The control as the texture page holds it: its edits go up through the
+    // main window to the console.
+    wxFrame* holder = new wxFrame(frame, wxID_ANY, "filter");
+    zeShaderCtrl* control = new zeShaderCtrl(holder, wxID_ANY);
+    control->SetNextActionHandler(frame);
+    holder->Show();
+    control->Inspect(values[0]);
+    control->GetShaderCfgCtrl()->AppendText("shaders/Swap.cfg");
+    control->GetDestinationCtrl()->AppendText("swapped");
+    control->GetAlphaCtrl()->SetValueAndNotify(100);
+    EXPECT_EQ(Stored(values[0]), "red.png:TXT shaders/Swap.cfg:TXT swapped:TXT 1.000000:FUNCTION");
+    EXPECT_TRUE(Shows(Bluish));
+
+    // Both fields emptied: the picture as it is.
+    control->GetShaderCfgCtrl()->Clear();
+    control->GetDestinationCtrl()->Clear();
+    EXPECT_EQ(Stored(values[0]), "red.png:TXT");
+    EXPECT_TRUE(Shows(Reddish));
+    holder->Destroy();
+}
+
+// The object's page open, its FILTER parameter on the shaders page: every
+// keystroke goes to the console and comes back while the typed control's
+// event runs.
+TEST_F(FilterInEditor, TypingInTheShadersPageWithTheObjectPageOpen)
+{
+    ASSERT_NE(frame->OpenZob(River()), ZE_CONDUCTOR_STATUS_ERROR);
+    const zeParameterDescriptor filters = Parameter("filters");
+    ASSERT_EQ(filters.m_ParamDefinition.GetType(), ZE_PARAM_FILTER);
+    zeValueDescriptors values = frame->GetValueDescriptors(filters);
+    ASSERT_EQ(values.Count(), 2u);
+    frame->Inspect(values[1], true);
+    zeShadersPanel* page = nullptr;
+    for (size_t i = 0; i < frame->GetInspectorNotebook()->GetPageCount(); i++)
+        if (auto* p = dynamic_cast<zeShadersPanel*>(frame->GetInspectorNotebook()->GetPage(i)))
+            page = p;
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(frame->GetInspectorNotebook()->GetPage(frame->GetInspectorNotebook()->GetSelection()),
+              page);
+    ASSERT_EQ(page->GetControls().size(), 2u);
+
+    zeShaderCtrl* typed = page->GetControls()[1];
+    for (const char* key :
+         {"s", "h", "a", "d", "e", "r", "s", "/", "S", "w", "a", "p", ".", "c", "f", "g"})
+    {
+        typed->GetShaderCfgCtrl()->AppendText(key);
+        // What the other windows do with a changed value: show it again.
+        frame->Inspect(frame->GetValue(values[1]), false);
+        ASSERT_EQ(page->GetControls().size(), 2u);
+        typed = page->GetControls()[1];
+    }
+    EXPECT_EQ(Text(typed->GetShaderCfgCtrl()), "shaders/Swap.cfg");
+    EXPECT_EQ(Stored(values[1]), "red.png:TXT shaders/Swap.cfg:TXT :TXT 0.500000:FUNCTION");
+    EXPECT_EQ(Stored(values[0]), "red.png:TXT");
+    typed->GetShaderCfgCtrl()->Clear();
+    EXPECT_EQ(Stored(values[1]), "red.png:TXT");
+    EXPECT_TRUE(Pump([&]() { return !page->IsRebuildPending(); }));
 }
