@@ -47,7 +47,7 @@ void CollectWindows(wxTreeMultiNode* item, std::vector<wxWindow*>& windows)
         CollectWindows(child.get(), windows);
 }
 
-wxTreeMultiNode* FindByWindow(wxTreeMultiNode* item, const wxWindow* window)
+wxTreeMultiNode* FindByWindow(wxTreeMultiNode* item, const wxWindowBase* window)
 {
     if (item->window == window)
         return item;
@@ -231,7 +231,7 @@ void wxTreeMultiCtrl::RemoveChild(wxWindowBase* child)
     // goes too, so that no item points at a window that is gone.
     if (!m_bDying && m_pRoot)
     {
-        wxTreeMultiNode* item = FindByWindow(m_pRoot.get(), static_cast<wxWindow*>(child));
+        wxTreeMultiNode* item = FindByWindow(m_pRoot.get(), child);
         if (item != nullptr && item != m_pRoot.get())
         {
             Detach(item);
@@ -374,7 +374,7 @@ void wxTreeMultiCtrl::AdjustColours(wxWindow* window, int flags)
 {
     if ((flags & wxTMC_BG_ADJUST_CNT) == 0)
         return;
-    const bool isButton = wxDynamicCast(window, wxAnyButton) != nullptr;
+    const bool isButton = dynamic_cast<wxAnyButton*>(window) != nullptr;
     if (!isButton || (flags & wxTMC_BG_ADJUST_BTN) != 0)
         window->SetBackgroundColour(GetBackgroundColour());
     for (wxWindow* child : window->GetChildren())

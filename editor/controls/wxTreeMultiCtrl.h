@@ -122,6 +122,8 @@ public:
     // Walking the tree: the root holds the top-level nodes. The cookie keeps
     // the position between GetFirstChild and GetNextChild.
     wxTreeMultiItem GetRootItem() const;
+    // The node above an item; GetParent() stays the window's parent.
+    using wxScrolledWindow::GetParent;
     wxTreeMultiItem GetParent(const wxTreeMultiItem& item) const;
     wxTreeMultiItem GetFirstChild(const wxTreeMultiItem& item, int& cookie) const;
     wxTreeMultiItem GetNextChild(const wxTreeMultiItem& item, int& cookie) const;

@@ -1,15 +1,29 @@
 // The object page and what it is built of, under a real event loop: the
 // multi-item tree (windows hidden under collapsed nodes, destroyed with their
-// items, placed one under the other).
+// items, placed one under the other); the value editor's widgets and writes
+// for each parameter type and the page's routing, against a synchronous echo
+// console; and an edit that reaches the object's file through the real
+// console.
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
+#include <wx/button.h>
+#include <wx/combobox.h>
 #include <wx/frame.h>
 #include <wx/image.h>
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
 #include <wx/weakref.h>
 
+#include "ze_config_util.h"
 #include "ze_editor_rig.h"
+#include "ze_editor_upstream.h"
 #include "wxTreeMultiCtrl.h"
+#include "zeConductorChildFrame.h"
+#include "zeFilesbook.h"
+#include "zeValueCtrl.h"
 
 using namespace zetest;
 namespace fs = std::filesystem;
@@ -174,4 +188,512 @@ TEST(TreeMulti, ReadsItsButtonPicturesFromTheProgramFolder)
     EXPECT_FALSE(bare->GetExpandedBitmap().IsOk());
     bare->AddRoot("no picture");
     bare->Update();
+}
+
+namespace
+{
+std::string Text(const wxString& text)
+{
+    return text.utf8_str().data();
+}
+
+// A console answering at once, as the real one does: a value set comes back
+// as ValueUpdated, a current value chosen as ParameterUpdated, an inserted
+// value as EditValue and ParameterUpdated; deletions get `deleteAnswer`.
+class EchoConsole : public Upstream
+{
+public:
+    int SetValue(zeValueDescriptor value) override
+    {
+        sent.push_back(value);
+        return page->ValueUpdated(value) == 1 ? 1 : 2;
+    }
+    int SetParameter(zeParameterDescriptor parameter) override
+    {
+        calls.push_back("SetParameter " + std::to_string(parameter.m_ValueIndex));
+        return page->ParameterUpdated(parameter);
+    }
+    int InsertValue(zeValueDescriptor value) override
+    {
+        value.m_ValueIndex =
+            ++valueCounts[value.m_ParameterDescriptor.m_ParamDefinition.GetIndex()] - 1;
+        calls.push_back("InsertValue " + std::to_string(value.m_ValueIndex));
+        page->EditValue(value);
+        value.m_ParameterDescriptor.m_ValueIndex = value.m_ValueIndex;
+        return page->ParameterUpdated(value.m_ParameterDescriptor);
+    }
+    int DeleteValue(zeValueDescriptor value) override
+    {
+        calls.push_back("DeleteValue " + std::to_string(value.m_ValueIndex));
+        return deleteAnswer;
+    }
+    void ShowMessage(zeText0 text) override { messages.push_back(static_cast<char*>(text)); }
+    void ErrorMessage(zeText0 text) override { messages.push_back(static_cast<char*>(text)); }
+
+    zeConductorChildFrame* page = nullptr;
+    std::vector<zeValueDescriptor> sent;
+    std::vector<std::string> messages;
+    std::map<int, int> valueCounts;
+    int deleteAnswer = 1;
+};
+
+// An object page of the object "trail" above an echo console; parameters
+// are added as the console announces them when the object opens.
+class PageRig
+{
+public:
+    PageRig() : page(new zeConductorChildFrame(host.frame, "unused"))
+    {
+        zob = Zob(ZE_ZOB_EFFECT, 7, -1, "trail", "glowtrace");
+        page->Init(&up, zob);
+        up.page = page;
+        host.frame->SendSizeEvent();
+    }
+
+    // Parameter `name` of the type with these values (the first current).
+    int Add(const char* name, zeParamType type, const std::vector<zeValue>& values,
+            const std::vector<const char*>& options = {})
+    {
+        zeParamDefinition definition(name, type);
+        zeTextArray list;
+        for (const char* option : options)
+            list.Add(option);
+        definition.SetOptions(list);
+        const int index = static_cast<int>(page->GetParamTreeItems().Count());
+        definition.SetIndex(index);
+        zeParameterDescriptor parameter(zob, definition, 0);
+        page->EditParameter(parameter);
+        for (int i = 0; i < static_cast<int>(values.size()); i++)
+        {
+            zeValueDescriptor value(parameter, index, i);
+            value.m_Value = values[i];
+            page->EditValue(value);
+        }
+        up.valueCounts[index] = static_cast<int>(values.size());
+        page->ParameterUpdated(parameter);
+        return index;
+    }
+
+    // The console outlives the window: the page tells it when it closes.
+    EchoConsole up;
+    Host host;
+    zeZobDescriptor zob;
+    zeConductorChildFrame* page;
+};
+
+zeValue Texts(const std::vector<const char*>& texts)
+{
+    zeValue value;
+    for (const char* text : texts)
+        value.AddSubValue(text, ZE_VALUE_TXT);
+    return value;
+}
+
+void Choose(wxComboBox* combo, const wxString& text)
+{
+    ASSERT_NE(combo, nullptr);
+    combo->SetStringSelection(text);
+    wxCommandEvent event(wxEVT_COMBOBOX, combo->GetId());
+    event.SetEventObject(combo);
+    event.SetString(text);
+    event.SetInt(combo->GetSelection());
+    combo->GetEventHandler()->ProcessEvent(event);
+}
+
+void Click(wxButton* button)
+{
+    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+    event.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(event);
+}
+
+int Right(wxWindow* window)
+{
+    return window->GetPosition().x + window->GetSize().GetWidth();
+}
+} // namespace
+
+TEST(ValueEditor, WidgetsAndWritesFollowTheParameterType)
+{
+    PageRig rig;
+    Prompts prompts;
+    const int blending = rig.Add("blend", ZE_PARAM_BLENDING, {zeValue(3)});
+    const int floatNum = rig.Add("speed", ZE_PARAM_NUM, {zeValue(0.5f)});
+    const int intNum = rig.Add("count", ZE_PARAM_NUM, {zeValue(4)});
+    const int optionNum = rig.Add("level", ZE_PARAM_NUM, {zeValue(1)}, {"low", "high"});
+    zeValue font = Texts({"sans.ttf"});
+    font.AddSubValue("1", ZE_VALUE_INT);
+    font.AddSubValue("12", ZE_VALUE_INT);
+    const int fonts = rig.Add("font", ZE_PARAM_FONT, {font, Texts({"sans.ttf", "x"})});
+    const int colour = rig.Add("color", ZE_PARAM_COLOR, {Texts({"1", "0.5", "0", "1"})});
+    const int text = rig.Add("mode", ZE_PARAM_TEXT, {Texts({"a"})}, {"a", "b"});
+    const int alpha = rig.Add("alpha", ZE_PARAM_ALPHA, {Texts({"1"})}, {"0.25", "1"});
+    const int file = rig.Add("file", ZE_PARAM_FILE, {Texts({"show.txt"})});
+    zeConductorChildFrame* page = rig.page;
+    auto last = [&rig]() -> zeValue& { return rig.up.sent.back().m_Value; };
+
+    // BLENDING: the name of the stored mode; a choice stores its position.
+    zeValueCtrl* ctrl = page->GetValueCtrl(blending, 0);
+    ASSERT_NE(ctrl, nullptr);
+    EXPECT_EQ(Text(ctrl->GetBlendingCombo()->GetValue()), "Multiply");
+    EXPECT_EQ(ctrl->GetText(1), nullptr);
+    Choose(ctrl->GetBlendingCombo(), "Saturate");
+    ASSERT_EQ(rig.up.sent.size(), 1u); // once, not again as a text change
+    EXPECT_EQ(last()[0].Int(), 8);
+    EXPECT_EQ(ctrl->m_ValueDescriptor.m_Value[0].Int(), 8);
+
+    // NUM holding a float: six decimals; typing stores a float.
+    ctrl = page->GetValueCtrl(floatNum, 0);
+    EXPECT_EQ(Text(ctrl->GetText(1)->GetValue()), "0.500000");
+    EXPECT_EQ(ctrl->GetText(1)->GetSize().GetWidth(), 150);
+    ctrl->GetText(1)->SetValue("2");
+    EXPECT_EQ(last()[0].Type(), ZE_DATA_NUMBER_FLOAT);
+    EXPECT_FLOAT_EQ(last()[0].Float(), 2.0f);
+    // The echo came back through Set without another send, and leaves the
+    // text being typed as it is.
+    EXPECT_EQ(Text(ctrl->GetText(1)->GetValue()), "2");
+    zeValueDescriptor elsewhere = ctrl->m_ValueDescriptor;
+    elsewhere.m_Value[0].SetFloat(0.25f);
+    ctrl->Set(elsewhere);
+    EXPECT_EQ(Text(ctrl->GetText(1)->GetValue()), "0.250000");
+
+    // NUM holding an int: truncated toward zero; no digits store 0.
+    ctrl = page->GetValueCtrl(intNum, 0);
+    EXPECT_EQ(Text(ctrl->GetText(1)->GetValue()), "4");
+    for (auto [typed, stored] : std::vector<std::pair<const char*, int>>{
+             {"3.9", 3}, {"-3.9", -3}, {"1.5abc", 1}, {"abc", 0}, {"1e12", INT_MAX}})
+    {
+        ctrl->GetText(1)->SetValue(typed);
+        EXPECT_EQ(last()[0].Type(), ZE_DATA_NUMBER_INT) << typed;
+        EXPECT_EQ(last()[0].Int(), stored) << typed;
+    }
+
+    // NUM with options: the option at the stored position; a choice stores
+    // the chosen position.
+    ctrl = page->GetValueCtrl(optionNum, 0);
+    EXPECT_EQ(ctrl->GetText(1), nullptr);
+    EXPECT_EQ(Text(ctrl->GetOptionsCombo()->GetValue()), "high");
+    Choose(ctrl->GetOptionsCombo(), "low");
+    EXPECT_EQ(last()[0].Int(), 0);
+
+    // FONT: file, type name, size; a type choice needs all three sub-values.
+    ctrl = page->GetValueCtrl(fonts, 0);
+    EXPECT_EQ(Text(ctrl->GetText(1)->GetValue()), "sans.ttf");
+    EXPECT_EQ(Text(ctrl->GetFontTypeCombo()->GetValue()), "Translucent");
+    EXPECT_EQ(Text(ctrl->GetText(2)->GetValue()), "12");
+    EXPECT_EQ(ctrl->GetFontTypeCombo()->GetPosition().x, Right(ctrl->GetText(1)));
+    Choose(ctrl->GetFontTypeCombo(), "Solid");
+    EXPECT_EQ(last()[1].Int(), 5);
+    EXPECT_TRUE(rig.up.messages.empty());
+    ctrl = page->GetValueCtrl(fonts, 1);
+    const size_t sentBefore = rig.up.sent.size();
+    Choose(ctrl->GetFontTypeCombo(), "Solid");
+    EXPECT_EQ(rig.up.messages, std::vector<std::string>{"zeValueCtrl::OnComboUpdated: value "
+                                                        "count incorrect updating combo FontType"});
+    ASSERT_EQ(rig.up.sent.size(), sentBefore + 1); // sent unchanged
+    EXPECT_EQ(Text(zeToWx(last()[1].Text())), "x");
+
+    // COLOR: red, green, blue, alpha left to right; the rightmost is alpha.
+    ctrl = page->GetValueCtrl(colour, 0);
+    wxTextCtrl* order[] = {ctrl->GetText(2), ctrl->GetText(3), ctrl->GetText(4), ctrl->GetText(1)};
+    const char* shown[] = {"1", "0.5", "0", "1"};
+    for (int i = 0; i < 4; i++)
+    {
+        EXPECT_EQ(Text(order[i]->GetValue()), shown[i]);
+        EXPECT_EQ(order[i]->GetSize().GetWidth(), 70);
+        if (i > 0)
+        {
+            EXPECT_EQ(order[i]->GetPosition().x, Right(order[i - 1]));
+        }
+    }
+    ctrl->GetText(1)->SetValue("0.2");
+    EXPECT_EQ(Text(zeToWx(last()[3].Text())), "0.2");
+    EXPECT_EQ(last()[3].Type(), ZE_DATA_TEXT);
+
+    // A choice from an options list is written whatever the type.
+    ctrl = page->GetValueCtrl(text, 0);
+    Choose(ctrl->GetOptionsCombo(), "b");
+    EXPECT_EQ(Text(zeToWx(last()[0].Text())), "b");
+    ctrl = page->GetValueCtrl(alpha, 0);
+    EXPECT_EQ(Text(ctrl->GetOptionsCombo()->GetValue()), "1");
+    Choose(ctrl->GetOptionsCombo(), "0.25");
+    EXPECT_EQ(Text(zeToWx(last()[0].Text())), "0.25");
+    EXPECT_EQ(Text(ctrl->GetOptionsCombo()->GetValue()), "0.25");
+
+    // Other types: one wide field of the first sub-value, the three buttons
+    // after it; the field keeps characters beyond ASCII.
+    ctrl = page->GetValueCtrl(file, 0);
+    EXPECT_EQ(ctrl->GetText(1)->GetSize().GetWidth(), 300);
+    EXPECT_EQ(ctrl->GetInspectButton()->GetPosition().x, Right(ctrl->GetText(1)));
+    EXPECT_EQ(ctrl->GetAddButton()->GetPosition().x, Right(ctrl->GetInspectButton()));
+    EXPECT_EQ(ctrl->GetDeleteButton()->GetPosition().x, Right(ctrl->GetAddButton()));
+    ctrl->GetText(1)->SetValue(wxString::FromUTF8("caf\xc3\xa9.txt"));
+    EXPECT_EQ(std::string(static_cast<char*>(last()[0].Text())), "caf\xc3\xa9.txt");
+
+    // Focus on the editor or its field asks nothing and sends nothing.
+    const size_t sent = rig.up.sent.size();
+    wxFocusEvent focus(wxEVT_SET_FOCUS, ctrl->GetId());
+    focus.SetEventObject(ctrl);
+    ctrl->GetEventHandler()->ProcessEvent(focus);
+    ctrl->GetText(1)->SetFocus();
+    Pump([]() { return false; }, 0.2);
+    EXPECT_TRUE(prompts.asked.empty());
+    EXPECT_TRUE(rig.up.messages.size() == 1u);
+    EXPECT_EQ(rig.up.sent.size(), sent);
+}
+
+TEST(ValueEditor, TextureValueRebuildsItsFieldsWhenItsSubValueCountChanges)
+{
+    PageRig rig;
+    const int texture = rig.Add("texture", ZE_PARAM_TEXTURE, {Texts({"tex.png"})});
+    zeValueCtrl* ctrl = rig.page->GetValueCtrl(texture, 0);
+    ASSERT_NE(ctrl, nullptr);
+    EXPECT_EQ(ctrl->GetText(1)->GetSize().GetWidth(), 150);
+    EXPECT_EQ(ctrl->GetText(2), nullptr);
+
+    // Four sub-values: four 70-pixel fields, the buttons after them. The
+    // fields change while the first one's own edit is being sent.
+    zeValueDescriptor four = ctrl->m_ValueDescriptor;
+    four.m_Value = Texts({"tex.png", "blur.cfg", "dest", "0.5"});
+    ctrl->Set(four);
+    ASSERT_NE(ctrl->GetText(4), nullptr);
+    for (int i = 1; i <= 4; i++)
+        EXPECT_EQ(ctrl->GetText(i)->GetSize().GetWidth(), 70);
+    EXPECT_EQ(Text(ctrl->GetText(3)->GetValue()), "dest");
+    EXPECT_EQ(ctrl->GetInspectButton()->GetPosition().x, Right(ctrl->GetText(4)));
+    EXPECT_TRUE(rig.up.sent.empty()); // showing never writes back
+    ctrl->GetText(2)->SetValue("sharpen.cfg");
+    ASSERT_EQ(rig.up.sent.size(), 1u);
+    EXPECT_EQ(Text(zeToWx(rig.up.sent[0].m_Value[1].Text())), "sharpen.cfg");
+
+    // Back to one: the first field stays, the other three go.
+    wxWeakRef<wxTextCtrl> second = ctrl->GetText(2);
+    zeValueDescriptor one = ctrl->m_ValueDescriptor;
+    one.m_Value = Texts({"other.png"});
+    ctrl->Set(one);
+    EXPECT_FALSE(second);
+    EXPECT_EQ(ctrl->GetText(2), nullptr);
+    EXPECT_EQ(Text(ctrl->GetText(1)->GetValue()), "other.png");
+    EXPECT_EQ(ctrl->GetText(1)->GetSize().GetWidth(), 70);
+
+    // A field that the echo replaces while it sends its own edit survives
+    // until the edit has returned.
+    class Shrinking : public EchoConsole
+    {
+    public:
+        int SetValue(zeValueDescriptor value) override
+        {
+            value.m_Value = Texts({"a.png"});
+            return EchoConsole::SetValue(value);
+        }
+    };
+    ctrl->Set(four);
+    Shrinking shrinking;
+    shrinking.page = rig.page;
+    rig.page->SetNextActionHandler(&shrinking);
+    rig.page->Init(&shrinking, rig.zob);
+    wxWeakRef<wxTextCtrl> typed = ctrl->GetText(3);
+    typed->SetValue("typed");
+    EXPECT_EQ(ctrl->GetText(3), nullptr);
+    EXPECT_TRUE(Pump([&typed]() { return !typed; }));
+    rig.page->Init(&rig.up, rig.zob);
+}
+
+TEST(ObjectPage, ParametersAreCollapsedNodesWithTheirValueEditorsHiddenUntilExpanded)
+{
+    PageRig rig;
+    rig.Add("one", ZE_PARAM_TEXT, {Texts({"a"})});
+    rig.Add("two", ZE_PARAM_TEXT, {Texts({"a"}), Texts({"b"})});
+    rig.Add("three", ZE_PARAM_TEXT, {Texts({"a"}), Texts({"b"}), Texts({"c"})});
+    zeParametersTree* tree = rig.page->GetParametersTree();
+    EXPECT_EQ(tree->GetParent(), rig.page);
+    EXPECT_EQ(tree->GetClientSize().GetWidth() + 2, rig.page->GetClientSize().GetWidth());
+    EXPECT_EQ(tree->GetChildrenCount(tree->GetRootItem()), 3);
+    const zeParamTreeItemList& items = rig.page->GetParamTreeItems();
+    for (int p = 0; p < 3; p++)
+    {
+        EXPECT_FALSE(tree->IsExpanded(items[p].m_TreeItem));
+        EXPECT_EQ(Text(tree->GetCaption(items[p].m_TreeItem)),
+                  (std::vector<std::string>{"one", "two", "three"}[p]));
+        for (int v = 0; v <= p; v++)
+        {
+            EXPECT_FALSE(rig.page->GetValueCtrl(p, v)->IsShown());
+            // The first value of each is current.
+            EXPECT_EQ(rig.page->GetValueCtrl(p, v)->GetCurrentRadio()->GetValue(), v == 0);
+        }
+    }
+    tree->Expand(items[2].m_TreeItem, false);
+    EXPECT_TRUE(rig.page->GetValueCtrl(2, 1)->IsShown());
+    EXPECT_FALSE(rig.page->GetValueCtrl(1, 1)->IsShown());
+    EXPECT_EQ(tree->GetWindow(items[2].m_ValueTreeItemList[1].m_TreeItem),
+              rig.page->GetValueCtrl(2, 1));
+
+    // The radio button of a value makes it current; the others go off.
+    zeValueCtrl* second = rig.page->GetValueCtrl(2, 2);
+    second->GetCurrentRadio()->SetValue(true);
+    wxCommandEvent radio(wxEVT_RADIOBUTTON, second->GetCurrentRadio()->GetId());
+    radio.SetEventObject(second->GetCurrentRadio());
+    second->GetCurrentRadio()->GetEventHandler()->ProcessEvent(radio);
+    EXPECT_EQ(rig.up.calls.back(), "SetParameter 2");
+    EXPECT_FALSE(rig.page->GetValueCtrl(2, 0)->GetCurrentRadio()->GetValue());
+    EXPECT_TRUE(second->GetCurrentRadio()->GetValue());
+    EXPECT_EQ(items[2].m_ParamDescriptor.m_ValueIndex, 2);
+
+    // "+" appends a value, current, at the end.
+    Click(rig.page->GetValueCtrl(1, 0)->GetAddButton());
+    EXPECT_EQ(items[1].m_ValueTreeItemList.Count(), 3u);
+    EXPECT_TRUE(rig.page->GetValueCtrl(1, 2)->GetCurrentRadio()->GetValue());
+
+    // Focus coming from outside the page sets the radio buttons anew; from
+    // the page's own tree or an editor, it does not.
+    auto focusFrom = [&rig](wxWindow* from)
+    {
+        wxFocusEvent focus(wxEVT_SET_FOCUS, rig.page->GetId());
+        focus.SetWindow(from);
+        focus.SetEventObject(rig.page);
+        rig.page->GetEventHandler()->ProcessEvent(focus);
+    };
+    second->Unselect();
+    focusFrom(tree);
+    focusFrom(second);
+    EXPECT_FALSE(second->GetCurrentRadio()->GetValue());
+    focusFrom(second->GetText(1));
+    EXPECT_TRUE(second->GetCurrentRadio()->GetValue());
+    second->Unselect();
+    focusFrom(nullptr);
+    EXPECT_TRUE(second->GetCurrentRadio()->GetValue());
+
+    // Only values of the page's own object are inspected; with select the
+    // value becomes the page's current one.
+    zeValueDescriptor foreign = second->m_ValueDescriptor;
+    foreign.m_ParameterDescriptor.m_ZobDescriptor = Zob(ZE_ZOB_EFFECT, 8, -1, "wash", "plainswarm");
+    rig.page->Inspect(foreign, true);
+    EXPECT_EQ(rig.up.errors, std::vector<std::string>{"Couldn't inspect, ZOB doesn't match"});
+    EXPECT_FALSE(rig.page->GetCurrentValue().m_ParameterDescriptor.m_ParamDefinition.IsValid());
+    Click(second->GetInspectButton());
+    EXPECT_EQ(rig.page->GetCurrentValue().m_ValueIndex, 2);
+    EXPECT_EQ(rig.page->GetCurrentValue().m_ParameterDescriptor.m_ParamDefinition.GetName(),
+              "three");
+
+    // A value of another parameter name at that index is refused.
+    zeValueDescriptor stray = rig.page->GetValueCtrl(0, 0)->m_ValueDescriptor;
+    stray.m_ParameterDescriptor.m_ParamDefinition = zeParamDefinition("other", ZE_PARAM_TEXT);
+    stray.m_ParameterDescriptor.m_ParamDefinition.SetIndex(0);
+    EXPECT_EQ(rig.page->ValueUpdated(stray), 2);
+    EXPECT_EQ(rig.page->EditValue(stray), 1);
+    EXPECT_EQ(items[0].m_ValueTreeItemList.Count(), 1u);
+}
+
+TEST(ObjectPage, ValueDeletedFromItsOwnButtonGoesAfterTheClickAndTheOthersMoveUp)
+{
+    PageRig rig;
+    rig.Add("alpha", ZE_PARAM_TEXT, {Texts({"a"}), Texts({"b"}), Texts({"c"})});
+    const zeParamTreeItemList& items = rig.page->GetParamTreeItems();
+    zeParametersTree* tree = rig.page->GetParametersTree();
+    tree->Expand(items[0].m_TreeItem, false);
+    // Value 1 is current.
+    zeParameterDescriptor parameter = items[0].m_ParamDescriptor;
+    parameter.m_ValueIndex = 1;
+    rig.page->ParameterUpdated(parameter);
+
+    // A refused deletion changes nothing.
+    rig.up.deleteAnswer = 2;
+    Click(rig.page->GetValueCtrl(0, 1)->GetDeleteButton());
+    EXPECT_EQ(items[0].m_ValueTreeItemList.Count(), 3u);
+    EXPECT_TRUE(rig.page->GetValueCtrl(0, 1)->IsShown());
+
+    rig.up.deleteAnswer = 1;
+    rig.up.calls.clear();
+    wxWeakRef<zeValueCtrl> deleted = rig.page->GetValueCtrl(0, 1);
+    zeValueCtrl* third = rig.page->GetValueCtrl(0, 2);
+    Click(deleted->GetDeleteButton());
+    // Gone from the page and the tree at once, destroyed once the click
+    // has returned.
+    ASSERT_EQ(items[0].m_ValueTreeItemList.Count(), 2u);
+    EXPECT_FALSE(tree->FindWindowItem(deleted).IsOk());
+    EXPECT_TRUE(deleted && !deleted->IsShown());
+    EXPECT_TRUE(Pump([&deleted]() { return !deleted; }));
+    EXPECT_EQ(rig.page->GetValueCtrl(0, 1), third);
+    EXPECT_EQ(third->m_ValueDescriptor.m_ValueIndex, 1);
+    EXPECT_EQ(third->m_ValueDescriptor.m_ValueDefinition.GetIndex(), 1);
+    EXPECT_EQ(rig.up.calls, (std::vector<std::string>{"DeleteValue 1", "SetParameter 0"}));
+    EXPECT_EQ(rig.up.logs, (std::vector<std::string>{"m_ValueIndex:1", "Param Index Value:1"}));
+    EXPECT_TRUE(rig.page->GetValueCtrl(0, 0)->GetCurrentRadio()->GetValue());
+
+    // A value behind the current one: no log, no new current value.
+    rig.up.calls.clear();
+    rig.up.logs.clear();
+    Click(third->GetDeleteButton());
+    EXPECT_EQ(rig.up.calls, std::vector<std::string>{"DeleteValue 1"});
+    EXPECT_TRUE(rig.up.logs.empty());
+    EXPECT_EQ(items[0].m_ValueTreeItemList.Count(), 1u);
+
+    // Closing the page right after a deletion leaves nothing behind.
+    Click(rig.page->GetValueCtrl(0, 0)->GetDeleteButton());
+    rig.page->Destroy();
+}
+
+TEST(ObjectPage, AnEditReachesTheObjectFileAndSurvivesReopeningTheProject)
+{
+    EditorRig rig;
+    rig.WriteObject("e1", Param("caption", "TEXT", Val({"first"})));
+    rig.WriteObject("zelvanapioscin");
+    rig.WriteObject("zelvanapioscout");
+    rig.lists["effect"] = {{"consoletesteffect", "e1", "e1", "0", "1"}};
+    rig.WriteProject();
+    ASSERT_TRUE(rig.Open());
+    auto openPage = [&rig]() -> zeConductorChildFrame*
+    {
+        zeZobDescriptors zobs = rig.frame->GetZobDescriptors();
+        for (int i = 0; i < static_cast<int>(zobs.Count()); i++)
+            if (std::string(static_cast<char*>(zobs[i].m_ZobDefinition.GetLabelName())) == "e1")
+                rig.frame->OpenZob(zobs[i]);
+        zeFilesbook* book = rig.frame->GetFilesbook();
+        for (size_t i = 0; i < book->GetPageCount(); i++)
+            if (zeConductorChildFrame* page = book->GetObjectPage(i))
+                return page;
+        return nullptr;
+    };
+    // The editor of value v of the parameter of that name.
+    auto editor = [](zeConductorChildFrame* page, const char* name, int v) -> zeValueCtrl*
+    {
+        const zeParamTreeItemList& items = page->GetParamTreeItems();
+        for (int p = 0; p < static_cast<int>(items.Count()); p++)
+            if (items[p].m_ParamDescriptor.m_ParamDefinition.GetName() == name)
+                return page->GetValueCtrl(p, v);
+        return nullptr;
+    };
+    zeConductorChildFrame* page = openPage();
+    ASSERT_NE(page, nullptr);
+    zeValueCtrl* caption = editor(page, "caption", 0);
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(Text(caption->GetText(1)->GetValue()), "first");
+    zeValueCtrl* alpha = editor(page, "alpha", 1);
+    ASSERT_NE(alpha, nullptr);
+    EXPECT_EQ(Text(alpha->GetText(1)->GetValue()), "0.5");
+
+    const int updates = rig.frame->GetValueUpdates();
+    caption->GetText(1)->SetValue("second");
+    alpha->GetText(1)->SetValue("0.75");
+    // The console's answer came back before the edit returned.
+    EXPECT_EQ(rig.frame->GetValueUpdates(), updates + 2);
+    EXPECT_EQ(Text(zeToWx(caption->m_ValueDescriptor.m_Value[0].Text())), "second");
+
+    rig.prompts.answers = {wxOK};
+    page->SaveZob();
+    EXPECT_EQ(rig.prompts.asked.back(), "Message: \"e1\" object saved succesfully");
+    std::ifstream in(rig.data + "/e1.cfg");
+    std::stringstream file;
+    file << in.rdbuf();
+    EXPECT_NE(file.str().find("second"), std::string::npos) << file.str();
+    EXPECT_NE(file.str().find("0.75"), std::string::npos) << file.str();
+
+    rig.prompts.answers = {wxNO};
+    ASSERT_EQ(rig.frame->CloseProject(), ZE_CONDUCTOR_STATUS_OK);
+    ASSERT_TRUE(rig.Open());
+    page = openPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(editor(page, "caption", 0), nullptr);
+    EXPECT_EQ(Text(editor(page, "caption", 0)->GetText(1)->GetValue()), "second");
+    EXPECT_EQ(Text(editor(page, "alpha", 1)->GetText(1)->GetValue()), "0.75");
 }
