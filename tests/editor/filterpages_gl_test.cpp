@@ -430,6 +430,13 @@ TEST_F(ShadersPage, TypingWhileTheEditComesBackNeverDestroysTheTypedControl)
     page->Inspect(upstream.values[0]);
     ASSERT_EQ(page->GetControls().size(), 2u);
     zeShaderCtrl* typed = page->GetControls()[0];
+    bool destroyed = false;
+    typed->Bind(wxEVT_DESTROY,
+                [&](wxWindowDestroyEvent& e)
+                {
+                    destroyed = destroyed || e.GetEventObject() == typed;
+                    e.Skip();
+                });
     upstream.echo = [this](const zeValueDescriptor& value) { page->Inspect(value); };
 
     for (const char* key : {"s", "h", ".", "c", "f", "g"})
@@ -452,6 +459,7 @@ TEST_F(ShadersPage, TypingWhileTheEditComesBackNeverDestroysTheTypedControl)
         page->Inspect(value);
     };
     typed->GetDestinationCtrl()->AppendText("d");
+    EXPECT_FALSE(destroyed);
     EXPECT_TRUE(page->IsRebuildPending());
     EXPECT_EQ(page->GetControls()[0], typed);
     EXPECT_TRUE(Pump([this]() { return !page->IsRebuildPending(); }));
@@ -605,15 +613,24 @@ TEST_F(FilterInEditor, TypingInTheShadersPageWithTheObjectPageOpen)
               page);
     ASSERT_EQ(page->GetControls().size(), 2u);
 
+    // The console's notice reaches the object page, whose value editor asks
+    // the main window to inspect the stored value again: the shaders page
+    // refreshes the control being typed in, never destroys it.
     zeShaderCtrl* typed = page->GetControls()[1];
+    bool destroyed = false;
+    typed->Bind(wxEVT_DESTROY,
+                [&](wxWindowDestroyEvent& e)
+                {
+                    destroyed = destroyed || e.GetEventObject() == typed;
+                    e.Skip();
+                });
     for (const char* key :
          {"s", "h", "a", "d", "e", "r", "s", "/", "S", "w", "a", "p", ".", "c", "f", "g"})
     {
         typed->GetShaderCfgCtrl()->AppendText(key);
-        // What the other windows do with a changed value: show it again.
-        frame->Inspect(frame->GetValue(values[1]), false);
+        ASSERT_FALSE(destroyed);
         ASSERT_EQ(page->GetControls().size(), 2u);
-        typed = page->GetControls()[1];
+        ASSERT_EQ(page->GetControls()[1], typed);
     }
     EXPECT_EQ(Text(typed->GetShaderCfgCtrl()), "shaders/Swap.cfg");
     EXPECT_EQ(Stored(values[1]), "red.png:TXT shaders/Swap.cfg:TXT :TXT 0.500000:FUNCTION");
