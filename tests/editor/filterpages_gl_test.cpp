@@ -6,6 +6,7 @@
 #include <GL/gl.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,19 @@ private:
     std::string m_Path;
     int m_Id;
 };
+
+// A flag that turns true when the window is destroyed (and may outlive it).
+std::shared_ptr<bool> WatchDestroy(wxWindow* window)
+{
+    auto destroyed = std::make_shared<bool>(false);
+    window->Bind(wxEVT_DESTROY,
+                 [destroyed, window](wxWindowDestroyEvent& e)
+                 {
+                     *destroyed = *destroyed || e.GetEventObject() == window;
+                     e.Skip();
+                 });
+    return destroyed;
+}
 
 std::string Text(wxTextCtrl* field)
 {
@@ -391,19 +405,15 @@ TEST_F(ShadersPage, ShowsEveryValueOfTheParameterAndSendsEachEditAlone)
     EXPECT_EQ(Words(upstream.values[0].m_Value), "t.png:TXT a.cfg:TXT d:TXT");
 
     // Another FILTER parameter replaces the controls, the old ones destroyed.
-    int destroyed = 0;
+    std::vector<std::shared_ptr<bool>> destroyed;
     for (zeShaderCtrl* old : page->GetControls())
-        old->Bind(wxEVT_DESTROY,
-                  [&](wxWindowDestroyEvent& e)
-                  {
-                      destroyed++;
-                      e.Skip();
-                  });
+        destroyed.push_back(WatchDestroy(old));
     const zeParameterDescriptor other = FilterParameter("others");
     upstream.values = {FilterValue({{"u.png", "TXT"}, {"z.cfg", "TXT"}}, 0, other)};
     page->Inspect(upstream.values[0]);
     EXPECT_EQ(Shown(), (std::vector<std::string>{"filters", "z.cfg"}));
-    EXPECT_GE(destroyed, 3);
+    for (const auto& gone : destroyed)
+        EXPECT_TRUE(*gone);
 
     // A parameter of another type: noted, the tree as it was.
     zeParameterDescriptor colour = FilterParameter("tint");
@@ -430,13 +440,7 @@ TEST_F(ShadersPage, TypingWhileTheEditComesBackNeverDestroysTheTypedControl)
     page->Inspect(upstream.values[0]);
     ASSERT_EQ(page->GetControls().size(), 2u);
     zeShaderCtrl* typed = page->GetControls()[0];
-    bool destroyed = false;
-    typed->Bind(wxEVT_DESTROY,
-                [&](wxWindowDestroyEvent& e)
-                {
-                    destroyed = destroyed || e.GetEventObject() == typed;
-                    e.Skip();
-                });
+    const std::shared_ptr<bool> destroyed = WatchDestroy(typed);
     upstream.echo = [this](const zeValueDescriptor& value) { page->Inspect(value); };
 
     for (const char* key : {"s", "h", ".", "c", "f", "g"})
@@ -459,7 +463,7 @@ TEST_F(ShadersPage, TypingWhileTheEditComesBackNeverDestroysTheTypedControl)
         page->Inspect(value);
     };
     typed->GetDestinationCtrl()->AppendText("d");
-    EXPECT_FALSE(destroyed);
+    EXPECT_FALSE(*destroyed);
     EXPECT_TRUE(page->IsRebuildPending());
     EXPECT_EQ(page->GetControls()[0], typed);
     EXPECT_TRUE(Pump([this]() { return !page->IsRebuildPending(); }));
@@ -617,18 +621,12 @@ TEST_F(FilterInEditor, TypingInTheShadersPageWithTheObjectPageOpen)
     // the main window to inspect the stored value again: the shaders page
     // refreshes the control being typed in, never destroys it.
     zeShaderCtrl* typed = page->GetControls()[1];
-    bool destroyed = false;
-    typed->Bind(wxEVT_DESTROY,
-                [&](wxWindowDestroyEvent& e)
-                {
-                    destroyed = destroyed || e.GetEventObject() == typed;
-                    e.Skip();
-                });
+    const std::shared_ptr<bool> destroyed = WatchDestroy(typed);
     for (const char* key :
          {"s", "h", "a", "d", "e", "r", "s", "/", "S", "w", "a", "p", ".", "c", "f", "g"})
     {
         typed->GetShaderCfgCtrl()->AppendText(key);
-        ASSERT_FALSE(destroyed);
+        ASSERT_FALSE(*destroyed);
         ASSERT_EQ(page->GetControls().size(), 2u);
         ASSERT_EQ(page->GetControls()[1], typed);
     }
