@@ -1,5 +1,7 @@
 #include "zeShadersPanel.h"
 
+#include <algorithm>
+
 #include <wx/listctrl.h>
 
 #include "wxTreeMultiCtrl.h"
@@ -42,6 +44,16 @@ zeShadersPanel::zeShadersPanel(wxWindow* parent, wxWindowID id, const wxPoint&, 
                                            wxDefaultValidator, "wxTreeMultiCtrl");
     m_pListCtrlFilters->Destroy();
     m_pListCtrlFilters = nullptr;
+    // The tree takes the rest of the page, so that whole controls show.
+    Bind(wxEVT_SIZE,
+         [this](wxSizeEvent& event)
+         {
+             const wxSize page = GetClientSize();
+             const wxPoint at = m_pTreeMultiCtrl->GetPosition();
+             m_pTreeMultiCtrl->SetSize(at.x, at.y, std::max(page.x - at.x, 224),
+                                       std::max(page.y - at.y, 248));
+             event.Skip();
+         });
 }
 
 void zeShadersPanel::Inspect(zeValueDescriptor value)
