@@ -251,6 +251,11 @@ TEST_F(FilterControl, TypingGrowsTheValueToFourSubValuesAndEmptyingStripsIt)
     Cfg()->Clear();
     EXPECT_EQ(upstream.sent.back(), "a:TXT");
     EXPECT_EQ(upstream.sent.size(), 3u);
+
+    // Names beyond ASCII reach the value as they were typed (UTF-8).
+    control->Inspect(FilterValue({{"a", "TXT"}}));
+    Cfg()->AppendText(wxString::FromUTF8("fen\xc3\xaatre.cfg"));
+    EXPECT_EQ(upstream.sent.back(), "a:TXT fen\xc3\xaatre.cfg:TXT :TXT 1.000000:FUNCTION");
 }
 
 TEST_F(FilterControl, ImportWritesThePathFromTheProjectFolderDown)
