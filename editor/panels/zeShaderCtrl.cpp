@@ -59,8 +59,9 @@ zeShaderCtrl::zeShaderCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, 
 {
     if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
         wxInitAllImageHandlers();
+    // No focus taken: a page makes its controls anew while the user may be
+    // typing elsewhere.
     Create(parent, id, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE, "id");
-    SetFocus();
     SetBackgroundColour(wxColour(144, 144, 144));
 
     m_pCheckBoxShaderOnOff =

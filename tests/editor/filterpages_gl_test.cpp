@@ -438,6 +438,21 @@ TEST_F(ShadersPage, ShowsEveryValueOfTheParameterAndSendsEachEditAlone)
 // the editor's other windows answer a changed value): the control being
 // typed in is refreshed, not destroyed, while its event runs; a change in the
 // number of values rebuilds the controls once the event has returned.
+// A user typing elsewhere (in an object page's value editor, say) whose edit
+// makes the page show new controls keeps typing where they were.
+TEST_F(ShadersPage, NewControlsLeaveTheKeyboardFocusWhereItIs)
+{
+    wxTextCtrl* elsewhere = new wxTextCtrl(frame, wxID_ANY, "", wxPoint(0, 260), wxSize(100, 30));
+    frame->Raise();
+    elsewhere->SetFocus();
+    ASSERT_TRUE(Pump([&]() { return wxWindow::FindFocus() == elsewhere; }));
+    upstream.values.push_back(FilterValue({{"t.png", "TXT"}}, 0));
+    page->Inspect(upstream.values[0]);
+    ASSERT_EQ(page->GetControls().size(), 1u);
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_EQ(wxWindow::FindFocus(), elsewhere);
+}
+
 TEST_F(ShadersPage, TypingWhileTheEditComesBackNeverDestroysTheTypedControl)
 {
     upstream.values.push_back(FilterValue({{"t.png", "TXT"}}, 0));
