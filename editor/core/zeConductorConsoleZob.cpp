@@ -215,8 +215,13 @@ zeValueDescriptors zeConductorConsole::GetValueDescriptors(zeParameterDescriptor
 {
     zeValueDescriptors list;
     zeParam* param = FindParam(parameter);
+    // Each with its value as stored: a page shows (and edits) what it gets.
     for (int i = 0; param != nullptr && i < param->GetValuesCount(); i++)
-        list.Add(zeValueDescriptor(parameter, param->GetParamDefinition().GetIndex(), i));
+    {
+        zeValueDescriptor value(parameter, param->GetParamDefinition().GetIndex(), i);
+        value.m_Value = param->GetValue(i);
+        list.Add(value);
+    }
     return list;
 }
 

@@ -23,7 +23,6 @@
 #include "zeGLCanvas.h"
 #include "zeColorMotion.h"
 #include "zeFunctionPanel.h"
-#include "zeInspectorPages.h"
 #include "zePanelTexture.h"
 #include "zeScriptPanel.h"
 #include "zeSoundPanel.h"
@@ -32,6 +31,7 @@
 #include "zeObjectMotion.h"
 #include "zePreviewFrame.h"
 #include "zePreviewWindow.h"
+#include "zeShadersPanel.h"
 #include "wxZeAuiTabArt.h"
 
 const char* zeConductorFrame::SamplesFolder = "../../data/samples";

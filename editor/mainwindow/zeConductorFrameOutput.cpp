@@ -24,19 +24,18 @@
 #include "zeConductorText.h"
 #include "zeFunctionPanel.h"
 #include "zeGLCanvas.h"
-#include "zeInspectorPages.h"
 #include "zeObjectMotion.h"
 #include "zePanelTexture.h"
 #include "zeScriptPanel.h"
 #include "zeSoundPanel.h"
 #include "zePreviewFrame.h"
 #include "zePreviewWindow.h"
+#include "zeShadersPanel.h"
 
 // ---- Inspection ------------------------------------------------------------------------
 
 void zeConductorFrame::Inspect(zeValueDescriptor value, bool select)
 {
-    zeInspectorPage* page = nullptr;
     // The page brought to the front; Font and Text have no Inspect.
     wxWindow* front = nullptr;
     switch (value.m_ParameterDescriptor.m_ParamDefinition.GetType())
@@ -96,15 +95,12 @@ void zeConductorFrame::Inspect(zeValueDescriptor value, bool select)
             front = m_pScriptPanel;
             break;
         case ZE_PARAM_FILTER:
-            page = m_pShadersPanel;
+            if (m_pShadersPanel != nullptr)
+                m_pShadersPanel->Inspect(value);
+            front = m_pShadersPanel;
             break;
         default:
             break;
-    }
-    if (page != nullptr)
-    {
-        page->Inspect(value);
-        front = page;
     }
     // Pages are found where they are now (the user may have moved tabs).
     if (select && front != nullptr && m_pInspectorNotebook != nullptr)

@@ -57,9 +57,11 @@ wxBEGIN_EVENT_TABLE(zeShaderCtrl, wxPanel) wxEND_EVENT_TABLE()
 zeShaderCtrl::zeShaderCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
     : m_iUpdating(0)
 {
-    wxInitAllImageHandlers();
+    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
+        wxInitAllImageHandlers();
+    // No focus taken: a page makes its controls anew while the user may be
+    // typing elsewhere.
     Create(parent, id, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE, "id");
-    SetFocus();
     SetBackgroundColour(wxColour(144, 144, 144));
 
     m_pCheckBoxShaderOnOff =

@@ -43,7 +43,8 @@ wxBEGIN_EVENT_TABLE(zeTextureItemCtrl, wxPanel) EVT_MOUSE_EVENTS(zeTextureItemCt
 
 zeTextureItemCtrl::zeTextureItemCtrl(wxWindow* parent, wxWindowID id) : m_bSelected(false)
 {
-    wxInitAllImageHandlers();
+    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
+        wxInitAllImageHandlers();
     Create(parent, id, wxPoint(0, 0), wxSize(386, 64), wxTAB_TRAVERSAL, "id");
     SetForegroundColour(kYellow);
     SetBackgroundColour(*wxBLACK);

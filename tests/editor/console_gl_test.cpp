@@ -154,6 +154,8 @@ TEST_F(ConductorConsole, ParametersAndValuesOfAnObject)
     ASSERT_EQ(values.Count(), 3u);
     EXPECT_EQ(values[1].m_ValueIndex, 1);
     EXPECT_STREQ(frame->GetValue(values[1]).m_Value.GetSubValue(0).Text(), "0.5");
+    // Each descriptor carries its value as stored.
+    EXPECT_STREQ(values[2].m_Value.GetSubValue(0).Text(), "0.25");
 
     zeValueDescriptor added = values[0];
     added.m_Value = zeValue("0.75", "FUNCTION");

@@ -6,6 +6,7 @@
 #include <GL/gl.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,12 +15,20 @@
 #include <wx/statbmp.h>
 #include <wx/testing.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
 
 #include "ze_editor_rig.h"
 #include "ze_editor_upstream.h"
 #include "wxZeLevelCtrl.h"
+#include "wxTreeMultiCtrl.h"
+#include "zeGLCanvas.h"
+#include "zePreviewWindow.h"
 #include "zeShaderCtrl.h"
+#include "zeShadersPanel.h"
 #include "zeTextureItemCtrl.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 using namespace zetest;
 namespace fs = std::filesystem;
@@ -105,6 +114,19 @@ private:
     std::string m_Path;
     int m_Id;
 };
+
+// A flag that turns true when the window is destroyed (and may outlive it).
+std::shared_ptr<bool> WatchDestroy(wxWindow* window)
+{
+    auto destroyed = std::make_shared<bool>(false);
+    window->Bind(wxEVT_DESTROY,
+                 [destroyed, window](wxWindowDestroyEvent& e)
+                 {
+                     *destroyed = *destroyed || e.GetEventObject() == window;
+                     e.Skip();
+                 });
+    return destroyed;
+}
 
 std::string Text(wxTextCtrl* field)
 {
@@ -229,6 +251,11 @@ TEST_F(FilterControl, TypingGrowsTheValueToFourSubValuesAndEmptyingStripsIt)
     Cfg()->Clear();
     EXPECT_EQ(upstream.sent.back(), "a:TXT");
     EXPECT_EQ(upstream.sent.size(), 3u);
+
+    // Names beyond ASCII reach the value as they were typed (UTF-8).
+    control->Inspect(FilterValue({{"a", "TXT"}}));
+    Cfg()->AppendText(wxString::FromUTF8("fen\xc3\xaatre.cfg"));
+    EXPECT_EQ(upstream.sent.back(), "a:TXT fen\xc3\xaatre.cfg:TXT :TXT 1.000000:FUNCTION");
 }
 
 TEST_F(FilterControl, ImportWritesThePathFromTheProjectFolderDown)
@@ -319,4 +346,314 @@ TEST_F(TextureItem, ShowsItsTextureAndHandsPressesToItsHolder)
     press.SetEventObject(picturePanel);
     picturePanel->GetEventHandler()->ProcessEvent(press);
     EXPECT_EQ(holder->got, (std::vector<wxEventType>{wxEVT_LEFT_DOWN}));
+}
+
+// The shaders page against the echo link: one filter control per value of
+// the inspected FILTER parameter, under the node "filters".
+class ShadersPage : public ::testing::Test
+{
+protected:
+    ShadersPage()
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "shaders", wxDefaultPosition, wxSize(400, 300));
+        page = new zeShadersPanel(frame, wxID_ANY);
+        page->SetNextActionHandler(&upstream);
+        frame->Show();
+        Pump([this]() { return page->IsShownOnScreen(); });
+    }
+    ~ShadersPage() override
+    {
+        frame->Destroy();
+        Pump([]() { return wxTopLevelWindows.empty(); }, 10);
+    }
+
+    // The controls' configuration fields, in tree order, under the one root.
+    std::vector<std::string> Shown() const
+    {
+        wxTreeMultiCtrl* tree = page->GetTree();
+        std::vector<std::string> shown;
+        int cookie = 0;
+        const wxTreeMultiItem root = tree->GetFirstChild(tree->GetRootItem(), cookie);
+        if (!root.IsOk())
+            return shown;
+        shown.push_back(tree->GetCaption(root).utf8_str().data());
+        int inner = 0;
+        for (wxTreeMultiItem item = tree->GetFirstChild(root, inner); item.IsOk();
+             item = tree->GetNextChild(root, inner))
+        {
+            zeShaderCtrl* control = dynamic_cast<zeShaderCtrl*>(tree->GetWindow(item));
+            shown.push_back(control != nullptr ? Text(control->GetShaderCfgCtrl()) : "?");
+        }
+        return shown;
+    }
+
+    EchoUpstream upstream;
+    wxFrame* frame;
+    zeShadersPanel* page;
+};
+
+TEST_F(ShadersPage, ShowsEveryValueOfTheParameterAndSendsEachEditAlone)
+{
+    for (const char* cfg : {"a.cfg", "b.cfg", "c.cfg"})
+        upstream.values.push_back(FilterValue({{"t.png", "TXT"}, {cfg, "TXT"}, {"d", "TXT"}},
+                                              static_cast<int>(upstream.values.size())));
+    page->Inspect(upstream.values[1]);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"filters", "a.cfg", "b.cfg", "c.cfg"}));
+    ASSERT_EQ(page->GetControls().size(), 3u);
+    EXPECT_TRUE(upstream.sent.empty());
+
+    // An edit in the second control reaches the chain for its value alone.
+    page->GetControls()[1]->GetShaderCfgCtrl()->AppendText("x");
+    ASSERT_EQ(upstream.sent.size(), 1u);
+    EXPECT_EQ(upstream.sent[0], "t.png:TXT b.cfgx:TXT d:TXT 1.000000:FUNCTION");
+    EXPECT_EQ(Words(upstream.values[1].m_Value), upstream.sent[0]);
+    EXPECT_EQ(Words(upstream.values[0].m_Value), "t.png:TXT a.cfg:TXT d:TXT");
+
+    // Another FILTER parameter replaces the controls, the old ones destroyed.
+    std::vector<std::shared_ptr<bool>> destroyed;
+    for (zeShaderCtrl* old : page->GetControls())
+        destroyed.push_back(WatchDestroy(old));
+    const zeParameterDescriptor other = FilterParameter("others");
+    upstream.values = {FilterValue({{"u.png", "TXT"}, {"z.cfg", "TXT"}}, 0, other)};
+    page->Inspect(upstream.values[0]);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"filters", "z.cfg"}));
+    for (const auto& gone : destroyed)
+        EXPECT_TRUE(*gone);
+
+    // A parameter of another type: noted, the tree as it was.
+    zeParameterDescriptor colour = FilterParameter("tint");
+    colour.m_ParamDefinition = zeParamDefinition("tint", ZE_PARAM_COLOR);
+    page->Inspect(colour);
+    EXPECT_EQ(upstream.errors,
+              (std::vector<std::string>{"Inspection unattended: not a FILTER parameter! "}));
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"filters", "z.cfg"}));
+
+    // No values: the root alone.
+    upstream.values.clear();
+    page->Inspect(FilterParameter("empty"));
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"filters"}));
+}
+
+// An edit that comes back at once as a new inspection of its parameter (as
+// the editor's other windows answer a changed value): the control being
+// typed in is refreshed, not destroyed, while its event runs; a change in the
+// number of values rebuilds the controls once the event has returned.
+// A user typing elsewhere (in an object page's value editor, say) whose edit
+// makes the page show new controls keeps typing where they were.
+TEST_F(ShadersPage, NewControlsLeaveTheKeyboardFocusWhereItIs)
+{
+    wxTextCtrl* elsewhere = new wxTextCtrl(frame, wxID_ANY, "", wxPoint(0, 260), wxSize(100, 30));
+    frame->Raise();
+    elsewhere->SetFocus();
+    ASSERT_TRUE(Pump([&]() { return wxWindow::FindFocus() == elsewhere; }));
+    upstream.values.push_back(FilterValue({{"t.png", "TXT"}}, 0));
+    page->Inspect(upstream.values[0]);
+    ASSERT_EQ(page->GetControls().size(), 1u);
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_EQ(wxWindow::FindFocus(), elsewhere);
+}
+
+TEST_F(ShadersPage, TypingWhileTheEditComesBackNeverDestroysTheTypedControl)
+{
+    upstream.values.push_back(FilterValue({{"t.png", "TXT"}}, 0));
+    upstream.values.push_back(FilterValue({{"u.png", "TXT"}}, 1));
+    page->Inspect(upstream.values[0]);
+    ASSERT_EQ(page->GetControls().size(), 2u);
+    zeShaderCtrl* typed = page->GetControls()[0];
+    const std::shared_ptr<bool> destroyed = WatchDestroy(typed);
+    upstream.echo = [this](const zeValueDescriptor& value) { page->Inspect(value); };
+
+    for (const char* key : {"s", "h", ".", "c", "f", "g"})
+        typed->GetShaderCfgCtrl()->AppendText(key);
+    EXPECT_EQ(page->GetControls()[0], typed);
+    EXPECT_EQ(Text(typed->GetShaderCfgCtrl()), "sh.cfg");
+    // The echo's alpha function is no compiled one: noted, and full alpha.
+    EXPECT_EQ(upstream.sent.front(), "t.png:TXT s:TXT :TXT 0.500000:FUNCTION");
+    EXPECT_EQ(upstream.sent.back(), "t.png:TXT sh.cfg:TXT :TXT 1.000000:FUNCTION");
+    EXPECT_EQ(upstream.errors.back(), "Alpha Filter Function undefined");
+    typed->GetShaderCfgCtrl()->Clear();
+    EXPECT_EQ(upstream.sent.back(), "t.png:TXT");
+    EXPECT_FALSE(page->IsRebuildPending());
+
+    // A value more: the rebuild waits for the event to return.
+    upstream.echo = [this](const zeValueDescriptor& value)
+    {
+        if (upstream.values.size() == 2)
+            upstream.values.push_back(FilterValue({{"v.png", "TXT"}}, 2));
+        page->Inspect(value);
+    };
+    typed->GetDestinationCtrl()->AppendText("d");
+    EXPECT_FALSE(*destroyed);
+    EXPECT_TRUE(page->IsRebuildPending());
+    EXPECT_EQ(page->GetControls()[0], typed);
+    EXPECT_TRUE(Pump([this]() { return !page->IsRebuildPending(); }));
+    ASSERT_EQ(page->GetControls().size(), 3u);
+    EXPECT_EQ(Text(page->GetControls()[0]->GetDestinationCtrl()), "d");
+}
+
+namespace
+{
+// The colour at the middle of what the editor's canvas shows, read from its
+// X window (the software GL gives nothing back from the front buffer).
+uint32_t ShownColour(zeGLCanvas* canvas)
+{
+    Display* display = static_cast<Display*>(wxGetX11Display());
+    XSync(display, False);
+    const wxSize size = canvas->GetClientSize();
+    XImage* image =
+        XGetImage(display, canvas->GetXWindow(), size.x / 2, size.y / 2, 1, 1, AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return 0xff000000u;
+    const uint32_t colour = static_cast<uint32_t>(XGetPixel(image, 0, 0) & 0xffffff);
+    XDestroyImage(image);
+    return colour;
+}
+
+bool Reddish(uint32_t c)
+{
+    return (c >> 16 & 0xff) > 200 && (c & 0xff) < 60;
+}
+
+bool Bluish(uint32_t c)
+{
+    return (c & 0xff) > 200 && (c >> 16 & 0xff) < 60;
+}
+} // namespace
+
+// The editor on a project of one picture river showing a red picture, with a
+// filter that swaps red and blue in the project's shaders folder.
+class FilterInEditor : public ::testing::Test, public EditorRig
+{
+protected:
+    void SetUp() override
+    {
+        fs::create_directories(modules.Dir().path() / "effects");
+        fs::copy_file(fs::path(ZE_TEST_RUN_DIR) / "plugins/effects/pictureriver.so",
+                      modules.Dir().path() / "effects/pictureriver.so");
+        wxImage red(16, 16);
+        red.SetRGB(wxRect(0, 0, 16, 16), 255, 0, 0);
+        ASSERT_TRUE(red.SaveFile(data + "/red.png", wxBITMAP_TYPE_PNG));
+        fs::create_directories(data + "/shaders");
+        fs::copy_file(fs::path(ZE_TEST_RUN_DIR) / "data/shaders/Filter.vert",
+                      data + "/shaders/Filter.vert");
+        WriteFile(data + "/shaders/Swap.frag",
+                  "uniform sampler2D src_tex_unit0;\n"
+                  "void main() { gl_FragColor = texture2D(src_tex_unit0, "
+                  "gl_TexCoord[0].st).bgra; }\n");
+        WriteFile(
+            data + "/shaders/Swap.cfg",
+            ConfigFile("Swap", Param("type", "NUM", "<VAL>" + D("0", "NUM") + "</VAL>") +
+                                   Param("vertex", "TEXT", "<VAL>" + D("Filter.vert") + "</VAL>") +
+                                   Param("fragment", "TEXT", "<VAL>" + D("Swap.frag") + "</VAL>")));
+        // The strip moves more than its width each frame: the picture is
+        // fetched (and its filter applied) anew every frame.
+        WriteConfig(
+            "river",
+            ConfigFile(
+                "pictureriver",
+                Param("images", "TEXTURE", "<VAL>" + D("red.png") + "</VAL>") +
+                    Param("velocity", "FUNCTION", "<VAL>" + D("2", "FUNCTION") + "</VAL>") +
+                    Param("filters", "FILTER",
+                          "<VAL>" + D("red.png") + "</VAL><VAL>" + D("red.png") + "</VAL>")));
+        lists.clear();
+        lists["effect"] = {{"pictureriver", "river", "river", "0", "1"}};
+        WriteProject();
+        ASSERT_TRUE(Open());
+    }
+
+    zeZobDescriptor River()
+    {
+        zeZobDescriptors zobs = frame->GetZobDescriptors();
+        for (int i = 0; i < static_cast<int>(zobs.Count()); i++)
+            if (std::string(zobs[i].m_ZobDefinition.GetLabelName()) == "river")
+                return zobs[i];
+        return zeZobDescriptor();
+    }
+    zeParameterDescriptor Parameter(const std::string& name)
+    {
+        zeParameterDescriptors all = frame->GetParameterDescriptors(River());
+        for (int i = 0; i < static_cast<int>(all.Count()); i++)
+            if (std::string(all[i].m_ParamDefinition.GetName()) == name)
+                return all[i];
+        return zeParameterDescriptor();
+    }
+    std::string Stored(const zeValueDescriptor& value)
+    {
+        return Words(frame->GetValue(value).m_Value);
+    }
+    bool Shows(bool (*colour)(uint32_t))
+    {
+        zeGLCanvas* canvas = frame->GetPreviewWindow()->m_pGLCanvas;
+        return Pump([&]() { return colour(ShownColour(canvas)); });
+    }
+};
+
+TEST_F(FilterInEditor, AFilterTypedInTheControlIsAppliedInTheFrameAndStrippedAgain)
+{
+    const zeParameterDescriptor images = Parameter("images");
+    ASSERT_EQ(images.m_ParamDefinition.GetType(), ZE_PARAM_TEXTURE);
+    zeValueDescriptors values = frame->GetValueDescriptors(images);
+    ASSERT_EQ(values.Count(), 1u);
+    EXPECT_TRUE(Shows(Reddish));
+
+    // The control as the texture page holds it: its edits go up through the
+    // main window to the console.
+    wxFrame* holder = new wxFrame(frame, wxID_ANY, "filter");
+    zeShaderCtrl* control = new zeShaderCtrl(holder, wxID_ANY);
+    control->SetNextActionHandler(frame);
+    holder->Show();
+    control->Inspect(values[0]);
+    control->GetShaderCfgCtrl()->AppendText("shaders/Swap.cfg");
+    control->GetDestinationCtrl()->AppendText("swapped");
+    control->GetAlphaCtrl()->SetValueAndNotify(100);
+    EXPECT_EQ(Stored(values[0]), "red.png:TXT shaders/Swap.cfg:TXT swapped:TXT 1.000000:FUNCTION");
+    EXPECT_TRUE(Shows(Bluish));
+
+    // Both fields emptied: the picture as it is.
+    control->GetShaderCfgCtrl()->Clear();
+    control->GetDestinationCtrl()->Clear();
+    EXPECT_EQ(Stored(values[0]), "red.png:TXT");
+    EXPECT_TRUE(Shows(Reddish));
+    holder->Destroy();
+}
+
+// The object's page open, its FILTER parameter on the shaders page: every
+// keystroke goes to the console and comes back while the typed control's
+// event runs.
+TEST_F(FilterInEditor, TypingInTheShadersPageWithTheObjectPageOpen)
+{
+    ASSERT_NE(frame->OpenZob(River()), ZE_CONDUCTOR_STATUS_ERROR);
+    const zeParameterDescriptor filters = Parameter("filters");
+    ASSERT_EQ(filters.m_ParamDefinition.GetType(), ZE_PARAM_FILTER);
+    zeValueDescriptors values = frame->GetValueDescriptors(filters);
+    ASSERT_EQ(values.Count(), 2u);
+    frame->Inspect(values[1], true);
+    zeShadersPanel* page = nullptr;
+    for (size_t i = 0; i < frame->GetInspectorNotebook()->GetPageCount(); i++)
+        if (auto* p = dynamic_cast<zeShadersPanel*>(frame->GetInspectorNotebook()->GetPage(i)))
+            page = p;
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(frame->GetInspectorNotebook()->GetPage(frame->GetInspectorNotebook()->GetSelection()),
+              page);
+    ASSERT_EQ(page->GetControls().size(), 2u);
+
+    // The console's notice reaches the object page, whose value editor asks
+    // the main window to inspect the stored value again: the shaders page
+    // refreshes the control being typed in, never destroys it.
+    zeShaderCtrl* typed = page->GetControls()[1];
+    const std::shared_ptr<bool> destroyed = WatchDestroy(typed);
+    for (const char* key :
+         {"s", "h", "a", "d", "e", "r", "s", "/", "S", "w", "a", "p", ".", "c", "f", "g"})
+    {
+        typed->GetShaderCfgCtrl()->AppendText(key);
+        ASSERT_FALSE(*destroyed);
+        ASSERT_EQ(page->GetControls().size(), 2u);
+        ASSERT_EQ(page->GetControls()[1], typed);
+    }
+    EXPECT_EQ(Text(typed->GetShaderCfgCtrl()), "shaders/Swap.cfg");
+    EXPECT_EQ(Stored(values[1]), "red.png:TXT shaders/Swap.cfg:TXT :TXT 0.500000:FUNCTION");
+    EXPECT_EQ(Stored(values[0]), "red.png:TXT");
+    typed->GetShaderCfgCtrl()->Clear();
+    EXPECT_EQ(Stored(values[1]), "red.png:TXT");
+    EXPECT_TRUE(Pump([&]() { return !page->IsRebuildPending(); }));
 }
