@@ -20,6 +20,7 @@
 #include "zeConductorText.h"
 #include "zeExplorerNotebook.h"
 #include "zeFilesbook.h"
+#include "zeGLDisplay.h"
 #include "zeGLCanvas.h"
 #include "zeColorMotion.h"
 #include "zeFunctionPanel.h"
@@ -227,9 +228,20 @@ int zeConductorFrame::AddStartPage()
 
 // ---- Child windows ---------------------------------------------------------------------
 
+// The editor cannot work without GL: the user sees why it ends, with status 1.
+[[noreturn]] static void EndForWantOfGL()
+{
+    const char* text = "CreateGLWindows() > Fatal Error: Couldn't create GL Context!";
+    Print(text);
+    zeConductorPrompt(text, "Error!", wxOK | wxICON_ERROR);
+    std::exit(1);
+}
+
 void zeConductorFrame::CreateGLWindows()
 {
     m_pGLContext = nullptr;
+    if (!zeDisplayHasGL())
+        EndForWantOfGL();
     m_pPreviewWindow = new zePreviewWindow(this, wxID_ANY);
     Print("CreateGLWindows() > creating GL Canvas...");
     m_pPreviewWindow->Init(this, m_pGLContext);
@@ -251,13 +263,7 @@ void zeConductorFrame::CreateGLWindows()
             }
         }
         if (m_pGLContext == nullptr)
-        {
-            // The user sees why the editor ends.
-            const char* text = "CreateGLWindows() > Fatal Error: Couldn't create GL Context!";
-            Print(text);
-            zeConductorPrompt(text, "Error!", wxOK | wxICON_ERROR);
-            std::exit(1);
-        }
+            EndForWantOfGL();
         m_pCurrentGLCanvas->SetContext(m_pGLContext);
         m_pCurrentGLCanvas->MakeCurrent();
     }
