@@ -272,9 +272,9 @@ TEST_F(FunctionPage, ExpressionsAreWrittenAsTypedAndOtherTypesOnlyLabelThePage)
     ASSERT_EQ(up.writes.size(), 1u);
     EXPECT_EQ(up.writes.back(), "0.5 + 0.5*cos(t)");
     EXPECT_EQ(up.written.back().m_ParameterDescriptor.m_ParamDefinition.GetType(), ZE_PARAM_ALPHA);
-    // A character above 127 becomes an underscore.
+    // A character above 127 reaches the value as typed (UTF-8).
     page->m_pFunctionText->SetValue(wxString::FromUTF8("t*\xC3\xA9"));
-    EXPECT_EQ(up.writes.back(), "t*_");
+    EXPECT_EQ(up.writes.back(), "t*\xC3\xA9");
 
     // A TEXT value changes the label only; edits still go to the alpha.
     page->Inspect(Value(ZE_PARAM_TEXT, "title", {{"hello", "TXT"}}));
