@@ -32,23 +32,7 @@ namespace fs = std::filesystem;
 
 namespace
 {
-// A shown top-level window holding the control under test.
-class Host
-{
-public:
-    Host()
-        : frame(new wxFrame(nullptr, wxID_ANY, "inspector test", wxPoint(0, 0), wxSize(600, 400)))
-    {
-        frame->Show();
-        Pump([this]() { return frame->IsShownOnScreen(); });
-    }
-    ~Host()
-    {
-        frame->Destroy();
-        Pump([]() { return wxTopLevelWindows.empty(); }, 10);
-    }
-    wxFrame* frame;
-};
+using Host = ShownFrame;
 
 wxWindow* Box(wxWindow* parent, int width, int height)
 {

@@ -114,20 +114,6 @@ void Scroll(zeMotionSlider* slider, int position, wxEventType type)
     slider->GetEventHandler()->ProcessEvent(event);
 }
 
-// The run tree's program folder, from which "../../data/icons" resolves.
-class InProgramFolder
-{
-public:
-    InProgramFolder() : m_Old(fs::current_path())
-    {
-        fs::current_path(fs::path(ZE_TEST_RUN_DIR) / "bin" / "zelvanconductor");
-    }
-    ~InProgramFolder() { fs::current_path(m_Old); }
-
-private:
-    fs::path m_Old;
-};
-
 std::string Place(wxWindow* w)
 {
     return std::to_string(w->GetPosition().x) + "," + std::to_string(w->GetPosition().y) + " " +
