@@ -405,6 +405,13 @@ TEST_F(ColourPage, TextsHtmlColoursAndTheColourDialogWrite)
     page->m_pTextGreen->SetValue("");
     EXPECT_EQ(up.writes.back(), "0.1|0.5*t|0.3|0.4");
     EXPECT_EQ(up.writes.size(), 2u);
+    // A character above 127 reaches the value as typed and comes back with it.
+    const wxString accented = wxString::FromUTF8("0.5*\xC3\xA9t\xC3\xA9");
+    page->m_pTextBlue->SetValue(accented);
+    EXPECT_EQ(up.writes.back(), "0.1|0.5*t|0.5*\xC3\xA9t\xC3\xA9|0.4");
+    page->m_pTextBlue->ChangeValue("");
+    page->Inspect(up.stored);
+    EXPECT_EQ(page->m_pTextBlue->GetValue(), accented);
 
     // Typed key by key, only the whole HTML colour writes.
     up.writes.clear();
