@@ -211,12 +211,9 @@ public:
         calls.push_back("DeleteValue " + std::to_string(value.m_ValueIndex));
         return deleteAnswer;
     }
-    void ShowMessage(zeText0 text) override { messages.push_back(static_cast<char*>(text)); }
-    void ErrorMessage(zeText0 text) override { messages.push_back(static_cast<char*>(text)); }
 
     zeConductorChildFrame* page = nullptr;
     std::vector<zeValueDescriptor> sent;
-    std::vector<std::string> messages;
     std::map<int, int> valueCounts;
     int deleteAnswer = 1;
 };
@@ -372,7 +369,7 @@ TEST(ValueEditor, WidgetsAndWritesFollowTheParameterType)
     ctrl = page->GetValueCtrl(fonts, 1);
     const size_t sentBefore = rig.up.sent.size();
     Choose(ctrl->GetFontTypeCombo(), "Solid");
-    EXPECT_EQ(rig.up.messages, std::vector<std::string>{"zeValueCtrl::OnComboUpdated: value "
+    EXPECT_EQ(rig.up.messages, std::vector<std::string>{"Error: zeValueCtrl::OnComboUpdated: value "
                                                         "count incorrect updating combo FontType"});
     ASSERT_EQ(rig.up.sent.size(), sentBefore + 1); // sent unchanged
     EXPECT_EQ(Text(zeToWx(last()[1].Text())), "x");
