@@ -37,11 +37,6 @@ public:
     Host() : ShownFrame("browser test", wxSize(800, 600)) {}
 };
 
-std::string Text(const wxString& text)
-{
-    return text.utf8_str().data();
-}
-
 wxColour ColourAt(wxTextCtrl* ctrl, long position)
 {
     wxTextAttr attr;

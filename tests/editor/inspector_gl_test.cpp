@@ -176,10 +176,6 @@ TEST(TreeMulti, ReadsItsButtonPicturesFromTheProgramFolder)
 
 namespace
 {
-std::string Text(const wxString& text)
-{
-    return text.utf8_str().data();
-}
 
 // A console answering at once, as the real one does: a value set comes back
 // as ValueUpdated, a current value chosen as ParameterUpdated, an inserted
@@ -279,13 +275,6 @@ void Choose(wxComboBox* combo, const wxString& text)
     event.SetString(text);
     event.SetInt(combo->GetSelection());
     combo->GetEventHandler()->ProcessEvent(event);
-}
-
-void Click(wxButton* button)
-{
-    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
-    event.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(event);
 }
 
 int Right(wxWindow* window)

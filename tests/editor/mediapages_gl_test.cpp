@@ -68,13 +68,6 @@ zeValueDescriptor Value(zeParamType type, const std::string& folder,
     return value;
 }
 
-void Click(wxButton* button)
-{
-    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
-    event.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(event);
-}
-
 std::string Text(wxWindow* control)
 {
     if (wxTextCtrl* text = dynamic_cast<wxTextCtrl*>(control))

@@ -94,18 +94,6 @@ zeValueDescriptor ValueOf(const char* label)
     return zeValueDescriptor(parameter, 0, 0);
 }
 
-std::string Text(wxTextCtrl* text)
-{
-    return text->GetValue().utf8_str().data();
-}
-
-void Click(wxWindow* button)
-{
-    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
-    event.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(event);
-}
-
 void Scroll(zeMotionSlider* slider, int position, wxEventType type)
 {
     slider->SetValue(position);

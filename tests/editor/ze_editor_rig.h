@@ -15,6 +15,7 @@
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/frame.h>
+#include <wx/textctrl.h>
 #include <wx/msgdlg.h>
 
 #include "console/ze_console_rig.h"
@@ -60,6 +61,24 @@ inline bool Pump(const std::function<bool()>& done, double seconds = 30.0)
         wxTheApp->ProcessPendingEvents();
     }
     return true;
+}
+
+// A text as UTF-8 bytes; a field's text likewise.
+inline std::string Text(const wxString& text)
+{
+    return text.utf8_str().data();
+}
+inline std::string Text(wxTextCtrl* field)
+{
+    return Text(field->GetValue());
+}
+
+// A click on a button, as the toolkit reports it.
+inline void Click(wxWindow* button)
+{
+    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+    event.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(event);
 }
 
 // A top-level frame shown on the screen to hold the windows under test;
