@@ -136,19 +136,10 @@ private:
 class PageTest : public ::testing::Test
 {
 protected:
-    PageTest()
-    {
-        window = new wxFrame(nullptr, wxID_ANY, "pages", wxDefaultPosition, wxSize(500, 400));
-        window->Show();
-    }
-    ~PageTest() override
-    {
-        window->Destroy();
-        Pump([]() { return wxTopLevelWindows.empty(); }, 10);
-    }
-
-    wxFrame* window;
+    // The link outlives the frame: the pages may call it while they close.
     EchoUpstream up;
+    ShownFrame shown{"pages", wxSize(500, 400)};
+    wxFrame* window = shown.frame;
 };
 
 // ---- Function page ---------------------------------------------------------------------
