@@ -14,7 +14,8 @@ wxEND_EVENT_TABLE()
     // clang-format on
 
     wxZeDragCtrl::wxZeDragCtrl(wxEventType changed, int value, int minValue, int maxValue)
-    : m_Min(minValue), m_Max(maxValue), m_Value(value), m_bCaptured(false), m_ChangedType(changed)
+    : m_Min(minValue), m_Max(maxValue), m_Value(value), m_bCaptured(false), m_DragStart(0),
+      m_DragStartValue(0), m_ChangedType(changed)
 {
 }
 
@@ -78,6 +79,22 @@ bool wxZeDragCtrl::FollowDrag(const wxMouseEvent& event)
             ReleaseMouse();
     }
     return false;
+}
+
+void wxZeDragCtrl::FollowAnchor(const wxMouseEvent& event)
+{
+    if (event.LeftDown() && m_DragStart == 0)
+    {
+        m_DragStart = MousePosition(event);
+        m_DragStartValue = ValuePosition();
+        Refresh();
+    }
+    if (event.LeftUp())
+    {
+        m_DragStart = 0;
+        m_DragStartValue = 0;
+        Refresh();
+    }
 }
 
 void wxZeDragCtrl::OnPaint(wxPaintEvent&)

@@ -42,6 +42,19 @@ protected:
     // On a drag, takes the mouse and answers true; on any other mouse event
     // gives a taken mouse back and answers false.
     bool FollowDrag(const wxMouseEvent& event);
+    // A left press, unless a drag is anchored already, anchors one: where
+    // the mouse is and where the value stands; a left release lets it go.
+    void FollowAnchor(const wxMouseEvent& event);
+    // Where a drag from the anchor brings the value.
+    float DraggedPosition(const wxMouseEvent& event) const
+    {
+        return MousePosition(event) - m_DragStart + m_DragStartValue;
+    }
+    // The control's measure of where the mouse is and where the value
+    // stands (a pixel, an angle): the drag moves the value as far as the
+    // mouse has moved since the anchor.
+    virtual float MousePosition(const wxMouseEvent& event) const = 0;
+    virtual float ValuePosition() const = 0;
 
     void OnPaint(wxPaintEvent& event);
     void OnMouseCaptureLost(wxMouseCaptureLostEvent& event);
@@ -53,6 +66,8 @@ protected:
     int m_Max;
     int m_Value;
     bool m_bCaptured;
+    float m_DragStart;
+    float m_DragStartValue;
 
 private:
     wxEventType m_ChangedType;

@@ -15,8 +15,7 @@ wxEND_EVENT_TABLE()
     wxZeLevelCtrl::wxZeLevelCtrl(wxWindow* parent, wxWindowID id, int value, int minValue,
                                  int maxValue, const wxPoint& pos, const wxSize& size, long style,
                                  const wxValidator& validator, const wxString& name)
-    : wxZeDragCtrl(wxEVT_ZE_LEVEL_CHANGED, value, minValue, maxValue), m_DragStartX(0),
-      m_DragStartPixel(0)
+    : wxZeDragCtrl(wxEVT_ZE_LEVEL_CHANGED, value, minValue, maxValue)
 {
     CreateDragCtrl(parent, id, pos, size, style, validator, name);
 }
@@ -100,21 +99,10 @@ void wxZeLevelCtrl::OnMouse(wxMouseEvent& event)
         SetValueAndNotify(PixelToValue(event.GetX()));
         Refresh();
     }
-    if (event.LeftDown() && m_DragStartX == 0)
-    {
-        m_DragStartX = event.GetX();
-        m_DragStartPixel = GetValuePixel();
-        Refresh();
-    }
-    if (event.LeftUp())
-    {
-        m_DragStartX = 0;
-        m_DragStartPixel = 0;
-        Refresh();
-    }
+    FollowAnchor(event);
     if (FollowDrag(event))
     {
-        SetValueAndNotify(PixelToValue(event.GetX() + m_DragStartPixel - m_DragStartX));
+        SetValueAndNotify(PixelToValue(static_cast<int>(DraggedPosition(event))));
         Refresh();
     }
     event.Skip();

@@ -31,6 +31,11 @@ public:
 
 protected:
     virtual void OnMouse(wxMouseEvent& event);
+    float MousePosition(const wxMouseEvent& event) const override
+    {
+        return static_cast<float>(event.GetX());
+    }
+    float ValuePosition() const override { return static_cast<float>(GetValuePixel()); }
     // The frame under the bar: grey, outlined in white while focused.
     void DrawFrame(wxDC& dc) const;
 
@@ -39,9 +44,6 @@ protected:
     // The range, at least 1, and the width, at least 1.
     int Range() const;
     int Width() const;
-
-    int m_DragStartX;
-    int m_DragStartPixel;
 
 private:
     wxDECLARE_EVENT_TABLE();

@@ -23,7 +23,7 @@ wxEND_EVENT_TABLE()
                                    int maxValue, const wxPoint& pos, const wxSize& size, long style,
                                    const wxValidator& validator, const wxString& name)
     : wxZeDragCtrl(wxEVT_ZE_ROTARY_CHANGED, value, minValue, maxValue), m_StartAngle(0),
-      m_EndAngle(s_FullTurn), m_DragStartAngle(0), m_DragStartValueAngle(0)
+      m_EndAngle(s_FullTurn)
 {
     CreateDragCtrl(parent, id, pos, size, style, validator, name);
     if (parent != nullptr)
@@ -175,23 +175,10 @@ void wxZeRotaryCtrl::OnMouse(wxMouseEvent& event)
         Refresh();
     }
     FollowWheel(event);
-    if (event.LeftDown() && m_DragStartAngle == 0)
-    {
-        m_DragStartAngle = PointToAngle(event.GetX(), event.GetY());
-        m_DragStartValueAngle = GetAngle();
-        Refresh();
-    }
-    if (event.LeftUp())
-    {
-        m_DragStartAngle = 0;
-        m_DragStartValueAngle = 0;
-        Refresh();
-    }
+    FollowAnchor(event);
     if (FollowDrag(event))
     {
-        const float angle =
-            PointToAngle(event.GetX(), event.GetY()) - m_DragStartAngle + m_DragStartValueAngle;
-        SetValueAndNotify(AngleToValue(angle));
+        SetValueAndNotify(AngleToValue(DraggedPosition(event)));
         Refresh();
     }
     event.Skip();

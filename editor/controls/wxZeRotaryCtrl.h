@@ -43,14 +43,17 @@ public:
 
 protected:
     void OnMouse(wxMouseEvent& event);
+    float MousePosition(const wxMouseEvent& event) const override
+    {
+        return PointToAngle(event.GetX(), event.GetY());
+    }
+    float ValuePosition() const override { return GetAngle(); }
 
     // The maximum the mapping divides by: a maximum of 0 counts as 1.
     int Divisor() const { return m_Max == 0 ? 1 : m_Max; }
 
     float m_StartAngle;
     float m_EndAngle;
-    float m_DragStartAngle;
-    float m_DragStartValueAngle;
 
 private:
     wxDECLARE_EVENT_TABLE();
