@@ -1,5 +1,7 @@
 #include "wxZeColour.h"
 
+#include "foundation/zeCommon.h"
+
 namespace
 {
 // Truncation toward zero, held inside the target's range (fields outside
@@ -104,42 +106,5 @@ void wxZeColour::ChannelsFromHSV()
 void wxZeColour::HSVToRGB(short hue, short saturation, short value, float* red, float* green,
                           float* blue)
 {
-    if (saturation == 0)
-    {
-        *red = *green = *blue = value / 255.0f;
-        return;
-    }
-    if (hue == 360)
-        hue = 0;
-    const float h = hue / 60.0f;
-    const int i = static_cast<int>(h);
-    const float f = h - i;
-    const float V = value / 255.0f;
-    const float S = saturation / 255.0f;
-    const float p = V * (1 - S);
-    const float q = V * (1 - S * f);
-    const float t = V * (1 - S * (1 - f));
-    switch (i)
-    {
-        case 0:
-            *red = V, *green = t, *blue = p;
-            break;
-        case 1:
-            *red = q, *green = V, *blue = p;
-            break;
-        case 2:
-            *red = p, *green = V, *blue = t;
-            break;
-        case 3:
-            *red = p, *green = q, *blue = V;
-            break;
-        case 4:
-            *red = t, *green = p, *blue = V;
-            break;
-        case 5:
-            *red = V, *green = p, *blue = q;
-            break;
-        default:
-            break;
-    }
+    ::HSVtoRGB(hue, saturation, value, red, green, blue);
 }

@@ -47,10 +47,7 @@ void wxZeColourLevelCtrl::SetColourComponent(int component)
 
 void wxZeColourLevelCtrl::SetValue(int value)
 {
-    if (value < m_Min)
-        value = m_Min;
-    if (value > m_Max)
-        value = m_Max;
+    value = Clamp(value);
     m_Value = value;
     const unsigned char low = static_cast<unsigned char>(value & 0xff);
     switch (m_Component)
@@ -302,9 +299,7 @@ void wxZeColourLevelCtrl::Draw(wxDC& dc)
     const int H = size.GetHeight();
     const int P = GetValuePixel();
 
-    dc.SetBrush(wxBrush(wxColour(80, 80, 80)));
-    dc.SetPen(HasKeyboardFocus() ? *wxWHITE_PEN : *wxTRANSPARENT_PEN);
-    dc.DrawRectangle(0, 0, W, H);
+    DrawFrame(dc);
 
     // The ramp takes red, green and blue only: the alpha control's is flat.
     if (m_StartColour.IsOk() && m_EndColour.IsOk())

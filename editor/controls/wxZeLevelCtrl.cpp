@@ -2,55 +2,28 @@
 
 #include <algorithm>
 
-#include <wx/dcbuffer.h>
+#include <wx/dc.h>
 
 wxDEFINE_EVENT(wxEVT_ZE_LEVEL_CHANGED, wxCommandEvent);
 
 // clang-format off
-wxBEGIN_EVENT_TABLE(wxZeLevelCtrl, wxControl)
-    EVT_PAINT(wxZeLevelCtrl::OnPaint)
+wxBEGIN_EVENT_TABLE(wxZeLevelCtrl, wxZeDragCtrl)
     EVT_MOUSE_EVENTS(wxZeLevelCtrl::OnMouse)
-    EVT_MOUSE_CAPTURE_LOST(wxZeLevelCtrl::OnMouseCaptureLost)
-    EVT_MOUSE_CAPTURE_CHANGED(wxZeLevelCtrl::OnMouseCaptureChanged)
-    EVT_KILL_FOCUS(wxZeLevelCtrl::OnKillFocus)
-    EVT_SET_FOCUS(wxZeLevelCtrl::OnSetFocus)
-    EVT_ERASE_BACKGROUND(wxZeLevelCtrl::OnEraseBackground)
 wxEND_EVENT_TABLE()
     // clang-format on
 
     wxZeLevelCtrl::wxZeLevelCtrl(wxWindow* parent, wxWindowID id, int value, int minValue,
                                  int maxValue, const wxPoint& pos, const wxSize& size, long style,
                                  const wxValidator& validator, const wxString& name)
-    : m_Min(minValue), m_Max(maxValue), m_Value(value), m_bCaptured(false), m_DragStartX(0),
-      m_DragStartPixel(0)
+    : wxZeDragCtrl(wxEVT_ZE_LEVEL_CHANGED, value, minValue, maxValue)
 {
-    SetBackgroundStyle(wxBG_STYLE_CUSTOM);
-    Create(parent, id, pos, size, style | wxBORDER_NONE, validator, name);
+    CreateDragCtrl(parent, id, pos, size, style, validator, name);
 }
 
 void wxZeLevelCtrl::SetRange(int minValue, int maxValue)
 {
     m_Min = minValue;
     m_Max = maxValue;
-}
-
-void wxZeLevelCtrl::SetValueAndNotify(int value)
-{
-    SetValue(value);
-    wxCommandEvent event(wxEVT_ZE_LEVEL_CHANGED, GetId());
-    event.SetInt(GetValue());
-    event.SetEventObject(this);
-    ProcessWindowEvent(event);
-}
-
-void wxZeLevelCtrl::SetValue(int value)
-{
-    if (value < m_Min)
-        value = m_Min;
-    if (value > m_Max)
-        value = m_Max;
-    m_Value = value;
-    Refresh();
 }
 
 int wxZeLevelCtrl::Range() const
@@ -86,10 +59,11 @@ bool wxZeLevelCtrl::HasKeyboardFocus() const
     return wxWindow::FindFocus() == this;
 }
 
-void wxZeLevelCtrl::OnPaint(wxPaintEvent&)
+void wxZeLevelCtrl::DrawFrame(wxDC& dc) const
 {
-    wxBufferedPaintDC dc(this);
-    Draw(dc);
+    dc.SetBrush(wxBrush(wxColour(80, 80, 80)));
+    dc.SetPen(HasKeyboardFocus() ? *wxWHITE_PEN : *wxTRANSPARENT_PEN);
+    dc.DrawRectangle(wxPoint(0, 0), GetSize());
 }
 
 void wxZeLevelCtrl::Draw(wxDC& dc)
@@ -99,9 +73,7 @@ void wxZeLevelCtrl::Draw(wxDC& dc)
     const int H = size.GetHeight();
     const int P = GetValuePixel();
 
-    dc.SetBrush(wxBrush(wxColour(80, 80, 80)));
-    dc.SetPen(HasKeyboardFocus() ? *wxWHITE_PEN : *wxTRANSPARENT_PEN);
-    dc.DrawRectangle(0, 0, W, H);
+    DrawFrame(dc);
 
     if (P - 2 > 0 && H - 2 > 0)
         dc.GradientFillLinear(wxRect(1, 1, P - 2, H - 2), wxColour(80, 150, 80),
@@ -121,68 +93,17 @@ void wxZeLevelCtrl::OnMouse(wxMouseEvent& event)
     const bool leftEvent = event.LeftDown() || event.LeftUp() || event.LeftDClick();
     if (leftEvent)
         Refresh();
-    if (event.GetEventType() == wxEVT_MOUSEWHEEL && event.GetWheelDelta() > 0)
-    {
-        SetValueAndNotify(GetValue() + event.GetWheelRotation() / 50);
-        Refresh();
-    }
+    FollowWheel(event);
     if (event.ButtonDClick())
     {
         SetValueAndNotify(PixelToValue(event.GetX()));
         Refresh();
     }
-    if (event.LeftDown() && m_DragStartX == 0)
+    FollowAnchor(event);
+    if (FollowDrag(event))
     {
-        m_DragStartX = event.GetX();
-        m_DragStartPixel = GetValuePixel();
+        SetValueAndNotify(PixelToValue(static_cast<int>(DraggedPosition(event))));
         Refresh();
     }
-    if (event.LeftUp())
-    {
-        m_DragStartX = 0;
-        m_DragStartPixel = 0;
-        Refresh();
-    }
-    if (event.Dragging())
-    {
-        if (!m_bCaptured)
-        {
-            if (!HasCapture())
-                CaptureMouse();
-            m_bCaptured = true;
-        }
-        SetValueAndNotify(PixelToValue(event.GetX() + m_DragStartPixel - m_DragStartX));
-        Refresh();
-        event.Skip();
-        return;
-    }
-    if (m_bCaptured)
-    {
-        m_bCaptured = false;
-        if (HasCapture())
-            ReleaseMouse();
-    }
-    event.Skip();
-}
-
-void wxZeLevelCtrl::OnMouseCaptureLost(wxMouseCaptureLostEvent&)
-{
-    m_bCaptured = false;
-}
-
-void wxZeLevelCtrl::OnMouseCaptureChanged(wxMouseCaptureChangedEvent&)
-{
-    m_bCaptured = false;
-}
-
-void wxZeLevelCtrl::OnKillFocus(wxFocusEvent& event)
-{
-    Refresh();
-    event.Skip();
-}
-
-void wxZeLevelCtrl::OnSetFocus(wxFocusEvent& event)
-{
-    Refresh();
     event.Skip();
 }

@@ -6,14 +6,11 @@
 #ifndef ZE_EDITOR_WXZELEVELCTRL_H
 #define ZE_EDITOR_WXZELEVELCTRL_H
 
-#include <wx/control.h>
-#include <wx/event.h>
-
-class wxDC;
+#include "wxZeDragCtrl.h"
 
 wxDECLARE_EVENT(wxEVT_ZE_LEVEL_CHANGED, wxCommandEvent);
 
-class wxZeLevelCtrl : public wxControl
+class wxZeLevelCtrl : public wxZeDragCtrl
 {
 public:
     wxZeLevelCtrl(wxWindow* parent, wxWindowID id, int value = 0, int minValue = 0,
@@ -25,43 +22,28 @@ public:
 
     // Stores both, unchecked; the value is neither clamped nor repainted.
     virtual void SetRange(int minValue, int maxValue);
-    // SetValue, then the change event (also when the value stayed).
-    virtual void SetValueAndNotify(int value);
-    // Clamps into the range, stores, repaints; no event.
-    virtual void SetValue(int value);
-    virtual int GetValue() const { return m_Value; }
     // The pixel of the current value, from the left edge.
     virtual int GetValuePixel() const;
     // The value under pixel x, always inside the range.
     virtual int PixelToValue(int x) const;
 
-    // Draws the control as it paints itself.
-    virtual void Draw(wxDC& dc);
-
-    int GetMin() const { return m_Min; }
-    int GetMax() const { return m_Max; }
+    void Draw(wxDC& dc) override;
 
 protected:
-    virtual void OnPaint(wxPaintEvent& event);
     virtual void OnMouse(wxMouseEvent& event);
-    virtual void OnMouseCaptureLost(wxMouseCaptureLostEvent& event);
-    virtual void OnMouseCaptureChanged(wxMouseCaptureChangedEvent& event);
-    virtual void OnKillFocus(wxFocusEvent& event);
-    void OnSetFocus(wxFocusEvent& event);
-    void OnEraseBackground(wxEraseEvent&) {}
+    float MousePosition(const wxMouseEvent& event) const override
+    {
+        return static_cast<float>(event.GetX());
+    }
+    float ValuePosition() const override { return static_cast<float>(GetValuePixel()); }
+    // The frame under the bar: grey, outlined in white while focused.
+    void DrawFrame(wxDC& dc) const;
 
     // Whether the control holds the keyboard focus (the white outline).
     bool HasKeyboardFocus() const;
     // The range, at least 1, and the width, at least 1.
     int Range() const;
     int Width() const;
-
-    int m_Min;
-    int m_Max;
-    int m_Value;
-    bool m_bCaptured;
-    int m_DragStartX;
-    int m_DragStartPixel;
 
 private:
     wxDECLARE_EVENT_TABLE();

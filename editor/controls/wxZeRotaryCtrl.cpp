@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include <wx/dcbuffer.h>
+#include <wx/dc.h>
 
 #include "zeConductorPrompt.h"
 
@@ -14,25 +14,18 @@ const float s_FullTurn = static_cast<float>(2 * M_PI);
 }
 
 // clang-format off
-wxBEGIN_EVENT_TABLE(wxZeRotaryCtrl, wxControl)
-    EVT_PAINT(wxZeRotaryCtrl::OnPaint)
+wxBEGIN_EVENT_TABLE(wxZeRotaryCtrl, wxZeDragCtrl)
     EVT_MOUSE_EVENTS(wxZeRotaryCtrl::OnMouse)
-    EVT_MOUSE_CAPTURE_LOST(wxZeRotaryCtrl::OnMouseCaptureLost)
-    EVT_MOUSE_CAPTURE_CHANGED(wxZeRotaryCtrl::OnMouseCaptureChanged)
-    EVT_ERASE_BACKGROUND(wxZeRotaryCtrl::OnEraseBackground)
-    EVT_KILL_FOCUS(wxZeRotaryCtrl::OnKillFocus)
-    EVT_SET_FOCUS(wxZeRotaryCtrl::OnSetFocus)
 wxEND_EVENT_TABLE()
     // clang-format on
 
     wxZeRotaryCtrl::wxZeRotaryCtrl(wxWindow* parent, wxWindowID id, int value, int minValue,
                                    int maxValue, const wxPoint& pos, const wxSize& size, long style,
                                    const wxValidator& validator, const wxString& name)
-    : m_StartAngle(0), m_EndAngle(s_FullTurn), m_Min(minValue), m_Max(maxValue), m_Value(value),
-      m_DragStartAngle(0), m_DragStartValueAngle(0), m_bCaptured(false)
+    : wxZeDragCtrl(wxEVT_ZE_ROTARY_CHANGED, value, minValue, maxValue), m_StartAngle(0),
+      m_EndAngle(s_FullTurn)
 {
-    SetBackgroundStyle(wxBG_STYLE_CUSTOM);
-    Create(parent, id, pos, size, style | wxBORDER_NONE, validator, name);
+    CreateDragCtrl(parent, id, pos, size, style, validator, name);
     if (parent != nullptr)
         SetBackgroundColour(parent->GetBackgroundColour());
 }
@@ -56,25 +49,6 @@ void wxZeRotaryCtrl::SetAngles(float startAngle, float endAngle)
         m_StartAngle = startAngle;
     const float end = startAngle > endAngle ? startAngle : endAngle;
     m_EndAngle = end > s_FullTurn ? s_FullTurn : end;
-}
-
-void wxZeRotaryCtrl::SetValue(int value)
-{
-    if (value < m_Min)
-        value = m_Min;
-    if (value > m_Max)
-        value = m_Max;
-    m_Value = value;
-    Refresh();
-}
-
-void wxZeRotaryCtrl::SetValueAndNotify(int value)
-{
-    SetValue(value);
-    wxCommandEvent event(wxEVT_ZE_ROTARY_CHANGED, GetId());
-    event.SetInt(m_Value);
-    event.SetEventObject(this);
-    ProcessWindowEvent(event);
 }
 
 float wxZeRotaryCtrl::ValueToAngle(int value) const
@@ -107,12 +81,6 @@ float wxZeRotaryCtrl::PointToAngle(int x, int y) const
     if (dx < 0)
         return static_cast<float>(std::atan2(-dx, dy));
     return static_cast<float>(2 * M_PI - std::atan2(dx, dy));
-}
-
-void wxZeRotaryCtrl::OnPaint(wxPaintEvent&)
-{
-    wxBufferedPaintDC dc(this);
-    Draw(dc);
 }
 
 void wxZeRotaryCtrl::Draw(wxDC& dc)
@@ -206,67 +174,12 @@ void wxZeRotaryCtrl::OnMouse(wxMouseEvent& event)
         SetValueAndNotify(PointToValue(event.GetX(), event.GetY()));
         Refresh();
     }
-    if (event.GetEventType() == wxEVT_MOUSEWHEEL && event.GetWheelDelta() > 0)
+    FollowWheel(event);
+    FollowAnchor(event);
+    if (FollowDrag(event))
     {
-        SetValueAndNotify(m_Value + event.GetWheelRotation() / 50);
+        SetValueAndNotify(AngleToValue(DraggedPosition(event)));
         Refresh();
     }
-    if (event.LeftDown() && m_DragStartAngle == 0)
-    {
-        m_DragStartAngle = PointToAngle(event.GetX(), event.GetY());
-        m_DragStartValueAngle = GetAngle();
-        Refresh();
-    }
-    if (event.LeftUp())
-    {
-        m_DragStartAngle = 0;
-        m_DragStartValueAngle = 0;
-        Refresh();
-    }
-    if (event.Dragging())
-    {
-        if (!m_bCaptured)
-        {
-            if (!HasCapture())
-                CaptureMouse();
-            m_bCaptured = true;
-        }
-        const float angle =
-            PointToAngle(event.GetX(), event.GetY()) - m_DragStartAngle + m_DragStartValueAngle;
-        SetValueAndNotify(AngleToValue(angle));
-        Refresh();
-        event.Skip();
-        return;
-    }
-    if (m_bCaptured)
-    {
-        m_bCaptured = false;
-        if (HasCapture())
-            ReleaseMouse();
-    }
-    event.Skip();
-}
-
-void wxZeRotaryCtrl::OnMouseCaptureLost(wxMouseCaptureLostEvent&)
-{
-    m_bCaptured = false;
-}
-
-void wxZeRotaryCtrl::OnMouseCaptureChanged(wxMouseCaptureChangedEvent&)
-{
-    m_bCaptured = false;
-}
-
-void wxZeRotaryCtrl::OnEraseBackground(wxEraseEvent&) {}
-
-void wxZeRotaryCtrl::OnKillFocus(wxFocusEvent& event)
-{
-    Refresh();
-    event.Skip();
-}
-
-void wxZeRotaryCtrl::OnSetFocus(wxFocusEvent& event)
-{
-    Refresh();
     event.Skip();
 }

@@ -7,14 +7,11 @@
 #ifndef ZE_EDITOR_WXZEROTARYCTRL_H
 #define ZE_EDITOR_WXZEROTARYCTRL_H
 
-#include <wx/control.h>
-#include <wx/event.h>
-
-class wxDC;
+#include "wxZeDragCtrl.h"
 
 wxDECLARE_EVENT(wxEVT_ZE_ROTARY_CHANGED, wxCommandEvent);
 
-class wxZeRotaryCtrl : public wxControl
+class wxZeRotaryCtrl : public wxZeDragCtrl
 {
 public:
     wxZeRotaryCtrl(wxWindow* parent, wxWindowID id, int value = 0, int minValue = 0,
@@ -29,12 +26,6 @@ public:
     void SetRange(int minValue, int maxValue);
     // The sweep, in radians within 0 ... 2*pi.
     void SetAngles(float startAngle, float endAngle);
-    // Clamps into the range, stores, repaints; no event.
-    void SetValue(int value);
-    // The same, then the change event (also when the value stayed).
-    void SetValueAndNotify(int value);
-    int GetValue() const { return m_Value; }
-
     float ValueToAngle(int value) const;
     // The value at an angle strictly inside the sweep; the current value for
     // any other angle.
@@ -46,32 +37,23 @@ public:
 
     float GetStartAngle() const { return m_StartAngle; }
     float GetEndAngle() const { return m_EndAngle; }
-    int GetMin() const { return m_Min; }
-    int GetMax() const { return m_Max; }
 
     // Draws the knob as it paints itself.
-    void Draw(wxDC& dc);
+    void Draw(wxDC& dc) override;
 
 protected:
-    void OnPaint(wxPaintEvent& event);
     void OnMouse(wxMouseEvent& event);
-    void OnMouseCaptureLost(wxMouseCaptureLostEvent& event);
-    void OnMouseCaptureChanged(wxMouseCaptureChangedEvent& event);
-    void OnEraseBackground(wxEraseEvent& event);
-    void OnKillFocus(wxFocusEvent& event);
-    void OnSetFocus(wxFocusEvent& event);
+    float MousePosition(const wxMouseEvent& event) const override
+    {
+        return PointToAngle(event.GetX(), event.GetY());
+    }
+    float ValuePosition() const override { return GetAngle(); }
 
     // The maximum the mapping divides by: a maximum of 0 counts as 1.
     int Divisor() const { return m_Max == 0 ? 1 : m_Max; }
 
     float m_StartAngle;
     float m_EndAngle;
-    int m_Min;
-    int m_Max;
-    int m_Value;
-    float m_DragStartAngle;
-    float m_DragStartValueAngle;
-    bool m_bCaptured;
 
 private:
     wxDECLARE_EVENT_TABLE();

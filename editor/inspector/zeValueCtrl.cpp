@@ -471,6 +471,15 @@ void zeValueCtrl::Send()
         m_pChildFrame->Inspect(sent, false);
 }
 
+void zeValueCtrl::WriteModeChoice()
+{
+    if (Type() == ZE_PARAM_BLENDING && m_pBlendingCombo != nullptr)
+        WriteInt(0, IndexOf(m_pBlendingCombo->GetValue(), m_BlendingNames, kBlendingCount));
+    else if (Type() == ZE_PARAM_POLYGONMODE && m_pPolygonModeCombo != nullptr)
+        WriteInt(0,
+                 IndexOf(m_pPolygonModeCombo->GetValue(), m_PolygonModeNames, kPolygonModeCount));
+}
+
 void zeValueCtrl::OnSetFocus(wxFocusEvent& event)
 {
     // Focus alone changes nothing: no message, no write.
@@ -492,13 +501,8 @@ void zeValueCtrl::OnComboUpdated(wxCommandEvent&)
     switch (Type())
     {
         case ZE_PARAM_BLENDING:
-            if (m_pBlendingCombo != nullptr)
-                WriteInt(0, IndexOf(m_pBlendingCombo->GetValue(), m_BlendingNames, kBlendingCount));
-            break;
         case ZE_PARAM_POLYGONMODE:
-            if (m_pPolygonModeCombo != nullptr)
-                WriteInt(0, IndexOf(m_pPolygonModeCombo->GetValue(), m_PolygonModeNames,
-                                    kPolygonModeCount));
+            WriteModeChoice();
             break;
         case ZE_PARAM_FONT:
             if (m_pFontTypeCombo == nullptr)
@@ -542,13 +546,8 @@ void zeValueCtrl::OnTextUpdated(wxCommandEvent& event)
             WriteText(3, m_pValueText);
             break;
         case ZE_PARAM_BLENDING:
-            if (m_pBlendingCombo != nullptr)
-                WriteInt(0, IndexOf(m_pBlendingCombo->GetValue(), m_BlendingNames, kBlendingCount));
-            break;
         case ZE_PARAM_POLYGONMODE:
-            if (m_pPolygonModeCombo != nullptr)
-                WriteInt(0, IndexOf(m_pPolygonModeCombo->GetValue(), m_PolygonModeNames,
-                                    kPolygonModeCount));
+            WriteModeChoice();
             break;
         case ZE_PARAM_TEXTURE:
         case ZE_PARAM_VIDEO:

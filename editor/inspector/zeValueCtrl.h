@@ -74,6 +74,8 @@ private:
     void WriteText(int i, const wxString& text);
     void WriteInt(int i, int value);
     void WriteFloat(int i, float value);
+    // A blending or polygon mode value: the list's choice, as its index.
+    void WriteModeChoice();
     void Send();
 
     void OnSetFocus(wxFocusEvent& event);

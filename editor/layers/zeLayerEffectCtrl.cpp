@@ -19,6 +19,7 @@
 #include "wxZeLevelCtrl.h"
 #include "wxZeRotaryCtrl.h"
 #include "zeConductorText.h"
+#include "zePagePicture.h"
 
 const long zeLayerEffectCtrl::ID_COLOURPANEL = wxNewId();
 const long zeLayerEffectCtrl::ID_COLOURPANELFINAL = wxNewId();
@@ -49,13 +50,7 @@ wxBitmap Icon(const char* path)
     const auto known = read.find(key);
     if (known != read.end())
         return known->second;
-    wxLogNull quiet;
-    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
-        wxInitAllImageHandlers();
-    wxImage image;
-    wxBitmap bitmap;
-    if (file.FileExists() && image.LoadFile(key, wxBITMAP_TYPE_ANY))
-        bitmap = wxBitmap(image);
+    const wxBitmap bitmap = file.FileExists() ? zeLoadPagePicture(key) : wxBitmap();
     read[key] = bitmap;
     return bitmap;
 }

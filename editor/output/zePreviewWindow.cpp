@@ -6,6 +6,7 @@
 #include <wx/toplevel.h>
 
 #include "zeGLCanvas.h"
+#include "zePagePicture.h"
 
 const long zePreviewWindow::ID_BITMAPBUTTONPLAY = wxNewId();
 const long zePreviewWindow::ID_BITMAPBUTTONPAUSE = wxNewId();
@@ -24,16 +25,10 @@ namespace
 wxBitmapButton* MakeButton(wxWindow* panel, long id, const char* icon, int x, const char* label,
                            const char* name, bool makeDefault)
 {
-    wxBitmap bitmap;
-    {
-        // A missing icon leaves the button without picture.
-        wxLogNull quiet;
-        wxImage image;
-        if (image.LoadFile(icon, wxBITMAP_TYPE_ANY))
-            bitmap = wxBitmap(image);
-    }
-    wxBitmapButton* button = new wxBitmapButton(panel, id, bitmap, wxPoint(x, 300), wxSize(32, 32),
-                                                wxBU_AUTODRAW, wxDefaultValidator, name);
+    // A missing icon leaves the button without picture.
+    wxBitmapButton* button =
+        new wxBitmapButton(panel, id, zeLoadPagePicture(icon), wxPoint(x, 300), wxSize(32, 32),
+                           wxBU_AUTODRAW, wxDefaultValidator, name);
     if (makeDefault)
         button->SetDefault();
     button->SetToolTip(wxGetTranslation(label));

@@ -115,11 +115,6 @@ wxBEGIN_EVENT_TABLE(zeColorMotion, wxPanel) EVT_MOUSE_EVENTS(zeColorMotion::OnMo
         *colour = wxColour(read.Red(), read.Green(), read.Blue(), wxALPHA_OPAQUE);
         return true;
     }
-
-    zeText0 Narrow(const wxString& text)
-    {
-        return zeText0(text.ToAscii('_').data());
-    }
 } // namespace
 
 zeColorMotion::zeColorMotion(wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&)
@@ -326,22 +321,22 @@ void zeColorMotion::OnColorPreset(wxCommandEvent&)
 
 void zeColorMotion::OnTextRed(wxCommandEvent&)
 {
-    SetColorValue(Narrow(m_pTextRed->GetValue()), "", "", "");
+    SetColorValue(zeFromWx(m_pTextRed->GetValue()), "", "", "");
 }
 
 void zeColorMotion::OnTextGreen(wxCommandEvent&)
 {
-    SetColorValue("", Narrow(m_pTextGreen->GetValue()), "", "");
+    SetColorValue("", zeFromWx(m_pTextGreen->GetValue()), "", "");
 }
 
 void zeColorMotion::OnTextBlue(wxCommandEvent&)
 {
-    SetColorValue("", "", Narrow(m_pTextBlue->GetValue()), "");
+    SetColorValue("", "", zeFromWx(m_pTextBlue->GetValue()), "");
 }
 
 void zeColorMotion::OnTextAlpha(wxCommandEvent&)
 {
-    SetColorValue("", "", "", Narrow(m_pTextAlpha->GetValue()));
+    SetColorValue("", "", "", zeFromWx(m_pTextAlpha->GetValue()));
 }
 
 void zeColorMotion::OnTextHtmlColour(wxCommandEvent&)

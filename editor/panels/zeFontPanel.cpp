@@ -4,7 +4,7 @@
 #include <wx/intl.h>
 #include <wx/textctrl.h>
 
-#include "zePanelIcon.h"
+#include "zePagePicture.h"
 
 const long zeFontPanel::ID_TEXTCTRL1 = wxNewId();
 const long zeFontPanel::ID_BITMAPBUTTONIMPORT = wxNewId();
@@ -17,7 +17,7 @@ zeFontPanel::zeFontPanel(wxWindow* parent, wxWindowID id)
     m_pTextCtrl1->SetFont(wxFont(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL,
                                  false, wxEmptyString, wxFONTENCODING_DEFAULT));
     m_pBitmapButtonImport = new wxBitmapButton(this, ID_BITMAPBUTTONIMPORT,
-                                               zeLoadPanelIcon("../../data/icons/import.png"),
+                                               zeLoadPagePicture("../../data/icons/import.png"),
                                                wxPoint(160, 16), wxSize(13, 13), wxBU_AUTODRAW,
                                                wxDefaultValidator, "ID_BITMAPBUTTONIMPORT");
     m_pBitmapButtonImport->SetDefault();

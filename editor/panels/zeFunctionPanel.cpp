@@ -64,7 +64,7 @@ zeFunctionKind KindOf(const zeValueDescriptor& value)
 // whether the text held nothing else (blanks aside).
 double ReadNumber(const wxString& text, bool* whole)
 {
-    std::istringstream in(std::string(text.ToAscii('_').data()));
+    std::istringstream in(std::string(text.utf8_str().data()));
     in.imbue(std::locale::classic());
     double number = 0.0;
     if (!(in >> number))
@@ -200,7 +200,7 @@ void zeFunctionPanel::OnFunctionTextCtrlText(wxCommandEvent&)
     switch (KindOf(m_ValueDescriptor))
     {
         case zeFunctionKind::Expression:
-            sub.SetText(zeText0(m_pFunctionText->GetValue().ToAscii('_').data()));
+            sub.SetText(zeFromWx(m_pFunctionText->GetValue()));
             break;
         case zeFunctionKind::Number:
         {

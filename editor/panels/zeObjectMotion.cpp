@@ -8,7 +8,7 @@
 
 #include "zeConductorText.h"
 #include "zeMotionSlider.h"
-#include "zePanelIcon.h"
+#include "zePagePicture.h"
 
 const long zeObjectMotion::ID_PANELTRANSLATE = wxNewId();
 const long zeObjectMotion::ID_PANEL5 = wxNewId();
@@ -201,7 +201,7 @@ zeObjectMotion::zeObjectMotion(wxWindow* parent, wxWindowID, const wxPoint&, con
     }
     for (int i = 0; i < 3; i++)
         m_pIcons[i] = new wxStaticBitmap(m_pPanels[kIcons[i].panel], *kIcons[i].id,
-                                         zeLoadPanelIcon(kIcons[i].file), wxPoint(0, 0),
+                                         zeLoadPagePicture(kIcons[i].file), wxPoint(0, 0),
                                          wxDefaultSize, wxSIMPLE_BORDER, kIcons[i].name);
     for (int i = 0; i < SLOT_COUNT; i++)
     {
@@ -218,7 +218,7 @@ zeObjectMotion::zeObjectMotion(wxWindow* parent, wxWindowID, const wxPoint&, con
     for (int i = 0; i < 15; i++)
     {
         const ButtonPlace& b = kButtons[i];
-        m_pButtons[i] = new wxBitmapButton(m_pPanels[b.panel], *b.id, zeLoadPanelIcon(b.file),
+        m_pButtons[i] = new wxBitmapButton(m_pPanels[b.panel], *b.id, zeLoadPagePicture(b.file),
                                            wxPoint(b.x, b.y), wxSize(32, 32), wxBU_AUTODRAW,
                                            wxDefaultValidator, b.name);
         m_pButtons[i]->SetDefault();

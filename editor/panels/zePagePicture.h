@@ -1,6 +1,6 @@
-// The pictures of the inspector pages, read relative to the working folder.
-// A missing or unreadable file gives an empty bitmap and no message: the
-// page works without its picture.
+// The pictures of the editor's pages, buttons and icons, read relative to the
+// working folder. A missing or unreadable file gives an empty bitmap and no
+// message: the button or page then works without its picture.
 #ifndef ZE_EDITOR_ZEPAGEPICTURE_H
 #define ZE_EDITOR_ZEPAGEPICTURE_H
 
@@ -12,6 +12,8 @@
 inline wxBitmap zeLoadPagePicture(const wxString& path, const wxSize& size = wxDefaultSize)
 {
     wxLogNull quiet;
+    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
+        wxInitAllImageHandlers();
     wxImage image;
     if (!image.LoadFile(path, wxBITMAP_TYPE_ANY))
         return wxBitmap();

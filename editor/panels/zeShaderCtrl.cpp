@@ -12,6 +12,7 @@
 #include "scripting/zeMathFunction.h"
 #include "wxZeLevelCtrl.h"
 #include "zeConductorText.h"
+#include "zePagePicture.h"
 
 const long zeShaderCtrl::ID_TEXTCTRLSHADERCFG = wxNewId();
 const long zeShaderCtrl::ID_TEXTCTRLDESTINATION = wxNewId();
@@ -30,16 +31,9 @@ wxBEGIN_EVENT_TABLE(zeShaderCtrl, wxPanel) wxEND_EVENT_TABLE()
     wxBitmapButton* IconButton(wxWindow * parent, long id, const char* file, int x,
                                const char* name)
     {
-        wxBitmap bitmap;
-        {
-            wxLogNull quiet;
-            wxImage image;
-            if (image.LoadFile(file, wxBITMAP_TYPE_ANY))
-                bitmap = wxBitmap(image);
-        }
         wxBitmapButton* button =
-            new wxBitmapButton(parent, id, bitmap, wxPoint(x, 0), wxSize(13, 13), wxBU_AUTODRAW,
-                               wxDefaultValidator, name);
+            new wxBitmapButton(parent, id, zeLoadPagePicture(file), wxPoint(x, 0), wxSize(13, 13),
+                               wxBU_AUTODRAW, wxDefaultValidator, name);
         button->SetDefault();
         return button;
     }

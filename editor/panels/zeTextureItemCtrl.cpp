@@ -6,6 +6,7 @@
 #include <wx/stattext.h>
 
 #include "zeConductorText.h"
+#include "zePagePicture.h"
 
 const long zeTextureItemCtrl::ID_PANELITEM = wxNewId();
 const long zeTextureItemCtrl::ID_STATICBITMAPTHUMB = wxNewId();
@@ -23,11 +24,9 @@ wxBEGIN_EVENT_TABLE(zeTextureItemCtrl, wxPanel) EVT_MOUSE_EVENTS(zeTextureItemCt
     // when the file cannot be read).
     wxBitmap EmptyThumbnail()
     {
-        wxLogNull quiet;
-        wxImage image;
-        if (!image.LoadFile("../../data/icons/imageempty.png", wxBITMAP_TYPE_ANY))
-            return wxBitmap(64, 44);
-        return wxBitmap(image.Scale(64, 44, wxIMAGE_QUALITY_NORMAL));
+        const wxBitmap picture =
+            zeLoadPagePicture("../../data/icons/imageempty.png", wxSize(64, 44));
+        return picture.IsOk() ? picture : wxBitmap(64, 44);
     }
 
     wxStaticText* Label(wxWindow * parent, long id, const wxString& text, int y, const char* name)

@@ -30,27 +30,12 @@ namespace fs = std::filesystem;
 
 namespace
 {
-// A shown top-level window holding the control under test.
-class Host
+// A shown frame large enough for the explorer's pages.
+class Host : public ShownFrame
 {
 public:
-    Host() : frame(new wxFrame(nullptr, wxID_ANY, "browser test", wxPoint(0, 0), wxSize(800, 600)))
-    {
-        frame->Show();
-        Pump([this]() { return frame->IsShownOnScreen(); });
-    }
-    ~Host()
-    {
-        frame->Destroy();
-        Pump([]() { return wxTopLevelWindows.empty(); }, 10);
-    }
-    wxFrame* frame;
+    Host() : ShownFrame("browser test", wxSize(800, 600)) {}
 };
-
-std::string Text(const wxString& text)
-{
-    return text.utf8_str().data();
-}
 
 wxColour ColourAt(wxTextCtrl* ctrl, long position)
 {

@@ -136,19 +136,10 @@ private:
 class PageTest : public ::testing::Test
 {
 protected:
-    PageTest()
-    {
-        window = new wxFrame(nullptr, wxID_ANY, "pages", wxDefaultPosition, wxSize(500, 400));
-        window->Show();
-    }
-    ~PageTest() override
-    {
-        window->Destroy();
-        Pump([]() { return wxTopLevelWindows.empty(); }, 10);
-    }
-
-    wxFrame* window;
+    // The link outlives the frame: the pages may call it while they close.
     EchoUpstream up;
+    ShownFrame shown{"pages", wxSize(500, 400)};
+    wxFrame* window = shown.frame;
 };
 
 // ---- Function page ---------------------------------------------------------------------
@@ -272,9 +263,9 @@ TEST_F(FunctionPage, ExpressionsAreWrittenAsTypedAndOtherTypesOnlyLabelThePage)
     ASSERT_EQ(up.writes.size(), 1u);
     EXPECT_EQ(up.writes.back(), "0.5 + 0.5*cos(t)");
     EXPECT_EQ(up.written.back().m_ParameterDescriptor.m_ParamDefinition.GetType(), ZE_PARAM_ALPHA);
-    // A character above 127 becomes an underscore.
+    // A character above 127 reaches the value as typed (UTF-8).
     page->m_pFunctionText->SetValue(wxString::FromUTF8("t*\xC3\xA9"));
-    EXPECT_EQ(up.writes.back(), "t*_");
+    EXPECT_EQ(up.writes.back(), "t*\xC3\xA9");
 
     // A TEXT value changes the label only; edits still go to the alpha.
     page->Inspect(Value(ZE_PARAM_TEXT, "title", {{"hello", "TXT"}}));
@@ -405,6 +396,13 @@ TEST_F(ColourPage, TextsHtmlColoursAndTheColourDialogWrite)
     page->m_pTextGreen->SetValue("");
     EXPECT_EQ(up.writes.back(), "0.1|0.5*t|0.3|0.4");
     EXPECT_EQ(up.writes.size(), 2u);
+    // A character above 127 reaches the value as typed and comes back with it.
+    const wxString accented = wxString::FromUTF8("0.5*\xC3\xA9t\xC3\xA9");
+    page->m_pTextBlue->SetValue(accented);
+    EXPECT_EQ(up.writes.back(), "0.1|0.5*t|0.5*\xC3\xA9t\xC3\xA9|0.4");
+    page->m_pTextBlue->ChangeValue("");
+    page->Inspect(up.stored);
+    EXPECT_EQ(page->m_pTextBlue->GetValue(), accented);
 
     // Typed key by key, only the whole HTML colour writes.
     up.writes.clear();

@@ -30,10 +30,10 @@ namespace
 {
 // A shown frame holding the widgets under test; it records every change
 // event that reaches it.
-class Host
+class Host : public ShownFrame
 {
 public:
-    Host() : frame(new wxFrame(nullptr, wxID_ANY, "controls test", wxPoint(0, 0), wxSize(600, 400)))
+    Host() : ShownFrame("controls test")
     {
         frame->Bind(wxEVT_ZE_LEVEL_CHANGED,
                     [this](wxCommandEvent& e) {
@@ -43,13 +43,6 @@ public:
                     [this](wxCommandEvent& e) {
                         rotaries.push_back({e.GetId(), e.GetInt()});
                     });
-        frame->Show();
-        Pump([this]() { return frame->IsShownOnScreen(); });
-    }
-    ~Host()
-    {
-        frame->Destroy();
-        Pump([]() { return wxTopLevelWindows.empty(); }, 10);
     }
     struct Change
     {
@@ -57,7 +50,6 @@ public:
         int value;
         bool operator==(const Change& o) const { return id == o.id && value == o.value; }
     };
-    wxFrame* frame;
     std::vector<Change> levels;
     std::vector<Change> rotaries;
 };

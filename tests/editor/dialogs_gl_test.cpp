@@ -35,18 +35,6 @@ T* Find(wxWindow* dialog, const char* name)
     return control;
 }
 
-std::string Text(const wxString& text)
-{
-    return text.utf8_str().data();
-}
-
-void Click(wxButton* button)
-{
-    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
-    event.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(event);
-}
-
 // Runs the dialog modally; the steps run inside its loop. Answers the modal
 // result, or -1 when the steps did not end the dialog.
 int RunModal(wxDialog& dialog, const std::function<void()>& steps)

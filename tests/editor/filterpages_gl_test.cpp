@@ -128,10 +128,6 @@ std::shared_ptr<bool> WatchDestroy(wxWindow* window)
     return destroyed;
 }
 
-std::string Text(wxTextCtrl* field)
-{
-    return field->GetValue().utf8_str().data();
-}
 } // namespace
 
 class FilterControl : public ::testing::Test

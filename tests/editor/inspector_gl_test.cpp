@@ -32,23 +32,7 @@ namespace fs = std::filesystem;
 
 namespace
 {
-// A shown top-level window holding the control under test.
-class Host
-{
-public:
-    Host()
-        : frame(new wxFrame(nullptr, wxID_ANY, "inspector test", wxPoint(0, 0), wxSize(600, 400)))
-    {
-        frame->Show();
-        Pump([this]() { return frame->IsShownOnScreen(); });
-    }
-    ~Host()
-    {
-        frame->Destroy();
-        Pump([]() { return wxTopLevelWindows.empty(); }, 10);
-    }
-    wxFrame* frame;
-};
+using Host = ShownFrame;
 
 wxWindow* Box(wxWindow* parent, int width, int height)
 {
@@ -192,10 +176,6 @@ TEST(TreeMulti, ReadsItsButtonPicturesFromTheProgramFolder)
 
 namespace
 {
-std::string Text(const wxString& text)
-{
-    return text.utf8_str().data();
-}
 
 // A console answering at once, as the real one does: a value set comes back
 // as ValueUpdated, a current value chosen as ParameterUpdated, an inserted
@@ -227,12 +207,9 @@ public:
         calls.push_back("DeleteValue " + std::to_string(value.m_ValueIndex));
         return deleteAnswer;
     }
-    void ShowMessage(zeText0 text) override { messages.push_back(static_cast<char*>(text)); }
-    void ErrorMessage(zeText0 text) override { messages.push_back(static_cast<char*>(text)); }
 
     zeConductorChildFrame* page = nullptr;
     std::vector<zeValueDescriptor> sent;
-    std::vector<std::string> messages;
     std::map<int, int> valueCounts;
     int deleteAnswer = 1;
 };
@@ -298,13 +275,6 @@ void Choose(wxComboBox* combo, const wxString& text)
     event.SetString(text);
     event.SetInt(combo->GetSelection());
     combo->GetEventHandler()->ProcessEvent(event);
-}
-
-void Click(wxButton* button)
-{
-    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
-    event.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(event);
 }
 
 int Right(wxWindow* window)
@@ -388,7 +358,7 @@ TEST(ValueEditor, WidgetsAndWritesFollowTheParameterType)
     ctrl = page->GetValueCtrl(fonts, 1);
     const size_t sentBefore = rig.up.sent.size();
     Choose(ctrl->GetFontTypeCombo(), "Solid");
-    EXPECT_EQ(rig.up.messages, std::vector<std::string>{"zeValueCtrl::OnComboUpdated: value "
+    EXPECT_EQ(rig.up.messages, std::vector<std::string>{"Error: zeValueCtrl::OnComboUpdated: value "
                                                         "count incorrect updating combo FontType"});
     ASSERT_EQ(rig.up.sent.size(), sentBefore + 1); // sent unchanged
     EXPECT_EQ(Text(zeToWx(last()[1].Text())), "x");

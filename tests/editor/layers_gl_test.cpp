@@ -33,24 +33,6 @@ namespace fs = std::filesystem;
 namespace
 {
 
-// The icons are read from "../../data/icons": a working folder two levels
-// below a link to the source's data folder.
-class IconsFolder
-{
-public:
-    IconsFolder() : m_Before(fs::current_path())
-    {
-        fs::create_directories(m_Dir.path() / "run/bin");
-        fs::create_directory_symlink(fs::path(ZE_TEST_SOURCE_DIR) / "data", m_Dir.path() / "data");
-        fs::current_path(m_Dir.path() / "run/bin");
-    }
-    ~IconsFolder() { fs::current_path(m_Before); }
-
-private:
-    TempDir m_Dir;
-    fs::path m_Before;
-};
-
 // An upstream that answers SetZob as the console does: it keeps what it was
 // sent and, when told whom, announces it back as ZobUpdated at once.
 class EchoUpstream : public Upstream
@@ -85,19 +67,9 @@ public:
 class LayersFixture : public ::testing::Test
 {
 protected:
-    LayersFixture()
-    {
-        frame = new wxFrame(nullptr, wxID_ANY, "layers", wxPoint(0, 0), wxSize(900, 400));
-        frame->Show();
-    }
-    ~LayersFixture() override
-    {
-        frame->Destroy();
-        Pump([]() { return wxTopLevelWindows.empty(); }, 10);
-    }
-
-    IconsFolder icons;
-    wxFrame* frame;
+    InProgramFolder icons;
+    ShownFrame shown{"layers", wxSize(900, 400)};
+    wxFrame* frame = shown.frame;
 };
 
 // A command event as the control of that id sends it.

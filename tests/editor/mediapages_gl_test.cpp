@@ -39,7 +39,7 @@ namespace fs = std::filesystem;
 namespace
 {
 
-// The echo link above a page: it records the values and the messages too.
+// The echo link above a page: it records the values too.
 class Recorder : public Upstream
 {
 public:
@@ -48,13 +48,7 @@ public:
         values.push_back(static_cast<const char*>(value.m_Value.GetSubValue(0).Text()));
         return 1;
     }
-    void ShowMessage(zeText0 text) override { messages.push_back(static_cast<char*>(text)); }
-    void ErrorMessage(zeText0 text) override
-    {
-        messages.push_back(std::string("Error: ") + static_cast<char*>(text));
-    }
     std::vector<std::string> values;
-    std::vector<std::string> messages;
 };
 
 // A value of a parameter of that type, in a project folder, with one
@@ -72,13 +66,6 @@ zeValueDescriptor Value(zeParamType type, const std::string& folder,
     for (const std::string& t : texts)
         value.m_Value.AddSubValue(zeText0(t.c_str()), zeText0("TXT"));
     return value;
-}
-
-void Click(wxButton* button)
-{
-    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
-    event.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(event);
 }
 
 std::string Text(wxWindow* control)

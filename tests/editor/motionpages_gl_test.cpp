@@ -94,18 +94,6 @@ zeValueDescriptor ValueOf(const char* label)
     return zeValueDescriptor(parameter, 0, 0);
 }
 
-std::string Text(wxTextCtrl* text)
-{
-    return text->GetValue().utf8_str().data();
-}
-
-void Click(wxWindow* button)
-{
-    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
-    event.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(event);
-}
-
 void Scroll(zeMotionSlider* slider, int position, wxEventType type)
 {
     slider->SetValue(position);
@@ -113,20 +101,6 @@ void Scroll(zeMotionSlider* slider, int position, wxEventType type)
     event.SetEventObject(slider);
     slider->GetEventHandler()->ProcessEvent(event);
 }
-
-// The run tree's program folder, from which "../../data/icons" resolves.
-class InProgramFolder
-{
-public:
-    InProgramFolder() : m_Old(fs::current_path())
-    {
-        fs::current_path(fs::path(ZE_TEST_RUN_DIR) / "bin" / "zelvanconductor");
-    }
-    ~InProgramFolder() { fs::current_path(m_Old); }
-
-private:
-    fs::path m_Old;
-};
 
 std::string Place(wxWindow* w)
 {

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/evtloop.h>
+#include <wx/frame.h>
+#include <wx/textctrl.h>
 #include <wx/msgdlg.h>
 
 #include "console/ze_console_rig.h"
@@ -59,6 +62,64 @@ inline bool Pump(const std::function<bool()>& done, double seconds = 30.0)
     }
     return true;
 }
+
+// A text as UTF-8 bytes; a field's text likewise.
+inline std::string Text(const wxString& text)
+{
+    return text.utf8_str().data();
+}
+inline std::string Text(wxTextCtrl* field)
+{
+    return Text(field->GetValue());
+}
+
+// A click on a button, as the toolkit reports it.
+inline void Click(wxWindow* button)
+{
+    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+    event.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(event);
+}
+
+// A top-level frame shown on the screen to hold the windows under test;
+// destroyed at the end, once the toolkit has let every window go.
+class ShownFrame
+{
+public:
+    explicit ShownFrame(const char* title = "editor test", const wxSize& size = wxSize(600, 400))
+        : frame(new wxFrame(nullptr, wxID_ANY, title, wxPoint(0, 0), size))
+    {
+        frame->Show();
+        Pump([this]() { return frame->IsShownOnScreen(); });
+    }
+    ~ShownFrame()
+    {
+        frame->Destroy();
+        Pump([]() { return wxTopLevelWindows.empty(); }, 10);
+    }
+    ShownFrame(const ShownFrame&) = delete;
+    ShownFrame& operator=(const ShownFrame&) = delete;
+
+    wxFrame* frame;
+};
+
+#ifdef ZE_TEST_RUN_DIR
+// The working folder moved, while it lasts, to the run tree's program
+// folder, from which the editor's "../../data/icons" resolves.
+class InProgramFolder
+{
+public:
+    InProgramFolder() : m_Old(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(std::filesystem::path(ZE_TEST_RUN_DIR) / "bin" /
+                                      "zelvanconductor");
+    }
+    ~InProgramFolder() { std::filesystem::current_path(m_Old); }
+
+private:
+    std::filesystem::path m_Old;
+};
+#endif
 
 // The answers the next message boxes get, and what they asked.
 class Prompts

@@ -1,6 +1,7 @@
 // A link of the editor's action chain standing above the window under test:
 // it hands out an object list and an application descriptor and writes down
-// every request and log line that reaches it.
+// every request, log line and message that reaches it (error messages marked
+// "Error: ").
 #pragma once
 
 #include <string>
@@ -39,6 +40,11 @@ public:
     {
         errors.push_back(static_cast<const char*>(text));
     }
+    void ShowMessage(zeText0 text) override { messages.push_back(static_cast<char*>(text)); }
+    void ErrorMessage(zeText0 text) override
+    {
+        messages.push_back(std::string("Error: ") + static_cast<char*>(text));
+    }
 
     int Note(const std::string& what, const zeZobDescriptor& zob)
     {
@@ -52,6 +58,7 @@ public:
     std::vector<std::string> calls;
     std::vector<std::string> logs;
     std::vector<std::string> errors;
+    std::vector<std::string> messages;
 };
 
 inline zeProjectDescriptor ShowProject(const std::string& directory, int state = ZE_PROJECT_OPEN)
