@@ -1,5 +1,6 @@
 #include "zeValueCtrl.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <locale>
@@ -148,6 +149,10 @@ wxComboBox* zeValueCtrl::NewCombo(int& x, const wxString* names, int count)
     wxComboBox* combo =
         new wxComboBox(this, wxID_ANY, wxEmptyString, wxPoint(x, 0), wxSize(80, kRowHeight), count,
                        names, wxCB_READONLY, wxDefaultValidator, "comboBox");
+    // The list's own button takes a good part of the width on some
+    // toolkits: the list widens until its longest name shows.
+    const int width = std::max(80, combo->GetBestSize().GetWidth());
+    combo->SetSize(width, kRowHeight);
     x += combo->GetSize().GetWidth();
     return combo;
 }
@@ -202,7 +207,12 @@ void zeValueCtrl::Init(zeConductorChildFrame* page, zeValueDescriptor value)
         new wxRadioButton(this, NewControlId(), wxEmptyString, wxPoint(0, 0),
                           wxSize(kRadioWidth, kRowHeight), 0, wxDefaultValidator, "radioButton");
     m_pCurrentRadio->Bind(wxEVT_RADIOBUTTON, &zeValueCtrl::OnRadioSelected, this);
-    m_pOffRadio = new wxRadioButton(this, wxID_ANY, wxEmptyString, wxPoint(0, 0), wxSize(1, 1));
+    // A toolkit whose indicator needs more room than the row's 20 pixels
+    // gets it; the value widgets then start where the radio button ends.
+    const wxSize radio(std::max(kRadioWidth, m_pCurrentRadio->GetBestSize().GetWidth()),
+                       kRowHeight);
+    m_pCurrentRadio->SetSize(radio);
+    m_pOffRadio = new wxRadioButton(this, wxID_ANY, wxEmptyString, wxPoint(0, 0), radio);
     m_pOffRadio->Hide();
     m_pOffRadio->SetValue(true);
 
@@ -214,7 +224,7 @@ void zeValueCtrl::Init(zeConductorChildFrame* page, zeValueDescriptor value)
         m_OptionNames.push_back(zeToWx(options[i]));
     const int optionCount = static_cast<int>(m_OptionNames.size());
 
-    int x = kRadioWidth;
+    int x = m_pCurrentRadio->GetSize().GetWidth();
     const int type = Type();
     switch (type)
     {
@@ -333,7 +343,7 @@ void zeValueCtrl::Set(zeValueDescriptor value)
                 {
                     // A value that had no sub-value gets its field now.
                     m_bInitialized = false;
-                    int x = kRadioWidth;
+                    int x = m_pCurrentRadio->GetSize().GetWidth();
                     m_pValueText = NewText(x, 150, text(0));
                     PlaceButtons(x);
                     m_bInitialized = true;
@@ -361,7 +371,7 @@ void zeValueCtrl::Set(zeValueDescriptor value)
                     wxWindow* single = m_pValueText;
                     m_pValueText = nullptr;
                     Drop(this, single, later);
-                    int x = kRadioWidth;
+                    int x = m_pCurrentRadio->GetSize().GetWidth();
                     BuildFourTexts(x, 0);
                     m_pValueText->SetToolTip(wxGetTranslation("tooltip"));
                     m_pValueText->SetHelpText(wxGetTranslation("help text"));
