@@ -332,6 +332,11 @@ TEST(ValueEditor, WidgetsAndWritesFollowTheParameterType)
     zeConductorChildFrame* page = rig.page;
     auto last = [&rig]() -> zeValue& { return rig.up.sent.back().m_Value; };
 
+    // Every row shows its radio button, lists and buttons whole.
+    for (int parameter : {blending, floatNum, intNum, optionNum, fonts, colour, text, alpha, file})
+        EXPECT_EQ(CutOffControls(page->GetValueCtrl(parameter, 0)), std::vector<std::string>{})
+            << parameter;
+
     // BLENDING: the name of the stored mode; a choice stores its position.
     zeValueCtrl* ctrl = page->GetValueCtrl(blending, 0);
     ASSERT_NE(ctrl, nullptr);
