@@ -38,8 +38,8 @@ wxBEGIN_EVENT_TABLE(zeShaderCtrl, wxPanel) wxEND_EVENT_TABLE()
                 bitmap = wxBitmap(image);
         }
         wxBitmapButton* button =
-            new wxBitmapButton(parent, id, bitmap, wxPoint(x, 0), wxSize(13, 13), wxBU_AUTODRAW,
-                               wxDefaultValidator, name);
+            new wxBitmapButton(parent, id, bitmap, wxPoint(x, 0), wxSize(13, 13),
+                               wxBU_AUTODRAW | wxBORDER_NONE, wxDefaultValidator, name);
         button->SetDefault();
         return button;
     }
