@@ -181,6 +181,15 @@ void zeValueCtrl::PlaceButtons(int x)
         button->Move(x, 0);
         x += button->GetSize().GetWidth();
     }
+    WidenTo(x);
+}
+
+void zeValueCtrl::WidenTo(int right)
+{
+    // Widgets wider than the row was made for (a roomy toolkit) still show
+    // whole: the row grows, it never shrinks.
+    if (right > GetSize().GetWidth())
+        SetSize(right, GetSize().GetHeight());
 }
 
 void zeValueCtrl::Init(zeConductorChildFrame* page, zeValueDescriptor value)
@@ -286,6 +295,7 @@ void zeValueCtrl::Init(zeConductorChildFrame* page, zeValueDescriptor value)
     m_pInspectButton = NewButton(x, "...");
     m_pAddButton = NewButton(x, "+");
     m_pDeleteButton = NewButton(x, "x");
+    WidenTo(x);
     m_pInspectButton->Bind(wxEVT_BUTTON, &zeValueCtrl::OnInspectClick, this);
     m_pAddButton->Bind(wxEVT_BUTTON, &zeValueCtrl::OnAddClick, this);
     m_pDeleteButton->Bind(wxEVT_BUTTON, &zeValueCtrl::OnDeleteClick, this);
