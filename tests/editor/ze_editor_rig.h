@@ -20,6 +20,7 @@
 #include <wx/evtloop.h>
 #include <wx/msgdlg.h>
 #include <wx/radiobut.h>
+#include <wx/spinctrl.h>
 
 #include "console/ze_console_rig.h"
 #include "zeConductorConsole.h"
@@ -47,10 +48,10 @@ public:
     void TearDown() override { wxEntryCleanup(); }
 };
 
-// Runs the toolkit's events until done() or the deadline.
 // The controls under a window (the window too) too narrow for what they
 // show: a button, check box or radio button narrower than its label and
-// indicator need, a list narrower than its longest entry. Each as
+// indicator need, a list narrower than its longest entry, a number field
+// narrower than its arrows and a digit. Each as
 // "name WxH, needs B". Buttons that show a picture only are left out.
 inline std::vector<std::string> CutOffControls(wxWindow* top)
 {
@@ -63,7 +64,8 @@ inline std::vector<std::string> CutOffControls(wxWindow* top)
                               wxDynamicCast(window, wxCheckBox) != nullptr ||
                               wxDynamicCast(window, wxRadioButton) != nullptr ||
                               wxDynamicCast(window, wxComboBox) != nullptr ||
-                              wxDynamicCast(window, wxChoice) != nullptr;
+                              wxDynamicCast(window, wxChoice) != nullptr ||
+                              wxDynamicCast(window, wxSpinCtrl) != nullptr;
         const wxSize size = window->GetSize();
         const int needs = window->GetBestSize().GetWidth();
         if (labelled && size.GetWidth() < needs)
@@ -77,6 +79,7 @@ inline std::vector<std::string> CutOffControls(wxWindow* top)
     return cut;
 }
 
+// Runs the toolkit's events until done() or the deadline.
 inline bool Pump(const std::function<bool()>& done, double seconds = 30.0)
 {
     wxEventLoopBase* active = wxEventLoopBase::GetActive();
