@@ -1,5 +1,7 @@
 #include "zeConfigurationPages.h"
 
+#include <algorithm>
+
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
@@ -65,6 +67,9 @@ zeConfigurationOutput::zeConfigurationOutput(wxWindow* parent, wxWindowID, const
     m_pHeight = new wxSpinCtrl(this, kOutputIds[5], "0", wxPoint(80, 72), wxSize(72, -1), 0, 0, 100,
                                0, "ID_SPINCTRL2");
     m_pHeight->SetValue("0");
+    // Room for the number beside the toolkit's own arrow buttons.
+    for (wxSpinCtrl* spin : {m_pWidth, m_pHeight})
+        spin->SetSize(std::max(72, spin->GetBestSize().GetWidth()), -1);
     m_pResolution =
         new wxComboBox(this, kOutputIds[6], wxEmptyString, wxPoint(224, 40), wxDefaultSize, 0,
                        nullptr, 0, wxDefaultValidator, "ID_COMBOBOX1");
@@ -77,6 +82,13 @@ zeConfigurationOutput::zeConfigurationOutput(wxWindow* parent, wxWindowID, const
     m_pScreen->SetSelection(0);
     m_pAdvancedButton = new wxButton(this, kOutputIds[8], _("Advanced Ouput"), wxPoint(40, 216),
                                      wxSize(112, 23), 0, wxDefaultValidator, "ID_BUTTON1");
+    // Lists and the button grow to show their texts whole on a toolkit with
+    // roomier controls.
+    for (wxWindow* control :
+         {static_cast<wxWindow*>(m_pResolution), static_cast<wxWindow*>(m_pScreen),
+          static_cast<wxWindow*>(m_pAdvancedButton)})
+        control->SetSize(std::max(control->GetSize().GetWidth(), control->GetBestSize().GetWidth()),
+                         control->GetSize().GetHeight());
     Bind(wxEVT_BUTTON, &zeConfigurationOutput::OnAdvancedOutputClick, this, kOutputIds[8]);
 }
 

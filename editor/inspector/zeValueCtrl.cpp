@@ -1,5 +1,6 @@
 #include "zeValueCtrl.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <locale>
@@ -148,6 +149,10 @@ wxComboBox* zeValueCtrl::NewCombo(int& x, const wxString* names, int count)
     wxComboBox* combo =
         new wxComboBox(this, wxID_ANY, wxEmptyString, wxPoint(x, 0), wxSize(80, kRowHeight), count,
                        names, wxCB_READONLY, wxDefaultValidator, "comboBox");
+    // The list's own button takes a good part of the width on some
+    // toolkits: the list widens until its longest name shows.
+    const int width = std::max(80, combo->GetBestSize().GetWidth());
+    combo->SetSize(width, kRowHeight);
     x += combo->GetSize().GetWidth();
     return combo;
 }
@@ -176,6 +181,15 @@ void zeValueCtrl::PlaceButtons(int x)
         button->Move(x, 0);
         x += button->GetSize().GetWidth();
     }
+    WidenTo(x);
+}
+
+void zeValueCtrl::WidenTo(int right)
+{
+    // Widgets wider than the row was made for (a roomy toolkit) still show
+    // whole: the row grows, it never shrinks.
+    if (right > GetSize().GetWidth())
+        SetSize(right, GetSize().GetHeight());
 }
 
 void zeValueCtrl::Init(zeConductorChildFrame* page, zeValueDescriptor value)
@@ -202,7 +216,12 @@ void zeValueCtrl::Init(zeConductorChildFrame* page, zeValueDescriptor value)
         new wxRadioButton(this, NewControlId(), wxEmptyString, wxPoint(0, 0),
                           wxSize(kRadioWidth, kRowHeight), 0, wxDefaultValidator, "radioButton");
     m_pCurrentRadio->Bind(wxEVT_RADIOBUTTON, &zeValueCtrl::OnRadioSelected, this);
-    m_pOffRadio = new wxRadioButton(this, wxID_ANY, wxEmptyString, wxPoint(0, 0), wxSize(1, 1));
+    // A toolkit whose indicator needs more room than the row's 20 pixels
+    // gets it; the value widgets then start where the radio button ends.
+    const wxSize radio(std::max(kRadioWidth, m_pCurrentRadio->GetBestSize().GetWidth()),
+                       kRowHeight);
+    m_pCurrentRadio->SetSize(radio);
+    m_pOffRadio = new wxRadioButton(this, wxID_ANY, wxEmptyString, wxPoint(0, 0), radio);
     m_pOffRadio->Hide();
     m_pOffRadio->SetValue(true);
 
@@ -214,7 +233,7 @@ void zeValueCtrl::Init(zeConductorChildFrame* page, zeValueDescriptor value)
         m_OptionNames.push_back(zeToWx(options[i]));
     const int optionCount = static_cast<int>(m_OptionNames.size());
 
-    int x = kRadioWidth;
+    int x = m_pCurrentRadio->GetSize().GetWidth();
     const int type = Type();
     switch (type)
     {
@@ -276,6 +295,7 @@ void zeValueCtrl::Init(zeConductorChildFrame* page, zeValueDescriptor value)
     m_pInspectButton = NewButton(x, "...");
     m_pAddButton = NewButton(x, "+");
     m_pDeleteButton = NewButton(x, "x");
+    WidenTo(x);
     m_pInspectButton->Bind(wxEVT_BUTTON, &zeValueCtrl::OnInspectClick, this);
     m_pAddButton->Bind(wxEVT_BUTTON, &zeValueCtrl::OnAddClick, this);
     m_pDeleteButton->Bind(wxEVT_BUTTON, &zeValueCtrl::OnDeleteClick, this);
@@ -333,7 +353,7 @@ void zeValueCtrl::Set(zeValueDescriptor value)
                 {
                     // A value that had no sub-value gets its field now.
                     m_bInitialized = false;
-                    int x = kRadioWidth;
+                    int x = m_pCurrentRadio->GetSize().GetWidth();
                     m_pValueText = NewText(x, 150, text(0));
                     PlaceButtons(x);
                     m_bInitialized = true;
@@ -361,7 +381,7 @@ void zeValueCtrl::Set(zeValueDescriptor value)
                     wxWindow* single = m_pValueText;
                     m_pValueText = nullptr;
                     Drop(this, single, later);
-                    int x = kRadioWidth;
+                    int x = m_pCurrentRadio->GetSize().GetWidth();
                     BuildFourTexts(x, 0);
                     m_pValueText->SetToolTip(wxGetTranslation("tooltip"));
                     m_pValueText->SetHelpText(wxGetTranslation("help text"));

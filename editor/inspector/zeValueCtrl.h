@@ -67,6 +67,7 @@ private:
     wxButton* NewButton(int& x, const wxString& label);
     void BuildFourTexts(int& x, int first);
     void PlaceButtons(int x);
+    void WidenTo(int right);
     void ShowText(wxTextCtrl* text, const zeText0& value);
     void ShowSelection(wxComboBox* combo, int index, int count);
     // Writes into the stored value's sub-value i when the value has it.

@@ -317,10 +317,11 @@ void zeConductorFrame::CreateInspectorNotebook()
     m_pInspectorNotebook->AddPage(m_pFunctionPanel, _("Function"), false, wxNullBitmap);
     m_pInspectorNotebook->AddPage(m_p3dModelPanel, _("3d Model"), false, wxNullBitmap);
     m_pInspectorNotebook->AddPage(m_pShadersPanel, _("Shader"), false, wxNullBitmap);
-    m_pInspectorNotebook->AddPage(new wxPanel(m_pInspectorNotebook, wxID_ANY, wxDefaultPosition,
-                                              wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER,
-                                              "panel"),
-                                  _("Font"), false, wxNullBitmap);
+    wxPanel* fontPage = new wxPanel(m_pInspectorNotebook, wxID_ANY, wxDefaultPosition,
+                                    wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
+    // Empty, but dark like the pages around it.
+    fontPage->SetBackgroundColour(m_cBackground);
+    m_pInspectorNotebook->AddPage(fontPage, _("Font"), false, wxNullBitmap);
     m_pInspectorNotebook->AddPage(new wxTextCtrl(m_pInspectorNotebook, wxID_ANY, "",
                                                  wxDefaultPosition, wxDefaultSize, 0,
                                                  wxDefaultValidator, "text"),

@@ -163,6 +163,8 @@ zeColorMotion::zeColorMotion(wxWindow* parent, wxWindowID, const wxPoint&, const
     m_pPresets = new wxComboBox(m_pInner, ID_COMBOBOXCOLORPRESETS, wxEmptyString, wxPoint(160, 48),
                                 wxSize(112, 21), names, wxBORDER_NONE, wxDefaultValidator,
                                 "ID_COMBOBOXCOLORPRESETS");
+    // Room for the longest preset name beside the list's own button.
+    m_pPresets->SetSize(std::max(112, m_pPresets->GetBestSize().GetWidth()), 21);
 
     Label(m_pInner, ID_STATICTEXT3, "Hue", 16, 8, "ID_STATICTEXT3");
     Label(m_pInner, ID_STATICTEXT4, "Lum", 16, 56, "ID_STATICTEXT4");

@@ -16,10 +16,10 @@ zeFontPanel::zeFontPanel(wxWindow* parent, wxWindowID id)
                                   wxSize(144, 21), 0, wxDefaultValidator, "ID_TEXTCTRL1");
     m_pTextCtrl1->SetFont(wxFont(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL,
                                  false, wxEmptyString, wxFONTENCODING_DEFAULT));
-    m_pBitmapButtonImport = new wxBitmapButton(this, ID_BITMAPBUTTONIMPORT,
-                                               zeLoadPagePicture("../../data/icons/import.png"),
-                                               wxPoint(160, 16), wxSize(13, 13), wxBU_AUTODRAW,
-                                               wxDefaultValidator, "ID_BITMAPBUTTONIMPORT");
+    m_pBitmapButtonImport = new wxBitmapButton(
+        this, ID_BITMAPBUTTONIMPORT, zeLoadPagePicture("../../data/icons/import.png"),
+        wxPoint(160, 16), wxSize(13, 13), wxBU_AUTODRAW | wxBORDER_NONE, wxDefaultValidator,
+        "ID_BITMAPBUTTONIMPORT");
     m_pBitmapButtonImport->SetDefault();
     Bind(wxEVT_TEXT, &zeFontPanel::OnTextChanged, this, ID_TEXTCTRL1);
     Bind(wxEVT_BUTTON, &zeFontPanel::OnImport, this, ID_BITMAPBUTTONIMPORT);

@@ -103,8 +103,10 @@ zeText0 NumberText(double x)
 wxButton* FunctionButton(wxWindow* parent, long id, const char* label, int x, int y, int width,
                          const char* name)
 {
-    return new wxButton(parent, id, wxGetTranslation(label), wxPoint(x, y), wxSize(width, 23), 0,
-                        wxDefaultValidator, name);
+    // Exact fit: the toolkit's usual button padding would leave no room for
+    // the label in these small buttons.
+    return new wxButton(parent, id, wxGetTranslation(label), wxPoint(x, y), wxSize(width, 23),
+                        wxBU_EXACTFIT, wxDefaultValidator, name);
 }
 } // namespace
 

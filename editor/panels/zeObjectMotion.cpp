@@ -218,9 +218,9 @@ zeObjectMotion::zeObjectMotion(wxWindow* parent, wxWindowID, const wxPoint&, con
     for (int i = 0; i < 15; i++)
     {
         const ButtonPlace& b = kButtons[i];
-        m_pButtons[i] = new wxBitmapButton(m_pPanels[b.panel], *b.id, zeLoadPagePicture(b.file),
-                                           wxPoint(b.x, b.y), wxSize(32, 32), wxBU_AUTODRAW,
-                                           wxDefaultValidator, b.name);
+        m_pButtons[i] = new wxBitmapButton(
+            m_pPanels[b.panel], *b.id, zeLoadPagePicture(b.file), wxPoint(b.x, b.y), wxSize(32, 32),
+            wxBU_AUTODRAW | wxBORDER_NONE, wxDefaultValidator, b.name);
         m_pButtons[i]->SetDefault();
     }
     sizer->Add(m_pPanelTranslate, 1, wxALL | wxEXPAND, 5);

@@ -77,9 +77,9 @@ zePanelTexture::zePanelTexture(wxWindow* parent, wxWindowID, const wxPoint&, con
     m_pTextCtrlMedia =
         new wxTextCtrl(m_pImportPanel, ID_TEXTCTRLMEDIA, wxEmptyString, wxPoint(66, 0),
                        wxSize(176, 21), 0, wxDefaultValidator, "ID_TEXTCTRLMEDIA");
-    m_pButtonImport =
-        new wxButton(m_pImportPanel, ID_BUTTONIMPORT, _("Import"), wxPoint(2, 0), wxSize(56, 23),
-                     wxBORDER_SIMPLE | wxBORDER_NONE, wxDefaultValidator, "ID_BUTTONIMPORT");
+    m_pButtonImport = new wxButton(m_pImportPanel, ID_BUTTONIMPORT, _("Import"), wxPoint(2, 0),
+                                   wxSize(56, 23), wxBORDER_SIMPLE | wxBORDER_NONE | wxBU_EXACTFIT,
+                                   wxDefaultValidator, "ID_BUTTONIMPORT");
     m_pButtonImport->SetForegroundColour(*wxWHITE);
     m_pButtonImport->SetBackgroundColour(*wxBLACK);
     sizer->Add(m_pImportPanel, 1, wxALL | wxEXPAND, 5);

@@ -1,5 +1,7 @@
 #include "zeScriptPanel.h"
 
+#include <algorithm>
+
 #include <wx/button.h>
 #include <wx/ffile.h>
 #include <wx/file.h>
@@ -21,8 +23,9 @@ wxBEGIN_EVENT_TABLE(zeScriptPanel, wxPanel) wxEND_EVENT_TABLE()
     zeScriptPanel::zeScriptPanel(wxWindow* parent, wxWindowID id)
 {
     Create(parent, id, wxDefaultPosition, wxSize(596, 258), wxTAB_TRAVERSAL, "wxID_ANY");
-    m_pCompileButton = new wxButton(this, ID_COMPILEANDRUN, _("Compile & Run >"), wxPoint(104, 0),
-                                    wxDefaultSize, 0, wxDefaultValidator, "ID_COMPILEANDRUN");
+    m_pCompileButton =
+        new wxButton(this, ID_COMPILEANDRUN, wxControl::EscapeMnemonics(_("Compile & Run >")),
+                     wxPoint(104, 0), wxDefaultSize, 0, wxDefaultValidator, "ID_COMPILEANDRUN");
     m_pScriptTextCtrl = new wxTextCtrl(
         this, ID_SCRIPTEXTCTRL, _("--here comes the script for LUA"), wxPoint(0, 24),
         wxSize(560, 368), wxTE_PROCESS_ENTER | wxTE_PROCESS_TAB | wxTE_MULTILINE | wxHSCROLL,
@@ -30,9 +33,10 @@ wxBEGIN_EVENT_TABLE(zeScriptPanel, wxPanel) wxEND_EVENT_TABLE()
     m_pFileTextCtrl = new wxTextCtrl(this, ID_FILETEXTCTRL, _("file..."), wxPoint(200, 0),
                                      wxSize(216, 21), 0, wxDefaultValidator, "ID_FILETEXTCTRL");
     m_pBrowseButton = new wxButton(this, ID_BROWSESCRIPT, _("..."), wxPoint(416, 0), wxSize(24, 23),
-                                   0, wxDefaultValidator, "ID_BROWSESCRIPT");
+                                   wxBU_EXACTFIT, wxDefaultValidator, "ID_BROWSESCRIPT");
     m_pSaveButton = new wxButton(this, ID_SAVEBUTTON, _("Save"), wxPoint(0, 0), wxDefaultSize, 0,
                                  wxDefaultValidator, "ID_SAVEBUTTON");
+    PlaceControls();
 
     Connect(ID_COMPILEANDRUN, wxEVT_COMMAND_BUTTON_CLICKED,
             wxCommandEventHandler(zeScriptPanel::OnCompileAndRunClick));
@@ -45,6 +49,29 @@ wxBEGIN_EVENT_TABLE(zeScriptPanel, wxPanel) wxEND_EVENT_TABLE()
 }
 
 zeScriptPanel::~zeScriptPanel() {}
+
+void zeScriptPanel::PlaceControls()
+{
+    // The row of buttons and the file field keeps its places where the
+    // toolkit's controls fit them; larger controls (a theme with roomier
+    // buttons) push the next one to the right and the editor below the row.
+    int x = m_pSaveButton->GetRect().GetRight() + 1;
+    int bottom = m_pSaveButton->GetSize().GetHeight();
+    for (wxWindow* control :
+         {static_cast<wxWindow*>(m_pCompileButton), static_cast<wxWindow*>(m_pFileTextCtrl),
+          static_cast<wxWindow*>(m_pBrowseButton)})
+    {
+        const wxSize best = control->GetBestSize();
+        const wxSize size(std::max(control->GetSize().GetWidth(), best.GetWidth()),
+                          std::max(control->GetSize().GetHeight(), best.GetHeight()));
+        const int left = std::max(control->GetPosition().x, x);
+        control->SetSize(left, 0, size.GetWidth(), size.GetHeight());
+        x = left + size.GetWidth();
+        bottom = std::max(bottom, size.GetHeight());
+    }
+    const wxPoint editor = m_pScriptTextCtrl->GetPosition();
+    m_pScriptTextCtrl->Move(editor.x, std::max(editor.y, bottom));
+}
 
 bool zeScriptPanel::ScriptPath(const wxString& name, wxString& path, bool tell)
 {

@@ -45,6 +45,7 @@ private:
     void SendValue(const wxString& name);
     void Report(const zeText0& text);
 
+    void PlaceControls();
     void OnCompileAndRunClick(wxCommandEvent& event);
     void OnFileTextChanged(wxCommandEvent& event);
     void OnBrowseClick(wxCommandEvent& event);

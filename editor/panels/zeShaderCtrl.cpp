@@ -33,7 +33,7 @@ wxBEGIN_EVENT_TABLE(zeShaderCtrl, wxPanel) wxEND_EVENT_TABLE()
     {
         wxBitmapButton* button =
             new wxBitmapButton(parent, id, zeLoadPagePicture(file), wxPoint(x, 0), wxSize(13, 13),
-                               wxBU_AUTODRAW, wxDefaultValidator, name);
+                               wxBU_AUTODRAW | wxBORDER_NONE, wxDefaultValidator, name);
         button->SetDefault();
         return button;
     }

@@ -42,6 +42,10 @@ zeShadersPanel::zeShadersPanel(wxWindow* parent, wxWindowID id, const wxPoint&, 
     m_pTreeMultiCtrl = new wxTreeMultiCtrl(this, wxID_ANY, m_pListCtrlFilters->GetPosition(),
                                            m_pListCtrlFilters->GetSize(), wxSIMPLE_BORDER,
                                            wxDefaultValidator, "wxTreeMultiCtrl");
+    // Dark like the other inspector pages, the tree like the texture page's.
+    SetBackgroundColour(*wxBLACK);
+    m_pTreeMultiCtrl->SetForegroundColour(*wxWHITE);
+    m_pTreeMultiCtrl->SetBackgroundColour(*wxBLACK);
     m_pListCtrlFilters->Destroy();
     m_pListCtrlFilters = nullptr;
     // The tree takes the rest of the page, so that whole controls show.

@@ -1,5 +1,7 @@
 #include "zeSoundPanel.h"
 
+#include <algorithm>
+
 #include <wx/button.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -30,6 +32,11 @@ wxBEGIN_EVENT_TABLE(zeSoundPanel, wxPanel) wxEND_EVENT_TABLE()
                                    wxDefaultSize, 0, wxDefaultValidator, "ID_BUTTONIMPORT");
     m_pImportButton->SetForegroundColour(wxColour(255, 255, 255));
     m_pImportButton->SetBackgroundColour(wxColour(0, 0, 0));
+    // A toolkit's button may be larger than the room left for it: the field
+    // then moves to its right and the details below it.
+    const wxRect button = m_pImportButton->GetRect();
+    m_pSoundTextCtrl->Move(std::max(104, button.GetRight() + 1 + 8), 8);
+    m_pDetailsText->Move(8, std::max(40, button.GetBottom() + 1 + 8));
 
     Connect(ID_TEXTCTRLSOUND, wxEVT_COMMAND_TEXT_UPDATED,
             wxCommandEventHandler(zeSoundPanel::OnSoundTextChanged));

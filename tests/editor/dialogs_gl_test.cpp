@@ -271,6 +271,7 @@ TEST(ConfigurationDialog, OpensOnGeneralWithOutputSecondAndItsAdvancedWindows)
 
     auto* output = dynamic_cast<zeConfigurationOutput*>(book->GetPage(1));
     ASSERT_NE(output, nullptr);
+    EXPECT_EQ(CutOffControls(dialog), std::vector<std::string>{});
     EXPECT_EQ(Text(Find<wxComboBox>(output, "ID_COMBOBOX1")->GetValue()),
               "Choose standard resolution");
     EXPECT_EQ(Text(Find<wxComboBox>(output, "ID_COMBOBOX2")->GetValue()), "Display 1");

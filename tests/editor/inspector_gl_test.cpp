@@ -302,6 +302,19 @@ TEST(ValueEditor, WidgetsAndWritesFollowTheParameterType)
     zeConductorChildFrame* page = rig.page;
     auto last = [&rig]() -> zeValue& { return rig.up.sent.back().m_Value; };
 
+    // Every row shows its radio button, lists and buttons whole, inside it.
+    for (int parameter : {blending, floatNum, intNum, optionNum, fonts, colour, text, alpha, file})
+    {
+        zeValueCtrl* row = page->GetValueCtrl(parameter, 0);
+        EXPECT_EQ(CutOffControls(row), std::vector<std::string>{}) << parameter;
+        for (wxWindow* widget : row->GetChildren())
+        {
+            if (!widget->IsShown())
+                continue;
+            EXPECT_LE(Right(widget), row->GetSize().GetWidth()) << parameter;
+        }
+    }
+
     // BLENDING: the name of the stored mode; a choice stores its position.
     zeValueCtrl* ctrl = page->GetValueCtrl(blending, 0);
     ASSERT_NE(ctrl, nullptr);

@@ -226,6 +226,16 @@ TEST_F(MainWindow, HasItsMenusAndSixPanes)
               "Zelvan Conductor: On Edit Preferences - Functionality to be implemented");
 }
 
+// The pages are laid out at fixed places; on a toolkit with roomier controls
+// than those places were drawn for, every label must still show whole.
+TEST_F(MainWindow, EveryInspectorPageShowsItsLabelsWhole)
+{
+    wxAuiNotebook* inspector = frame->GetInspectorNotebook();
+    for (size_t i = 0; i < inspector->GetPageCount(); i++)
+        EXPECT_EQ(CutOffControls(inspector->GetPage(i)), std::vector<std::string>{})
+            << inspector->GetPageText(i);
+}
+
 TEST_F(MainWindow, ExamplesListTheSampleProjectsOfTheSamplesFolder)
 {
     const fs::path tree = dir.path() / "tree";

@@ -13,10 +13,17 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/evtloop.h>
 #include <wx/frame.h>
 #include <wx/textctrl.h>
 #include <wx/msgdlg.h>
+#include <wx/radiobut.h>
+#include <wx/spinctrl.h>
 
 #include "console/ze_console_rig.h"
 #include "zeConductorConsole.h"
@@ -43,6 +50,37 @@ public:
     }
     void TearDown() override { wxEntryCleanup(); }
 };
+
+// The controls under a window (the window too) too narrow for what they
+// show: a button, check box or radio button narrower than its label and
+// indicator need, a list narrower than its longest entry, a number field
+// narrower than its arrows and a digit. Each as
+// "name WxH, needs B". Buttons that show a picture only are left out.
+inline std::vector<std::string> CutOffControls(wxWindow* top)
+{
+    std::vector<std::string> cut;
+    std::function<void(wxWindow*)> walk = [&](wxWindow* window)
+    {
+        // A picture button's needs depend on its picture: left out.
+        const bool labelled = (wxDynamicCast(window, wxButton) != nullptr &&
+                               wxDynamicCast(window, wxBitmapButton) == nullptr) ||
+                              wxDynamicCast(window, wxCheckBox) != nullptr ||
+                              wxDynamicCast(window, wxRadioButton) != nullptr ||
+                              wxDynamicCast(window, wxComboBox) != nullptr ||
+                              wxDynamicCast(window, wxChoice) != nullptr ||
+                              wxDynamicCast(window, wxSpinCtrl) != nullptr;
+        const wxSize size = window->GetSize();
+        const int needs = window->GetBestSize().GetWidth();
+        if (labelled && size.GetWidth() < needs)
+            cut.push_back(std::string(window->GetName().utf8_str().data()) + " " +
+                          std::to_string(size.GetWidth()) + "x" + std::to_string(size.GetHeight()) +
+                          ", needs " + std::to_string(needs));
+        for (wxWindow* child : window->GetChildren())
+            walk(child);
+    };
+    walk(top);
+    return cut;
+}
 
 // Runs the toolkit's events until done() or the deadline.
 inline bool Pump(const std::function<bool()>& done, double seconds = 30.0)
