@@ -64,6 +64,9 @@ int zeLayersTreeCtrl::ProjectUpdated(const zeProjectDescriptor& project)
     SetSpacingY(0);
     Relayout();
 
+    // Every append and collapse below would place all items anew: the tree
+    // is laid out once, when it is thawed at the end.
+    Freeze();
     const zeZobDescriptors zobs = GetZobDescriptors();
     for (int i = 0; i < static_cast<int>(zobs.Count()); i++)
     {
@@ -79,6 +82,7 @@ int zeLayersTreeCtrl::ProjectUpdated(const zeProjectDescriptor& project)
             AddChildLayers(zob, zobs, 1);
         Collapse(node, true);
     }
+    Thaw();
     Show(true);
     return ZE_CONDUCTOR_STATUS_OK;
 }
