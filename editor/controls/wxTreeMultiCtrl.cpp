@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#ifdef __WXGTK__
+#include <dlfcn.h>
+#endif
+
 #include <wx/anybutton.h>
 #include <wx/dcclient.h>
 #include <wx/image.h>
@@ -315,6 +319,21 @@ void wxTreeMultiCtrl::DoThaw()
     wxScrolledWindow::DoThaw();
     if (m_bLayoutPending)
         Relayout();
+}
+
+void wxTreeMultiCtrl::DropNativeWindow()
+{
+    if (IsShown() || IsFrozen())
+        return;
+#ifdef __WXGTK__
+    // The toolkit's library is loaded with the program; it is looked up
+    // rather than linked so that the editor needs no toolkit headers.
+    using Unrealize = void (*)(void*);
+    static const Unrealize unrealize =
+        reinterpret_cast<Unrealize>(dlsym(RTLD_DEFAULT, "gtk_widget_unrealize"));
+    if (unrealize != nullptr && wxWindow::GetHandle() != nullptr)
+        unrealize(wxWindow::GetHandle());
+#endif
 }
 
 wxTreeMultiItem wxTreeMultiCtrl::GetRootItem() const

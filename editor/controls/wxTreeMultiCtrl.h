@@ -121,6 +121,13 @@ public:
     // the last Thaw, so that building many items costs one layout.
     void Relayout();
 
+    // While the tree is hidden: lets go of its native window. A window put
+    // into a tree that has one gets a native window of its own at once,
+    // shown or not; after this only the windows that are shown get one (when
+    // they are), and destroying the others is cheap. Showing the tree again
+    // makes its native window anew.
+    void DropNativeWindow();
+
     // Walking the tree: the root holds the top-level nodes. The cookie keeps
     // the position between GetFirstChild and GetNextChild.
     wxTreeMultiItem GetRootItem() const;

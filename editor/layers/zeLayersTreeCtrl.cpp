@@ -40,6 +40,7 @@ wxTreeMultiItem zeLayersTreeCtrl::GetHeading(int kind) const
 int zeLayersTreeCtrl::ProjectUpdated(const zeProjectDescriptor& project)
 {
     Show(false);
+    DropNativeWindow();
     DeleteAllItems();
     Refresh(true);
     if (project.m_State == ZE_PROJECT_CLOSED || project.m_State == ZE_PROJECT_CLOSING ||
