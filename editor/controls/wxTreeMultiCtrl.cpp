@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#ifdef __WXGTK__
+#include <dlfcn.h>
+#endif
+
 #include <wx/anybutton.h>
 #include <wx/dcclient.h>
 #include <wx/image.h>
@@ -20,6 +24,8 @@ struct wxTreeMultiNode
     wxWindow* window = nullptr;
     wxTreeMultiWindowInfo info;
     bool checked = false;
+    // Width of the caption in the tree's font; -1 until measured.
+    int captionWidth = -1;
     // Caption row of a shown node, in virtual coordinates (empty otherwise).
     wxRect rect;
 };
@@ -253,8 +259,9 @@ void wxTreeMultiCtrl::LayoutNode(wxTreeMultiNode* node, int depth, bool shown, i
             if (shown)
             {
                 const int x = kMargin + depth * kIndent;
-                const int textWidth = GetTextExtent(item->caption).GetWidth();
-                item->rect = wxRect(x, y, kButtonSize + 4 + textWidth, m_CaptionHeight);
+                if (item->captionWidth < 0)
+                    item->captionWidth = GetTextExtent(item->caption).GetWidth();
+                item->rect = wxRect(x, y, kButtonSize + 4 + item->captionWidth, m_CaptionHeight);
                 width = std::max(width, item->rect.GetRight() + kMargin);
                 y += m_CaptionHeight + m_SpacingY;
             }
@@ -294,11 +301,39 @@ void wxTreeMultiCtrl::Relayout()
 {
     if (!m_pRoot)
         return;
+    if (IsFrozen())
+    {
+        m_bLayoutPending = true;
+        return;
+    }
+    m_bLayoutPending = false;
     int y = kMargin;
     int width = 0;
     LayoutNode(m_pRoot.get(), 0, true, y, width);
     SetVirtualSize(width, y);
     Refresh();
+}
+
+void wxTreeMultiCtrl::DoThaw()
+{
+    wxScrolledWindow::DoThaw();
+    if (m_bLayoutPending)
+        Relayout();
+}
+
+void wxTreeMultiCtrl::DropNativeWindow()
+{
+    if (IsShown() || IsFrozen())
+        return;
+#ifdef __WXGTK__
+    // The toolkit's library is loaded with the program; it is looked up
+    // rather than linked so that the editor needs no toolkit headers.
+    using Unrealize = void (*)(void*);
+    static const Unrealize unrealize =
+        reinterpret_cast<Unrealize>(dlsym(RTLD_DEFAULT, "gtk_widget_unrealize"));
+    if (unrealize != nullptr && wxWindow::GetHandle() != nullptr)
+        unrealize(wxWindow::GetHandle());
+#endif
 }
 
 wxTreeMultiItem wxTreeMultiCtrl::GetRootItem() const
@@ -405,6 +440,26 @@ bool wxTreeMultiCtrl::SetForegroundColour(const wxColour& colour)
     if (!wxScrolledWindow::SetForegroundColour(colour))
         return false;
     Refresh();
+    return true;
+}
+
+bool wxTreeMultiCtrl::SetFont(const wxFont& font)
+{
+    if (!wxScrolledWindow::SetFont(font))
+        return false;
+    if (!m_pRoot)
+        return true;
+    // Captions are measured again in the new font.
+    std::vector<wxTreeMultiNode*> pending{m_pRoot.get()};
+    while (!pending.empty())
+    {
+        wxTreeMultiNode* item = pending.back();
+        pending.pop_back();
+        item->captionWidth = -1;
+        for (auto& child : item->children)
+            pending.push_back(child.get());
+    }
+    Relayout();
     return true;
 }
 

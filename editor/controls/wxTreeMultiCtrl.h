@@ -116,8 +116,17 @@ public:
     // Pixels between two items (10 by default); Relayout applies it.
     void SetSpacingY(int spacing) { m_SpacingY = spacing; }
     int GetSpacingY() const { return m_SpacingY; }
-    // Places every item anew and repaints.
+    // Places every item anew and repaints. While the tree is frozen (Freeze,
+    // also through a frozen parent) nothing is placed: one layout follows
+    // the last Thaw, so that building many items costs one layout.
     void Relayout();
+
+    // While the tree is hidden: lets go of its native window. A window put
+    // into a tree that has one gets a native window of its own at once,
+    // shown or not; after this only the windows that are shown get one (when
+    // they are), and destroying the others is cheap. Showing the tree again
+    // makes its native window anew.
+    void DropNativeWindow();
 
     // Walking the tree: the root holds the top-level nodes. The cookie keeps
     // the position between GetFirstChild and GetNextChild.
@@ -146,9 +155,11 @@ public:
 
     bool SetBackgroundColour(const wxColour& colour) override;
     bool SetForegroundColour(const wxColour& colour) override;
+    bool SetFont(const wxFont& font) override;
 
 protected:
     void RemoveChild(wxWindowBase* child) override;
+    void DoThaw() override;
 
 private:
     wxTreeMultiNode* Node(const wxTreeMultiItem& item) const;
@@ -168,6 +179,8 @@ private:
     int m_SpacingY = 10;
     int m_CaptionHeight = 18;
     bool m_bDying = false;
+    // A layout asked for while the tree was frozen.
+    bool m_bLayoutPending = false;
 };
 
 #endif

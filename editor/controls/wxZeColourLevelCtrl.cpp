@@ -226,6 +226,7 @@ void wxZeColourLevelCtrl::CreatePattern()
 
 void wxZeColourLevelCtrl::UpdatePattern()
 {
+    m_bPatternStale = false;
     if (!m_Pattern.IsOk())
     {
         if (!m_bPatternReported)
@@ -287,9 +288,20 @@ void wxZeColourLevelCtrl::SyncFromColour()
             m_Value = static_cast<int>(m_Max * m_HSV.saturation);
         else
             m_Value = static_cast<int>(m_Max * m_HSV.value);
-        UpdatePattern();
+        // A missing pattern is reported at once.
+        if (m_Pattern.IsOk())
+            m_bPatternStale = true;
+        else
+            UpdatePattern();
     }
     Refresh();
+}
+
+const wxBitmap& wxZeColourLevelCtrl::GetPattern() const
+{
+    if (m_bPatternStale)
+        const_cast<wxZeColourLevelCtrl*>(this)->UpdatePattern();
+    return m_Pattern;
 }
 
 void wxZeColourLevelCtrl::Draw(wxDC& dc)
@@ -306,7 +318,7 @@ void wxZeColourLevelCtrl::Draw(wxDC& dc)
         dc.GradientFillLinear(wxRect(0, 0, W, H), Opaque(m_StartColour), Opaque(m_EndColour),
                               wxRIGHT);
     if (m_Pattern.IsOk() && (m_Component == ALPHA || m_ColourMode == 1))
-        dc.DrawBitmap(m_Pattern, 0, 0, true);
+        dc.DrawBitmap(GetPattern(), 0, 0, true);
 
     const wxPoint lower[] = {wxPoint(P, H - 4), wxPoint(P - 4, H), wxPoint(P + 4, H)};
     dc.SetBrush(*wxBLACK_BRUSH);

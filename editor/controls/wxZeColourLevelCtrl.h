@@ -71,7 +71,8 @@ public:
 
     const wxColour& GetStartColour() const { return m_StartColour; }
     const wxColour& GetEndColour() const { return m_EndColour; }
-    const wxBitmap& GetPattern() const { return m_Pattern; }
+    // The pattern, brought up to the colour first.
+    const wxBitmap& GetPattern() const;
 
 protected:
     // Takes the colour with the HSV fields changed.
@@ -94,6 +95,10 @@ protected:
     wxZeColourPanel* m_pColourPanel;
     // A missing pattern is reported once, not on every colour change.
     bool m_bPatternReported;
+    // The colour changed since the pattern was drawn: it is drawn again when
+    // it is next painted or asked for, not on every change (a row of levels
+    // takes many colours while it is built).
+    bool m_bPatternStale = false;
 };
 
 #endif

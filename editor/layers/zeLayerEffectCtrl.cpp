@@ -40,17 +40,20 @@ namespace
 {
 
 // A picture of the icons folder; empty when it cannot be read (no dialog).
-// Every layer shows the same few pictures: each file is read once.
-wxBitmap Icon(const char* path)
+// A picture larger than fit x fit (when fit > 0) is scaled down to it.
+// Every layer shows the same few pictures: each is read and scaled once.
+wxBitmap Icon(const char* path, int fit = 0)
 {
     static std::map<wxString, wxBitmap> read;
     wxFileName file(path);
     file.MakeAbsolute();
-    const wxString key = file.GetFullPath();
+    const wxString key = file.GetFullPath() + wxString::Format("|%d", fit);
     const auto known = read.find(key);
     if (known != read.end())
         return known->second;
-    const wxBitmap bitmap = file.FileExists() ? zeLoadPagePicture(key) : wxBitmap();
+    wxBitmap bitmap = file.FileExists() ? zeLoadPagePicture(file.GetFullPath()) : wxBitmap();
+    if (fit > 0 && bitmap.IsOk() && (bitmap.GetWidth() > fit || bitmap.GetHeight() > fit))
+        bitmap = zeLoadPagePicture(file.GetFullPath(), wxSize(fit, fit));
     read[key] = bitmap;
     return bitmap;
 }
@@ -95,12 +98,8 @@ wxZeColourLevelCtrl* ColourLevel(wxWindow* parent, long id, const wxString& name
 wxBitmapButton* PlayButton(wxWindow* parent, long id, const wxString& name, int x, const char* icon,
                            const wxString& tip)
 {
-    wxBitmap bitmap = Icon(icon);
-    const int side = 20;
-    if (bitmap.IsOk() && (bitmap.GetWidth() > side || bitmap.GetHeight() > side))
-        bitmap = wxBitmap(bitmap.ConvertToImage().Rescale(side, side, wxIMAGE_QUALITY_HIGH));
-    wxBitmapButton* button = new wxBitmapButton(parent, id, bitmap, wxPoint(x, 0), wxSize(24, 24),
-                                                0, wxDefaultValidator, name);
+    wxBitmapButton* button = new wxBitmapButton(parent, id, Icon(icon, 20), wxPoint(x, 0),
+                                                wxSize(24, 24), 0, wxDefaultValidator, name);
     button->SetBackgroundColour(*wxBLACK);
     button->SetToolTip(tip);
     return button;

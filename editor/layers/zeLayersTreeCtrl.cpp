@@ -40,6 +40,7 @@ wxTreeMultiItem zeLayersTreeCtrl::GetHeading(int kind) const
 int zeLayersTreeCtrl::ProjectUpdated(const zeProjectDescriptor& project)
 {
     Show(false);
+    DropNativeWindow();
     DeleteAllItems();
     Refresh(true);
     if (project.m_State == ZE_PROJECT_CLOSED || project.m_State == ZE_PROJECT_CLOSING ||
@@ -64,6 +65,9 @@ int zeLayersTreeCtrl::ProjectUpdated(const zeProjectDescriptor& project)
     SetSpacingY(0);
     Relayout();
 
+    // Every append and collapse below would place all items anew: the tree
+    // is laid out once, when it is thawed at the end.
+    Freeze();
     const zeZobDescriptors zobs = GetZobDescriptors();
     for (int i = 0; i < static_cast<int>(zobs.Count()); i++)
     {
@@ -79,6 +83,7 @@ int zeLayersTreeCtrl::ProjectUpdated(const zeProjectDescriptor& project)
             AddChildLayers(zob, zobs, 1);
         Collapse(node, true);
     }
+    Thaw();
     Show(true);
     return ZE_CONDUCTOR_STATUS_OK;
 }

@@ -156,6 +156,44 @@ TEST(TreeMulti, DeletingAnItemDestroysItsWindows)
     EXPECT_EQ(tree->GetChildrenCount(tree->GetRootItem()), 0);
 }
 
+TEST(TreeMulti, FrozenTreeIsPlacedAtThawAndCaptionsFollowTheFont)
+{
+    Host host;
+    auto* tree = new wxTreeMultiCtrl(host.frame);
+    host.frame->SendSizeEvent();
+    tree->SetSpacingY(0);
+    const wxTreeMultiItem a = tree->AddRoot("a caption");
+    const wxRect ra = tree->GetCaptionRect(a);
+    ASSERT_GT(ra.GetWidth(), 0);
+
+    // Items added while frozen are placed, all at once, when it thaws.
+    tree->Freeze();
+    const wxTreeMultiItem b = tree->AppendNode(a, "b");
+    wxWindow* wb = Box(tree, 70, 20);
+    tree->AppendWindow(b, wb, "", wxTreeMultiWindowInfo(0, 30, 0));
+    EXPECT_TRUE(tree->GetCaptionRect(b).IsEmpty());
+    tree->Thaw();
+    const wxRect rb = tree->GetCaptionRect(b);
+    EXPECT_EQ(rb.y, ra.GetBottom() + 1);
+    EXPECT_EQ(wb->GetPosition(), wxPoint(30, rb.GetBottom() + 1));
+
+    // A larger font: the captions are measured again.
+    wxFont larger = tree->GetFont();
+    larger.SetPointSize(larger.GetPointSize() * 3);
+    tree->SetFont(larger);
+    EXPECT_GT(tree->GetCaptionRect(a).GetWidth(), ra.GetWidth() + 20);
+
+    // A hidden tree that let go of its native window shows the windows
+    // appended afterwards once it is shown again.
+    tree->Hide();
+    tree->DropNativeWindow();
+    tree->DeleteAllItems();
+    wxWindow* wc = Box(tree, 40, 20);
+    tree->AppendWindow(tree->AddRoot("c"), wc);
+    tree->Show();
+    EXPECT_TRUE(Pump([&]() { return wc->IsShownOnScreen(); }));
+}
+
 TEST(TreeMulti, ReadsItsButtonPicturesFromTheProgramFolder)
 {
     Host host;
