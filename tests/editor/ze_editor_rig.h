@@ -61,14 +61,15 @@ inline std::vector<std::string> CutOffControls(wxWindow* top)
     std::vector<std::string> cut;
     std::function<void(wxWindow*)> walk = [&](wxWindow* window)
     {
-        // A picture button's needs depend on its picture: left out.
-        const bool labelled = (wxDynamicCast(window, wxButton) != nullptr &&
-                               wxDynamicCast(window, wxBitmapButton) == nullptr) ||
-                              wxDynamicCast(window, wxCheckBox) != nullptr ||
-                              wxDynamicCast(window, wxRadioButton) != nullptr ||
-                              wxDynamicCast(window, wxComboBox) != nullptr ||
-                              wxDynamicCast(window, wxChoice) != nullptr ||
-                              wxDynamicCast(window, wxSpinCtrl) != nullptr;
+        // A picture button's needs depend on its picture: left out. The
+        // language's casts: the toolkit's own cast converts before it checks.
+        const bool labelled = (dynamic_cast<wxButton*>(window) != nullptr &&
+                               dynamic_cast<wxBitmapButton*>(window) == nullptr) ||
+                              dynamic_cast<wxCheckBox*>(window) != nullptr ||
+                              dynamic_cast<wxRadioButton*>(window) != nullptr ||
+                              dynamic_cast<wxComboBox*>(window) != nullptr ||
+                              dynamic_cast<wxChoice*>(window) != nullptr ||
+                              dynamic_cast<wxSpinCtrl*>(window) != nullptr;
         const wxSize size = window->GetSize();
         const int needs = window->GetBestSize().GetWidth();
         if (labelled && size.GetWidth() < needs)
