@@ -289,7 +289,7 @@ void wxTreeMultiCtrl::LayoutNode(wxTreeMultiNode* node, int depth, bool shown, i
             size.SetWidth(std::max(1, GetClientSize().GetWidth() - x));
         const wxPoint at = CalcScrolledPosition(wxPoint(x, y));
         if (window->GetPosition() != at || window->GetSize() != size)
-            window->SetSize(at.x, at.y, size.GetWidth(), size.GetHeight());
+            window->SetSize(at.x, at.y, size.GetWidth(), size.GetHeight(), wxSIZE_ALLOW_MINUS_ONE);
         if (!window->IsShown())
             window->Show();
         width = std::max(width, x + size.GetWidth());
@@ -311,6 +311,24 @@ void wxTreeMultiCtrl::Relayout()
     int width = 0;
     LayoutNode(m_pRoot.get(), 0, true, y, width);
     SetVirtualSize(width, y);
+    Refresh();
+}
+
+void wxTreeMultiCtrl::ScrollWindow(int dx, int dy, const wxRect* /*rect*/)
+{
+    // The toolkit's own scrolling moves every child, hidden ones included,
+    // and faults each hidden one it moves: a tree of collapsed parameters
+    // logged dozens of warnings per wheel step. Only the shown windows are
+    // moved here; a hidden one is placed when it is shown (LayoutNode).
+    if (dx == 0 && dy == 0)
+        return;
+    for (wxWindow* child : GetChildren())
+    {
+        if (!child->IsShown())
+            continue;
+        const wxRect r = child->GetRect();
+        child->SetSize(r.x + dx, r.y + dy, r.width, r.height, wxSIZE_ALLOW_MINUS_ONE);
+    }
     Refresh();
 }
 

@@ -157,6 +157,10 @@ public:
     bool SetForegroundColour(const wxColour& colour) override;
     bool SetFont(const wxFont& font) override;
 
+    // Moves the shown windows by the distance scrolled and paints the rows
+    // anew; hidden windows stay where they are until they are shown.
+    void ScrollWindow(int dx, int dy, const wxRect* rect = nullptr) override;
+
 protected:
     void RemoveChild(wxWindowBase* child) override;
     void DoThaw() override;

@@ -4,10 +4,13 @@
 // for each parameter type and the page's routing, against a synchronous echo
 // console; and an edit that reaches the object's file through the real
 // console.
+#include <dlfcn.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <wx/button.h>
 #include <wx/combobox.h>
@@ -210,6 +213,123 @@ TEST(TreeMulti, ReadsItsButtonPicturesFromTheProgramFolder)
     EXPECT_FALSE(bare->GetExpandedBitmap().IsOk());
     bare->AddRoot("no picture");
     bare->Update();
+}
+
+namespace
+{
+// Counts the toolkit's critical messages while alive.
+class ToolkitCriticals
+{
+public:
+    ToolkitCriticals()
+    {
+        // GLib comes with the toolkit; looked up, as the tests need no
+        // toolkit headers.
+        m_Set = reinterpret_cast<decltype(m_Set)>(dlsym(RTLD_DEFAULT, "g_log_set_default_handler"));
+        available = m_Set != nullptr;
+        if (available)
+            m_Previous = m_Set(&ToolkitCriticals::Count, this);
+    }
+    ~ToolkitCriticals()
+    {
+        if (m_Set != nullptr)
+            m_Set(m_Previous, nullptr);
+    }
+    ToolkitCriticals(const ToolkitCriticals&) = delete;
+    ToolkitCriticals& operator=(const ToolkitCriticals&) = delete;
+
+    bool available = false;
+    int count = 0;
+    std::string first;
+
+private:
+    // GLib's handler: domain, level flags, message, user data.
+    using Handler = void (*)(const char*, int, const char*, void*);
+    static void Count(const char* domain, int level, const char* message, void* self)
+    {
+        auto* me = static_cast<ToolkitCriticals*>(self);
+        const int critical = 1 << 3; // G_LOG_LEVEL_CRITICAL
+        const int warning = 1 << 4;  // G_LOG_LEVEL_WARNING
+        if ((level & (critical | warning)) != 0)
+        {
+            if (me->count++ == 0)
+                me->first = std::string(domain != nullptr ? domain : "") + ": " + message;
+        }
+    }
+    Handler (*m_Set)(Handler, void*) = nullptr;
+    Handler m_Previous = nullptr;
+};
+} // namespace
+
+TEST(TreeMulti, ScrollingMovesOnlyTheShownWindows)
+{
+    Host host("tree scroll", wxSize(300, 200));
+    auto* tree = new wxTreeMultiCtrl(host.frame);
+    host.frame->SendSizeEvent();
+    tree->SetSpacingY(2);
+    // Rows of parameters, most of them collapsed (their windows hidden): far
+    // taller than the window.
+    std::vector<wxWindow*> shown;
+    std::vector<wxWindow*> hidden;
+    for (int i = 0; i < 30; ++i)
+    {
+        const wxTreeMultiItem node = tree->AddRoot(wxString::Format("p%d", i));
+        wxWindow* w = Box(tree, 120, 20);
+        tree->AppendWindow(node, w, "", wxTreeMultiWindowInfo(0, 20, 0));
+        if (i % 3 == 0)
+            shown.push_back(w);
+        else
+        {
+            tree->Collapse(node, false);
+            hidden.push_back(w);
+        }
+    }
+    ASSERT_TRUE(Pump([&]() { return shown.front()->IsShownOnScreen(); }));
+    ASSERT_GT(tree->GetVirtualSize().GetHeight(), 2 * tree->GetClientSize().GetHeight());
+    auto viewTop = [&]() { return tree->CalcUnscrolledPosition(wxPoint(0, 0)).y; };
+
+    std::vector<wxPoint> rows;
+    for (wxWindow* w : shown)
+        rows.push_back(tree->CalcUnscrolledPosition(w->GetPosition()));
+    std::vector<wxPoint> parked;
+    for (wxWindow* w : hidden)
+        parked.push_back(w->GetPosition());
+
+    ToolkitCriticals criticals;
+    ASSERT_TRUE(criticals.available);
+    // A wheel step moves the scroll bar; the tree hears of it as below (the
+    // pointer is shared by the tests running at once, so no real wheel).
+    for (const wxEventType type : {wxEVT_SCROLLWIN_LINEDOWN, wxEVT_SCROLLWIN_LINEDOWN,
+                                   wxEVT_SCROLLWIN_PAGEDOWN, wxEVT_SCROLLWIN_LINEUP})
+    {
+        wxScrollWinEvent step(type, 0, wxVERTICAL);
+        step.SetEventObject(tree);
+        tree->GetEventHandler()->ProcessEvent(step);
+    }
+    wxScrollWinEvent thumb(wxEVT_SCROLLWIN_THUMBTRACK, 12, wxVERTICAL);
+    thumb.SetEventObject(tree);
+    tree->GetEventHandler()->ProcessEvent(thumb);
+    EXPECT_EQ(viewTop(), 12 * 10);
+    // The program's own scrolling, down and back up.
+    tree->Scroll(0, 40);
+    tree->Scroll(0, 7);
+    Pump([&]() { return false; }, 0.3);
+    ASSERT_GT(viewTop(), 0);
+    EXPECT_EQ(criticals.count, 0) << criticals.first;
+
+    // The shown windows keep their rows; the hidden ones were not moved.
+    for (size_t i = 0; i < shown.size(); ++i)
+        EXPECT_EQ(tree->CalcUnscrolledPosition(shown[i]->GetPosition()), rows[i]) << i;
+    for (size_t i = 0; i < hidden.size(); ++i)
+        EXPECT_EQ(hidden[i]->GetPosition(), parked[i]) << i;
+
+    // A window shown while scrolled takes its row.
+    const wxTreeMultiItem item = tree->FindWindowItem(hidden[4]);
+    tree->Expand(tree->GetParent(item), false);
+    const wxRect caption = tree->GetCaptionRect(tree->GetParent(item));
+    EXPECT_EQ(tree->CalcUnscrolledPosition(hidden[4]->GetPosition()),
+              wxPoint(20, caption.GetBottom() + 1 + 2));
+    EXPECT_EQ(criticals.count, 0) << criticals.first;
 }
 
 namespace
