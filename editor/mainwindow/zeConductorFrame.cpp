@@ -429,17 +429,17 @@ void zeConductorFrame::LayoutPanes()
         .Layer(1)
         .Row(0)
         .Position(0)
-        .MinSize(0, 170)
+        .MinSize(150, 170)
         .BestSize(300, 370);
-    m_mgr.GetPane("filesbook").Show().Left().Layer(1).Row(0).Position(1);
+    m_mgr.GetPane("filesbook").Show().Left().Layer(1).Row(0).Position(1).MinSize(150, 100);
     Print("Adjusting center pane");
     m_mgr.GetPane("layers").Show().Top().Layer(0).Row(0).Position(0).MinSize(200, 270).BestSize(
         200, 470);
-    m_mgr.GetPane("log").Show().Center().Layer(0).Row(1).Position(0).MinSize(200, 20).BestSize(200,
+    m_mgr.GetPane("log").Show().Center().Layer(0).Row(1).Position(0).MinSize(200, 80).BestSize(200,
                                                                                                100);
     Print("Adjusting right pane");
     m_mgr.GetPane("preview").Show().Right().Layer(1).Row(0).Position(0).MinSize(400, 350);
-    m_mgr.GetPane("inspector").Show().Right().Layer(1).Row(0).Position(1).MinSize(0, 0);
+    m_mgr.GetPane("inspector").Show().Right().Layer(1).Row(0).Position(1).MinSize(240, 150);
     Print("Adjusting dock art");
     Print("Framemanager update");
     m_mgr.Update();

@@ -234,7 +234,14 @@ public:
         frame->SetNextActionHandler(nullptr);
         frame->Destroy();
         delete core;
-        Pump([]() { return wxTopLevelWindows.empty(); }, 10);
+        // The window goes at idle time; ask for idle time until it has gone.
+        Pump(
+            []()
+            {
+                wxWakeUpIdle();
+                return wxTopLevelWindows.empty();
+            },
+            10);
     }
 
     zeProjectDescriptor Project() const
