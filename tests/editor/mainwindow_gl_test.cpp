@@ -263,6 +263,12 @@ TEST_F(MainWindow, DraggingASashStopsAtThePanesMinimumSizes)
         EXPECT_TRUE(min.x >= minimum.x && min.y >= minimum.y) << name;
     }
     EXPECT_EQ(SqueezedPane(frame), "");
+    // Where the window leaves room, the inspector is as wide as the script
+    // page's row of buttons.
+    wxWindow* browse =
+        wxWindow::FindWindowByName("ID_BROWSESCRIPT", frame->GetInspectorNotebook()->GetPage(0));
+    ASSERT_NE(browse, nullptr);
+    EXPECT_GT(manager.GetPane("inspector").best_size.x, browse->GetRect().GetRight());
     const int sash = manager.GetArtProvider()->GetMetric(wxAUI_DOCKART_SASH_SIZE);
     // The pane before each sash, and whether the sash runs across (dragged
     // down) or up and down (dragged right).
