@@ -23,4 +23,13 @@ zeConfigurationDialog::zeConfigurationDialog(wxWindow* parent, wxWindowID)
     m_pGeneral = new zeConfigurationGeneral(m_pNotebook, -1);
     m_pNotebook->AddPage(m_pGeneral, "General", false);
     m_pNotebook->AddPage(m_pOutput, "Output", false);
+    // The notebook grows to show its largest page whole, and the dialog with
+    // it.
+    wxSize page;
+    for (wxWindow* p : {static_cast<wxWindow*>(m_pGeneral), static_cast<wxWindow*>(m_pOutput)})
+        page.IncTo(p->GetBestSize());
+    wxSize book = m_pNotebook->CalcSizeFromPage(page);
+    book.IncTo(m_pNotebook->GetSize());
+    m_pNotebook->SetMinSize(book);
+    sizer->SetSizeHints(this);
 }

@@ -1,6 +1,7 @@
 #include "zeConfigurationPages.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -46,6 +47,12 @@ zeConfigurationGeneral::zeConfigurationGeneral(wxWindow* parent, wxWindowID id, 
                                        wxDefaultSize, 0, "ID_STATICTEXT2");
     m_pSecondText = new wxTextCtrl(this, kGeneralIds[3], _("Text"), wxPoint(152, 40), wxDefaultSize,
                                    0, wxDefaultValidator, "ID_TEXTCTRL2");
+    // Fields go below their captions where the captions are taller than the
+    // room left for them.
+    for (auto [caption, field] : {std::pair<wxWindow*, wxWindow*>(m_pOptionCaption, m_pFirstText),
+                                  std::pair<wxWindow*, wxWindow*>(m_pLabelCaption, m_pSecondText)})
+        field->Move(field->GetPosition().x,
+                    std::max(field->GetPosition().y, caption->GetRect().GetBottom() + 3));
 }
 
 zeConfigurationOutput::zeConfigurationOutput(wxWindow* parent, wxWindowID, const wxPoint&,
@@ -89,7 +96,60 @@ zeConfigurationOutput::zeConfigurationOutput(wxWindow* parent, wxWindowID, const
           static_cast<wxWindow*>(m_pAdvancedButton)})
         control->SetSize(std::max(control->GetSize().GetWidth(), control->GetBestSize().GetWidth()),
                          control->GetSize().GetHeight());
+    FitToControls();
     Bind(wxEVT_BUTTON, &zeConfigurationOutput::OnAdvancedOutputClick, this, kOutputIds[8]);
+}
+
+void zeConfigurationOutput::FitToControls()
+{
+    // The rows and boxes keep their places where the controls fit them; on a
+    // toolkit with taller number fields or wider captions they move apart, so
+    // that no control covers another and both boxes frame what they hold.
+    const int gap = 4;
+    const int spinHeight =
+        std::max(m_pWidth->GetSize().GetHeight(), m_pHeight->GetSize().GetHeight());
+    const int captionRight =
+        std::max(m_pWidthCaption->GetRect().GetRight(), m_pHeightCaption->GetRect().GetRight());
+    const int spinX = std::max(80, captionRight + 1 + 2 * gap);
+    const int widthY = 40;
+    const int heightY = widthY + std::max(32, spinHeight + gap);
+    m_pWidth->Move(spinX, widthY);
+    m_pHeight->Move(spinX, heightY);
+    // Captions sit level with their fields.
+    auto level = [](wxWindow* caption, wxWindow* field)
+    {
+        caption->Move(caption->GetPosition().x,
+                      field->GetPosition().y +
+                          (field->GetSize().GetHeight() - caption->GetSize().GetHeight()) / 2);
+    };
+    level(m_pWidthCaption, m_pWidth);
+    level(m_pHeightCaption, m_pHeight);
+    const int spinRight = std::max(m_pWidth->GetRect().GetRight(), m_pHeight->GetRect().GetRight());
+    m_pResolution->Move(std::max(224, spinRight + 1 + 4 * gap), widthY);
+
+    const int boxX = 16;
+    const int inner = 24; // from a box's frame to its controls
+    const int resolutionBottom =
+        std::max(m_pHeight->GetRect().GetBottom(), m_pResolution->GetRect().GetBottom()) + 1;
+    const int resolutionHeight = std::max(128, resolutionBottom + 2 * gap - 16);
+    const int screenY = 16 + resolutionHeight + 8;
+    // The screen box's controls keep their distances to the box's top.
+    const int shift = screenY - 152;
+    m_pScreen->Move(40, 176 + shift);
+    m_pAdvancedButton->Move(40,
+                            std::max(216 + shift, m_pScreen->GetRect().GetBottom() + 1 + 2 * gap));
+    const int screenHeight =
+        std::max(96, m_pAdvancedButton->GetRect().GetBottom() + 1 + 2 * gap - screenY);
+    const int right =
+        std::max({m_pResolution->GetRect().GetRight(), m_pScreen->GetRect().GetRight(),
+                  m_pAdvancedButton->GetRect().GetRight()}) +
+        1 + inner;
+    const int boxWidth = std::max(416, right - boxX);
+    m_pResolutionBox->SetSize(boxX, 16, boxWidth, resolutionHeight);
+    m_pScreenBox->SetSize(boxX, screenY, boxWidth, screenHeight);
+    // The page asks for room for both boxes and a margin like the one on
+    // their left and top.
+    SetMinSize(wxSize(boxX + boxWidth + 16, screenY + screenHeight + 16));
 }
 
 void zeConfigurationOutput::OnAdvancedOutputClick(wxCommandEvent&)

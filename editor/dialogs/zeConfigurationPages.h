@@ -39,6 +39,10 @@ public:
     zeConfigurationAdvancedOutput* GetAdvancedOutput() const { return m_pAdvancedOutput; }
 
 private:
+    // Moves the controls apart where the toolkit's controls outgrow their
+    // places and sets the page's minimum size to hold them all.
+    void FitToControls();
+
     wxButton* m_pAdvancedButton;
     wxSpinCtrl* m_pWidth;
     wxStaticText* m_pHeightCaption;

@@ -2,9 +2,11 @@
 // bar, the child windows with the GL context, and the docking layout.
 #include "zeConductorFrame.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 
+#include <wx/anybutton.h>
 #include <wx/aui/auibook.h>
 #include <wx/dir.h>
 #include <wx/filename.h>
@@ -429,17 +431,32 @@ void zeConductorFrame::LayoutPanes()
         .Layer(1)
         .Row(0)
         .Position(0)
-        .MinSize(0, 170)
+        .MinSize(150, 170)
         .BestSize(300, 370);
-    m_mgr.GetPane("filesbook").Show().Left().Layer(1).Row(0).Position(1);
+    m_mgr.GetPane("filesbook").Show().Left().Layer(1).Row(0).Position(1).MinSize(150, 100);
     Print("Adjusting center pane");
     m_mgr.GetPane("layers").Show().Top().Layer(0).Row(0).Position(0).MinSize(200, 270).BestSize(
         200, 470);
-    m_mgr.GetPane("log").Show().Center().Layer(0).Row(1).Position(0).MinSize(200, 20).BestSize(200,
+    m_mgr.GetPane("log").Show().Center().Layer(0).Row(1).Position(0).MinSize(200, 80).BestSize(200,
                                                                                                100);
     Print("Adjusting right pane");
     m_mgr.GetPane("preview").Show().Right().Layer(1).Row(0).Position(0).MinSize(400, 350);
-    m_mgr.GetPane("inspector").Show().Right().Layer(1).Row(0).Position(1).MinSize(0, 0);
+    // The inspector asks for the width its pages' buttons need (the right
+    // dock grows to it where the window leaves room).
+    int inspectorWidth = 400;
+    if (m_pInspectorNotebook != nullptr)
+        for (size_t i = 0; i < m_pInspectorNotebook->GetPageCount(); i++)
+            for (wxWindow* child : m_pInspectorNotebook->GetPage(i)->GetChildren())
+                if (wxDynamicCast(child, wxAnyButton) != nullptr)
+                    inspectorWidth = std::max(inspectorWidth, child->GetRect().GetRight() + 1 + 8);
+    m_mgr.GetPane("inspector")
+        .Show()
+        .Right()
+        .Layer(1)
+        .Row(0)
+        .Position(1)
+        .MinSize(240, 150)
+        .BestSize(inspectorWidth, 300);
     Print("Adjusting dock art");
     Print("Framemanager update");
     m_mgr.Update();

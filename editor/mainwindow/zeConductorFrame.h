@@ -17,6 +17,7 @@
 #include "foundation/zeArrays.h"
 #include "foundation/zeDirectory.h"
 #include "zeConductorIds.h"
+#include "zeDockManager.h"
 #include "zeIConductorActions.h"
 
 class wxAuiNotebook;
@@ -125,7 +126,7 @@ public:
     wxGLCanvas* GetCanvas() const;
     zePreviewWindow* GetPreviewWindow() const { return m_pPreviewWindow; }
     zePreviewFrame* GetPreviewFrame() const { return m_pPreviewFrame; }
-    wxAuiManager& GetAuiManager() { return m_mgr; }
+    zeDockManager& GetAuiManager() { return m_mgr; }
     wxAuiNotebook* GetInspectorNotebook() const { return m_pInspectorNotebook; }
     zeFilesbook* GetFilesbook() const { return m_pFilesbook; }
     zeLogNotebook* GetLogNotebook() const { return m_pLogNotebook; }
@@ -191,7 +192,7 @@ private:
     zeScriptPanel* m_pScriptPanel;
     zeSoundPanel* m_pSoundPanel;
     zeFilesbook* m_pFilesbook;
-    wxAuiManager m_mgr;
+    zeDockManager m_mgr;
     zeConductorStartFrame* m_pStartFrame;
     wxColour m_cForeground;
     wxColour m_cBackground;

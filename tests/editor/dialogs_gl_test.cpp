@@ -272,6 +272,17 @@ TEST(ConfigurationDialog, OpensOnGeneralWithOutputSecondAndItsAdvancedWindows)
     auto* output = dynamic_cast<zeConfigurationOutput*>(book->GetPage(1));
     ASSERT_NE(output, nullptr);
     EXPECT_EQ(CutOffControls(dialog), std::vector<std::string>{});
+    // Both pages show whole in the dialog: no control covers another or is
+    // cut off by the page, and the pages lie inside the dialog.
+    book->SetSelection(1);
+    const wxRect client(dialog->GetClientAreaOrigin(), dialog->GetClientSize());
+    for (size_t i = 0; i < book->GetPageCount(); i++)
+    {
+        wxWindow* page = book->GetPage(i);
+        EXPECT_EQ(CrowdedControls(page), std::vector<std::string>{}) << i;
+        const wxRect inDialog(dialog->ScreenToClient(page->GetScreenPosition()), page->GetSize());
+        EXPECT_TRUE(client.Contains(inDialog)) << i;
+    }
     EXPECT_EQ(Text(Find<wxComboBox>(output, "ID_COMBOBOX1")->GetValue()),
               "Choose standard resolution");
     EXPECT_EQ(Text(Find<wxComboBox>(output, "ID_COMBOBOX2")->GetValue()), "Display 1");

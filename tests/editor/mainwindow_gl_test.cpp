@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <wx/aui/auibook.h>
@@ -224,6 +225,81 @@ TEST_F(MainWindow, HasItsMenusAndSixPanes)
     EXPECT_EQ(prompts.asked[0].rfind("About Zelvan Conductor: This is the About dialog", 0), 0u);
     EXPECT_EQ(prompts.asked[1],
               "Zelvan Conductor: On Edit Preferences - Functionality to be implemented");
+}
+
+// Every shown pane inside the window and at least its minimum size, or the
+// first that is not as "name WxH at X,Y".
+std::string SqueezedPane(zeConductorFrame* frame)
+{
+    const wxRect client(frame->GetClientSize());
+    wxAuiPaneInfoArray& panes = frame->GetAuiManager().GetAllPanes();
+    for (size_t i = 0; i < panes.GetCount(); i++)
+    {
+        const wxRect rect = panes[i].window->GetRect();
+        if (!client.Contains(rect) || rect.width < panes[i].min_size.x ||
+            rect.height < panes[i].min_size.y)
+            return std::string(panes[i].name.utf8_str().data()) + " " + std::to_string(rect.width) +
+                   "x" + std::to_string(rect.height) + " at " + std::to_string(rect.x) + "," +
+                   std::to_string(rect.y);
+    }
+    return "";
+}
+
+// Dragging a sash as far as it goes stops where a pane would get smaller
+// than its minimum size: the log, the inspector and the files notebook keep
+// room for a scroll bar and their tabs.
+TEST_F(MainWindow, DraggingASashStopsAtThePanesMinimumSizes)
+{
+    frame->SetClientSize(1000, 700);
+    zeDockManager& manager = frame->GetAuiManager();
+    manager.Update();
+    Pump([this]() { return frame->GetClientSize() == wxSize(1000, 700); }, 5);
+    for (auto [name, minimum] : {std::pair<const char*, wxSize>("log", wxSize(200, 80)),
+                                 std::pair<const char*, wxSize>("inspector", wxSize(240, 150)),
+                                 std::pair<const char*, wxSize>("filesbook", wxSize(150, 100)),
+                                 std::pair<const char*, wxSize>("explorer", wxSize(150, 170))})
+    {
+        const wxSize min = manager.GetPane(name).min_size;
+        EXPECT_TRUE(min.x >= minimum.x && min.y >= minimum.y) << name;
+    }
+    EXPECT_EQ(SqueezedPane(frame), "");
+    // Where the window leaves room, the inspector is as wide as the script
+    // page's row of buttons.
+    wxWindow* browse =
+        wxWindow::FindWindowByName("ID_BROWSESCRIPT", frame->GetInspectorNotebook()->GetPage(0));
+    ASSERT_NE(browse, nullptr);
+    EXPECT_GT(manager.GetPane("inspector").best_size.x, browse->GetRect().GetRight());
+    const int sash = manager.GetArtProvider()->GetMetric(wxAUI_DOCKART_SASH_SIZE);
+    // The pane before each sash, and whether the sash runs across (dragged
+    // down) or up and down (dragged right).
+    for (auto [name, across] : {std::pair<const char*, bool>("layers", true),
+                                std::pair<const char*, bool>("preview", true),
+                                std::pair<const char*, bool>("explorer", true),
+                                std::pair<const char*, bool>("layers", false)})
+    {
+        const wxRect before = manager.GetPane(name).rect;
+        const wxPoint from =
+            across ? wxPoint(before.x + before.width / 2, before.GetBottom() + 1 + sash / 2)
+                   : wxPoint(before.x - 1 - sash / 2, before.y + before.height / 2);
+        const wxPoint to = across ? wxPoint(from.x, 2000) : wxPoint(2000, from.y);
+        auto mouse = [this](wxEventType type, wxPoint at, bool down)
+        {
+            wxMouseEvent event(type);
+            event.SetPosition(at);
+            event.m_leftDown = down;
+            event.SetEventObject(frame);
+            frame->GetEventHandler()->ProcessEvent(event);
+        };
+        mouse(wxEVT_LEFT_DOWN, from, true);
+        mouse(wxEVT_MOTION, (from + to) / 2, true);
+        mouse(wxEVT_MOTION, to, true);
+        mouse(wxEVT_LEFT_UP, to, false);
+        Pump([]() { return false; }, 0.2);
+        const wxRect after = manager.GetPane(name).rect;
+        // The sash moved, and stopped in time.
+        EXPECT_NE(after, before) << name;
+        EXPECT_EQ(SqueezedPane(frame), "") << name << (across ? " down" : " right");
+    }
 }
 
 // The pages are laid out at fixed places; on a toolkit with roomier controls

@@ -24,6 +24,7 @@
 #include <wx/msgdlg.h>
 #include <wx/radiobut.h>
 #include <wx/spinctrl.h>
+#include <wx/statbox.h>
 
 #include "console/ze_console_rig.h"
 #include "zeConductorConsole.h"
@@ -81,6 +82,31 @@ inline std::vector<std::string> CutOffControls(wxWindow* top)
     };
     walk(top);
     return cut;
+}
+
+// The children of a page that cover one another or reach past the page's
+// client area, as "a overlaps b" and "a outside". Static boxes frame other
+// controls and are only checked for lying inside.
+inline std::vector<std::string> CrowdedControls(wxWindow* page)
+{
+    std::vector<std::string> crowded;
+    const wxRect area(page->GetClientSize());
+    auto name = [](wxWindow* w) { return std::string(w->GetName().utf8_str().data()); };
+    const wxWindowList& children = page->GetChildren();
+    for (auto a = children.begin(); a != children.end(); ++a)
+    {
+        if (!(*a)->IsShown())
+            continue;
+        if (!area.Contains((*a)->GetRect()))
+            crowded.push_back(name(*a) + " outside");
+        if (wxDynamicCast(*a, wxStaticBox) != nullptr)
+            continue;
+        for (auto b = std::next(a); b != children.end(); ++b)
+            if ((*b)->IsShown() && wxDynamicCast(*b, wxStaticBox) == nullptr &&
+                (*a)->GetRect().Intersects((*b)->GetRect()))
+                crowded.push_back(name(*a) + " overlaps " + name(*b));
+    }
+    return crowded;
 }
 
 // Runs the toolkit's events until done() or the deadline.
@@ -209,7 +235,14 @@ public:
         frame->SetNextActionHandler(nullptr);
         frame->Destroy();
         delete core;
-        Pump([]() { return wxTopLevelWindows.empty(); }, 10);
+        // The window goes at idle time; ask for idle time until it has gone.
+        Pump(
+            []()
+            {
+                wxWakeUpIdle();
+                return wxTopLevelWindows.empty();
+            },
+            10);
     }
 
     zeProjectDescriptor Project() const

@@ -1,0 +1,117 @@
+#include "zeDockManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+zeDockManager::zeDockManager(wxWindow* managed, unsigned int flags) : wxAuiManager(managed, flags)
+{
+    Bind(wxEVT_LEFT_DOWN, &zeDockManager::OnMouseDown, this);
+    Bind(wxEVT_LEFT_UP, &zeDockManager::OnMouseUp, this);
+    Bind(wxEVT_MOTION, &zeDockManager::OnMouseMotion, this);
+}
+
+bool zeDockManager::PanesKeepTheirMinimumSizes() const
+{
+    if (m_frame == nullptr)
+        return true;
+    const wxRect client(m_frame->GetClientSize());
+    for (size_t i = 0; i < m_panes.GetCount(); i++)
+    {
+        const wxAuiPaneInfo& pane = m_panes.Item(i);
+        if (!pane.IsShown() || pane.IsFloating() || pane.window == nullptr)
+            continue;
+        const wxRect rect = pane.window->GetRect();
+        if (!client.Contains(rect))
+            return false;
+        if (rect.GetWidth() < pane.min_size.GetWidth() ||
+            rect.GetHeight() < pane.min_size.GetHeight())
+            return false;
+    }
+    return true;
+}
+
+zeDockManager::zeLayout zeDockManager::Current() const
+{
+    zeLayout layout;
+    for (size_t i = 0; i < m_docks.GetCount(); i++)
+        layout.m_DockSizes.push_back(m_docks.Item(i).size);
+    for (size_t i = 0; i < m_panes.GetCount(); i++)
+        layout.m_Proportions.push_back(m_panes.Item(i).dock_proportion);
+    return layout;
+}
+
+void zeDockManager::Apply(const zeLayout& from, const zeLayout& to, double part)
+{
+    auto between = [part](int a, int b)
+    { return a + static_cast<int>(std::lround((b - a) * part)); };
+    for (size_t i = 0;
+         i < m_docks.GetCount() && i < from.m_DockSizes.size() && i < to.m_DockSizes.size(); i++)
+        m_docks.Item(i).size = between(from.m_DockSizes[i], to.m_DockSizes[i]);
+    for (size_t i = 0;
+         i < m_panes.GetCount() && i < from.m_Proportions.size() && i < to.m_Proportions.size();
+         i++)
+        m_panes.Item(i).dock_proportion = between(from.m_Proportions[i], to.m_Proportions[i]);
+    Update();
+}
+
+void zeDockManager::KeepMinimumSizes(const zeLayout& before)
+{
+    const zeLayout after = Current();
+    // Docks come and go only when panes move; a resize keeps them.
+    if (PanesKeepTheirMinimumSizes() || after.m_DockSizes.size() != before.m_DockSizes.size() ||
+        after.m_Proportions.size() != before.m_Proportions.size())
+        return;
+    Apply(before, after, 0.0);
+    // Where the layout before did not fit either (a window too small for all
+    // minimum sizes) the drag is kept.
+    if (!PanesKeepTheirMinimumSizes())
+    {
+        Apply(before, after, 1.0);
+        return;
+    }
+    // Halving the way until a step is below a pixel; proportions are no
+    // pixels, so those take the most steps.
+    int pixels = 0;
+    for (size_t i = 0; i < after.m_DockSizes.size(); i++)
+        pixels = std::max(pixels, std::abs(after.m_DockSizes[i] - before.m_DockSizes[i]));
+    int steps = 1;
+    while (steps < 12 && (1 << steps) < pixels)
+        steps++;
+    if (after.m_Proportions != before.m_Proportions)
+        steps = 12;
+    double fits = 0.0, fails = 1.0;
+    for (int step = 0; step < steps; step++)
+    {
+        const double middle = (fits + fails) / 2;
+        Apply(before, after, middle);
+        (PanesKeepTheirMinimumSizes() ? fits : fails) = middle;
+    }
+    Apply(before, after, fits);
+}
+
+void zeDockManager::OnMouseDown(wxMouseEvent& event)
+{
+    m_BeforeResize = Current();
+    wxAuiManager::OnLeftDown(event);
+}
+
+void zeDockManager::OnMouseUp(wxMouseEvent& event)
+{
+    const bool resizing = m_action == actionResize;
+    wxAuiManager::OnLeftUp(event);
+    if (resizing)
+        KeepMinimumSizes(m_BeforeResize);
+}
+
+void zeDockManager::OnMouseMotion(wxMouseEvent& event)
+{
+    const bool resizing = m_action == actionResize && HasLiveResize();
+    wxAuiManager::OnMotion(event);
+    if (resizing)
+    {
+        KeepMinimumSizes(m_BeforeResize);
+        // The next step of the drag starts from here.
+        m_BeforeResize = Current();
+    }
+}

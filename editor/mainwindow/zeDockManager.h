@@ -1,0 +1,40 @@
+// The main window's docking manager. Dragging a sash between panes stops
+// where a pane would get smaller than its minimum size or be pushed out of
+// the window: the panes keep room for their contents.
+#ifndef ZE_EDITOR_ZEDOCKMANAGER_H
+#define ZE_EDITOR_ZEDOCKMANAGER_H
+
+#include <vector>
+
+#include <wx/aui/framemanager.h>
+
+class zeDockManager : public wxAuiManager
+{
+public:
+    explicit zeDockManager(wxWindow* managed = nullptr, unsigned int flags = wxAUI_MGR_DEFAULT);
+
+    // Whether every shown docked pane lies inside the managed window and is
+    // at least its minimum size.
+    bool PanesKeepTheirMinimumSizes() const;
+
+private:
+    struct zeLayout
+    {
+        std::vector<int> m_DockSizes;
+        std::vector<int> m_Proportions;
+    };
+    zeLayout Current() const;
+    // Sets the layout part way (0..1) from `from` to `to` and lays it out.
+    void Apply(const zeLayout& from, const zeLayout& to, double part);
+    // After a resize: the furthest point between the layout before the drag
+    // and the one it made at which every pane still fits.
+    void KeepMinimumSizes(const zeLayout& before);
+
+    void OnMouseDown(wxMouseEvent& event);
+    void OnMouseUp(wxMouseEvent& event);
+    void OnMouseMotion(wxMouseEvent& event);
+
+    zeLayout m_BeforeResize;
+};
+
+#endif
