@@ -447,7 +447,7 @@ void zeConductorFrame::LayoutPanes()
     if (m_pInspectorNotebook != nullptr)
         for (size_t i = 0; i < m_pInspectorNotebook->GetPageCount(); i++)
             for (wxWindow* child : m_pInspectorNotebook->GetPage(i)->GetChildren())
-                if (wxDynamicCast(child, wxAnyButton) != nullptr)
+                if (dynamic_cast<wxAnyButton*>(child) != nullptr)
                     inspectorWidth = std::max(inspectorWidth, child->GetRect().GetRight() + 1 + 8);
     m_mgr.GetPane("inspector")
         .Show()

@@ -99,10 +99,10 @@ inline std::vector<std::string> CrowdedControls(wxWindow* page)
             continue;
         if (!area.Contains((*a)->GetRect()))
             crowded.push_back(name(*a) + " outside");
-        if (wxDynamicCast(*a, wxStaticBox) != nullptr)
+        if (dynamic_cast<wxStaticBox*>(*a) != nullptr)
             continue;
         for (auto b = std::next(a); b != children.end(); ++b)
-            if ((*b)->IsShown() && wxDynamicCast(*b, wxStaticBox) == nullptr &&
+            if ((*b)->IsShown() && dynamic_cast<wxStaticBox*>(*b) == nullptr &&
                 (*a)->GetRect().Intersects((*b)->GetRect()))
                 crowded.push_back(name(*a) + " overlaps " + name(*b));
     }
