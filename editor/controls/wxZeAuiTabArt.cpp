@@ -62,11 +62,15 @@ wxZeAuiTabArt::wxZeAuiTabArt()
     TakeBaseColour(BaseColourFor(wxSystemSettings::GetColour(wxSYS_COLOUR_3DFACE)));
     m_ActiveCloseBmp = MakeButtonBitmap(kCloseBits, kBlack);
     m_DisabledCloseBmp = MakeButtonBitmap(kCloseBits, kDisabled);
-    m_ActiveLeftBmp = MakeButtonBitmap(kLeftBits, kBlack);
+    // The strip's own buttons stand on the black strip: their enabled
+    // squares are white, or they could not be seen. A tab's close button
+    // stands on its tab and keeps the black square.
+    m_StripCloseBmp = MakeButtonBitmap(kCloseBits, kWhite);
+    m_ActiveLeftBmp = MakeButtonBitmap(kLeftBits, kWhite);
     m_DisabledLeftBmp = MakeButtonBitmap(kLeftBits, kDisabled);
-    m_ActiveRightBmp = MakeButtonBitmap(kRightBits, kBlack);
+    m_ActiveRightBmp = MakeButtonBitmap(kRightBits, kWhite);
     m_DisabledRightBmp = MakeButtonBitmap(kRightBits, kDisabled);
-    m_ActiveWindowListBmp = MakeButtonBitmap(kWindowListBits, kBlack);
+    m_ActiveWindowListBmp = MakeButtonBitmap(kWindowListBits, kWhite);
     m_DisabledWindowListBmp = MakeButtonBitmap(kWindowListBits, kDisabled);
 }
 
@@ -399,7 +403,7 @@ void wxZeAuiTabArt::DrawButton(wxDC& dc, wxWindow*, const wxRect& inRect, int bi
     switch (bitmapId)
     {
         case wxAUI_BUTTON_CLOSE:
-            bitmap = disabled ? &m_DisabledCloseBmp : &m_ActiveCloseBmp;
+            bitmap = disabled ? &m_DisabledCloseBmp : &m_StripCloseBmp;
             break;
         case wxAUI_BUTTON_LEFT:
             bitmap = disabled ? &m_DisabledLeftBmp : &m_ActiveLeftBmp;

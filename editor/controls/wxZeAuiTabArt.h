@@ -90,6 +90,7 @@ private:
     wxPen m_BorderPen;
     wxBrush m_BaseColourBrush;
     wxBitmap m_ActiveCloseBmp;
+    wxBitmap m_StripCloseBmp;
     wxBitmap m_DisabledCloseBmp;
     wxBitmap m_ActiveLeftBmp;
     wxBitmap m_DisabledLeftBmp;

@@ -122,10 +122,10 @@ TEST(TabArt, ButtonsAreSquaresOfTheButtonColourWithTheGlyphCutOut)
         const char* square;
         int shift;
     };
-    for (const Case& c :
-         {Case{wxAUI_BUTTON_STATE_NORMAL, "0,0,0", 0}, Case{wxAUI_BUTTON_STATE_HOVER, "0,0,0", 0},
-          Case{wxAUI_BUTTON_STATE_PRESSED, "0,0,0", 1},
-          Case{wxAUI_BUTTON_STATE_DISABLED, "128,128,128", 0}})
+    for (const Case& c : {Case{wxAUI_BUTTON_STATE_NORMAL, "255,255,255", 0},
+                          Case{wxAUI_BUTTON_STATE_HOVER, "255,255,255", 0},
+                          Case{wxAUI_BUTTON_STATE_PRESSED, "255,255,255", 1},
+                          Case{wxAUI_BUTTON_STATE_DISABLED, "128,128,128", 0}})
     {
         SCOPED_TRACE(c.state);
         Canvas canvas(40, 40);
@@ -142,6 +142,15 @@ TEST(TabArt, ButtonsAreSquaresOfTheButtonColourWithTheGlyphCutOut)
     wxRect out;
     art.DrawButton(canvas.dc, nullptr, wxRect(2, 0, 40, 40), wxAUI_BUTTON_LEFT, 0, wxLEFT, &out);
     EXPECT_EQ(out, wxRect(2, 12, 16, 16));
+    // The strip's buttons show on the black strip when they are enabled.
+    for (int id : {wxAUI_BUTTON_LEFT, wxAUI_BUTTON_RIGHT, wxAUI_BUTTON_WINDOWLIST})
+    {
+        Canvas strip(40, 40);
+        strip.dc.SetBrush(*wxBLACK_BRUSH);
+        strip.dc.DrawRectangle(0, 0, 40, 40);
+        art.DrawButton(strip.dc, nullptr, wxRect(0, 0, 40, 40), id, 0, wxRIGHT, &out);
+        EXPECT_EQ(strip.At(out.x + 1, out.y + 1), "255,255,255") << id;
+    }
     wxRect untouched(1, 1, 1, 1);
     art.DrawButton(canvas.dc, nullptr, wxRect(0, 0, 40, 40), wxAUI_BUTTON_UP, 0, wxLEFT,
                    &untouched);
