@@ -42,15 +42,23 @@ bool WaitFor(const std::function<bool()>& done, int seconds = 30)
     return true;
 }
 
-// The top-level window whose name holds `part`; 0 when none.
-Window FindWindow(Display* display, Window root, const std::string& part)
+bool Viewable(Display* display, Window window)
+{
+    XWindowAttributes attributes = {};
+    return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
+}
+
+// The top-level window whose name holds `part`; 0 when none. With `viewable`,
+// only a window on screen counts: the toolkit names a box before it maps it,
+// and a window not yet mapped cannot take the focus.
+Window FindWindow(Display* display, Window root, const std::string& part, bool viewable = false)
 {
     char* name = nullptr;
     if (XFetchName(display, root, &name) && name != nullptr)
     {
         const bool match = std::string(name).find(part) != std::string::npos;
         XFree(name);
-        if (match)
+        if (match && (!viewable || Viewable(display, root)))
             return root;
     }
     Window parent, *children = nullptr;
@@ -60,7 +68,7 @@ Window FindWindow(Display* display, Window root, const std::string& part)
     if (XQueryTree(display, root, &rootReturn, &parent, &children, &n))
     {
         for (unsigned int i = 0; i < n && found == 0; i++)
-            found = FindWindow(display, children[i], part);
+            found = FindWindow(display, children[i], part, viewable);
         if (children != nullptr)
             XFree(children);
     }
@@ -175,13 +183,16 @@ Window FindUntitled(Display* display)
 }
 
 // Keys pressed in `window` once it has the focus (on `display`, or the
-// test's own display when empty).
+// test's own display when empty). Taking the focus is retried while the
+// window is being mapped; the keys are sent once.
 int Press(Window window, const std::string& keys, const std::string& display = "")
 {
-    const std::string command = (display.empty() ? "" : "DISPLAY=" + display + " ") +
-                                "xdotool windowfocus --sync " + std::to_string(window) +
-                                " key --clearmodifiers " + keys;
-    return std::system(command.c_str());
+    const std::string prefix = display.empty() ? "" : "DISPLAY=" + display + " ";
+    const std::string focus =
+        prefix + "xdotool windowfocus --sync " + std::to_string(window) + " 2>/dev/null";
+    if (!WaitFor([&]() { return std::system(focus.c_str()) == 0; }))
+        return -1;
+    return std::system((prefix + "xdotool key --clearmodifiers " + keys).c_str());
 }
 
 // An X server of its own, without the GL extension, on a display it chose;
@@ -347,14 +358,21 @@ TEST(EditorProgram, RunsTheDefaultProjectAndEndsWhenItsWindowCloses)
     // Closing asks first; Yes ends the program with 0.
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr);
-    const Window frame = FindWindow(display, DefaultRootWindow(display), "Zelvan Conductor");
+    Window frame = 0;
+    EXPECT_TRUE(WaitFor(
+        [&]()
+        {
+            frame = FindWindow(display, DefaultRootWindow(display), "Zelvan Conductor", true);
+            return frame != 0;
+        }))
+        << WindowNames(display, DefaultRootWindow(display));
     ASSERT_NE(frame, 0u);
     AskToClose(display, frame);
     Window question = 0;
     EXPECT_TRUE(WaitFor(
         [&]()
         {
-            question = FindWindow(display, DefaultRootWindow(display), "Please confirm");
+            question = FindWindow(display, DefaultRootWindow(display), "Please confirm", true);
             return question != 0;
         }))
         << WindowNames(display, DefaultRootWindow(display));
@@ -386,7 +404,14 @@ TEST(EditorProgram, DrawsASampleProjectInThePreviewAndAsksBeforeClosing)
 
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr);
-    const Window frame = FindWindow(display, DefaultRootWindow(display), "Zelvan Conductor");
+    Window frame = 0;
+    EXPECT_TRUE(WaitFor(
+        [&]()
+        {
+            frame = FindWindow(display, DefaultRootWindow(display), "Zelvan Conductor", true);
+            return frame != 0;
+        }))
+        << WindowNames(display, DefaultRootWindow(display));
     ASSERT_NE(frame, 0u);
     // The preview shows the project's frames: more than one colour.
     Window canvas = 0;
@@ -401,7 +426,7 @@ TEST(EditorProgram, DrawsASampleProjectInThePreviewAndAsksBeforeClosing)
     auto question = [&]()
     {
         return title.empty() ? FindUntitled(display)
-                             : FindWindow(display, DefaultRootWindow(display), title);
+                             : FindWindow(display, DefaultRootWindow(display), title, true);
     };
     auto answer = [&](const std::string& keys)
     {
@@ -467,7 +492,7 @@ TEST(EditorProgram, WithoutGLItTellsTheUserAndEndsWithOne)
     EXPECT_TRUE(WaitFor(
         [&]()
         {
-            box = FindWindow(display, DefaultRootWindow(display), "Error!");
+            box = FindWindow(display, DefaultRootWindow(display), "Error!", true);
             return box != 0 || program.Exited();
         }));
     XCloseDisplay(display);
