@@ -5,6 +5,9 @@
 #ifndef ZE_EDITOR_ZECONDUCTORSTARTFRAME_H
 #define ZE_EDITOR_ZECONDUCTORSTARTFRAME_H
 
+#include <utility>
+#include <vector>
+
 #include <wx/scrolwin.h>
 
 #include "zeIConductorActions.h"
@@ -19,10 +22,17 @@ wxDECLARE_EVENT(wxEVT_ZE_START_COMMAND, wxCommandEvent);
 class zeConductorStartFrame : public wxScrolledWindow, public zeIConductorActions
 {
 public:
+    // A project the page offers: the name shown and the project file's path.
+    using Project = std::pair<wxString, wxString>;
+
     explicit zeConductorStartFrame(wxWindow* parent);
 
     bool Init(zeIConductorActions* next);
     wxHtmlWindow* GetHtmlWindow() const { return m_pHtmlWindow; }
+
+    // Shows the welcome text with a link to open each of the projects, in
+    // name order.
+    void ShowProjects(std::vector<Project> projects);
 
     // What a click on a link with this target does (the link handler's work).
     void FollowLink(const wxString& target);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
+#include <vector>
 
 #include <wx/anybutton.h>
 #include <wx/aui/auibook.h>
@@ -225,6 +226,18 @@ int zeConductorFrame::AddStartPage()
     m_pStartFrame = new zeConductorStartFrame(m_pFilesbook);
     m_pFilesbook->AddPage(m_pStartFrame, _("Welcome to Zelvan Conductor"), false, wxNullBitmap);
     m_pStartFrame->Init(this);
+    // The page offers the sample projects of the Examples menu, each named
+    // by its folder (and its file, where a folder holds another one).
+    std::vector<zeConductorStartFrame::Project> samples;
+    for (int i = 0; i < static_cast<int>(m_SampleProjects.Count()); i++)
+        if (zeFile* file = m_SampleProjects.GetRef(i))
+        {
+            wxString name = zeToWx(file->GetFolderName());
+            if (zeToWx(file->GetFileName()) != name)
+                name += "/" + zeToWx(file->GetFileName());
+            samples.emplace_back(name, zeToWx(file->GetPath() + file->GetFullName()));
+        }
+    m_pStartFrame->ShowProjects(samples);
     return 1;
 }
 

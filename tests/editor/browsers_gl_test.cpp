@@ -401,6 +401,29 @@ TEST(StartPage, CommandLinksReachTheWindowAboveAsStartCommandsLater)
     EXPECT_EQ(commands, (std::vector<std::string>{"/shows/demo/demo.zel", ""}));
 }
 
+// Each project a link that opens it, in name order; names and paths with
+// the page's own markup characters show and open as they are.
+TEST(StartPage, ShowsALinkToOpenEachProjectInNameOrder)
+{
+    Host host;
+    zeFilesbook* book = new zeFilesbook(host.frame, wxID_ANY);
+    zeConductorStartFrame* start = new zeConductorStartFrame(book);
+    book->AddPage(start, "Welcome to Zelvan Conductor", false);
+    wxHtmlWindow* view = start->GetHtmlWindow();
+
+    start->ShowProjects(
+        {{"tubeway", "/shows/tubeway/tubeway.zel"}, {"r&d <live>", "/shows/r&d/\"a\" <b>.zel"}});
+    EXPECT_EQ(HtmlLinks(view), (std::vector<std::string>{"ZE_CMD_/shows/r&d/\"a\" <b>.zel",
+                                                         "ZE_CMD_/shows/tubeway/tubeway.zel"}));
+    const std::string text = Text(view->ToText());
+    EXPECT_NE(text.find("Welcome to Zelvan Conductor"), std::string::npos) << text;
+    EXPECT_NE(text.find("r&d <live>"), std::string::npos) << text;
+
+    start->ShowProjects({});
+    EXPECT_EQ(HtmlLinks(view), std::vector<std::string>{});
+    EXPECT_NE(Text(view->ToText()).find("No sample projects were found."), std::string::npos);
+}
+
 TEST(FilesNotebook, ClosingAnObjectTabAsksToSaveAndCancelKeepsThePage)
 {
     Host host;

@@ -346,10 +346,50 @@ TEST_F(MainWindow, ExamplesListTheSampleProjectsOfTheSamplesFolder)
     }
     std::sort(items.begin(), items.end());
     EXPECT_EQ(items, (std::vector<std::string>{"alpha alpha", "beta beta", "beta second"}));
+    // The start page links to the same projects, by their full paths.
+    ASSERT_EQ(other->AddStartPage(), 1);
+    const std::string folder = fs::canonical(samples).string();
+    EXPECT_EQ(HtmlLinks(other->GetStartFrame()->GetHtmlWindow()),
+              (std::vector<std::string>{"ZE_CMD_" + folder + "/alpha/alpha.zel",
+                                        "ZE_CMD_" + folder + "/beta/beta.zel",
+                                        "ZE_CMD_" + folder + "/beta/second.zel"}));
     EXPECT_TRUE(prompts.asked.empty());
     other->SetNextActionHandler(nullptr);
     other->Destroy();
     Pump([&]() { return wxTopLevelWindows.GetCount() == 1; }, 10);
+}
+
+// The start page at start-up: its view fills the page under the tab row,
+// its text fits the narrow column, and the screen shows it.
+TEST_F(MainWindow, TheStartPageShowsItsWelcomeInTheColumnsWidth)
+{
+    ASSERT_EQ(frame->AddStartPage(), 1);
+    zeConductorStartFrame* start = frame->GetStartFrame();
+    wxHtmlWindow* view = start->GetHtmlWindow();
+    ASSERT_TRUE(Pump([&]() { return view->IsShownOnScreen() && view->GetClientSize().x > 0; }));
+    EXPECT_EQ(frame->GetFilesbook()->GetPage(frame->GetFilesbook()->GetSelection()), start);
+    EXPECT_EQ(view->GetRect(), wxRect(start->GetClientSize()));
+    EXPECT_LE(start->GetScreenRect().GetBottom(),
+              frame->GetFilesbook()->GetScreenRect().GetBottom());
+    ASSERT_NE(view->GetInternalRepresentation(), nullptr);
+    EXPECT_LE(view->GetInternalRepresentation()->GetWidth(), view->GetClientSize().x);
+    EXPECT_NE(Text(view->ToText()).find("Welcome to Zelvan Conductor"), std::string::npos);
+    // Text on the page's background: a good share of the pixels differ
+    // from the corner's.
+    size_t inked = 0;
+    Pump(
+        [&]()
+        {
+            const std::vector<uint32_t> shown = ShownColours(start);
+            inked = shown.empty()
+                        ? 0
+                        : static_cast<size_t>(std::count_if(shown.begin(), shown.end(),
+                                                            [&](uint32_t c)
+                                                            { return c != shown.front(); }));
+            return inked > 500;
+        },
+        20);
+    EXPECT_GT(inked, 500u);
 }
 
 TEST_F(MainWindow, TheCanvasAsksForTheViewOnItsFirstPaintAndOnResizes)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include <wx/glcanvas.h>
 #include <wx/utils.h>
@@ -29,6 +30,28 @@ inline uint32_t ShownColour(wxGLCanvas* window, int x = -1, int y = -1)
     const uint32_t colour = static_cast<uint32_t>(XGetPixel(image, 0, 0) & 0xffffff);
     XDestroyImage(image);
     return colour;
+}
+
+// The colours (0xRRGGBB) of a window's client area as the screen shows
+// them, row by row; empty when they cannot be read.
+inline std::vector<uint32_t> ShownColours(wxWindow* window)
+{
+    Display* display = static_cast<Display*>(wxGetX11Display());
+    XSync(display, False);
+    const wxSize size = window->GetClientSize();
+    const wxPoint at = window->ClientToScreen(wxPoint(0, 0));
+    std::vector<uint32_t> colours;
+    if (size.x <= 0 || size.y <= 0)
+        return colours;
+    XImage* image = XGetImage(display, DefaultRootWindow(display), at.x, at.y, size.x, size.y,
+                              AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return colours;
+    for (int y = 0; y < size.y; y++)
+        for (int x = 0; x < size.x; x++)
+            colours.push_back(static_cast<uint32_t>(XGetPixel(image, x, y) & 0xffffff));
+    XDestroyImage(image);
+    return colours;
 }
 
 } // namespace zetest

@@ -20,6 +20,7 @@
 #include <wx/combobox.h>
 #include <wx/evtloop.h>
 #include <wx/frame.h>
+#include <wx/html/htmlwin.h>
 #include <wx/textctrl.h>
 #include <wx/msgdlg.h>
 #include <wx/radiobut.h>
@@ -51,6 +52,29 @@ public:
     }
     void TearDown() override { wxEntryCleanup(); }
 };
+
+// The targets of the links an HTML view shows, in the page's order, each
+// once however many words its link has.
+inline std::vector<std::string> HtmlLinks(wxHtmlWindow* view)
+{
+    std::vector<std::string> links;
+    std::function<void(wxHtmlCell*)> walk = [&](wxHtmlCell* cell)
+    {
+        for (; cell != nullptr; cell = cell->GetNext())
+        {
+            if (wxHtmlLinkInfo* link = cell->GetLink())
+            {
+                const std::string href = link->GetHref().utf8_str().data();
+                if (links.empty() || links.back() != href)
+                    links.push_back(href);
+            }
+            walk(cell->GetFirstChild());
+        }
+    };
+    if (view->GetInternalRepresentation() != nullptr)
+        walk(view->GetInternalRepresentation()->GetFirstChild());
+    return links;
+}
 
 // The controls under a window (the window too) too narrow for what they
 // show: a button, check box or radio button narrower than its label and
