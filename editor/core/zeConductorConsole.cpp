@@ -31,7 +31,8 @@ wxBEGIN_EVENT_TABLE(zeConductorConsole, wxEvtHandler)
 
 zeConductorConsole::zeConductorConsole()
     : m_Ticks(0), m_bAutoplayFirstStep(false), m_bAutoplaySecondStep(false),
-      m_bFirstStepReported(false), m_pConductorCore(nullptr), m_pLentResources(nullptr)
+      m_bFirstStepReported(false), m_ViewWidth(0), m_ViewHeight(0), m_pConductorCore(nullptr),
+      m_pLentResources(nullptr)
 {
 }
 
@@ -183,6 +184,8 @@ int zeConductorConsole::SetView(int, int, int width, int height)
 {
     const zeText0 size = IntToStr(width) + "X" + IntToStr(height);
     Log(zeText0("zeConductorConsole::SetView Changing View: ") + size);
+    m_ViewWidth = width;
+    m_ViewHeight = height;
     if (Initialized())
     {
         Log("zeConductorConsole::SetView WITH CONSOLE");
@@ -273,6 +276,11 @@ int zeConductorConsole::OpenProject(const zeProjectDescriptor& project)
         LogError("Couldn't init Console with current project");
         return ZE_CONDUCTOR_STATUS_ERROR;
     }
+    // The project's own resolution replaced the size above; the canvas,
+    // which told its size before the project was there, would show only a
+    // corner of a larger frame until it is resized.
+    if (m_ViewWidth > 0 && m_ViewHeight > 0)
+        SetView(0, 0, m_ViewWidth, m_ViewHeight);
 
     m_ProjectDescriptor.m_FileName = project.m_FileName;
     m_ProjectDescriptor.m_Directory = project.m_Directory;

@@ -500,9 +500,25 @@ TEST_F(ConductorConsole, ViewChangesResizeTheRenderManager)
     EXPECT_NE(LogText().find("zeConductorConsole::SetView NO CONSOLE YET > size:320X200"),
               std::string::npos);
 
+    // A project of its own resolution, larger than the canvas: once open,
+    // the output takes the canvas's size again, or the canvas would show only
+    // the lower left corner of the frame.
+    params["renderresolution"] = {{"800", "600"}};
+    params["outputresolution"] = {{"800", "600"}};
+    WriteProject();
     ASSERT_TRUE(Open());
-    EXPECT_EQ(frame->SetView(10, 20, 640, 480), ZE_CONDUCTOR_STATUS_OK);
     zeRenderManager* render = console->GetResourceMan()->GetRenderMan();
+    ASSERT_NE(render, nullptr);
+    EXPECT_EQ(render->ScreenWidth(), 320);
+    EXPECT_EQ(render->ScreenHeight(), 200);
+    EXPECT_EQ(render->RenderWidth(), 320);
+    EXPECT_EQ(render->RenderHeight(), 200);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], 320);
+    EXPECT_EQ(viewport[3], 200);
+
+    EXPECT_EQ(frame->SetView(10, 20, 640, 480), ZE_CONDUCTOR_STATUS_OK);
+    render = console->GetResourceMan()->GetRenderMan();
     ASSERT_NE(render, nullptr);
     EXPECT_EQ(render->ScreenWidth(), 640);
     EXPECT_EQ(render->RenderHeight(), 480);
