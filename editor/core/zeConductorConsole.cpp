@@ -180,6 +180,27 @@ int zeConductorConsole::ConsoleLoop()
     return ZE_CONDUCTOR_STATUS_OK;
 }
 
+namespace
+{
+
+// Black colour and the farthest depth over the whole output, as the player
+// starts its window: a canvas's buffers are new when it is made or resized and
+// hold no defined values, and a project without an erasing layer that draws
+// with the depth test would find every point behind what is there.
+void ClearOutput()
+{
+    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_SCISSOR_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClearDepth(1.0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glPopAttrib();
+}
+
+} // namespace
+
 int zeConductorConsole::SetView(int, int, int width, int height)
 {
     const zeText0 size = IntToStr(width) + "X" + IntToStr(height);
@@ -198,6 +219,7 @@ int zeConductorConsole::SetView(int, int, int width, int height)
             render->Init(RENDERMANAGER_MODE_NORMAL, width, height, width, height);
             Log(zeText0("zeConductorConsole::SetView Render Manager Resized > ") + size);
         }
+        ClearOutput();
         return ZE_CONDUCTOR_STATUS_OK;
     }
     Log(zeText0("zeConductorConsole::SetView NO CONSOLE YET > size:") + size);
@@ -207,6 +229,7 @@ int zeConductorConsole::SetView(int, int, int width, int height)
     gluPerspective(60.0, height != 0 ? static_cast<double>(width) / height : 1.0, 0.0, 1024.0);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
+    ClearOutput();
     return ZE_CONDUCTOR_STATUS_OK;
 }
 
@@ -281,6 +304,8 @@ int zeConductorConsole::OpenProject(const zeProjectDescriptor& project)
     // corner of a larger frame until it is resized.
     if (m_ViewWidth > 0 && m_ViewHeight > 0)
         SetView(0, 0, m_ViewWidth, m_ViewHeight);
+    else
+        ClearOutput();
 
     m_ProjectDescriptor.m_FileName = project.m_FileName;
     m_ProjectDescriptor.m_Directory = project.m_Directory;
