@@ -31,7 +31,8 @@ wxBEGIN_EVENT_TABLE(zeConductorConsole, wxEvtHandler)
 
 zeConductorConsole::zeConductorConsole()
     : m_Ticks(0), m_bAutoplayFirstStep(false), m_bAutoplaySecondStep(false),
-      m_bFirstStepReported(false), m_pConductorCore(nullptr), m_pLentResources(nullptr)
+      m_bFirstStepReported(false), m_ViewWidth(0), m_ViewHeight(0), m_pConductorCore(nullptr),
+      m_pLentResources(nullptr)
 {
 }
 
@@ -179,10 +180,33 @@ int zeConductorConsole::ConsoleLoop()
     return ZE_CONDUCTOR_STATUS_OK;
 }
 
+namespace
+{
+
+// Black colour and the farthest depth over the whole output, as the player
+// starts its window: a canvas's buffers are new when it is made or resized and
+// hold no defined values, and a project without an erasing layer that draws
+// with the depth test would find every point behind what is there.
+void ClearOutput()
+{
+    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_SCISSOR_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClearDepth(1.0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glPopAttrib();
+}
+
+} // namespace
+
 int zeConductorConsole::SetView(int, int, int width, int height)
 {
     const zeText0 size = IntToStr(width) + "X" + IntToStr(height);
     Log(zeText0("zeConductorConsole::SetView Changing View: ") + size);
+    m_ViewWidth = width;
+    m_ViewHeight = height;
     if (Initialized())
     {
         Log("zeConductorConsole::SetView WITH CONSOLE");
@@ -195,6 +219,7 @@ int zeConductorConsole::SetView(int, int, int width, int height)
             render->Init(RENDERMANAGER_MODE_NORMAL, width, height, width, height);
             Log(zeText0("zeConductorConsole::SetView Render Manager Resized > ") + size);
         }
+        ClearOutput();
         return ZE_CONDUCTOR_STATUS_OK;
     }
     Log(zeText0("zeConductorConsole::SetView NO CONSOLE YET > size:") + size);
@@ -204,6 +229,7 @@ int zeConductorConsole::SetView(int, int, int width, int height)
     gluPerspective(60.0, height != 0 ? static_cast<double>(width) / height : 1.0, 0.0, 1024.0);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
+    ClearOutput();
     return ZE_CONDUCTOR_STATUS_OK;
 }
 
@@ -273,6 +299,13 @@ int zeConductorConsole::OpenProject(const zeProjectDescriptor& project)
         LogError("Couldn't init Console with current project");
         return ZE_CONDUCTOR_STATUS_ERROR;
     }
+    // The project's own resolution replaced the size above; the canvas,
+    // which told its size before the project was there, would show only a
+    // corner of a larger frame until it is resized.
+    if (m_ViewWidth > 0 && m_ViewHeight > 0)
+        SetView(0, 0, m_ViewWidth, m_ViewHeight);
+    else
+        ClearOutput();
 
     m_ProjectDescriptor.m_FileName = project.m_FileName;
     m_ProjectDescriptor.m_Directory = project.m_Directory;

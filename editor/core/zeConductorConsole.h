@@ -117,6 +117,11 @@ private:
     bool m_bAutoplaySecondStep;
     // Whether the open project's first loop step was reported.
     bool m_bFirstStepReported;
+    // The size of the output canvas as last given by SetView; 0 until then.
+    // A project opening sizes the render to its own resolution, which this
+    // size replaces, so that the canvas shows the whole frame.
+    int m_ViewWidth;
+    int m_ViewHeight;
     zeConductorCore* m_pConductorCore;
     zeProjectDescriptor m_ProjectDescriptor;
     wxTimer m_Timer;

@@ -488,6 +488,41 @@ TEST_F(ConductorConsole, AutoplaySwitchesTheOutputTwiceAndRestartsTheClock)
     EXPECT_EQ(frame->GetOutputSwitches(), 3);
 }
 
+TEST_F(ConductorConsole, OpeningAndViewChangesClearTheOutput)
+{
+    // What a project without an erasing layer finds in the canvas's buffers:
+    // black, and depth at its farthest, as the player starts its window.
+    frame->GetHandle();
+    const auto dirty = []()
+    {
+        glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+        glClearDepth(0.0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        // A layer left depth writes off: the clear must not depend on it.
+        glDepthMask(GL_FALSE);
+    };
+    const auto expectCleared = [](const char* when)
+    {
+        SCOPED_TRACE(when);
+        GLfloat depth = 0.0f;
+        GLubyte rgb[3] = {9, 9, 9};
+        glReadPixels(2, 2, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+        glReadPixels(2, 2, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb);
+        EXPECT_FLOAT_EQ(depth, 1.0f);
+        EXPECT_EQ(rgb[0] + rgb[1] + rgb[2], 0);
+        GLboolean mask = GL_TRUE;
+        glGetBooleanv(GL_DEPTH_WRITEMASK, &mask);
+        EXPECT_EQ(mask, GL_FALSE);
+        glDepthMask(GL_TRUE);
+    };
+    dirty();
+    ASSERT_TRUE(Open());
+    expectCleared("opened");
+    dirty();
+    EXPECT_EQ(frame->SetView(0, 0, 64, 48), ZE_CONDUCTOR_STATUS_OK);
+    expectCleared("resized");
+}
+
 TEST_F(ConductorConsole, ViewChangesResizeTheRenderManager)
 {
     // The canvas makes its context current first, as on its first paint.
@@ -500,9 +535,25 @@ TEST_F(ConductorConsole, ViewChangesResizeTheRenderManager)
     EXPECT_NE(LogText().find("zeConductorConsole::SetView NO CONSOLE YET > size:320X200"),
               std::string::npos);
 
+    // A project of its own resolution, larger than the canvas: once open,
+    // the output takes the canvas's size again, or the canvas would show only
+    // the lower left corner of the frame.
+    params["renderresolution"] = {{"800", "600"}};
+    params["outputresolution"] = {{"800", "600"}};
+    WriteProject();
     ASSERT_TRUE(Open());
-    EXPECT_EQ(frame->SetView(10, 20, 640, 480), ZE_CONDUCTOR_STATUS_OK);
     zeRenderManager* render = console->GetResourceMan()->GetRenderMan();
+    ASSERT_NE(render, nullptr);
+    EXPECT_EQ(render->ScreenWidth(), 320);
+    EXPECT_EQ(render->ScreenHeight(), 200);
+    EXPECT_EQ(render->RenderWidth(), 320);
+    EXPECT_EQ(render->RenderHeight(), 200);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], 320);
+    EXPECT_EQ(viewport[3], 200);
+
+    EXPECT_EQ(frame->SetView(10, 20, 640, 480), ZE_CONDUCTOR_STATUS_OK);
+    render = console->GetResourceMan()->GetRenderMan();
     ASSERT_NE(render, nullptr);
     EXPECT_EQ(render->ScreenWidth(), 640);
     EXPECT_EQ(render->RenderHeight(), 480);

@@ -1,6 +1,7 @@
 // Every sample project shipped under data/samples opens in the editor's
-// console, from the run tree's data and plug-ins, and runs a while without a
-// single error line in the log.
+// console, from the run tree's data and plug-ins, runs a while without a
+// single error line in the log and, once played, shows its picture in the
+// preview.
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +11,8 @@
 
 #include "media/zeGsGraph.h"
 #include "ze_editor_rig.h"
+// After the toolkit's headers: Xlib defines names they use.
+#include "ze_editor_pixels.h"
 
 using namespace zetest;
 namespace fs = std::filesystem;
@@ -20,7 +23,30 @@ namespace fs = std::filesystem;
 // library's silent device.
 const bool s_SilentAudio = setenv("ALSOFT_DRIVERS", "null", 1) == 0;
 
-TEST(Samples, EverySampleOpensWithoutErrorLines)
+namespace
+{
+
+// Samples whose picture needs a performer: a pen or tracked hands draw the
+// sketch, and the audio sample only sounds.
+const std::vector<std::string> s_DarkUntilPlayed = {"quicksketch2", "spatialaudio"};
+
+// Whether any point of a grid over the canvas shows a colour.
+bool ShowsSomething(wxGLCanvas* canvas)
+{
+    const wxSize size = canvas->GetClientSize();
+    for (int j = 1; j < 12; j++)
+        for (int i = 1; i < 16; i++)
+        {
+            const uint32_t colour = ShownColour(canvas, size.x * i / 16, size.y * j / 12);
+            if (colour != 0xff000000u && colour != 0)
+                return true;
+        }
+    return false;
+}
+
+} // namespace
+
+TEST(Samples, EverySampleOpensWithoutErrorLinesAndShowsItsPicture)
 {
     const fs::path run = ZE_TEST_RUN_DIR;
     std::vector<fs::path> samples;
@@ -78,6 +104,15 @@ TEST(Samples, EverySampleOpensWithoutErrorLines)
                 for (const char* bad : {"Error!", "ERROR", "Warning!"})
                     if (line.find(bad) != std::string::npos && line != "Error! ")
                         ADD_FAILURE() << line;
+        // Played, the picture shows in the preview, all of the frame scaled
+        // to the canvas.
+        if (std::find(s_DarkUntilPlayed.begin(), s_DarkUntilPlayed.end(), name.string()) ==
+            s_DarkUntilPlayed.end())
+        {
+            EXPECT_EQ(frame->Play(), ZE_CONDUCTOR_STATUS_OK);
+            wxGLCanvas* canvas = frame->GetCanvas();
+            EXPECT_TRUE(Pump([canvas]() { return ShowsSomething(canvas); }, 60));
+        }
         EXPECT_EQ(core->GetConductorConsole()->CloseProject(), 1);
     }
     EXPECT_TRUE(prompts.asked.empty());
