@@ -4,7 +4,7 @@
 #ifndef ZE_EDITOR_ZE3DMODELPANEL_H
 #define ZE_EDITOR_ZE3DMODELPANEL_H
 
-#include <wx/panel.h>
+#include "zeScrolledPage.h"
 
 #include "zeIConductorActions.h"
 
@@ -12,7 +12,7 @@ class wxButton;
 class wxListCtrl;
 class wxTextCtrl;
 
-class ze3dModelPanel : public wxPanel, public zeIConductorActions
+class ze3dModelPanel : public zeScrolledPage, public zeIConductorActions
 {
 public:
     // pos and size are not used: the page has its own layout.

@@ -59,7 +59,7 @@ const zeColorMotion::Preset zeColorMotion::PRESETS[PRESET_COUNT] = {
     {"Cyclic Magenta", "0.5 + 0.5*cos(4*t)", "0.5", "0.5 + 0.5*cos(4*t)"},
 };
 
-wxBEGIN_EVENT_TABLE(zeColorMotion, wxPanel) EVT_MOUSE_EVENTS(zeColorMotion::OnMouseEvent)
+wxBEGIN_EVENT_TABLE(zeColorMotion, zeScrolledPage) EVT_MOUSE_EVENTS(zeColorMotion::OnMouseEvent)
     wxEND_EVENT_TABLE()
 
         namespace
@@ -122,6 +122,7 @@ zeColorMotion::zeColorMotion(wxWindow* parent, wxWindowID, const wxPoint&, const
     wxInitAllImageHandlers();
     Create(parent, wxID_ANY, wxDefaultPosition, wxSize(434, 210), wxCLIP_CHILDREN | wxTAB_TRAVERSAL,
            "wxID_ANY");
+    zeInitScrolledPage(this);
     SetForegroundColour(wxColour(255, 255, 255));
     SetBackgroundColour(wxColour(0, 0, 0));
     wxFlexGridSizer* sizer = new wxFlexGridSizer(1, 1, 0, 0);
@@ -179,7 +180,7 @@ zeColorMotion::zeColorMotion(wxWindow* parent, wxWindowID, const wxPoint&, const
 
     sizer->Add(m_pInner, 1, wxALL | wxEXPAND | wxFIXED_MINSIZE, 5);
     SetSizer(sizer);
-    sizer->SetSizeHints(this);
+    sizer->FitInside(this);
 
     wxZeColourLevelCtrl* levels[] = {m_pRed, m_pGreen,      m_pBlue, m_pAlpha,
                                      m_pHue, m_pSaturation, m_pValue};

@@ -10,7 +10,7 @@
 #define ZE_EDITOR_ZECOLORMOTION_H
 
 #include <wx/colour.h>
-#include <wx/panel.h>
+#include "zeScrolledPage.h"
 
 #include "zeIConductorActions.h"
 
@@ -20,7 +20,7 @@ class wxTextCtrl;
 class wxZeColourLevelCtrl;
 class wxZeColourPanel;
 
-class zeColorMotion : public wxPanel, public zeIConductorActions
+class zeColorMotion : public zeScrolledPage, public zeIConductorActions
 {
 public:
     // Id, position and size are not used: the page takes wxID_ANY and

@@ -8,7 +8,7 @@
 #ifndef ZE_EDITOR_ZEFUNCTIONPANEL_H
 #define ZE_EDITOR_ZEFUNCTIONPANEL_H
 
-#include <wx/panel.h>
+#include "zeScrolledPage.h"
 
 #include "zeIConductorActions.h"
 
@@ -18,7 +18,7 @@ class wxStaticText;
 class wxTextCtrl;
 class wxZeLevelCtrl;
 
-class zeFunctionPanel : public wxPanel, public zeIConductorActions
+class zeFunctionPanel : public zeScrolledPage, public zeIConductorActions
 {
 public:
     // Position and size are not used: the page is 224 x 300.

@@ -6,7 +6,7 @@
 #ifndef ZE_EDITOR_ZEOBJECTMOTION_H
 #define ZE_EDITOR_ZEOBJECTMOTION_H
 
-#include <wx/panel.h>
+#include "zeScrolledPage.h"
 
 #include "zeIConductorActions.h"
 
@@ -16,7 +16,7 @@ class wxStaticBitmap;
 class wxTextCtrl;
 class zeMotionSlider;
 
-class zeObjectMotion : public wxPanel, public zeIConductorActions
+class zeObjectMotion : public zeScrolledPage, public zeIConductorActions
 {
 public:
     // The motion slots, in the order of their parameter types.

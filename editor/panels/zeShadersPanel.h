@@ -11,7 +11,7 @@
 
 #include <vector>
 
-#include <wx/panel.h>
+#include "zeScrolledPage.h"
 
 #include "zeIConductorActions.h"
 
@@ -19,7 +19,7 @@ class wxListCtrl;
 class wxTreeMultiCtrl;
 class zeShaderCtrl;
 
-class zeShadersPanel : public wxPanel, public zeIConductorActions
+class zeShadersPanel : public zeScrolledPage, public zeIConductorActions
 {
 public:
     zeShadersPanel(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
