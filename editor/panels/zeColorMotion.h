@@ -91,6 +91,8 @@ public:
     wxComboBox* m_pPresets;
 
 private:
+    // The channel fields as wide as the page leaves room for.
+    void FitFields();
     void OnColorPreset(wxCommandEvent& event);
     void OnTextRed(wxCommandEvent& event);
     void OnTextGreen(wxCommandEvent& event);

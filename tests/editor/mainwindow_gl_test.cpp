@@ -367,6 +367,7 @@ TEST_F(MainWindow, EveryPageKeepsItsControlsReachableNarrowAndWide)
             EXPECT_EQ(CutOffControls(page), std::vector<std::string>{}) << at;
             EXPECT_EQ(CrowdedControls(page), std::vector<std::string>{}) << at;
             EXPECT_EQ(UnreachableControls(page), std::vector<std::string>{}) << at;
+            EXPECT_EQ(FieldsPastTheSide(page), std::vector<std::string>{}) << at;
             // The script page's browse button shows beside its field
             // without scrolling.
             if (wxWindow* browse = wxWindow::FindWindowByName("ID_BROWSESCRIPT", page))

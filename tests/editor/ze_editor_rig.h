@@ -159,6 +159,36 @@ inline std::vector<std::string> UnreachableControls(wxWindow* page)
     return unreachable;
 }
 
+// The one-line text fields under a page that start in view but run past the
+// right side of what the page shows: a field should give up width rather
+// than make the user scroll to its end. Each as "name ends at X of W".
+inline std::vector<std::string> FieldsPastTheSide(wxWindow* page)
+{
+    std::vector<std::string> past;
+    const wxRect shown(page->GetScreenPosition() + page->GetClientAreaOrigin(),
+                       page->GetClientSize());
+    std::function<void(wxWindow*)> walk = [&](wxWindow* window)
+    {
+        for (wxWindow* child : window->GetChildren())
+        {
+            if (!child->IsShown() || child->IsTopLevel())
+                continue;
+            auto* field = dynamic_cast<wxTextCtrl*>(child);
+            if (field != nullptr && !field->IsMultiLine())
+            {
+                const wxRect rect(field->GetScreenPosition(), field->GetSize());
+                if (shown.Contains(rect.GetTopLeft()) && rect.GetRight() > shown.GetRight())
+                    past.push_back(std::string(field->GetName().utf8_str().data()) + " ends at " +
+                                   std::to_string(rect.GetRight() - shown.x) + " of " +
+                                   std::to_string(shown.width));
+            }
+            walk(child);
+        }
+    };
+    walk(page);
+    return past;
+}
+
 // Runs the toolkit's events until done() or the deadline.
 inline bool Pump(const std::function<bool()>& done, double seconds = 30.0)
 {
