@@ -352,7 +352,8 @@ TEST_F(MainWindow, EveryPageKeepsItsControlsReachableNarrowAndWide)
         Pump([&]() { return notebook->GetSize().GetWidth() <= size.GetWidth(); }, 5);
         return dynamic_cast<wxAuiNotebook*>(notebook);
     };
-    for (const wxSize& size : {wxSize(320, 260), wxSize(400, 300), wxSize(640, 480)})
+    for (const wxSize& size :
+         {wxSize(320, 260), wxSize(400, 300), wxSize(640, 480), wxSize(320, 150)})
         for (auto [pane, page] : pages)
         {
             wxAuiNotebook* notebook = inPane(pane, size);
