@@ -4,9 +4,8 @@
 #ifndef ZE_EDITOR_ZE3DMODELPANEL_H
 #define ZE_EDITOR_ZE3DMODELPANEL_H
 
-#include "zeScrolledPage.h"
-
 #include "zeIConductorActions.h"
+#include "zeScrolledPage.h"
 
 class wxButton;
 class wxListCtrl;

@@ -1,8 +1,8 @@
 #include "zeColorMotion.h"
 
 #include <algorithm>
-#include <iterator>
 #include <cmath>
+#include <iterator>
 
 #include <wx/bmpbuttn.h>
 #include <wx/colordlg.h>

@@ -10,9 +10,9 @@
 #define ZE_EDITOR_ZECOLORMOTION_H
 
 #include <wx/colour.h>
-#include "zeScrolledPage.h"
 
 #include "zeIConductorActions.h"
+#include "zeScrolledPage.h"
 
 class wxBitmapButton;
 class wxComboBox;

@@ -8,9 +8,8 @@
 #ifndef ZE_EDITOR_ZEFUNCTIONPANEL_H
 #define ZE_EDITOR_ZEFUNCTIONPANEL_H
 
-#include "zeScrolledPage.h"
-
 #include "zeIConductorActions.h"
+#include "zeScrolledPage.h"
 
 class wxButton;
 class wxStaticBitmap;

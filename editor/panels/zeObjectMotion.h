@@ -6,9 +6,8 @@
 #ifndef ZE_EDITOR_ZEOBJECTMOTION_H
 #define ZE_EDITOR_ZEOBJECTMOTION_H
 
-#include "zeScrolledPage.h"
-
 #include "zeIConductorActions.h"
+#include "zeScrolledPage.h"
 
 class wxBitmapButton;
 class wxScrollEvent;

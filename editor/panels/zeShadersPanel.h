@@ -11,9 +11,8 @@
 
 #include <vector>
 
-#include "zeScrolledPage.h"
-
 #include "zeIConductorActions.h"
+#include "zeScrolledPage.h"
 
 class wxListCtrl;
 class wxTreeMultiCtrl;

@@ -3,9 +3,8 @@
 #ifndef ZE_EDITOR_ZESOUNDPANEL_H
 #define ZE_EDITOR_ZESOUNDPANEL_H
 
-#include "zeScrolledPage.h"
-
 #include "zeIConductorActions.h"
+#include "zeScrolledPage.h"
 
 class wxButton;
 class wxStaticText;
