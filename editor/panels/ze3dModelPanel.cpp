@@ -10,11 +10,12 @@ const long ze3dModelPanel::ID_BUTTONIMPORT = wxNewId();
 const long ze3dModelPanel::ID_PANEL3DMODEL = wxNewId();
 const long ze3dModelPanel::ID_LISTCTRL3DMODEL = wxNewId();
 
-wxBEGIN_EVENT_TABLE(ze3dModelPanel, wxPanel) wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(ze3dModelPanel, zeScrolledPage) wxEND_EVENT_TABLE()
 
     ze3dModelPanel::ze3dModelPanel(wxWindow* parent, wxWindowID id, const wxPoint&, const wxSize&)
 {
     Create(parent, id, wxDefaultPosition, wxSize(240, 303), wxTAB_TRAVERSAL, "id");
+    zeInitScrolledPage(this);
     SetBackgroundColour(wxColour(0, 0, 0));
     m_pTextCtrl3dModel =
         new wxTextCtrl(this, ID_TEXTCTRL3DMODEL, wxEmptyString, wxPoint(88, 48), wxSize(144, 21), 0,
@@ -28,6 +29,7 @@ wxBEGIN_EVENT_TABLE(ze3dModelPanel, wxPanel) wxEND_EVENT_TABLE()
     // A list needs a mode: the plain one.
     m_pListCtrl3dModel = new wxListCtrl(this, ID_LISTCTRL3DMODEL, wxPoint(0, 80), wxSize(232, 200),
                                         wxLC_LIST, wxDefaultValidator, "ID_LISTCTRL3DMODEL");
+    zeFitScrolledArea(this);
 }
 
 ze3dModelPanel::~ze3dModelPanel() = default;

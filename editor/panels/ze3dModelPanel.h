@@ -4,15 +4,14 @@
 #ifndef ZE_EDITOR_ZE3DMODELPANEL_H
 #define ZE_EDITOR_ZE3DMODELPANEL_H
 
-#include <wx/panel.h>
-
 #include "zeIConductorActions.h"
+#include "zeScrolledPage.h"
 
 class wxButton;
 class wxListCtrl;
 class wxTextCtrl;
 
-class ze3dModelPanel : public wxPanel, public zeIConductorActions
+class ze3dModelPanel : public zeScrolledPage, public zeIConductorActions
 {
 public:
     // pos and size are not used: the page has its own layout.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include <wx/bmpbuttn.h>
 #include <wx/colordlg.h>
@@ -59,11 +60,19 @@ const zeColorMotion::Preset zeColorMotion::PRESETS[PRESET_COUNT] = {
     {"Cyclic Magenta", "0.5 + 0.5*cos(4*t)", "0.5", "0.5 + 0.5*cos(4*t)"},
 };
 
-wxBEGIN_EVENT_TABLE(zeColorMotion, wxPanel) EVT_MOUSE_EVENTS(zeColorMotion::OnMouseEvent)
+wxBEGIN_EVENT_TABLE(zeColorMotion, zeScrolledPage) EVT_MOUSE_EVENTS(zeColorMotion::OnMouseEvent)
     wxEND_EVENT_TABLE()
 
         namespace
 {
+    // The channel fields' left side, their width where the page leaves room
+    // and the least they give up to; the inner panel's height and border.
+    constexpr int kFieldsLeft = 160;
+    constexpr int kFieldsWidth = 184;
+    constexpr int kFieldsMinWidth = 96;
+    constexpr int kInnerHeight = 240;
+    constexpr int kInnerBorder = 5;
+
     wxStaticText* Label(wxWindow * parent, long id, const char* text, int x, int y,
                         const char* name)
     {
@@ -122,11 +131,12 @@ zeColorMotion::zeColorMotion(wxWindow* parent, wxWindowID, const wxPoint&, const
     wxInitAllImageHandlers();
     Create(parent, wxID_ANY, wxDefaultPosition, wxSize(434, 210), wxCLIP_CHILDREN | wxTAB_TRAVERSAL,
            "wxID_ANY");
+    zeInitScrolledPage(this);
     SetForegroundColour(wxColour(255, 255, 255));
     SetBackgroundColour(wxColour(0, 0, 0));
     wxFlexGridSizer* sizer = new wxFlexGridSizer(1, 1, 0, 0);
     // Tall enough for the HTML field under the swatch.
-    m_pInner = new wxPanel(this, ID_PANEL2, wxDefaultPosition, wxSize(356, 240),
+    m_pInner = new wxPanel(this, ID_PANEL2, wxDefaultPosition, wxSize(356, kInnerHeight),
                            wxBORDER_NONE | wxTAB_TRAVERSAL, "ID_PANEL2");
     m_pInner->SetBackgroundColour(wxColour(0, 0, 0));
 
@@ -149,13 +159,15 @@ zeColorMotion::zeColorMotion(wxWindow* parent, wxWindowID, const wxPoint&, const
                                     wxTAB_TRAVERSAL, "ID_PANELCOLOR");
     m_pSwatch->SetBackgroundColour(wxColour(255, 255, 255));
 
-    m_pTextRed = Field(m_pInner, ID_TEXTCTRLRED, 160, 78, 184, wxBORDER_NONE, "ID_TEXTCTRLRED");
-    m_pTextGreen =
-        Field(m_pInner, ID_TEXTCTRLGREEN, 160, 102, 184, wxBORDER_NONE, "ID_TEXTCTRLGREEN");
-    m_pTextBlue = Field(m_pInner, ID_TEXTCTRLBLUE, 160, 126, 184, wxBORDER_NONE, "ID_TEXTCTRLBLUE");
+    m_pTextRed = Field(m_pInner, ID_TEXTCTRLRED, kFieldsLeft, 78, kFieldsWidth, wxBORDER_NONE,
+                       "ID_TEXTCTRLRED");
+    m_pTextGreen = Field(m_pInner, ID_TEXTCTRLGREEN, kFieldsLeft, 102, kFieldsWidth, wxBORDER_NONE,
+                         "ID_TEXTCTRLGREEN");
+    m_pTextBlue = Field(m_pInner, ID_TEXTCTRLBLUE, kFieldsLeft, 126, kFieldsWidth, wxBORDER_NONE,
+                        "ID_TEXTCTRLBLUE");
     m_pTextHtml = Field(m_pInner, ID_TEXTHTMLCOLOURCTRL, 56, 216, 96, 0, "ID_TEXTHTMLCOLOURCTRL");
-    m_pTextAlpha =
-        Field(m_pInner, ID_TEXTCTRLALPHA, 160, 152, 184, wxBORDER_NONE, "ID_TEXTCTRLALPHA");
+    m_pTextAlpha = Field(m_pInner, ID_TEXTCTRLALPHA, kFieldsLeft, 152, kFieldsWidth, wxBORDER_NONE,
+                         "ID_TEXTCTRLALPHA");
 
     wxArrayString names;
     for (const Preset& preset : PRESETS)
@@ -177,9 +189,15 @@ zeColorMotion::zeColorMotion(wxWindow* parent, wxWindowID, const wxPoint&, const
     Label(m_pInner, ID_STATICTEXT2, "Pick a color", 192, 182, "ID_STATICTEXT2");
     Label(m_pInner, ID_STATICTEXT1, "Sat", 16, 32, "ID_STATICTEXT1");
 
-    sizer->Add(m_pInner, 1, wxALL | wxEXPAND | wxFIXED_MINSIZE, 5);
+    sizer->Add(m_pInner, 1, wxALL | wxEXPAND | wxFIXED_MINSIZE, kInnerBorder);
     SetSizer(sizer);
-    sizer->SetSizeHints(this);
+    FitFields();
+    Bind(wxEVT_SIZE,
+         [this](wxSizeEvent& event)
+         {
+             FitFields();
+             event.Skip();
+         });
 
     wxZeColourLevelCtrl* levels[] = {m_pRed, m_pGreen,      m_pBlue, m_pAlpha,
                                      m_pHue, m_pSaturation, m_pValue};
@@ -300,6 +318,25 @@ void zeColorMotion::WriteHueControlColour()
 }
 
 // ---- Handlers --------------------------------------------------------------------------
+
+void zeColorMotion::FitFields()
+{
+    // The channel fields reach to the page's right side, as wide as they
+    // were drawn where the page leaves room and narrower on a narrow page;
+    // the page scrolls to what still does not fit (the presets list keeps
+    // the width of its longest name).
+    const int room = GetClientSize().GetWidth() - 2 * kInnerBorder;
+    const int width = std::clamp(room - kFieldsLeft, kFieldsMinWidth, kFieldsWidth);
+    wxTextCtrl* fields[] = {m_pTextRed, m_pTextGreen, m_pTextBlue, m_pTextAlpha};
+    int reach = kFieldsLeft + width;
+    for (wxWindow* control : m_pInner->GetChildren())
+        if (std::find(std::begin(fields), std::end(fields), control) == std::end(fields))
+            reach = std::max(reach, control->GetRect().GetRight() + 1);
+    for (wxTextCtrl* field : fields)
+        field->SetSize(width, field->GetSize().GetHeight());
+    m_pInner->SetMinSize(wxSize(reach, kInnerHeight));
+    GetSizer()->FitInside(this);
+}
 
 void zeColorMotion::OnColorPreset(wxCommandEvent&)
 {

@@ -10,9 +10,9 @@
 #define ZE_EDITOR_ZECOLORMOTION_H
 
 #include <wx/colour.h>
-#include <wx/panel.h>
 
 #include "zeIConductorActions.h"
+#include "zeScrolledPage.h"
 
 class wxBitmapButton;
 class wxComboBox;
@@ -20,7 +20,7 @@ class wxTextCtrl;
 class wxZeColourLevelCtrl;
 class wxZeColourPanel;
 
-class zeColorMotion : public wxPanel, public zeIConductorActions
+class zeColorMotion : public zeScrolledPage, public zeIConductorActions
 {
 public:
     // Id, position and size are not used: the page takes wxID_ANY and
@@ -91,6 +91,8 @@ public:
     wxComboBox* m_pPresets;
 
 private:
+    // The channel fields as wide as the page leaves room for.
+    void FitFields();
     void OnColorPreset(wxCommandEvent& event);
     void OnTextRed(wxCommandEvent& event);
     void OnTextGreen(wxCommandEvent& event);

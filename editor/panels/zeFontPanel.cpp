@@ -10,8 +10,9 @@ const long zeFontPanel::ID_TEXTCTRL1 = wxNewId();
 const long zeFontPanel::ID_BITMAPBUTTONIMPORT = wxNewId();
 
 zeFontPanel::zeFontPanel(wxWindow* parent, wxWindowID id)
-    : wxPanel(parent, id, wxDefaultPosition, wxSize(246, 257), wxTAB_TRAVERSAL, "id")
 {
+    Create(parent, id, wxDefaultPosition, wxSize(246, 257), wxTAB_TRAVERSAL, "id");
+    zeInitScrolledPage(this);
     m_pTextCtrl1 = new wxTextCtrl(this, ID_TEXTCTRL1, wxGetTranslation("sample"), wxPoint(8, 8),
                                   wxSize(144, 21), 0, wxDefaultValidator, "ID_TEXTCTRL1");
     m_pTextCtrl1->SetFont(wxFont(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL,
@@ -21,6 +22,7 @@ zeFontPanel::zeFontPanel(wxWindow* parent, wxWindowID id)
         wxPoint(160, 16), wxSize(13, 13), wxBU_AUTODRAW | wxBORDER_NONE, wxDefaultValidator,
         "ID_BITMAPBUTTONIMPORT");
     m_pBitmapButtonImport->SetDefault();
+    zeFitScrolledArea(this);
     Bind(wxEVT_TEXT, &zeFontPanel::OnTextChanged, this, ID_TEXTCTRL1);
     Bind(wxEVT_BUTTON, &zeFontPanel::OnImport, this, ID_BITMAPBUTTONIMPORT);
 }

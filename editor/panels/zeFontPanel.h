@@ -4,12 +4,12 @@
 #ifndef ZE_EDITOR_ZEFONTPANEL_H
 #define ZE_EDITOR_ZEFONTPANEL_H
 
-#include <wx/panel.h>
+#include "zeScrolledPage.h"
 
 class wxBitmapButton;
 class wxTextCtrl;
 
-class zeFontPanel : public wxPanel
+class zeFontPanel : public zeScrolledPage
 {
 public:
     zeFontPanel(wxWindow* parent, wxWindowID id);

@@ -115,6 +115,7 @@ zeFunctionPanel::zeFunctionPanel(wxWindow* parent, wxWindowID id, const wxPoint&
 {
     wxInitAllImageHandlers();
     Create(parent, id, wxDefaultPosition, wxSize(224, 300), wxTAB_TRAVERSAL, "id");
+    zeInitScrolledPage(this);
     SetBackgroundColour(wxColour(0, 0, 0));
 
     m_pFunctionText = new wxTextCtrl(this, ID_FUNCTIONTEXTCTRL, wxEmptyString, wxPoint(8, 56),
@@ -129,6 +130,9 @@ zeFunctionPanel::zeFunctionPanel(wxWindow* parent, wxWindowID id, const wxPoint&
     m_pLabel = new wxStaticText(this, ID_STATICTEXT1, wxGetTranslation("Type: Function"),
                                 wxPoint(8, 8), wxDefaultSize, 0, "ID_STATICTEXT1");
     m_pLabel->SetForegroundColour(wxColour(255, 255, 255));
+    // A toolkit's text taller than the room above the level is raised, so
+    // that the level does not cover its lower edge.
+    m_pLabel->Move(8, std::max(0, std::min(8, 24 - m_pLabel->GetSize().GetHeight())));
     m_pLevel = new wxZeLevelCtrl(this, ID_SLIDERNUMBER, 0, 0, 100, wxPoint(0, 24), wxSize(152, 24),
                                  0, wxDefaultValidator, "ID_SLIDERNUMBER");
     m_pMin = new wxTextCtrl(this, ID_TEXTCTRL1, wxGetTranslation("0"), wxPoint(152, 24),
@@ -147,6 +151,7 @@ zeFunctionPanel::zeFunctionPanel(wxWindow* parent, wxWindowID id, const wxPoint&
     FunctionButton(m_pButtons, ID_BUTTON8, "sqrt", 0, 72, 32, "ID_BUTTON8");
     FunctionButton(m_pButtons, ID_BUTTON9, "1/x", 32, 72, 32, "ID_BUTTON9");
     FunctionButton(m_pButtons, ID_BUTTON6, "cos*sin", 0, 96, 64, "ID_BUTTON6");
+    zeFitScrolledArea(this);
 
     Connect(ID_FUNCTIONTEXTCTRL, wxEVT_COMMAND_TEXT_UPDATED,
             wxCommandEventHandler(zeFunctionPanel::OnFunctionTextCtrlText));

@@ -8,9 +8,8 @@
 #ifndef ZE_EDITOR_ZEFUNCTIONPANEL_H
 #define ZE_EDITOR_ZEFUNCTIONPANEL_H
 
-#include <wx/panel.h>
-
 #include "zeIConductorActions.h"
+#include "zeScrolledPage.h"
 
 class wxButton;
 class wxStaticBitmap;
@@ -18,7 +17,7 @@ class wxStaticText;
 class wxTextCtrl;
 class wxZeLevelCtrl;
 
-class zeFunctionPanel : public wxPanel, public zeIConductorActions
+class zeFunctionPanel : public zeScrolledPage, public zeIConductorActions
 {
 public:
     // Position and size are not used: the page is 224 x 300.

@@ -57,7 +57,7 @@ const long zeObjectMotion::ID_BITMAPBUTTONROTVER = wxNewId();
 const long zeObjectMotion::ID_BITMAPBUTTONROTDIAG = wxNewId();
 const long zeObjectMotion::ID_BITMAPBUTTONROTRAND = wxNewId();
 
-wxBEGIN_EVENT_TABLE(zeObjectMotion, wxPanel) wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(zeObjectMotion, zeScrolledPage) wxEND_EVENT_TABLE()
 
     namespace
 {
@@ -181,6 +181,7 @@ wxBEGIN_EVENT_TABLE(zeObjectMotion, wxPanel) wxEND_EVENT_TABLE()
 zeObjectMotion::zeObjectMotion(wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&)
 {
     Create(parent, wxID_ANY, wxDefaultPosition, wxSize(240, 298), wxTAB_TRAVERSAL, "wxID_ANY");
+    zeInitScrolledPage(this);
     SetBackgroundColour(wxColour(0, 0, 0));
     wxFlexGridSizer* sizer = new wxFlexGridSizer(0, 3, 0, 0);
     // Wide and tall enough for its controls: the fields and the preset panels

@@ -6,9 +6,8 @@
 #ifndef ZE_EDITOR_ZEOBJECTMOTION_H
 #define ZE_EDITOR_ZEOBJECTMOTION_H
 
-#include <wx/panel.h>
-
 #include "zeIConductorActions.h"
+#include "zeScrolledPage.h"
 
 class wxBitmapButton;
 class wxScrollEvent;
@@ -16,7 +15,7 @@ class wxStaticBitmap;
 class wxTextCtrl;
 class zeMotionSlider;
 
-class zeObjectMotion : public wxPanel, public zeIConductorActions
+class zeObjectMotion : public zeScrolledPage, public zeIConductorActions
 {
 public:
     // The motion slots, in the order of their parameter types.

@@ -26,7 +26,7 @@ const long zePanelTexture::ID_IMPORTPANEL = wxNewId();
 const long zePanelTexture::ID_IMAGEPANEL = wxNewId();
 const long zePanelTexture::ID_SHADERCTRL = wxNewId();
 
-wxBEGIN_EVENT_TABLE(zePanelTexture, wxPanel) wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(zePanelTexture, zeScrolledPage) wxEND_EVENT_TABLE()
 
     namespace
 {
@@ -65,6 +65,7 @@ zePanelTexture::zePanelTexture(wxWindow* parent, wxWindowID, const wxPoint&, con
 {
     Create(parent, wxID_ANY, wxDefaultPosition, wxSize(378, 224), wxTAB_TRAVERSAL | wxCLIP_CHILDREN,
            "wxID_ANY");
+    zeInitScrolledPage(this);
     SetBackgroundColour(*wxBLACK);
     wxFlexGridSizer* sizer = new wxFlexGridSizer(3, 1, 1, 1);
     sizer->AddGrowableCol(0);
@@ -89,7 +90,7 @@ zePanelTexture::zePanelTexture(wxWindow* parent, wxWindowID, const wxPoint&, con
     m_pImagePanel->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_APPWORKSPACE));
     sizer->Add(m_pImagePanel, 0, wxEXPAND, 1);
     SetSizer(sizer);
-    sizer->SetSizeHints(this);
+    sizer->FitInside(this);
 
     Connect(ID_TEXTCTRLMEDIA, wxEVT_COMMAND_TEXT_UPDATED,
             wxCommandEventHandler(zePanelTexture::OnTextCtrlMediaText));

@@ -6,9 +6,9 @@
 #define ZE_EDITOR_ZEPANELTEXTURE_H
 
 #include <wx/image.h>
-#include <wx/panel.h>
 
 #include "zeIConductorActions.h"
+#include "zeScrolledPage.h"
 
 class wxButton;
 class wxStaticText;
@@ -18,7 +18,7 @@ class zeShaderCtrl;
 class zeTexture;
 class wxZeColourPanel;
 
-class zePanelTexture : public wxPanel, public zeIConductorActions
+class zePanelTexture : public zeScrolledPage, public zeIConductorActions
 {
 public:
     // Only the parent is used: identifier, position and size are the page's

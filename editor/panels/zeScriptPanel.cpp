@@ -12,13 +12,22 @@
 #include "zeConductorText.h"
 #include "zeMediaFiles.h"
 
+namespace
+{
+// The file field's width where the page leaves room, and the least it gives
+// up to on a narrow page; the least room of the editor.
+constexpr int kFileFieldWidth = 216;
+constexpr int kFileFieldMinWidth = 32;
+const wxSize kEditorMinSize(120, 60);
+} // namespace
+
 const long zeScriptPanel::ID_COMPILEANDRUN = wxNewId();
 const long zeScriptPanel::ID_SCRIPTEXTCTRL = wxNewId();
 const long zeScriptPanel::ID_FILETEXTCTRL = wxNewId();
 const long zeScriptPanel::ID_BROWSESCRIPT = wxNewId();
 const long zeScriptPanel::ID_SAVEBUTTON = wxNewId();
 
-wxBEGIN_EVENT_TABLE(zeScriptPanel, wxPanel) wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(zeScriptPanel, zeScrolledPage) wxEND_EVENT_TABLE()
 
     zeScriptPanel::zeScriptPanel(wxWindow* parent, wxWindowID id)
 {
@@ -36,7 +45,14 @@ wxBEGIN_EVENT_TABLE(zeScriptPanel, wxPanel) wxEND_EVENT_TABLE()
                                    wxBU_EXACTFIT, wxDefaultValidator, "ID_BROWSESCRIPT");
     m_pSaveButton = new wxButton(this, ID_SAVEBUTTON, _("Save"), wxPoint(0, 0), wxDefaultSize, 0,
                                  wxDefaultValidator, "ID_SAVEBUTTON");
+    zeInitScrolledPage(this);
     PlaceControls();
+    Bind(wxEVT_SIZE,
+         [this](wxSizeEvent& event)
+         {
+             PlaceControls();
+             event.Skip();
+         });
 
     Connect(ID_COMPILEANDRUN, wxEVT_COMMAND_BUTTON_CLICKED,
             wxCommandEventHandler(zeScriptPanel::OnCompileAndRunClick));
@@ -54,23 +70,30 @@ void zeScriptPanel::PlaceControls()
 {
     // The row of buttons and the file field keeps its places where the
     // toolkit's controls fit them; larger controls (a theme with roomier
-    // buttons) push the next one to the right and the editor below the row.
-    int x = m_pSaveButton->GetRect().GetRight() + 1;
-    int bottom = m_pSaveButton->GetSize().GetHeight();
-    for (wxWindow* control :
-         {static_cast<wxWindow*>(m_pCompileButton), static_cast<wxWindow*>(m_pFileTextCtrl),
-          static_cast<wxWindow*>(m_pBrowseButton)})
-    {
-        const wxSize best = control->GetBestSize();
-        const wxSize size(std::max(control->GetSize().GetWidth(), best.GetWidth()),
-                          std::max(control->GetSize().GetHeight(), best.GetHeight()));
-        const int left = std::max(control->GetPosition().x, x);
-        control->SetSize(left, 0, size.GetWidth(), size.GetHeight());
-        x = left + size.GetWidth();
-        bottom = std::max(bottom, size.GetHeight());
-    }
-    const wxPoint editor = m_pScriptTextCtrl->GetPosition();
-    m_pScriptTextCtrl->Move(editor.x, std::max(editor.y, bottom));
+    // buttons) push the next one to the right. On a narrow page the file
+    // field gives up width so that the browse button stays beside it; the
+    // page scrolls to what still does not fit. The editor takes the rest of
+    // the page below the row.
+    const wxSize page = GetClientSize();
+    const wxSize save = m_pSaveButton->GetBestSize();
+    zePlaceOnPage(this, m_pSaveButton, wxRect(wxPoint(0, 0), save));
+    const wxSize compile = m_pCompileButton->GetBestSize();
+    const int compileLeft = std::max(104, save.GetWidth());
+    zePlaceOnPage(this, m_pCompileButton, wxRect(wxPoint(compileLeft, 0), compile));
+    const wxSize browse(std::max(24, m_pBrowseButton->GetBestSize().GetWidth()),
+                        std::max(23, m_pBrowseButton->GetBestSize().GetHeight()));
+    const int fieldLeft = std::max(200, compileLeft + compile.GetWidth());
+    const int fieldHeight = std::max(21, m_pFileTextCtrl->GetBestSize().GetHeight());
+    const int fieldWidth = std::clamp(page.GetWidth() - fieldLeft - browse.GetWidth(),
+                                      kFileFieldMinWidth, kFileFieldWidth);
+    zePlaceOnPage(this, m_pFileTextCtrl, wxRect(fieldLeft, 0, fieldWidth, fieldHeight));
+    zePlaceOnPage(this, m_pBrowseButton, wxRect(wxPoint(fieldLeft + fieldWidth, 0), browse));
+    const int top =
+        std::max({24, save.GetHeight(), compile.GetHeight(), browse.GetHeight(), fieldHeight});
+    zePlaceOnPage(this, m_pScriptTextCtrl,
+                  wxRect(0, top, std::max(kEditorMinSize.GetWidth(), page.GetWidth()),
+                         std::max(kEditorMinSize.GetHeight(), page.GetHeight() - top)));
+    zeFitScrolledArea(this);
 }
 
 bool zeScriptPanel::ScriptPath(const wxString& name, wxString& path, bool tell)

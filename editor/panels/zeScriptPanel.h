@@ -1,17 +1,18 @@
 // The inspector page of SCRIPT values: the script's file name and an editor
 // of its text. "Compile & Run >" writes the text back to the file and sets
-// the value again, so that the object reads its script anew.
+// the value again, so that the object reads its script anew. The file field
+// and the editor follow the page's width; a page too narrow for the row of
+// buttons scrolls.
 #ifndef ZE_EDITOR_ZESCRIPTPANEL_H
 #define ZE_EDITOR_ZESCRIPTPANEL_H
 
-#include <wx/panel.h>
-
 #include "zeIConductorActions.h"
+#include "zeScrolledPage.h"
 
 class wxButton;
 class wxTextCtrl;
 
-class zeScriptPanel : public wxPanel, public zeIConductorActions
+class zeScriptPanel : public zeScrolledPage, public zeIConductorActions
 {
 public:
     zeScriptPanel(wxWindow* parent, wxWindowID id);

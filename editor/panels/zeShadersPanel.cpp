@@ -11,10 +11,14 @@ const long zeShadersPanel::ID_LISTCTRL1 = wxNewId();
 const long zeShadersPanel::ID_LISTCTRLFILTERS = wxNewId();
 
 // The page handles no events of its own.
-wxBEGIN_EVENT_TABLE(zeShadersPanel, wxPanel) wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(zeShadersPanel, zeScrolledPage) wxEND_EVENT_TABLE()
 
     namespace
 {
+    // Where the tree of filter controls starts, and the least room it takes.
+    constexpr int kTreeLeft = 104;
+    const wxSize kTreeMinSize(160, 248);
+
     // The same parameter of the same object.
     bool SameParameter(const zeParameterDescriptor& a, const zeParameterDescriptor& b)
     {
@@ -33,6 +37,7 @@ zeShadersPanel::zeShadersPanel(wxWindow* parent, wxWindowID id, const wxPoint&, 
     : m_bBuilt(false), m_bRebuildPending(false)
 {
     Create(parent, id, wxDefaultPosition, wxSize(288, 205), wxTAB_TRAVERSAL, "id");
+    zeInitScrolledPage(this);
     // Plain lists: the toolkit's list needs a mode, icons are its plainest.
     m_pListCtrl1 = new wxListCtrl(this, ID_LISTCTRL1, wxPoint(0, 0), wxSize(100, 248), wxLC_ICON,
                                   wxDefaultValidator, "ID_LISTCTRL1");
@@ -48,14 +53,17 @@ zeShadersPanel::zeShadersPanel(wxWindow* parent, wxWindowID id, const wxPoint&, 
     m_pTreeMultiCtrl->SetBackgroundColour(*wxBLACK);
     m_pListCtrlFilters->Destroy();
     m_pListCtrlFilters = nullptr;
-    // The tree takes the rest of the page, so that whole controls show.
+    // The tree takes the rest of the page, so that whole controls show; it
+    // scrolls its controls itself, and the page scrolls to a tree narrowed
+    // to its least width.
     Bind(wxEVT_SIZE,
          [this](wxSizeEvent& event)
          {
              const wxSize page = GetClientSize();
-             const wxPoint at = m_pTreeMultiCtrl->GetPosition();
-             m_pTreeMultiCtrl->SetSize(at.x, at.y, std::max(page.x - at.x, 224),
-                                       std::max(page.y - at.y, 248));
+             zePlaceOnPage(this, m_pTreeMultiCtrl,
+                           wxRect(kTreeLeft, 0, std::max(page.x - kTreeLeft, kTreeMinSize.x),
+                                  std::max(page.y, kTreeMinSize.y)));
+             zeFitScrolledArea(this);
              event.Skip();
          });
 }

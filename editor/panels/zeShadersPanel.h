@@ -11,15 +11,14 @@
 
 #include <vector>
 
-#include <wx/panel.h>
-
 #include "zeIConductorActions.h"
+#include "zeScrolledPage.h"
 
 class wxListCtrl;
 class wxTreeMultiCtrl;
 class zeShaderCtrl;
 
-class zeShadersPanel : public wxPanel, public zeIConductorActions
+class zeShadersPanel : public zeScrolledPage, public zeIConductorActions
 {
 public:
     zeShadersPanel(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,

@@ -15,11 +15,12 @@ const long zeSoundPanel::ID_TEXTCTRLSOUND = wxNewId();
 const long zeSoundPanel::ID_STATICTEXTDETAILS = wxNewId();
 const long zeSoundPanel::ID_BUTTONIMPORT = wxNewId();
 
-wxBEGIN_EVENT_TABLE(zeSoundPanel, wxPanel) wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(zeSoundPanel, zeScrolledPage) wxEND_EVENT_TABLE()
 
     zeSoundPanel::zeSoundPanel(wxWindow* parent, wxWindowID id)
 {
     Create(parent, id, wxDefaultPosition, wxSize(254, 97), wxTAB_TRAVERSAL, "id");
+    zeInitScrolledPage(this);
     SetForegroundColour(wxColour(255, 255, 255));
     SetBackgroundColour(wxColour(0, 0, 0));
     m_pSoundTextCtrl = new wxTextCtrl(this, ID_TEXTCTRLSOUND, wxEmptyString, wxPoint(104, 8),
@@ -32,11 +33,13 @@ wxBEGIN_EVENT_TABLE(zeSoundPanel, wxPanel) wxEND_EVENT_TABLE()
                                    wxDefaultSize, 0, wxDefaultValidator, "ID_BUTTONIMPORT");
     m_pImportButton->SetForegroundColour(wxColour(255, 255, 255));
     m_pImportButton->SetBackgroundColour(wxColour(0, 0, 0));
-    // A toolkit's button may be larger than the room left for it: the field
-    // then moves to its right and the details below it.
-    const wxRect button = m_pImportButton->GetRect();
-    m_pSoundTextCtrl->Move(std::max(104, button.GetRight() + 1 + 8), 8);
-    m_pDetailsText->Move(8, std::max(40, button.GetBottom() + 1 + 8));
+    PlaceControls();
+    Bind(wxEVT_SIZE,
+         [this](wxSizeEvent& event)
+         {
+             PlaceControls();
+             event.Skip();
+         });
 
     Connect(ID_TEXTCTRLSOUND, wxEVT_COMMAND_TEXT_UPDATED,
             wxCommandEventHandler(zeSoundPanel::OnSoundTextChanged));
@@ -45,6 +48,25 @@ wxBEGIN_EVENT_TABLE(zeSoundPanel, wxPanel) wxEND_EVENT_TABLE()
 }
 
 zeSoundPanel::~zeSoundPanel() {}
+
+void zeSoundPanel::PlaceControls()
+{
+    // A toolkit's button may be larger than the room left for it: the field
+    // then moves to its right and the details below it. On a narrow page the
+    // field and the details give up width; the page scrolls to what still
+    // does not fit.
+    const wxSize page = GetClientSize();
+    const wxSize button = m_pImportButton->GetSize();
+    const int fieldLeft = std::max(104, 8 + button.GetWidth() + 8);
+    const int fieldHeight = m_pSoundTextCtrl->GetSize().GetHeight();
+    zePlaceOnPage(
+        this, m_pSoundTextCtrl,
+        wxRect(fieldLeft, 8, std::clamp(page.GetWidth() - fieldLeft - 8, 60, 208), fieldHeight));
+    zePlaceOnPage(this, m_pDetailsText,
+                  wxRect(8, std::max(40, 8 + button.GetHeight() + 8),
+                         std::clamp(page.GetWidth() - 16, 120, 256), 112));
+    zeFitScrolledArea(this);
+}
 
 void zeSoundPanel::Inspect(zeValueDescriptor value)
 {

@@ -3,15 +3,14 @@
 #ifndef ZE_EDITOR_ZESOUNDPANEL_H
 #define ZE_EDITOR_ZESOUNDPANEL_H
 
-#include <wx/panel.h>
-
 #include "zeIConductorActions.h"
+#include "zeScrolledPage.h"
 
 class wxButton;
 class wxStaticText;
 class wxTextCtrl;
 
-class zeSoundPanel : public wxPanel, public zeIConductorActions
+class zeSoundPanel : public zeScrolledPage, public zeIConductorActions
 {
 public:
     zeSoundPanel(wxWindow* parent, wxWindowID id);
@@ -41,6 +40,8 @@ protected:
     zeText0 m_Details;
 
 private:
+    // The field beside the import button, the details below it.
+    void PlaceControls();
     void OnSoundTextChanged(wxCommandEvent& event);
     void OnImportClick(wxCommandEvent& event);
 

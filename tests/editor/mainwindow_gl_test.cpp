@@ -26,6 +26,7 @@
 #include "zeConductorStartFrame.h"
 #include "zeConfigurationDialog.h"
 #include "zeFilesbook.h"
+#include "zeFontPanel.h"
 #include "zeGLCanvas.h"
 #include "zeNewEffectDialog.h"
 #include "zeNewProject.h"
@@ -310,6 +311,72 @@ TEST_F(MainWindow, EveryInspectorPageShowsItsLabelsWhole)
     for (size_t i = 0; i < inspector->GetPageCount(); i++)
         EXPECT_EQ(CutOffControls(inspector->GetPage(i)), std::vector<std::string>{})
             << inspector->GetPageText(i);
+}
+
+// In a narrow pane as in a roomy one, every control of the inspector pages
+// and of an object page can be reached: fields give up width, buttons keep
+// theirs, and a page whose controls cannot all fit scrolls to them.
+TEST_F(MainWindow, EveryPageKeepsItsControlsReachableNarrowAndWide)
+{
+    WriteObject("e1", Param("caption", "TEXT", Val({"first"})));
+    WriteObject("zelvanapioscin");
+    WriteObject("zelvanapioscout");
+    lists["effect"] = {{"consoletesteffect", "e1", "e1", "0", "1"}};
+    WriteProject();
+    ASSERT_TRUE(Open());
+    zeZobDescriptors zobs = frame->GetZobDescriptors();
+    for (int i = 0; i < static_cast<int>(zobs.Count()); i++)
+        if (std::string(static_cast<char*>(zobs[i].m_ZobDefinition.GetLabelName())) == "e1")
+            frame->OpenZob(zobs[i]);
+    zeFilesbook* book = frame->GetFilesbook();
+    zeConductorChildFrame* objectPage = nullptr;
+    for (size_t i = 0; i < book->GetPageCount() && objectPage == nullptr; i++)
+        objectPage = book->GetObjectPage(i);
+    ASSERT_NE(objectPage, nullptr);
+
+    wxAuiNotebook* inspector = frame->GetInspectorNotebook();
+    // The font page the inspector does not show yet, laid out as it would be.
+    inspector->AddPage(new zeFontPanel(inspector, wxID_ANY), "font panel");
+    std::vector<std::pair<const char*, wxWindow*>> pages;
+    for (size_t i = 0; i < inspector->GetPageCount(); i++)
+        pages.emplace_back("inspector", inspector->GetPage(i));
+    pages.emplace_back("filesbook", objectPage);
+
+    // The panes float in windows of the sizes the user gives them.
+    zeDockManager& manager = frame->GetAuiManager();
+    auto inPane = [&](const char* name, const wxSize& size)
+    {
+        manager.GetPane(name).Float().FloatingSize(size);
+        manager.Update();
+        wxWindow* notebook = manager.GetPane(name).window;
+        Pump([&]() { return notebook->GetSize().GetWidth() <= size.GetWidth(); }, 5);
+        return dynamic_cast<wxAuiNotebook*>(notebook);
+    };
+    for (const wxSize& size :
+         {wxSize(320, 260), wxSize(400, 300), wxSize(640, 480), wxSize(320, 150)})
+        for (auto [pane, page] : pages)
+        {
+            wxAuiNotebook* notebook = inPane(pane, size);
+            ASSERT_NE(notebook, nullptr);
+            notebook->SetSelection(notebook->GetPageIndex(page));
+            Pump([&]() { return page->IsShownOnScreen(); }, 5);
+            Pump([]() { return false; }, 0.05);
+            const std::string at = Text(notebook->GetPageText(notebook->GetPageIndex(page))) +
+                                   " at " + std::to_string(page->GetSize().GetWidth()) + "x" +
+                                   std::to_string(page->GetSize().GetHeight());
+            EXPECT_LE(page->GetSize().GetWidth(), size.GetWidth()) << at;
+            EXPECT_EQ(CutOffControls(page), std::vector<std::string>{}) << at;
+            EXPECT_EQ(CrowdedControls(page), std::vector<std::string>{}) << at;
+            EXPECT_EQ(UnreachableControls(page), std::vector<std::string>{}) << at;
+            EXPECT_EQ(FieldsPastTheSide(page), std::vector<std::string>{}) << at;
+            // The script page's browse button shows beside its field
+            // without scrolling.
+            if (wxWindow* browse = wxWindow::FindWindowByName("ID_BROWSESCRIPT", page))
+            {
+                EXPECT_TRUE(wxRect(page->GetClientSize()).Contains(browse->GetRect()))
+                    << at << ": browse button ends at " << browse->GetRect().GetRight();
+            }
+        }
 }
 
 TEST_F(MainWindow, ExamplesListTheSampleProjectsOfTheSamplesFolder)

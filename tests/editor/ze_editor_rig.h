@@ -24,6 +24,7 @@
 #include <wx/textctrl.h>
 #include <wx/msgdlg.h>
 #include <wx/radiobut.h>
+#include <wx/scrolwin.h>
 #include <wx/spinctrl.h>
 #include <wx/statbox.h>
 
@@ -108,29 +109,108 @@ inline std::vector<std::string> CutOffControls(wxWindow* top)
     return cut;
 }
 
-// The children of a page that cover one another or reach past the page's
-// client area, as "a overlaps b" and "a outside". Static boxes frame other
-// controls and are only checked for lying inside.
+// The area in which a window's children can be seen: the whole scrolled
+// area of a window that scrolls, the client area of another.
+inline wxRect ReachableArea(wxWindow* window)
+{
+    if (dynamic_cast<wxScrollHelperBase*>(window) != nullptr)
+        return wxRect(window->GetVirtualSize());
+    return wxRect(window->GetClientSize());
+}
+
+// Where a child lies in its parent's reachable area: a scrolled parent's
+// children are placed relative to what is scrolled into view.
+inline wxRect PlaceInParent(wxWindow* child)
+{
+    wxRect rect = child->GetRect();
+    if (auto* scrolled = dynamic_cast<wxScrollHelperBase*>(child->GetParent()))
+        rect.SetPosition(scrolled->CalcUnscrolledPosition(rect.GetPosition()));
+    return rect;
+}
+
+// The children of a page that cover one another or reach past what the
+// page shows or scrolls to, as "a overlaps b" and "a outside". Static boxes
+// frame other controls and are only checked for lying inside.
 inline std::vector<std::string> CrowdedControls(wxWindow* page)
 {
     std::vector<std::string> crowded;
-    const wxRect area(page->GetClientSize());
+    const wxRect area = ReachableArea(page);
     auto name = [](wxWindow* w) { return std::string(w->GetName().utf8_str().data()); };
     const wxWindowList& children = page->GetChildren();
     for (auto a = children.begin(); a != children.end(); ++a)
     {
-        if (!(*a)->IsShown())
+        if (!(*a)->IsShown() || (*a)->IsTopLevel())
             continue;
-        if (!area.Contains((*a)->GetRect()))
+        if (!area.Contains(PlaceInParent(*a)))
             crowded.push_back(name(*a) + " outside");
         if (dynamic_cast<wxStaticBox*>(*a) != nullptr)
             continue;
         for (auto b = std::next(a); b != children.end(); ++b)
-            if ((*b)->IsShown() && dynamic_cast<wxStaticBox*>(*b) == nullptr &&
+            if ((*b)->IsShown() && !(*b)->IsTopLevel() &&
+                dynamic_cast<wxStaticBox*>(*b) == nullptr &&
                 (*a)->GetRect().Intersects((*b)->GetRect()))
                 crowded.push_back(name(*a) + " overlaps " + name(*b));
     }
     return crowded;
+}
+
+// The shown windows under a page (at any depth) that the user cannot bring
+// into view: each must lie inside its parent's client area, or inside the
+// scrolled area of a parent that scrolls. Each as "name WxH at X,Y in
+// parent WxH".
+inline std::vector<std::string> UnreachableControls(wxWindow* page)
+{
+    std::vector<std::string> unreachable;
+    auto name = [](wxWindow* w) { return std::string(w->GetName().utf8_str().data()); };
+    std::function<void(wxWindow*)> walk = [&](wxWindow* parent)
+    {
+        const wxRect area = ReachableArea(parent);
+        for (wxWindow* child : parent->GetChildren())
+        {
+            if (!child->IsShown() || child->IsTopLevel())
+                continue;
+            const wxRect place = PlaceInParent(child);
+            if (!area.Contains(place))
+                unreachable.push_back(name(child) + " " + std::to_string(place.width) + "x" +
+                                      std::to_string(place.height) + " at " +
+                                      std::to_string(place.x) + "," + std::to_string(place.y) +
+                                      " in " + name(parent) + " " + std::to_string(area.width) +
+                                      "x" + std::to_string(area.height));
+            walk(child);
+        }
+    };
+    walk(page);
+    return unreachable;
+}
+
+// The one-line text fields under a page that start in view but run past the
+// right side of what the page shows: a field should give up width rather
+// than make the user scroll to its end. Each as "name ends at X of W".
+inline std::vector<std::string> FieldsPastTheSide(wxWindow* page)
+{
+    std::vector<std::string> past;
+    const wxRect shown(page->GetScreenPosition() + page->GetClientAreaOrigin(),
+                       page->GetClientSize());
+    std::function<void(wxWindow*)> walk = [&](wxWindow* window)
+    {
+        for (wxWindow* child : window->GetChildren())
+        {
+            if (!child->IsShown() || child->IsTopLevel())
+                continue;
+            auto* field = dynamic_cast<wxTextCtrl*>(child);
+            if (field != nullptr && !field->IsMultiLine())
+            {
+                const wxRect rect(field->GetScreenPosition(), field->GetSize());
+                if (shown.Contains(rect.GetTopLeft()) && rect.GetRight() > shown.GetRight())
+                    past.push_back(std::string(field->GetName().utf8_str().data()) + " ends at " +
+                                   std::to_string(rect.GetRight() - shown.x) + " of " +
+                                   std::to_string(shown.width));
+            }
+            walk(child);
+        }
+    };
+    walk(page);
+    return past;
 }
 
 // Runs the toolkit's events until done() or the deadline.
