@@ -42,12 +42,14 @@ wxTreeMultiItem zeLayersTreeCtrl::GetHeading(int kind) const
 int zeLayersTreeCtrl::ProjectUpdated(const zeProjectDescriptor& project)
 {
     Show(false);
-    DropNativeWindow();
     // The layer windows are kept, in the order they were made, and handed
     // to the new layers in that order, so that the tree's windows come in
     // the order a fresh build makes them; those left over are destroyed.
     // Making and destroying a row's controls is most of a rebuild's cost.
+    // They are taken while the tree still has its native window: taking
+    // scrolls the tree back to the top, which the toolkit faults without it.
     TakeLayers();
+    DropNativeWindow();
     Refresh(true);
     if (project.m_State == ZE_PROJECT_CLOSED || project.m_State == ZE_PROJECT_CLOSING ||
         project.m_State == ZE_PROJECT_NONE)

@@ -490,7 +490,7 @@ TEST_F(LayersFixture, RebuildsAfterAddDeleteAndMoveShowWhatAFreshPanelShows)
     up.zobs.Add(Zob(ZE_ZOB_MASTEREFFECT, 7, -1, "mix", "lantern"));
 
     zeLayersPanelCtrl* kept = new zeLayersPanelCtrl(frame, wxID_ANY, wxPoint(0, 0),
-                                                    wxSize(440, 400), wxNO_BORDER, "LayersPanel");
+                                                    wxSize(440, 150), wxNO_BORDER, "LayersPanel");
     kept->SetNextActionHandler(&up);
     const auto edits = std::vector<std::pair<const char*, std::function<void()>>>{
         {"opened", [] {}},
@@ -541,11 +541,17 @@ TEST_F(LayersFixture, RebuildsAfterAddDeleteAndMoveShowWhatAFreshPanelShows)
                                   zeLayerEffectCtrl::ID_COLOURPANELFINAL)
                 ->SetBitmap(wxBitmap(8, 8));
         }
-        tree->Scroll(0, 3);
+        if (tree->GetChildrenCount(tree->GetRootItem()) > 0)
+        {
+            // Scrolled as far as the tree can once the toolkit has sized it.
+            ASSERT_TRUE(Pump([tree] { return tree->GetClientSize().y > 0; })) << what;
+            tree->Scroll(0, 3);
+            ASSERT_EQ(tree->GetViewStart().y, 3) << what;
+        }
 
         EXPECT_EQ(kept->ProjectUpdated(ShowProject("/shows/")), ZE_CONDUCTOR_STATUS_OK) << what;
         zeLayersPanelCtrl* fresh = new zeLayersPanelCtrl(
-            frame, wxID_ANY, wxPoint(0, 0), wxSize(440, 400), wxNO_BORDER, "LayersPanel");
+            frame, wxID_ANY, wxPoint(0, 0), wxSize(440, 150), wxNO_BORDER, "LayersPanel");
         fresh->SetNextActionHandler(&up);
         fresh->ProjectUpdated(ShowProject("/shows/"));
         EXPECT_EQ(kept->GetLayersTree()->GetViewStart(), fresh->GetLayersTree()->GetViewStart())
@@ -575,7 +581,7 @@ TEST_F(LayersFixture, RebuildsAfterAddDeleteAndMoveShowWhatAFreshPanelShows)
     EXPECT_EQ(kept->GetLayersTree()->GetChildren().GetCount(), 0u);
     kept->ProjectUpdated(ShowProject("/shows/"));
     zeLayersPanelCtrl* fresh = new zeLayersPanelCtrl(frame, wxID_ANY, wxPoint(0, 0),
-                                                     wxSize(440, 400), wxNO_BORDER, "LayersPanel");
+                                                     wxSize(440, 150), wxNO_BORDER, "LayersPanel");
     fresh->SetNextActionHandler(&up);
     fresh->ProjectUpdated(ShowProject("/shows/"));
     EXPECT_EQ(Shown(kept), Shown(fresh));
