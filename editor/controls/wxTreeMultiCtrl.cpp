@@ -223,13 +223,29 @@ void wxTreeMultiCtrl::Delete(const wxTreeMultiItem& item)
 
 void wxTreeMultiCtrl::DeleteAllItems()
 {
-    std::vector<wxWindow*> windows;
-    CollectWindows(m_pRoot.get(), windows);
-    m_pRoot->children.clear();
-    for (wxWindow* window : windows)
+    for (wxWindow* window : ClearItems())
         window->Destroy();
     Scroll(0, 0);
     Relayout();
+}
+
+std::vector<wxWindow*> wxTreeMultiCtrl::TakeAllWindows()
+{
+    std::vector<wxWindow*> windows = ClearItems();
+    for (wxWindow* window : windows)
+        if (window->IsShown())
+            window->Hide();
+    Scroll(0, 0);
+    Relayout();
+    return windows;
+}
+
+std::vector<wxWindow*> wxTreeMultiCtrl::ClearItems()
+{
+    std::vector<wxWindow*> windows;
+    CollectWindows(m_pRoot.get(), windows);
+    m_pRoot->children.clear();
+    return windows;
 }
 
 void wxTreeMultiCtrl::RemoveChild(wxWindowBase* child)
@@ -301,7 +317,7 @@ void wxTreeMultiCtrl::Relayout()
 {
     if (!m_pRoot)
         return;
-    if (IsFrozen())
+    if (IsFrozen() || m_LayoutHolds > 0)
     {
         m_bLayoutPending = true;
         return;
@@ -330,6 +346,12 @@ void wxTreeMultiCtrl::ScrollWindow(int dx, int dy, const wxRect* /*rect*/)
         child->SetSize(r.x + dx, r.y + dy, r.width, r.height, wxSIZE_ALLOW_MINUS_ONE);
     }
     Refresh();
+}
+
+void wxTreeMultiCtrl::ReleaseLayout()
+{
+    if (m_LayoutHolds > 0 && --m_LayoutHolds == 0 && m_bLayoutPending)
+        Relayout();
 }
 
 void wxTreeMultiCtrl::DoThaw()

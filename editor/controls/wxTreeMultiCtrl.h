@@ -112,6 +112,11 @@ public:
     void Delete(const wxTreeMultiItem& item);
     // Deletes every item under the root.
     void DeleteAllItems();
+    // Deletes every item under the root like DeleteAllItems, but hands back
+    // the windows of the window items, hidden, instead of destroying them:
+    // they stay the tree's children, for the caller to append again or
+    // destroy. A tree that is rebuilt often keeps its windows this way.
+    std::vector<wxWindow*> TakeAllWindows();
 
     // Pixels between two items (10 by default); Relayout applies it.
     void SetSpacingY(int spacing) { m_SpacingY = spacing; }
@@ -120,6 +125,12 @@ public:
     // also through a frozen parent) nothing is placed: one layout follows
     // the last Thaw, so that building many items costs one layout.
     void Relayout();
+    // The same for layouts alone: between HoldLayout and the matching
+    // ReleaseLayout nothing is placed, and one layout follows the release if
+    // any was asked for. Unlike Freeze it leaves the tree's windows alone,
+    // which a tree that keeps many windows would all freeze and thaw.
+    void HoldLayout() { ++m_LayoutHolds; }
+    void ReleaseLayout();
 
     // While the tree is hidden: lets go of its native window. A window put
     // into a tree that has one gets a native window of its own at once,
@@ -169,6 +180,8 @@ private:
     wxTreeMultiNode* Node(const wxTreeMultiItem& item) const;
     void SetExpanded(wxTreeMultiNode* node, bool expanded, bool recursive);
     void Forget(wxTreeMultiNode* item);
+    // Removes every item under the root; their windows, in tree order.
+    std::vector<wxWindow*> ClearItems();
     void AdjustColours(wxWindow* window, int flags);
     void LayoutNode(wxTreeMultiNode* node, int depth, bool shown, int& y, int& width);
     wxTreeMultiNode* HitNode(wxTreeMultiNode* node, const wxPoint& at, bool& onButton);
@@ -183,8 +196,9 @@ private:
     int m_SpacingY = 10;
     int m_CaptionHeight = 18;
     bool m_bDying = false;
-    // A layout asked for while the tree was frozen.
+    // A layout asked for while the tree was frozen or its layout held.
     bool m_bLayoutPending = false;
+    int m_LayoutHolds = 0;
 };
 
 #endif

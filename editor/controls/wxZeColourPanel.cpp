@@ -54,6 +54,14 @@ void wxZeColourPanel::SetBitmap(const wxBitmap& bitmap)
     Refresh();
 }
 
+void wxZeColourPanel::Reset()
+{
+    static_cast<wxZeColour&>(*this) = wxZeColour(wxColour(0, 0, 0, 255), 0);
+    m_Bitmap = wxBitmap();
+    m_FittedBitmap = wxBitmap();
+    Refresh();
+}
+
 void wxZeColourPanel::FitBitmap()
 {
     if (!m_Bitmap.IsOk())

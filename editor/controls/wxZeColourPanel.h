@@ -25,6 +25,8 @@ public:
     // A valid picture replaces the shown one and is fitted; an invalid one
     // keeps it. Repaints in every case.
     void SetBitmap(const wxBitmap& bitmap);
+    // Back to what a new panel shows: opaque black, no picture; repaints.
+    void Reset();
     // Scales the picture to fit the panel, keeping its proportions.
     void FitBitmap();
     // Rebuilds the panel's image from the colour and the picture.

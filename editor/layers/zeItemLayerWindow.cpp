@@ -21,6 +21,14 @@ void zeItemLayerWindow::Init(zeZobDescriptor zob)
     m_pLayerEffectCtrl->Init(zob);
 }
 
+void zeItemLayerWindow::Reset()
+{
+    m_ZobDescriptor = zeZobDescriptor();
+    m_TreeItem = wxTreeMultiItem();
+    if (m_pLayerEffectCtrl != nullptr)
+        m_pLayerEffectCtrl->Reset();
+}
+
 int zeItemLayerWindow::SetZob(zeZobDescriptor zob)
 {
     return zeItemLayerCtrl::SetZob(zob);

@@ -24,6 +24,11 @@ public:
     int ValueUpdated(zeValueDescriptor value) override;
     void Init(zeZobDescriptor zob) override;
 
+    // Forgets the object, its tree item and what the row showed, as a new
+    // window is before Init; the layers tree keeps its windows from one
+    // rebuild to the next this way.
+    void Reset();
+
     zeLayerEffectCtrl* GetLayerEffectCtrl() const { return m_pLayerEffectCtrl; }
 
     zeLayerEffectCtrl* m_pLayerEffectCtrl;

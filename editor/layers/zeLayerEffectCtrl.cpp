@@ -200,6 +200,15 @@ void zeLayerEffectCtrl::Init(zeZobDescriptor zob)
     ZobUpdated(zob);
 }
 
+void zeLayerEffectCtrl::Reset()
+{
+    m_ZobDescriptor = zeZobDescriptor();
+    m_ValueDescriptor = zeValueDescriptor();
+    m_TextureDescriptor = zeTextureDescriptor("", "", 0, 0, "");
+    if (m_pColourPanelFinal != nullptr)
+        m_pColourPanelFinal->Reset();
+}
+
 int zeLayerEffectCtrl::ZobUpdated(zeZobDescriptor zob)
 {
     m_ZobDescriptor = zob;

@@ -32,6 +32,10 @@ public:
     int ZobUpdated(zeZobDescriptor zob) override;
     int SetZob(zeZobDescriptor zob) override;
 
+    // Forgets the object and the colour or picture shown, as a new row is
+    // before Init: a row kept for another object starts from nothing.
+    void Reset();
+
     // Sends the state as an edit of the stored object; the stored descriptor
     // changes only with the ZobUpdated that answers it.
     void SetEffectState(const zeEffectState& state);

@@ -1,5 +1,7 @@
 #include "zeLayersTreeCtrl.h"
 
+#include <unordered_set>
+
 #include "zeConductorText.h"
 #include "zeItemLayerWindow.h"
 
@@ -40,12 +42,19 @@ wxTreeMultiItem zeLayersTreeCtrl::GetHeading(int kind) const
 int zeLayersTreeCtrl::ProjectUpdated(const zeProjectDescriptor& project)
 {
     Show(false);
+    // The layer windows are kept, in the order they were made, and handed
+    // to the new layers in that order, so that the tree's windows come in
+    // the order a fresh build makes them; those left over are destroyed.
+    // Making and destroying a row's controls is most of a rebuild's cost.
+    // They are taken while the tree still has its native window: taking
+    // scrolls the tree back to the top, which the toolkit faults without it.
+    TakeLayers();
     DropNativeWindow();
-    DeleteAllItems();
     Refresh(true);
     if (project.m_State == ZE_PROJECT_CLOSED || project.m_State == ZE_PROJECT_CLOSING ||
         project.m_State == ZE_PROJECT_NONE)
     {
+        DestroySpareLayers();
         Show(true);
         return ZE_CONDUCTOR_STATUS_OK;
     }
@@ -66,8 +75,8 @@ int zeLayersTreeCtrl::ProjectUpdated(const zeProjectDescriptor& project)
     Relayout();
 
     // Every append and collapse below would place all items anew: the tree
-    // is laid out once, when it is thawed at the end.
-    Freeze();
+    // is laid out once, when its layout is released at the end.
+    HoldLayout();
     const zeZobDescriptors zobs = GetZobDescriptors();
     for (int i = 0; i < static_cast<int>(zobs.Count()); i++)
     {
@@ -83,16 +92,53 @@ int zeLayersTreeCtrl::ProjectUpdated(const zeProjectDescriptor& project)
             AddChildLayers(zob, zobs, 1);
         Collapse(node, true);
     }
-    Thaw();
+    ReleaseLayout();
+    DestroySpareLayers();
     Show(true);
     return ZE_CONDUCTOR_STATUS_OK;
+}
+
+void zeLayersTreeCtrl::TakeLayers()
+{
+    std::vector<wxWindow*> taken = TakeAllWindows();
+    const std::unordered_set<wxWindow*> layers(taken.begin(), taken.end());
+    m_SpareLayers.clear();
+    m_NextSpare = 0;
+    // The tree's children list keeps the order the windows were made in.
+    for (wxWindow* child : GetChildren())
+    {
+        if (layers.count(child) == 0)
+            continue;
+        if (zeItemLayerWindow* layer = dynamic_cast<zeItemLayerWindow*>(child))
+        {
+            layer->Reset();
+            m_SpareLayers.push_back(layer);
+        }
+    }
+    // Windows of another kind are not this tree's layers: gone as with a
+    // plain clear.
+    for (wxWindow* window : taken)
+        if (dynamic_cast<zeItemLayerWindow*>(window) == nullptr)
+            window->Destroy();
+}
+
+void zeLayersTreeCtrl::DestroySpareLayers()
+{
+    for (size_t i = m_NextSpare; i < m_SpareLayers.size(); i++)
+        m_SpareLayers[i]->Destroy();
+    m_SpareLayers.clear();
+    m_NextSpare = 0;
 }
 
 zeItemLayerWindow* zeLayersTreeCtrl::AddLayer(const zeZobDescriptor& zob, int position,
                                               const wxTreeMultiItem& node, int frontSpacing)
 {
-    zeItemLayerWindow* layer = new zeItemLayerWindow(this, -1, wxPoint(0, 0), wxSize(900, 28),
-                                                     wxNO_BORDER, _("LayerPanel"));
+    zeItemLayerWindow* layer = nullptr;
+    if (m_NextSpare < m_SpareLayers.size())
+        layer = m_SpareLayers[m_NextSpare++];
+    else
+        layer = new zeItemLayerWindow(this, -1, wxPoint(0, 0), wxSize(900, 28), wxNO_BORDER,
+                                      _("LayerPanel"));
     layer->SetBackgroundColour(position % 2 == 1 ? wxColour(0, 0, 0) : wxColour(50, 50, 50));
     layer->m_TreeItem = node;
     layer->SetNextActionHandler(this);

@@ -6,6 +6,8 @@
 #ifndef ZE_EDITOR_ZELAYERSTREECTRL_H
 #define ZE_EDITOR_ZELAYERSTREECTRL_H
 
+#include <vector>
+
 #include "wxTreeMultiCtrl.h"
 #include "zeIConductorActions.h"
 
@@ -39,11 +41,18 @@ private:
     // the object; the row colour follows the position in the console's list.
     zeItemLayerWindow* AddLayer(const zeZobDescriptor& zob, int position,
                                 const wxTreeMultiItem& node, int frontSpacing);
+    // Takes every item out of the tree, keeping the layer windows as spares.
+    void TakeLayers();
+    // Destroys the spare layer windows that no layer took.
+    void DestroySpareLayers();
     // The notices of parameters and values: to the object's layer.
     template <typename Notice>
     int Route(const zeZobDescriptor& zob, Notice notice, bool silentForMasters);
 
     wxTreeMultiItem m_HeadingNodes[7];
+    // Layer windows of the previous build, handed out in order by AddLayer.
+    std::vector<zeItemLayerWindow*> m_SpareLayers;
+    size_t m_NextSpare = 0;
 };
 
 #endif

@@ -5,6 +5,7 @@
 // against the running console with the frame's pixels read back.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -394,6 +395,196 @@ TEST_F(LayersFixture, PanelRebuildsOncePerProjectNoticeWithKindsAndScenesNested)
         EXPECT_TRUE(Outline(tree).empty());
         EXPECT_TRUE(up.calls.empty());
     }
+}
+
+// What a panel shows, opened up: the tree as Outline has it with each
+// node's state, then every layer in tree order with its colour, place and
+// row, then the order of the tree's windows.
+std::vector<std::string> Shown(zeLayersPanelCtrl* panel)
+{
+    zeLayersTreeCtrl* tree = panel->GetLayersTree();
+    std::vector<std::string> lines = Outline(tree);
+    std::vector<wxTreeMultiItem> pending{tree->GetRootItem()};
+    std::vector<zeItemLayerWindow*> layers;
+    while (!pending.empty())
+    {
+        const wxTreeMultiItem item = pending.front();
+        pending.erase(pending.begin());
+        int cookie = 0;
+        for (wxTreeMultiItem child = tree->GetFirstChild(item, cookie); child.IsOk();
+             child = tree->GetNextChild(item, cookie))
+        {
+            if (child.IsNodeItem())
+            {
+                lines.push_back(std::string(tree->GetCaption(child).utf8_str().data()) +
+                                (tree->IsExpanded(child) ? " open" : " closed"));
+                pending.push_back(child);
+            }
+            else if (auto* layer = dynamic_cast<zeItemLayerWindow*>(tree->GetWindow(child)))
+                layers.push_back(layer);
+        }
+    }
+    tree->Expand(tree->GetRootItem(), true);
+    for (zeItemLayerWindow* layer : layers)
+    {
+        zeLayerEffectCtrl* row = layer->GetLayerEffectCtrl();
+        const zeZobDescriptor& zob = layer->GetZobDescriptor();
+        std::string line =
+            std::to_string(zob.m_ZobDefinition.GetZelvanId()) + " " +
+            layer->GetBackgroundColour().GetAsString().utf8_str().data() +
+            " x=" + std::to_string(layer->GetPosition().x) +
+            " item=" + (tree->FindWindowItem(layer).IsOk() ? "ok" : "none") +
+            " node=" + tree->GetCaption(layer->m_TreeItem).utf8_str().data() +
+            " row=" + std::to_string(row->GetZobDescriptor().m_ZobDefinition.GetZelvanId());
+        for (long id : {zeLayerEffectCtrl::ID_SLIDERALPHA, zeLayerEffectCtrl::ID_SLIDERTINT,
+                        zeLayerEffectCtrl::ID_SLIDERHUE, zeLayerEffectCtrl::ID_SLIDERSATURATION,
+                        zeLayerEffectCtrl::ID_SLIDERTEMPO})
+            line += " " + std::to_string(Find<wxZeDragCtrl>(row, id)->GetValue());
+        line +=
+            " eye=" +
+            std::to_string(Red(
+                Find<wxBitmapButton>(row, zeLayerEffectCtrl::ID_BITMAPBUTTONVIEW)->GetBitmapLabel(),
+                14, 2));
+        for (long id : {zeLayerEffectCtrl::ID_COLOURPANEL, zeLayerEffectCtrl::ID_COLOURPANELFINAL})
+        {
+            wxZeColourPanel* colour = Find<wxZeColourPanel>(row, id);
+            line += std::string(" ") +
+                    colour->GetColour().GetAsString(wxC2S_CSS_SYNTAX).utf8_str().data() +
+                    (colour->GetFittedBitmap().IsOk() ? " picture" : "");
+        }
+        lines.push_back(line);
+    }
+    std::string windows = "windows:";
+    for (wxWindow* child : tree->GetChildren())
+    {
+        auto* layer = dynamic_cast<zeItemLayerWindow*>(child);
+        windows +=
+            " " + (layer != nullptr
+                       ? std::to_string(layer->GetZobDescriptor().m_ZobDefinition.GetZelvanId())
+                       : std::string("?"));
+    }
+    lines.push_back(windows);
+    return lines;
+}
+
+TEST_F(LayersFixture, RebuildsAfterAddDeleteAndMoveShowWhatAFreshPanelShows)
+{
+    EchoUpstream up;
+    const auto effect =
+        [](int id, int father, const char* label, const char* plugin, float alpha, double delta)
+    {
+        zeZobDescriptor zob = Zob(ZE_ZOB_EFFECT, id, father, label, plugin);
+        zob.m_EffectState.alpha = alpha;
+        zob.m_EffectState.tempo.m_Delta = delta;
+        zob.m_EffectState.SetColorCSV(0.1f * id, 0.5f, 1.0f);
+        if (id % 2 == 0)
+            zob.m_EffectState.Activate();
+        return zob;
+    };
+    up.zobs.Add(Zob(ZE_ZOB_IODEVICE, 1, -1, "dev", "consoletestdevice"));
+    up.zobs.Add(effect(2, -1, "a", "consoletesteffect", 0.2f, 1.0));
+    up.zobs.Add(effect(3, -1, "b", "consoletesteffect", 0.4f, 0.5));
+    up.zobs.Add(Zob(ZE_ZOB_PREEFFECT, 4, -1, "pre", "erase"));
+    up.zobs.Add(effect(5, -1, "outer", "scene", 0.6f, 2.0));
+    up.zobs.Add(effect(6, 5, "kid", "consoletesteffect", 0.8f, 1.5));
+    up.zobs.Add(Zob(ZE_ZOB_MASTEREFFECT, 7, -1, "mix", "lantern"));
+
+    zeLayersPanelCtrl* kept = new zeLayersPanelCtrl(frame, wxID_ANY, wxPoint(0, 0),
+                                                    wxSize(440, 150), wxNO_BORDER, "LayersPanel");
+    kept->SetNextActionHandler(&up);
+    const auto edits = std::vector<std::pair<const char*, std::function<void()>>>{
+        {"opened", [] {}},
+        {"c added in the middle",
+         [&] { up.zobs.Insert(2, effect(8, -1, "c", "consoletesteffect", 1.0f, 0.0)); }},
+        {"a deleted", [&] { up.zobs.Remove(1); }},
+        {"pre moved to the end",
+         [&]
+         {
+             const zeZobDescriptor pre = up.zobs[2];
+             up.zobs.Remove(2);
+             up.zobs.Add(pre);
+         }},
+        {"a kid added to the scene",
+         [&] { up.zobs.Add(effect(9, 5, "kid2", "consoletesteffect", 0.3f, 1.0)); }},
+        {"the scene deleted", [&] { up.zobs.Remove(3); }},
+        {"b moved to the front",
+         [&]
+         {
+             const zeZobDescriptor b = up.zobs[2];
+             up.zobs.Remove(2);
+             up.zobs.Insert(0, b);
+         }},
+    };
+    for (const auto& [what, edit] : edits)
+    {
+        edit();
+        // What the kept panel's rows showed before must not show through: a
+        // final colour, a picture, a state the list no longer has.
+        zeLayersTreeCtrl* tree = kept->GetLayersTree();
+        int cookie = 0;
+        for (wxTreeMultiItem node = tree->GetFirstChild(tree->GetHeading(ZE_ZOB_EFFECT), cookie);
+             node.IsOk(); node = tree->GetNextChild(tree->GetHeading(ZE_ZOB_EFFECT), cookie))
+        {
+            int inner = 0;
+            auto* layer =
+                dynamic_cast<zeItemLayerWindow*>(tree->GetWindow(tree->GetFirstChild(node, inner)));
+            ASSERT_NE(layer, nullptr) << what;
+            zeZobDescriptor zob = layer->GetZobDescriptor();
+            zob.m_EffectState.alpha = 0.9f;
+            zob.m_EffectState.Deactivate();
+            layer->ZobUpdated(zob);
+            zeParameterDescriptor colour(zob, zeParamDefinition("color", ZE_PARAM_COLOR), 0);
+            zeValueDescriptor value(colour, 0, 0);
+            value.m_Value = zeValue("1", "DOUBLE", "0.5", "DOUBLE", "0", "DOUBLE", "1", "DOUBLE");
+            layer->ValueUpdated(value);
+            Find<wxZeColourPanel>(layer->GetLayerEffectCtrl(),
+                                  zeLayerEffectCtrl::ID_COLOURPANELFINAL)
+                ->SetBitmap(wxBitmap(8, 8));
+        }
+        if (tree->GetChildrenCount(tree->GetRootItem()) > 0)
+        {
+            // Scrolled as far as the tree can once the toolkit has sized it.
+            ASSERT_TRUE(Pump([tree] { return tree->GetClientSize().y > 0; })) << what;
+            tree->Scroll(0, 3);
+            ASSERT_EQ(tree->GetViewStart().y, 3) << what;
+        }
+
+        EXPECT_EQ(kept->ProjectUpdated(ShowProject("/shows/")), ZE_CONDUCTOR_STATUS_OK) << what;
+        zeLayersPanelCtrl* fresh = new zeLayersPanelCtrl(
+            frame, wxID_ANY, wxPoint(0, 0), wxSize(440, 150), wxNO_BORDER, "LayersPanel");
+        fresh->SetNextActionHandler(&up);
+        fresh->ProjectUpdated(ShowProject("/shows/"));
+        EXPECT_EQ(kept->GetLayersTree()->GetViewStart(), fresh->GetLayersTree()->GetViewStart())
+            << what;
+        EXPECT_EQ(Shown(kept), Shown(fresh)) << what;
+        fresh->Destroy();
+
+        // Notices reach the layer now holding the object.
+        zeZobDescriptor b;
+        for (int i = 0; i < static_cast<int>(up.zobs.Count()); i++)
+            if (up.zobs[i].m_ZobDefinition.GetZelvanId() == 3)
+                b = up.zobs[i];
+        b.m_EffectState.alpha = 0.5f;
+        EXPECT_EQ(kept->ZobUpdated(b), ZE_CONDUCTOR_STATUS_OK) << what;
+        EXPECT_EQ(
+            Find<wxZeDragCtrl>(
+                kept->GetLayersTree()->FindObjectByZob(b, wxTreeMultiItem())->GetLayerEffectCtrl(),
+                zeLayerEffectCtrl::ID_SLIDERALPHA)
+                ->GetValue(),
+            127)
+            << what;
+    }
+
+    // Closed, the panel keeps no window; opened again it shows the list.
+    kept->ProjectUpdated(ShowProject("/shows/", ZE_PROJECT_CLOSED));
+    EXPECT_TRUE(Outline(kept->GetLayersTree()).empty());
+    EXPECT_EQ(kept->GetLayersTree()->GetChildren().GetCount(), 0u);
+    kept->ProjectUpdated(ShowProject("/shows/"));
+    zeLayersPanelCtrl* fresh = new zeLayersPanelCtrl(frame, wxID_ANY, wxPoint(0, 0),
+                                                     wxSize(440, 150), wxNO_BORDER, "LayersPanel");
+    fresh->SetNextActionHandler(&up);
+    fresh->ProjectUpdated(ShowProject("/shows/"));
+    EXPECT_EQ(Shown(kept), Shown(fresh));
 }
 
 TEST_F(LayersFixture, NoticesReachTheirObjectsLayerAndKindsWithoutLayersAnswerOne)
