@@ -47,6 +47,14 @@ public:
     }
 };
 
+// Counts the frames a sink announces, leaving them in the sink.
+GstFlowReturn CountSample(GstElement* sink, gpointer count)
+{
+    (void)sink;
+    ++*static_cast<std::atomic<int>*>(count);
+    return GST_FLOW_OK;
+}
+
 template <typename T>
 T Property(void* element, const char* name)
 {
@@ -310,13 +318,21 @@ TEST_F(GraphTest, FrameSizeLimitsThroughAnApplicationSource)
     GstElement* sink = gst_bin_get_by_name(GST_BIN(pipeline), "sink");
     gst_element_set_state(pipeline, GST_STATE_PLAYING);
 
+    // The sink announces each frame it holds; the graph's handler is called
+    // here, after the announcement, where its result can be read.
+    static std::atomic<int> announced{0};
+    g_object_set(sink, "emit-signals", TRUE, nullptr);
+    g_signal_connect(sink, "new-sample", G_CALLBACK(CountSample), &announced);
+
     Probe graph;
     graph.SetPool(&pool);
     auto push = [&](size_t size)
     {
+        const int before = announced;
         GstBuffer* buffer = gst_buffer_new_allocate(nullptr, size, nullptr);
         gst_buffer_memset(buffer, 0, 7, size);
         gst_app_src_push_buffer(GST_APP_SRC(src), buffer);
+        EXPECT_TRUE(zetest::WaitFor([&] { return announced > before; }, 30000)) << size;
         return zeGsGraph::appsink_new_sample(sink, &graph);
     };
     // Before the format is known every frame is refused.
