@@ -710,6 +710,7 @@ TEST_F(GraphTest, FrameLoopAndSinkShareTheFrames)
 
     // Paused, with every frame taken: an announcement that comes now finds
     // nothing, and returns.
+    watchdog.Step("pausing the graph");
     graph.Pause();
     while (GstSample* taken = gst_app_sink_try_pull_sample(GST_APP_SINK(graph.Sink()), 0))
         gst_sample_unref(taken);
@@ -720,6 +721,7 @@ TEST_F(GraphTest, FrameLoopAndSinkShareTheFrames)
             EXPECT_EQ(Probe::appsink_new_sample(graph.Sink(), &graph), GST_FLOW_OK);
             answered = true;
         });
+    watchdog.Step("announcing a frame that is gone");
     EXPECT_TRUE(zetest::WaitFor([&] { return answered.load(); }, 30000))
         << "the sink's announcement waits for a frame that another reader took";
     watchdog.Step("tearing down the graph");
