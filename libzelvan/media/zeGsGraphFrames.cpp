@@ -32,12 +32,14 @@ int zeGsGraph::appsink_new_sample(void* sink, void* data)
     if (sink == nullptr || graph == nullptr)
         return GST_FLOW_ERROR;
     const zeVideoFormat format = graph->GetVideoFormat();
-    GstSample* sample = gst_app_sink_pull_sample(GST_APP_SINK(sink));
+    // The frame loop takes frames from the same sink without waiting, and the
+    // graph's build empties the sink once it listens: the frame announced
+    // here may be gone already. This thread is the stream's own thread, so it
+    // never waits for a frame: waiting, it would wait for itself, no frame
+    // would come any more and the pipeline could not be stopped.
+    GstSample* sample = gst_app_sink_try_pull_sample(GST_APP_SINK(sink), 0);
     if (sample == nullptr)
-    {
-        zeLogMessage("no sample");
-        return GST_FLOW_ERROR;
-    }
+        return GST_FLOW_OK;
     return graph->QueueSample(sample, format);
 }
 

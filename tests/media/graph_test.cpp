@@ -3,6 +3,7 @@
 // served on 127.0.0.1, a sound file played into a null audio output.
 #include <gtest/gtest.h>
 
+#include <gst/app/gstappsink.h>
 #include <gst/app/gstappsrc.h>
 #include <gst/gst.h>
 
@@ -13,6 +14,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -45,6 +47,14 @@ public:
     }
 };
 
+// Counts the frames a sink announces, leaving them in the sink.
+GstFlowReturn CountSample(GstElement* sink, gpointer count)
+{
+    (void)sink;
+    ++*static_cast<std::atomic<int>*>(count);
+    return GST_FLOW_OK;
+}
+
 template <typename T>
 T Property(void* element, const char* name)
 {
@@ -68,6 +78,8 @@ protected:
 // Serves one file over HTTP on 127.0.0.1 until destroyed. An endless server
 // sends the file again and again without a length, paced at about a part
 // (1/parts of the file) every 40 ms, as a network camera sends its pictures.
+// No socket call waits for long: the server stops within a fraction of a
+// second, whatever its clients do.
 class HttpServer
 {
 public:
@@ -112,12 +124,31 @@ private:
         }
     }
 
+    // Waits until the client socket is ready for events, in short steps so
+    // that a stopping server never waits on a peer that went quiet.
+    bool Ready(int client, short events)
+    {
+        while (!m_Stop)
+        {
+            pollfd p{client, events, 0};
+            const int n = poll(&p, 1, 50);
+            if (n < 0)
+                return false;
+            if (n > 0)
+                return true;
+        }
+        return false;
+    }
+
     bool Send(int client, const std::string& bytes)
     {
         size_t sent = 0;
-        while (sent < bytes.size() && !m_Stop)
+        while (sent < bytes.size() && Ready(client, POLLOUT))
         {
-            const ssize_t n = send(client, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+            const ssize_t n =
+                send(client, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+                continue;
             if (n <= 0)
                 return false;
             sent += static_cast<size_t>(n);
@@ -129,7 +160,7 @@ private:
     {
         std::string request;
         char chunk[1024];
-        while (request.find("\r\n\r\n") == std::string::npos)
+        while (request.find("\r\n\r\n") == std::string::npos && Ready(client, POLLIN))
         {
             const ssize_t n = recv(client, chunk, sizeof chunk, 0);
             if (n <= 0)
@@ -287,13 +318,21 @@ TEST_F(GraphTest, FrameSizeLimitsThroughAnApplicationSource)
     GstElement* sink = gst_bin_get_by_name(GST_BIN(pipeline), "sink");
     gst_element_set_state(pipeline, GST_STATE_PLAYING);
 
+    // The sink announces each frame it holds; the graph's handler is called
+    // here, after the announcement, where its result can be read.
+    static std::atomic<int> announced{0};
+    g_object_set(sink, "emit-signals", TRUE, nullptr);
+    g_signal_connect(sink, "new-sample", G_CALLBACK(CountSample), &announced);
+
     Probe graph;
     graph.SetPool(&pool);
     auto push = [&](size_t size)
     {
+        const int before = announced;
         GstBuffer* buffer = gst_buffer_new_allocate(nullptr, size, nullptr);
         gst_buffer_memset(buffer, 0, 7, size);
         gst_app_src_push_buffer(GST_APP_SRC(src), buffer);
+        EXPECT_TRUE(zetest::WaitFor([&] { return announced > before; }, 30000)) << size;
         return zeGsGraph::appsink_new_sample(sink, &graph);
     };
     // Before the format is known every frame is refused.
@@ -636,30 +675,103 @@ TEST_F(GraphTest, LiveSourcePausedNeverBlocks)
     zeGsGraph::SetCameraSourceName("v4l2src");
 }
 
+// The sink announces each frame it holds, and the frame loop takes frames
+// from the same sink without waiting: a frame the loop took before the
+// announcement was answered is gone. The answer then finds nothing and
+// returns at once; had it waited, the streaming thread would have stopped
+// with it: no more frames, and a graph that could never be stopped.
+TEST_F(GraphTest, FrameLoopAndSinkShareTheFrames)
+{
+    zeGsGraph::SetCameraSourceName("videotestsrc is-live=true ! capsfilter "
+                                   "caps=video/x-raw,width=64,height=48,framerate=200/1");
+    zetest::Watchdog watchdog("FrameLoopAndSinkShareTheFrames", std::chrono::seconds(150));
+    Probe graph;
+    ASSERT_TRUE(graph.InitGraph());
+    zeCaptureDevice device("default", "", "", 0, 0, 0, 0, 0, 0);
+    ASSERT_TRUE(graph.BuildLiveGraph(&pool, device));
+    zeGsGraph::SetCameraSourceName("v4l2src");
+    ASSERT_EQ(graph.GetVideoFormat().m_Width, 64);
+    auto drain = [&]
+    {
+        while (pool.RetreiveBucket() != nullptr)
+            pool.DestroyRetreivedBucket();
+    };
+
+    // The frame loop and the announcements race for the frames, two hundred a
+    // second; the announcements keep filling the pool when the loop stops.
+    watchdog.Step("racing the frame loop with the sink's announcements");
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (std::chrono::steady_clock::now() < end)
+    {
+        graph.GetFrameBuffer(nullptr);
+        drain();
+    }
+    EXPECT_TRUE(zetest::WaitFor([&] { return pool.Count() >= 2; }, 30000));
+
+    // Paused, with every frame taken: an announcement that comes now finds
+    // nothing, and returns.
+    watchdog.Step("pausing the graph");
+    graph.Pause();
+    while (GstSample* taken = gst_app_sink_try_pull_sample(GST_APP_SINK(graph.Sink()), 0))
+        gst_sample_unref(taken);
+    std::atomic<bool> answered{false};
+    std::thread late(
+        [&]
+        {
+            EXPECT_EQ(Probe::appsink_new_sample(graph.Sink(), &graph), GST_FLOW_OK);
+            answered = true;
+        });
+    watchdog.Step("announcing a frame that is gone");
+    EXPECT_TRUE(zetest::WaitFor([&] { return answered.load(); }, 30000))
+        << "the sink's announcement waits for a frame that another reader took";
+    watchdog.Step("tearing down the graph");
+    graph.FinishGraph(); // also wakes an announcement that still waits
+    late.join();
+}
+
 TEST_F(GraphTest, HttpStreamOnTheLoopback)
 {
     // A camera's motion-JPEG stream: a file with its length, and an endless
     // stream of pictures, as cameras send it.
     for (int parts : {0, 50})
     {
+        const char* kind = parts > 0 ? "endless" : "finite";
+        SCOPED_TRACE(kind);
+        // Building, playing and tearing down end, whatever the stream does.
+        zetest::Watchdog watchdog(std::string("HttpStreamOnTheLoopback, ") + kind + " stream",
+                                  std::chrono::seconds(150));
         HttpServer server(zetest::ReadFile(files.Multipart()),
                           "multipart/x-mixed-replace; boundary=zelvanframe", parts);
         const std::string url =
             "http://127.0.0.1:" + std::to_string(server.Port()) + "/stream.mjpg";
-        SCOPED_TRACE(parts > 0 ? "endless" : "finite");
         zeBucketsPool pool;
         Probe graph;
         ASSERT_TRUE(graph.InitGraph());
         zeCaptureDevice device(url.c_str(), "", "", 0, 0, 0, 0, 0, 0);
+        watchdog.Step("building the graph");
         ASSERT_TRUE(graph.BuildLiveGraph(&pool, device));
         EXPECT_NE(graph.GetElement("source"), nullptr);
         EXPECT_EQ(graph.GetElement("flip"), nullptr);
         EXPECT_EQ(graph.GetVideoFormat().m_Width, 320);
         EXPECT_EQ(graph.GetState(), ZE_STREAMSTATE_PLAYING);
-        EXPECT_TRUE(zetest::WaitFor([&] { return pool.Count() >= 2; }, 20000));
+        watchdog.Step("waiting for frames");
+        EXPECT_TRUE(zetest::WaitFor([&] { return pool.Count() >= 2; }, 40000));
         zeBucket* bucket = pool.RetreiveBucket();
         ASSERT_NE(bucket, nullptr);
         EXPECT_EQ(bucket->GetSize(), 320 * 240 * 3);
+        if (parts == 0)
+        {
+            // The file plays to its end, and says so.
+            watchdog.Step("waiting for the end of the stream");
+            EXPECT_TRUE(zetest::WaitFor(
+                [&]
+                {
+                    graph.GetState();
+                    return graph.IsEOS();
+                },
+                40000));
+        }
+        watchdog.Step("tearing down the graph and the server");
         graph.FinishGraph();
     }
     // An RTSP address with nothing behind it: built, not playing, no wait

@@ -3,9 +3,12 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -113,5 +116,57 @@ inline bool WaitFor(const std::function<bool()>& test, int milliseconds)
 {
     return WaitUntil(test, std::chrono::milliseconds(milliseconds));
 }
+
+// Watches a part of a test that must end: a pipeline that is built, played
+// and torn down, a server that is stopped. When the part is not over by the
+// deadline (something waits without end), the watchdog says which part and
+// at what step it stands, and ends the test program: a bounded failure with
+// a clear message instead of a hang until the test runner's limit.
+class Watchdog
+{
+public:
+    Watchdog(std::string part, std::chrono::seconds deadline)
+        : m_Part(std::move(part)), m_Step("starting")
+    {
+        m_Thread = std::thread(
+            [this, deadline]
+            {
+                std::unique_lock<std::mutex> lock(m_Mutex);
+                if (m_Changed.wait_for(lock, deadline, [this] { return m_Over; }))
+                    return;
+                std::fprintf(stderr, "%s: not over after %lld s, still %s: stopping the tests\n",
+                             m_Part.c_str(), static_cast<long long>(deadline.count()),
+                             m_Step.c_str());
+                std::fflush(stderr);
+                std::abort();
+            });
+    }
+    ~Watchdog()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            m_Over = true;
+        }
+        m_Changed.notify_all();
+        m_Thread.join();
+    }
+    Watchdog(const Watchdog&) = delete;
+    Watchdog& operator=(const Watchdog&) = delete;
+
+    // What the watched part does now, for the message.
+    void Step(const std::string& step)
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Step = step;
+    }
+
+private:
+    std::string m_Part;
+    std::string m_Step;
+    bool m_Over = false;
+    std::mutex m_Mutex;
+    std::condition_variable m_Changed;
+    std::thread m_Thread;
+};
 
 } // namespace zetest
