@@ -540,6 +540,67 @@ TEST_F(QuickSketch2, AStrokeIsDrawnWhereThePenWent)
     EXPECT_TRUE(PixelNear(m_Rig, 100, 70, 0, 0, 0, 8));
 }
 
+// The mouse as the player and the editor send it (window pixels, y from the
+// top): dragging with the left button held draws at full pressure; moving
+// without it, or with another button, draws nothing.
+TEST_F(QuickSketch2, DraggingTheMouseDraws)
+{
+    struct Codes
+    {
+        const char* host;
+        int motion, press, release;
+    };
+    for (const Codes& c : {Codes{"player", 1024, 1025, 1026}, Codes{"editor", 4, 5, 6}})
+    {
+        SCOPED_TRACE(c.host);
+        zeEffectQuickSketch2* e = Load("", std::string("sketch") + c.host);
+        ASSERT_NE(e, nullptr);
+        Frame(e);
+        auto event = [&](int code, int v0, int v1, int v2, int v3)
+        {
+            zeEvent* ev = new zeEvent();
+            ev->m_iDeviceId = 1;
+            ev->m_iDeviceCode = code;
+            ev->m_iReserved0 = v0;
+            ev->m_iReserved1 = v1;
+            ev->m_iReserved2 = v2;
+            ev->m_iReserved3 = v3;
+            m_Rig.Devices().GetEvents()->Add(ev);
+            Frame(e);
+            m_Rig.Devices().PurgeEvents();
+        };
+        // Hovering and a right-button drag along the top row: no stroke.
+        for (int x = 20; x <= 180; x += 20)
+            event(c.motion, 20, 0, x, 40);
+        event(c.press, 3, 20, 40, 0);
+        for (int x = 20; x <= 180; x += 20)
+            event(c.motion, 20, 0, x, 40);
+        event(c.release, 3, 180, 40, 0);
+        EXPECT_EQ(e->GestureCount(), 0);
+        EXPECT_FALSE(e->PenDown());
+
+        // A left-button drag across the middle, then down the right side.
+        event(c.press, 1, 20, 100, 0);
+        EXPECT_FLOAT_EQ(e->Pressure(), 1.0f);
+        for (int x = 40; x <= 150; x += 10)
+            event(c.motion, 10, 0, x, 100);
+        for (int y = 110; y <= 180; y += 10)
+            event(c.motion, 0, 10, 150, y);
+        event(c.release, 1, 150, 180, 0);
+        EXPECT_FALSE(e->PenDown());
+        EXPECT_EQ(e->GestureCount(), 1);
+        // Red along both legs, ribbon-wide (line width 10), black beside.
+        EXPECT_TRUE(PixelNear(m_Rig, 90, 100, 255, 0, 0, 8));
+        EXPECT_TRUE(PixelNear(m_Rig, 90, 130, 0, 0, 0, 8));
+        EXPECT_TRUE(PixelNear(m_Rig, 90, 160, 0, 0, 0, 8));
+        EXPECT_TRUE(PixelNear(m_Rig, 150, 60, 255, 0, 0, 8));
+        EXPECT_TRUE(PixelNear(m_Rig, 120, 50, 0, 0, 0, 8));
+        EXPECT_TRUE(PixelNear(m_Rig, 180, 50, 0, 0, 0, 8));
+        EXPECT_TRUE(PixelNear(m_Rig, 150, 160, 0, 0, 0, 8));
+        ASSERT_TRUE(m_Rig.Remove(e));
+    }
+}
+
 TEST_F(QuickSketch2, StrokesDissolveAndLeaveTheList)
 {
     zeResetTicksAbsoluteStep(5000);

@@ -2,7 +2,8 @@
 // missing project end it with a clear line and a failure code; on the shipped
 // default project it opens its window, draws (spread particles and a readable
 // status line), and ends with 0; Escape cycles
-// its screen modes and closing its window ends it.
+// its screen modes and closing its window ends it; dragging the mouse over
+// the live-drawing sample draws.
 //
 // Each run gets a run tree of its own (bin/zelvanplayersdl2/ as the working
 // folder, a copy of the data folder with the project, the built plug-ins), as
@@ -456,6 +457,63 @@ TEST(PlayerProgram, DefaultProjectShowsSpreadParticlesAndAReadableStatusLine)
     EXPECT_GE(look.cellsWithLogo, 7) << look.Text();
     EXPECT_GT(look.lineWidth, 300) << look.Text();
     EXPECT_LT(look.lineInk, 40) << look.Text();
+
+    x.Close(window);
+    EXPECT_EQ(run.Wait(60), 0) << run.Err();
+}
+
+// The live-drawing sample as a performer meets it: dragging the mouse over
+// the window draws a stroke in the sketch's colour along the drag.
+TEST(PlayerProgram, DraggingTheMouseOverTheSketchSampleDraws)
+{
+    const std::string project = "../../data/samples/quicksketch2/quicksketch2.zel";
+    XConnection x;
+    ASSERT_NE(x.display(), nullptr);
+    PlayerRun run;
+    run.Start({"-zel", project});
+    const Window window = x.WaitFor(project, run, 60);
+    ASSERT_NE(window, 0u) << run.Out() << run.Err();
+    ASSERT_EQ(WaitForGeometry(window, "800x600 at (40, 40)", 30), "800x600 at (40, 40)");
+
+    // The sketch's colour (1.0, 0.8, 0.3) where the window's pixel is.
+    auto sketched = [](unsigned long p)
+    {
+        const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+        return r > 200 && g > 150 && g < 240 && b < 140;
+    };
+    // Left to right along the window's row 300 (screen row 340), the button
+    // held while the window is read: the stroke under the pen stays put.
+    const auto move = [](int sx) { Shell("xdotool mousemove " + std::to_string(sx) + " 340"); };
+    int along = 0;
+    bool beside = false;
+    const auto end = Clock::now() + std::chrono::seconds(90);
+    while (along < 5 && run.Running() && Clock::now() < end)
+    {
+        move(240);
+        Shell("xdotool mousedown 1");
+        for (int sx = 250; sx <= 640; sx += 10)
+        {
+            move(sx);
+            std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        }
+        int w = 0, h = 0;
+        const std::vector<unsigned long> pixels = x.Capture(window, w, h);
+        Shell("xdotool mouseup 1");
+        if (w != 800 || h != 600)
+            continue;
+        along = 0;
+        for (int wx = 300; wx <= 500; wx += 50)
+        {
+            bool hit = false;
+            for (int wy = 292; wy <= 308 && !hit; wy++)
+                hit = sketched(pixels[static_cast<size_t>(wy) * w + wx]);
+            along += hit ? 1 : 0;
+        }
+        beside = sketched(pixels[100 * static_cast<size_t>(w) + 400]) ||
+                 sketched(pixels[500 * static_cast<size_t>(w) + 400]);
+    }
+    EXPECT_EQ(along, 5) << "the stroke shows at " << along << " of 5 points along the drag";
+    EXPECT_FALSE(beside);
 
     x.Close(window);
     EXPECT_EQ(run.Wait(60), 0) << run.Err();

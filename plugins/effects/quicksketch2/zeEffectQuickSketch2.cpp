@@ -119,7 +119,7 @@ zeEffectQuickSketch2::zeEffectQuickSketch2()
       m_RotosketchStartStep(0), m_RotosketchDurationStep(0), m_DissolveStartStep(0),
       m_DissolveTimeStep(0), m_ParamAlpha(1.0f), m_BaseHSL{0, 0, 1},
       m_ParamThickness(0.0f), m_ParamTimings{0, 0, 0, 0}, m_bEventsRead(false),
-      m_bInInteraction(false), m_RefusedMaxPressure(1)
+      m_bInInteraction(false), m_bMouseDrawing(false), m_RefusedMaxPressure(1)
 {
     SetName("quicksketch2");
 }
@@ -161,6 +161,7 @@ bool zeEffectQuickSketch2::Init()
     m_RotosketchStartStep = m_RotosketchDurationStep = 0;
     m_DissolveStartStep = m_DissolveTimeStep = 0;
     m_bEventsRead = false;
+    m_bMouseDrawing = false;
     updateParameters();
     updateInteractionParameters();
 

@@ -1,5 +1,6 @@
 // zeEffectQuickSketch2: live drawing. A performer draws strokes with a pen,
-// a graphics tablet, device codes, MIDI controllers, the cursor inlets
+// a graphics tablet, the mouse (dragging with the left button held draws at
+// full pressure), device codes, MIDI controllers, the cursor inlets
 // "DRAWCURSORX" and "DRAWCURSORY" (fractions of the canvas, y from the top)
 // or a tracker ("FEATURETRACKER", "GPUFEATURETRACKER", "GPUFEATURETRACKER2"
 // inlets). Each stroke is a Gesture of pressure-dependent quads drawn as a
@@ -10,8 +11,8 @@
 // "OUTCURSOR_Y", "OUTCURSOR_VX", "OUTCURSOR_VY" and "OUTCURSOR_PRESSURE".
 //
 // Per frame: Interaction (device actions 0-53 of "codes", cursor inlets),
-// Update (tablet events of device 11 x (device_number + 1) and MIDI
-// controllers, read once per frame however often Update runs), then Draw:
+// Update (tablet events of device 11 x (device_number + 1), mouse events and
+// MIDI controllers, read once per frame however often Update runs), then Draw:
 // view, parameter refresh, stroke capture, flow, strokes and overlays, the
 // tracker pen.
 //
@@ -27,6 +28,8 @@
 #include "resources/zeEffect.h"
 
 #include "zeQuickSketchStroke.h"
+
+class zeEvent;
 
 class zeInlet;
 class zeOutlet;
@@ -118,6 +121,7 @@ public:
     // The tablet's device id is TabletDevice x (device_number + 1).
     static constexpr int TabletDevice = 11;
     static constexpr int MidiDevice = 2;
+    static constexpr int MouseDevice = 1;
 
     zeEffectQuickSketch2();
     ~zeEffectQuickSketch2() override;
@@ -151,8 +155,14 @@ public:
     // The pressure of k readings of a device code (the smallest; 0 as soon
     // as one lies below the threshold), normalised to the maximum.
     void PressureFromDevice(zeIODevice* device, int code);
-    // The tablet and MIDI events of the list.
+    // The tablet, mouse and MIDI events of the list.
     void ReadEvents(zeEventList* events);
+    // A pen reading at (x, y) in canvas pixels with the raw pressure, as a
+    // tablet gives it.
+    void PenReading(float x, float y, int pressure);
+    // A mouse event: the left button held is the pen down at full pressure
+    // where the pointer is (window pixels, y from the top).
+    void MouseEvent(const zeEvent& e);
     // Pen state, new gestures and new points from the cursor and pressure.
     void Capture();
 
@@ -332,6 +342,8 @@ private:
     // at the end of Draw; Update skips them while the base Interaction runs.
     bool m_bEventsRead;
     bool m_bInInteraction;
+    // The left mouse button is held: the mouse draws.
+    bool m_bMouseDrawing;
     // The last maximum pressure refused (logged once per value).
     int m_RefusedMaxPressure;
 };

@@ -1,4 +1,4 @@
-// The quicksketch2 input: device actions, tablet and MIDI events, cursor
+// The quicksketch2 input: device actions, tablet, mouse and MIDI events, cursor
 // inlets, the stroke capture, the gesture list and the colour conversions.
 #include "zeEffectQuickSketch2.h"
 
@@ -263,6 +263,49 @@ void zeEffectQuickSketch2::PressureFromDevice(zeIODevice* device, int code)
                  IntToStr(m_MinPressure) + ", " + IntToStr(m_MaxPressure) + "]");
 }
 
+void zeEffectQuickSketch2::PenReading(float x, float y, int pressure)
+{
+    m_PrevCursorX = m_CursorX;
+    m_PrevCursorY = m_CursorY;
+    m_CursorX = ClampX(x);
+    m_CursorY = ClampY(y);
+    const float max = static_cast<float>(m_MaxPressure);
+    float p = static_cast<float>(pressure) / max;
+    p = p < 1.0f ? p : 1.0f;
+    const float floor = static_cast<float>(m_MinPressure) / max;
+    m_Pressure = p > floor ? p : floor;
+}
+
+void zeEffectQuickSketch2::MouseEvent(const zeEvent& e)
+{
+    // Codes from the player (1024 motion, 1025 press, 1026 release) and the
+    // editor (4, 5, 6); the motion carries the position in values 2 and 3,
+    // a button in values 1 and 2 after the button number.
+    const int code = e.m_iDeviceCode;
+    int x = 0;
+    int y = 0;
+    if (code == 1024 || code == 4)
+    {
+        if (!m_bMouseDrawing)
+            return;
+        x = e.m_iReserved2;
+        y = e.m_iReserved3;
+    }
+    else if (code == 1025 || code == 5 || code == 1026 || code == 6)
+    {
+        if (e.m_iReserved0 != 1)
+            return;
+        m_bMouseDrawing = code == 1025 || code == 5;
+        x = e.m_iReserved1;
+        y = e.m_iReserved2;
+    }
+    else
+        return;
+    // The canvas has y growing upwards.
+    PenReading(static_cast<float>(x), static_cast<float>(m_ScreenHeight - y),
+               m_bMouseDrawing ? m_MaxPressure : 0);
+}
+
 void zeEffectQuickSketch2::ReadEvents(zeEventList* events)
 {
     zeEventListLock lock(events);
@@ -270,17 +313,10 @@ void zeEffectQuickSketch2::ReadEvents(zeEventList* events)
     for (zeEvent* e = events->First(); e != nullptr; e = e->m_pNext)
     {
         if (e->m_iDeviceId == tablet)
-        {
-            m_PrevCursorX = m_CursorX;
-            m_PrevCursorY = m_CursorY;
-            m_CursorX = ClampX(static_cast<float>(e->m_iReserved0));
-            m_CursorY = ClampY(static_cast<float>(e->m_iReserved1));
-            const float max = static_cast<float>(m_MaxPressure);
-            float p = static_cast<float>(e->m_iReserved2) / max;
-            p = p < 1.0f ? p : 1.0f;
-            const float floor = static_cast<float>(m_MinPressure) / max;
-            m_Pressure = p > floor ? p : floor;
-        }
+            PenReading(static_cast<float>(e->m_iReserved0), static_cast<float>(e->m_iReserved1),
+                       e->m_iReserved2);
+        else if (e->m_iDeviceId == MouseDevice)
+            MouseEvent(*e);
         else if (e->m_iDeviceId == MidiDevice)
         {
             const int c = e->m_iReserved1;
