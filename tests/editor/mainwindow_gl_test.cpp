@@ -358,10 +358,14 @@ TEST_F(MainWindow, TheCanvasAsksForTheViewOnItsFirstPaintAndOnResizes)
     zeGLCanvas* canvas = frame->GetPreviewWindow()->m_pGLCanvas;
     ASSERT_NE(canvas, nullptr);
     EXPECT_EQ(canvas->GetContext(), frame->GetGLContext());
+    // The panel lays the canvas out as its pane settles.
+    Pump([]() { return false; }, 0.5);
+    const wxSize laid = canvas->GetClientSize();
     canvas->Init(&recorder);
     canvas->Refresh();
     EXPECT_TRUE(Pump([&]() { return canvas->IsInitialised(); }));
-    EXPECT_EQ(recorder.views, (std::vector<std::string>{"400x300"}));
+    EXPECT_EQ(recorder.views,
+              (std::vector<std::string>{std::to_string(laid.x) + "x" + std::to_string(laid.y)}));
     canvas->Refresh();
     Pump([]() { return false; }, 0.3);
     EXPECT_EQ(recorder.views.size(), 1u);
