@@ -81,6 +81,9 @@ void zePreviewFrame::OnSize(wxSizeEvent& event)
         const wxSize client = GetClientSize();
         m_pGLCanvas->SetSize(0, 0, client.x, client.y);
         m_pGLCanvas->Reset();
+        // The canvas may have been painted before the reset: without a paint
+        // after it, it would neither set its view again nor show frames.
+        m_pGLCanvas->Refresh(false);
     }
     Refresh(true);
 }

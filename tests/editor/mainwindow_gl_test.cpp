@@ -8,6 +8,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -24,6 +25,7 @@
 
 #include "zeConductorChildFrame.h"
 #include "zeConductorStartFrame.h"
+#include "zeDockManager.h"
 #include "zeConfigurationDialog.h"
 #include "zeFilesbook.h"
 #include "zeGLCanvas.h"
@@ -384,6 +386,76 @@ TEST_F(MainWindow, TheCanvasAsksForTheViewOnItsFirstPaintAndOnResizes)
     canvas->Init(frame);
 }
 
+// As its pane grows, the preview's canvas grows with it in the shape of the
+// project's output, whole inside the pane above the buttons, and the
+// project's frame covers it to its corners; before any project it shows
+// black, not what the window held.
+TEST_F(MainWindow, ThePreviewCanvasFollowsItsPaneInTheShapeOfTheFrame)
+{
+    zePreviewWindow* panel = frame->GetPreviewWindow();
+    zeGLCanvas* canvas = panel->m_pGLCanvas;
+    auto corners = [&](uint32_t colour)
+    {
+        const wxSize size = canvas->GetClientSize();
+        for (const wxPoint at : {wxPoint(1, 1), wxPoint(size.x - 2, 1), wxPoint(1, size.y - 2),
+                                 wxPoint(size.x - 2, size.y - 2), wxPoint(size.x / 2, size.y / 2)})
+            if (ShownColour(canvas, at.x, at.y) != colour)
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(Pump(
+        [&]()
+        {
+            frame->Raise();
+            canvas->Refresh();
+            return corners(0x000000u);
+        }))
+        << std::hex << ShownColour(canvas);
+
+    WriteObject("green", Param("fill", "TEXT", Val({"0 1 0"})));
+    lists["effect"] = {{"consoletesteffect", "green", "green", "0", "1"}};
+    params["outputresolution"] = {{"800", "450"}};
+    WriteProject();
+    ASSERT_TRUE(Open());
+    frame->SetClientSize(1200, 900);
+    zeDockManager& manager = frame->GetAuiManager();
+    manager.MaximizePane(manager.GetPane("preview"));
+    manager.Update();
+    EXPECT_TRUE(Pump(
+        [&]()
+        {
+            const wxSize size = canvas->GetClientSize();
+            return size.x > 800 && std::abs(size.x * 450 - size.y * 800) <= 800;
+        }))
+        << canvas->GetClientSize().x << "x" << canvas->GetClientSize().y;
+    const wxSize room = panel->GetClientSize();
+    const wxRect place = canvas->GetRect();
+    const wxRect above(0, 0, room.x, room.y - 36);
+    EXPECT_TRUE(above.Contains(place))
+        << place.x << "," << place.y << " in " << room.x << "x" << room.y;
+    EXPECT_TRUE(place.width == above.width || place.height == above.height);
+    EXPECT_LE(std::abs(2 * place.x + place.width - above.width), 1);
+    EXPECT_LE(std::abs(2 * place.y + place.height - above.height), 1);
+    for (wxWindow* child : panel->GetChildren())
+    {
+        if (child != canvas)
+        {
+            EXPECT_EQ(child->GetPosition().y, above.height) << child->GetName();
+        }
+    }
+    EXPECT_TRUE(Pump(
+        [&]()
+        {
+            frame->Raise();
+            return corners(0x00ff00u);
+        }))
+        << std::hex << ShownColour(canvas, 1, 1) << " " << ShownColour(canvas);
+    ASSERT_TRUE(canvas->MakeCurrent());
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    manager.RestoreMaximizedPane();
+    manager.Update();
+}
+
 TEST_F(MainWindow, TheOutputWindowSharesTheContextAndComesBackToThePanel)
 {
     ASSERT_TRUE(Open());
@@ -421,6 +493,23 @@ TEST_F(MainWindow, TheMirrorShowsTheOutputWindowsFrameInThePreview)
     ASSERT_EQ(frame->ExternalOutput(), ZE_CONDUCTOR_STATUS_OK);
     zeGLCanvas* output = frame->GetPreviewFrame()->m_pGLCanvas;
     ASSERT_TRUE(Pump([&]() { return output->IsInitialised() && output->IsShownOnScreen(); }));
+    // A wide output window: its canvas covers its client area, and the
+    // preview shows its frame whole in its shape, black above and below.
+    // After the resize the canvas asks for the view again and shows frames.
+    // (Below the preview, which must not be covered.)
+    frame->GetPreviewFrame()->SetClientSize(640, 180);
+    frame->GetPreviewFrame()->Move(0, 600);
+    EXPECT_TRUE(Pump(
+        [&]()
+        {
+            return output->GetClientSize() == wxSize(640, 180) &&
+                   output->GetRect() ==
+                       wxRect(wxPoint(0, 0), frame->GetPreviewFrame()->GetClientSize()) &&
+                   output->IsInitialised();
+        }));
+    const wxSize previewSize = preview->GetClientSize();
+    const wxRect inside = zeGLCanvas::FitFrame(640, 180, previewSize.x, previewSize.y);
+    ASSERT_GT(inside.y, 4);
     for (const uint32_t colour : {0x00ff00u, 0xff0000u})
     {
         // A frame of one colour drawn in the output window, then shown. Test
@@ -439,9 +528,14 @@ TEST_F(MainWindow, TheMirrorShowsTheOutputWindowsFrameInThePreview)
                          static_cast<float>(colour & 0xff) / 255.0f, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT);
             frame->ViewSwapBuffers();
-            return ShownColour(output) == colour && ShownColour(preview) == colour;
+            return ShownColour(output) == colour && ShownColour(preview) == colour &&
+                   ShownColour(preview, inside.x + 1, inside.y + 1) == colour &&
+                   ShownColour(preview, inside.GetRight() - 1, inside.GetBottom() - 1) == colour &&
+                   ShownColour(preview, previewSize.x / 2, 1) == 0 &&
+                   ShownColour(preview, previewSize.x / 2, previewSize.y - 2) == 0;
         };
-        EXPECT_TRUE(Pump(shown)) << std::hex << ShownColour(output) << " " << ShownColour(preview);
+        EXPECT_TRUE(Pump(shown)) << std::hex << ShownColour(output) << " " << ShownColour(preview)
+                                 << " " << ShownColour(preview, previewSize.x / 2, 1);
     }
     frame->ExternalOutput();
 }
