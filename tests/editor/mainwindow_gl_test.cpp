@@ -388,8 +388,8 @@ TEST_F(MainWindow, TheCanvasAsksForTheViewOnItsFirstPaintAndOnResizes)
 
 // As its pane grows, the preview's canvas grows with it in the shape of the
 // project's output, whole inside the pane above the buttons, and the
-// project's frame covers it to its corners; before any project it shows
-// black, not what the window held.
+// project's frame covers it to its corners; before any project and after
+// it closed it shows black, not what the window held.
 TEST_F(MainWindow, ThePreviewCanvasFollowsItsPaneInTheShapeOfTheFrame)
 {
     zePreviewWindow* panel = frame->GetPreviewWindow();
@@ -417,7 +417,8 @@ TEST_F(MainWindow, ThePreviewCanvasFollowsItsPaneInTheShapeOfTheFrame)
     params["outputresolution"] = {{"800", "450"}};
     WriteProject();
     ASSERT_TRUE(Open());
-    frame->SetClientSize(1200, 900);
+    frame->Move(0, 0);
+    frame->SetClientSize(1100, 800);
     zeDockManager& manager = frame->GetAuiManager();
     manager.MaximizePane(manager.GetPane("preview"));
     manager.Update();
@@ -452,6 +453,19 @@ TEST_F(MainWindow, ThePreviewCanvasFollowsItsPaneInTheShapeOfTheFrame)
         << std::hex << ShownColour(canvas, 1, 1) << " " << ShownColour(canvas);
     ASSERT_TRUE(canvas->MakeCurrent());
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    // The closed project's last frame does not stay on show.
+    prompts.answers = {wxNO};
+    Send(frame, ZE_ID_CLOSE_PROJECT);
+    ASSERT_EQ(frame->GetProject().m_State, ZE_PROJECT_CLOSED);
+    EXPECT_TRUE(Pump(
+        [&]()
+        {
+            frame->Raise();
+            canvas->Refresh();
+            return corners(0x000000u);
+        }))
+        << std::hex << ShownColour(canvas);
     manager.RestoreMaximizedPane();
     manager.Update();
 }
