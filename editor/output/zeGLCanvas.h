@@ -65,9 +65,6 @@ public:
     // (no project, or the output in another window) shows no leftover
     // picture. The context goes back to the canvas it was current on.
     void Blank();
-    // Whether a frame was shown since the canvas was made, resized or
-    // blanked.
-    bool HasFrame() const { return m_framed; }
 
     bool IsInitialised() const { return m_init; }
     bool IsFinalized() const { return m_finalized; }

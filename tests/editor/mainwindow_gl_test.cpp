@@ -444,6 +444,12 @@ TEST_F(MainWindow, ThePreviewCanvasFollowsItsPaneInTheShapeOfTheFrame)
             EXPECT_EQ(child->GetPosition().y, above.height) << child->GetName();
         }
     }
+    // Squeezed to no room above its buttons and grown back, the canvas and
+    // the project's output follow without a GL error.
+    panel->SetSize(wxSize(room.x, 30));
+    EXPECT_TRUE(Pump([&]() { return canvas->GetClientSize() == wxSize(1, 1); }));
+    panel->SetSize(room);
+    EXPECT_TRUE(Pump([&]() { return canvas->GetRect() == place; }));
     EXPECT_TRUE(Pump(
         [&]()
         {
