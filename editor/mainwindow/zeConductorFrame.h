@@ -166,8 +166,6 @@ private:
     zeResourceManager* ResourceManager() const;
     // The preview texture's GL name; 0 when there is none.
     unsigned int PreviewTextureGLId() const;
-    // The preview takes the shape of the running project's output.
-    void ShowProjectShape();
     // The running project is closed and the given one opened.
     int OpenAfterClosing(const zeProjectDescriptor& project);
     void SetProjectTitle(const zeText0& fileName);

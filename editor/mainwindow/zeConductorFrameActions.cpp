@@ -216,7 +216,6 @@ int zeConductorFrame::ProjectUpdated(const zeProjectDescriptor& project)
         answer |= m_pLayersPanel->ProjectUpdated(project);
     if (answer == ZE_CONDUCTOR_STATUS_OK)
         SetProjectTitle(project.m_FileName);
-    ShowProjectShape();
     m_mgr.Update();
     return answer;
 }

@@ -125,17 +125,6 @@ void zeConductorFrame::InspectZob(zeZobDescriptor zob)
 
 // ---- Output ----------------------------------------------------------------------------
 
-void zeConductorFrame::ShowProjectShape()
-{
-    zeResourceManager* resources = ResourceManager();
-    zeRenderManager* render =
-        resources != nullptr && resources->Initialized() ? resources->GetRenderMan() : nullptr;
-    if (render == nullptr || m_pPreviewWindow == nullptr)
-        return;
-    const zeResolution& output = render->GetOutputConfiguration().m_OutputResolution;
-    m_pPreviewWindow->SetFrameShape(output.Width(), output.Height());
-}
-
 void zeConductorFrame::InitGLCanvases()
 {
     if (m_pPreviewFrame != nullptr && m_pPreviewFrame->m_pGLCanvas != nullptr)

@@ -1,7 +1,5 @@
 #include "zePreviewWindow.h"
 
-#include <algorithm>
-
 #include <wx/bmpbuttn.h>
 #include <wx/image.h>
 #include <wx/log.h>
@@ -21,10 +19,6 @@ const long zePreviewWindow::ID_BITMAPBUTTONCONTROL = wxNewId();
 
 namespace
 {
-// The strip under the canvas that holds the row of buttons.
-const int BUTTON_STRIP = 36;
-const int BUTTON_Y = 300;
-
 // One button of the row: its icon (none when the file cannot be read), its
 // place, its tooltip and help text, and whether it becomes the default
 // button of the top-level window.
@@ -33,7 +27,7 @@ wxBitmapButton* MakeButton(wxWindow* panel, long id, const char* icon, int x, co
 {
     // A missing icon leaves the button without picture.
     wxBitmapButton* button =
-        new wxBitmapButton(panel, id, zeLoadPagePicture(icon), wxPoint(x, BUTTON_Y), wxSize(32, 32),
+        new wxBitmapButton(panel, id, zeLoadPagePicture(icon), wxPoint(x, 300), wxSize(32, 32),
                            wxBU_AUTODRAW, wxDefaultValidator, name);
     if (makeDefault)
         button->SetDefault();
@@ -45,7 +39,7 @@ wxBitmapButton* MakeButton(wxWindow* panel, long id, const char* icon, int x, co
 } // namespace
 
 zePreviewWindow::zePreviewWindow(wxWindow* parent, wxWindowID id, const wxPoint&, const wxSize&)
-    : m_pGLCanvas(nullptr), m_FrameWidth(400), m_FrameHeight(300)
+    : m_pGLCanvas(nullptr)
 {
     wxInitAllImageHandlers();
     Create(parent, id, wxDefaultPosition, wxSize(401, 336), wxTAB_TRAVERSAL, "id");
@@ -77,7 +71,6 @@ zePreviewWindow::zePreviewWindow(wxWindow* parent, wxWindowID id, const wxPoint&
     Bind(wxEVT_BUTTON, &zePreviewWindow::OnRecordClick, this, ID_BITMAPBUTTONSAVESESSION);
     Bind(wxEVT_BUTTON, &zePreviewWindow::OnStopClick, this, ID_BITMAPBUTTON1);
     Bind(wxEVT_BUTTON, &zePreviewWindow::OnControlClick, this, ID_BITMAPBUTTONCONTROL);
-    Bind(wxEVT_SIZE, &zePreviewWindow::OnSize, this);
 
     SetBackgroundStyle(wxBG_STYLE_COLOUR);
     m_pFullscreen->SetBackgroundStyle(wxBG_STYLE_COLOUR);
@@ -96,39 +89,6 @@ void zePreviewWindow::Init(zeIConductorActions* next, wxGLContext* context)
     m_pGLCanvas = new zeGLCanvas(this, context, -1, zeGLCanvas::Attributes(), wxPoint(0, 0),
                                  wxSize(400, 300), 0, "zeGLCanvas");
     m_pGLCanvas->Init(this);
-    Arrange();
-}
-
-void zePreviewWindow::SetFrameShape(int width, int height)
-{
-    if (width <= 0 || height <= 0 || (width == m_FrameWidth && height == m_FrameHeight))
-        return;
-    m_FrameWidth = width;
-    m_FrameHeight = height;
-    Arrange();
-}
-
-void zePreviewWindow::Arrange()
-{
-    const wxSize size = GetClientSize();
-    const int areaHeight = std::max(size.y - BUTTON_STRIP, 1);
-    if (m_pGLCanvas != nullptr)
-    {
-        const wxRect place = zeGLCanvas::FitFrame(m_FrameWidth, m_FrameHeight, size.x, areaHeight);
-        if (m_pGLCanvas->GetRect() != place)
-            m_pGLCanvas->SetSize(place);
-    }
-    for (wxBitmapButton* button :
-         {m_pPlay, m_pPause, m_pFullscreen, m_pFocus, m_pMovie, m_pRecord, m_pStop, m_pControl})
-        button->Move(button->GetPosition().x, areaHeight);
-}
-
-void zePreviewWindow::OnSize(wxSizeEvent& event)
-{
-    Arrange();
-    // The uncovered area shows the panel's black, not what was there.
-    Refresh();
-    event.Skip();
 }
 
 void zePreviewWindow::OnPlayClick(wxCommandEvent&)

@@ -1,11 +1,8 @@
 // The preview panel of the main window: a 400 x 300 GL canvas showing the
 // console's output, and under it a row of eight picture buttons that ask the
 // action chain for play, pause, record, stop, full screen, output focus and
-// render (the control button does nothing). The canvas takes the room its
-// pane gives above the row of buttons, in the shape of the frame it shows:
-// the frame is never stretched, and the panel's black shows around it. At
-// the panel's own size of 401 x 336 the canvas is 400 x 300 with the buttons
-// under it.
+// render (the control button does nothing). The panel keeps its controls at
+// fixed positions whatever size its pane has.
 #ifndef ZE_EDITOR_ZEPREVIEWWINDOW_H
 #define ZE_EDITOR_ZEPREVIEWWINDOW_H
 
@@ -28,10 +25,6 @@ public:
     // (with `context` as the canvas's GL context), re-links it later.
     void Init(zeIConductorActions* next, wxGLContext* context);
 
-    // The shape (width to height) of the frame the canvas shows; 400 x 300
-    // until told. Sizes of 0 or less change nothing.
-    void SetFrameShape(int width, int height);
-
     // The buttons' command ids, in creation order: play, pause, full screen,
     // output focus, movie, record, stop, control.
     static const long ID_BITMAPBUTTONPLAY;
@@ -46,9 +39,6 @@ public:
     zeGLCanvas* m_pGLCanvas;
 
 private:
-    // Places the canvas and the row of buttons in the panel's client area.
-    void Arrange();
-    void OnSize(wxSizeEvent& event);
     void OnPlayClick(wxCommandEvent& event);
     void OnPauseClick(wxCommandEvent& event);
     void OnFullscreenClick(wxCommandEvent& event);
@@ -66,8 +56,6 @@ private:
     wxBitmapButton* m_pRecord;
     wxBitmapButton* m_pStop;
     wxBitmapButton* m_pControl;
-    int m_FrameWidth;
-    int m_FrameHeight;
 };
 
 #endif

@@ -8,7 +8,6 @@
 #include <GL/gl.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -360,14 +359,10 @@ TEST_F(MainWindow, TheCanvasAsksForTheViewOnItsFirstPaintAndOnResizes)
     zeGLCanvas* canvas = frame->GetPreviewWindow()->m_pGLCanvas;
     ASSERT_NE(canvas, nullptr);
     EXPECT_EQ(canvas->GetContext(), frame->GetGLContext());
-    // The panel lays the canvas out as its pane settles.
-    Pump([]() { return false; }, 0.5);
-    const wxSize laid = canvas->GetClientSize();
     canvas->Init(&recorder);
     canvas->Refresh();
     EXPECT_TRUE(Pump([&]() { return canvas->IsInitialised(); }));
-    EXPECT_EQ(recorder.views,
-              (std::vector<std::string>{std::to_string(laid.x) + "x" + std::to_string(laid.y)}));
+    EXPECT_EQ(recorder.views, (std::vector<std::string>{"400x300"}));
     canvas->Refresh();
     Pump([]() { return false; }, 0.3);
     EXPECT_EQ(recorder.views.size(), 1u);
@@ -386,11 +381,11 @@ TEST_F(MainWindow, TheCanvasAsksForTheViewOnItsFirstPaintAndOnResizes)
     canvas->Init(frame);
 }
 
-// As its pane grows, the preview's canvas grows with it in the shape of the
-// project's output, whole inside the pane above the buttons, and the
-// project's frame covers it to its corners; before any project and after
-// it closed it shows black, not what the window held.
-TEST_F(MainWindow, ThePreviewCanvasFollowsItsPaneInTheShapeOfTheFrame)
+// The preview keeps its 400 x 300 canvas at the panel's corner and its
+// buttons under it whatever room its pane has; the project's frame covers
+// the canvas to its corners, and before any project and after it closed the
+// canvas shows black, not what the window held.
+TEST_F(MainWindow, ThePreviewCanvasKeepsItsPlaceAndShowsNoLeftoverPicture)
 {
     zePreviewWindow* panel = frame->GetPreviewWindow();
     zeGLCanvas* canvas = panel->m_pGLCanvas;
@@ -422,34 +417,15 @@ TEST_F(MainWindow, ThePreviewCanvasFollowsItsPaneInTheShapeOfTheFrame)
     zeDockManager& manager = frame->GetAuiManager();
     manager.MaximizePane(manager.GetPane("preview"));
     manager.Update();
-    EXPECT_TRUE(Pump(
-        [&]()
-        {
-            const wxSize size = canvas->GetClientSize();
-            return size.x > 800 && std::abs(size.x * 450 - size.y * 800) <= 800;
-        }))
-        << canvas->GetClientSize().x << "x" << canvas->GetClientSize().y;
-    const wxSize room = panel->GetClientSize();
-    const wxRect place = canvas->GetRect();
-    const wxRect above(0, 0, room.x, room.y - 36);
-    EXPECT_TRUE(above.Contains(place))
-        << place.x << "," << place.y << " in " << room.x << "x" << room.y;
-    EXPECT_TRUE(place.width == above.width || place.height == above.height);
-    EXPECT_LE(std::abs(2 * place.x + place.width - above.width), 1);
-    EXPECT_LE(std::abs(2 * place.y + place.height - above.height), 1);
+    EXPECT_TRUE(Pump([&]() { return panel->GetClientSize().x > 500; }));
+    EXPECT_EQ(canvas->GetRect(), wxRect(0, 0, 400, 300));
     for (wxWindow* child : panel->GetChildren())
     {
         if (child != canvas)
         {
-            EXPECT_EQ(child->GetPosition().y, above.height) << child->GetName();
+            EXPECT_EQ(child->GetPosition().y, 300) << child->GetName();
         }
     }
-    // Squeezed to no room above its buttons and grown back, the canvas and
-    // the project's output follow without a GL error.
-    panel->SetSize(wxSize(room.x, 30));
-    EXPECT_TRUE(Pump([&]() { return canvas->GetClientSize() == wxSize(1, 1); }));
-    panel->SetSize(room);
-    EXPECT_TRUE(Pump([&]() { return canvas->GetRect() == place; }));
     EXPECT_TRUE(Pump(
         [&]()
         {
