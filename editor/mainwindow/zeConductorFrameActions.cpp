@@ -12,7 +12,9 @@
 #include "zeLayersPanelCtrl.h"
 #include "zeLogNotebook.h"
 #include "zeNewEffectDialog.h"
+#include "zeGLCanvas.h"
 #include "zePreviewFrame.h"
+#include "zePreviewWindow.h"
 
 zeConductorChildFrame* zeConductorFrame::ObjectPage(size_t index) const
 {
@@ -190,6 +192,9 @@ int zeConductorFrame::CloseProject()
         return ZE_CONDUCTOR_STATUS_ERROR;
     if (m_pPreviewFrame != nullptr && m_pPreviewFrame->IsShown())
         ExternalOutput();
+    // The closed project's last frame does not stay on show.
+    if (m_pPreviewWindow != nullptr && m_pPreviewWindow->m_pGLCanvas != nullptr)
+        m_pPreviewWindow->m_pGLCanvas->Blank();
     return ZE_CONDUCTOR_STATUS_OK;
 }
 

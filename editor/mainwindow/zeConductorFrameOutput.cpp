@@ -223,13 +223,20 @@ void zeConductorFrame::ViewSwapBuffers()
         // while the context is still on the output window: once it has been
         // made current on another window, the back buffer's frame may be gone.
         m_pCurrentGLCanvas->CopyFrameAndSwap(static_cast<int>(previewTexture));
-        // The texture, stretched over the preview.
+        // The texture, in the output window's shape, as large as the
+        // preview holds it; black around it.
         if (preview->MakeCurrent())
         {
             const wxSize size = preview->GetClientSize();
             const int width = std::max(size.x, 1);
             const int height = std::max(size.y, 1);
-            glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_VIEWPORT_BIT | GL_TRANSFORM_BIT);
+            const wxSize frameSize = m_pCurrentGLCanvas->GetClientSize();
+            const wxRect shown = zeGLCanvas::FitFrame(frameSize.x, frameSize.y, width, height);
+            glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_VIEWPORT_BIT | GL_TRANSFORM_BIT |
+                         GL_COLOR_BUFFER_BIT | GL_SCISSOR_BIT);
+            glDisable(GL_SCISSOR_TEST);
+            glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
             glMatrixMode(GL_PROJECTION);
             glPushMatrix();
             glMatrixMode(GL_MODELVIEW);
@@ -256,14 +263,18 @@ void zeConductorFrame::ViewSwapBuffers()
             glBindTexture(GL_TEXTURE_2D, previewTexture);
             glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
             glBegin(GL_QUADS);
+            const float left = static_cast<float>(shown.x);
+            const float bottom = static_cast<float>(shown.y);
+            const float right = static_cast<float>(shown.x + shown.width);
+            const float top = static_cast<float>(shown.y + shown.height);
             glTexCoord2f(0.0f, 0.0f);
-            glVertex2f(0.0f, 0.0f);
+            glVertex2f(left, bottom);
             glTexCoord2f(1.0f, 0.0f);
-            glVertex2f(static_cast<float>(width), 0.0f);
+            glVertex2f(right, bottom);
             glTexCoord2f(1.0f, 1.0f);
-            glVertex2f(static_cast<float>(width), static_cast<float>(height));
+            glVertex2f(right, top);
             glTexCoord2f(0.0f, 1.0f);
-            glVertex2f(0.0f, static_cast<float>(height));
+            glVertex2f(left, top);
             glEnd();
             glBindTexture(GL_TEXTURE_2D, 0);
             glMatrixMode(GL_PROJECTION);

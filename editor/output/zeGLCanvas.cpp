@@ -1,6 +1,8 @@
+#include <GL/glew.h>
+
 #include "zeGLCanvas.h"
 
-#include <GL/gl.h>
+#include <algorithm>
 
 #include <wx/dcclient.h>
 #include <wx/timer.h>
@@ -12,6 +14,8 @@ namespace
 // Id of the timer entry of the event table (no timer of the editor uses it).
 const int TIMER_ID = 111;
 } // namespace
+
+zeGLCanvas* zeGLCanvas::s_pCurrent = nullptr;
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(zeGLCanvas, wxGLCanvas)
@@ -48,6 +52,20 @@ wxEND_EVENT_TABLE()
     return chosen;
 }
 
+wxRect zeGLCanvas::FitFrame(int frameWidth, int frameHeight, int areaWidth, int areaHeight)
+{
+    areaWidth = std::max(areaWidth, 1);
+    areaHeight = std::max(areaHeight, 1);
+    if (frameWidth <= 0 || frameHeight <= 0)
+        return wxRect(0, 0, areaWidth, areaHeight);
+    const long long fw = frameWidth;
+    const long long fh = frameHeight;
+    const long long w = std::max(1LL, std::min<long long>(areaWidth, areaHeight * fw / fh));
+    const long long h = std::max(1LL, std::min<long long>(areaHeight, w * fh / fw));
+    return wxRect((areaWidth - static_cast<int>(w)) / 2, (areaHeight - static_cast<int>(h)) / 2,
+                  static_cast<int>(w), static_cast<int>(h));
+}
+
 zeGLCanvas::zeGLCanvas(wxWindow* parent, wxWindowID id, const int* attributes, const wxPoint& pos,
                        const wxSize& size, long style, const wxString& name)
     : zeGLCanvas(parent, nullptr, id, attributes, pos, size, style, name)
@@ -57,7 +75,7 @@ zeGLCanvas::zeGLCanvas(wxWindow* parent, wxWindowID id, const int* attributes, c
 zeGLCanvas::zeGLCanvas(wxWindow* parent, wxGLContext* context, wxWindowID id, const int* attributes,
                        const wxPoint& pos, const wxSize& size, long style, const wxString& name)
     : wxGLCanvas(parent, id, attributes, pos, size, style | wxFULL_REPAINT_ON_RESIZE, name),
-      m_pContext(context)
+      m_pContext(context), m_framed(false)
 {
     Clear();
     SetCursor(wxCursor(wxCURSOR_BLANK));
@@ -66,9 +84,15 @@ zeGLCanvas::zeGLCanvas(wxWindow* parent, wxGLContext* context, wxWindowID id, co
 zeGLCanvas::zeGLCanvas(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
                        long style, const wxString& name)
     : wxGLCanvas(parent, id, nullptr, pos, size, style | wxFULL_REPAINT_ON_RESIZE, name),
-      m_pContext(nullptr)
+      m_pContext(nullptr), m_framed(false)
 {
     Clear();
+}
+
+zeGLCanvas::~zeGLCanvas()
+{
+    if (s_pCurrent == this)
+        s_pCurrent = nullptr;
 }
 
 void zeGLCanvas::Clear()
@@ -116,7 +140,43 @@ void zeGLCanvas::Reset()
 
 bool zeGLCanvas::MakeCurrent()
 {
-    return m_pContext != nullptr && IsShownOnScreen() && SetCurrent(*m_pContext);
+    if (m_pContext == nullptr || !IsShownOnScreen() || !SetCurrent(*m_pContext))
+        return false;
+    s_pCurrent = this;
+    return true;
+}
+
+bool zeGLCanvas::SwapBuffers()
+{
+    m_framed = true;
+    return wxGLCanvas::SwapBuffers();
+}
+
+void zeGLCanvas::Blank()
+{
+    m_framed = false;
+    zeGLCanvas* previous = s_pCurrent;
+    if (!MakeCurrent())
+        return;
+    // The frame the console may be drawing keeps its clear colour and
+    // scissor; the clear goes to the window, not to an offscreen target.
+    GLint framebuffer = 0;
+    if (glBindFramebuffer != nullptr)
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+    if (framebuffer != 0)
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_SCISSOR_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glPopAttrib();
+    wxGLCanvas::SwapBuffers();
+    if (framebuffer != 0)
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
+    // The console draws its next frame where the context was.
+    if (previous != nullptr && previous != this)
+        previous->MakeCurrent();
 }
 
 void zeGLCanvas::CopyFrameAndSwap(int textureId)
@@ -152,10 +212,15 @@ void zeGLCanvas::OnPaint(wxPaintEvent&)
         SetView(0, 0, size.x, size.y);
         m_init = true;
     }
+    // Until the console shows a frame here, black rather than whatever the
+    // window held.
+    if (!m_framed)
+        Blank();
 }
 
 void zeGLCanvas::OnSize(wxSizeEvent&)
 {
+    m_framed = false;
     const wxSize size = GetClientSize();
     Log(zeText0("zeGLCanvas::OnSize > ") + IntToStr(size.x) + "X" + IntToStr(size.y));
     if (m_pContext != nullptr)

@@ -23,6 +23,9 @@ public:
     // 8 bits a channel with alpha, 16-bit depth and 8-bit stencil; a plainer
     // RGBA double-buffered format when the display has no such visual.
     static const int* Attributes();
+    // The largest rectangle of a frame's shape inside an area, centred (y
+    // counts either way); the whole area when the frame has no size.
+    static wxRect FitFrame(int frameWidth, int frameHeight, int areaWidth, int areaHeight);
 
     // Without context: the canvas asks for no view until it is given one.
     zeGLCanvas(wxWindow* parent, wxWindowID id, const int* attributes, const wxPoint& pos,
@@ -33,6 +36,7 @@ public:
     // No attribute list, the cursor unchanged.
     zeGLCanvas(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
                const wxString& name);
+    ~zeGLCanvas() override;
 
     // Makes `next` the next action handler; clears the finalized, initialised
     // and activated flags (the event receiver stays).
@@ -55,6 +59,12 @@ public:
     // Makes the context current on this canvas; false without context or
     // while the canvas is not on screen.
     bool MakeCurrent();
+    // Shows the frame drawn in the back buffer.
+    bool SwapBuffers() override;
+    // Shows black until the next frame: a canvas that nothing draws into
+    // (no project, or the output in another window) shows no leftover
+    // picture. The context goes back to the canvas it was current on.
+    void Blank();
 
     bool IsInitialised() const { return m_init; }
     bool IsFinalized() const { return m_finalized; }
@@ -78,6 +88,11 @@ private:
     bool m_activated;
     // The editor's context; not owned.
     wxGLContext* m_pContext;
+    // A frame was shown since the last resize or blank; until then a paint
+    // blanks the canvas, whose buffers hold nothing of the editor's.
+    bool m_framed;
+    // The canvas the editor's context was last made current on.
+    static zeGLCanvas* s_pCurrent;
 
     wxDECLARE_EVENT_TABLE();
 };

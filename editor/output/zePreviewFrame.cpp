@@ -35,9 +35,11 @@ void zePreviewFrame::InitGLCanvas(wxGLContext* context)
         m_pGLCanvas->Destroy();
         m_pGLCanvas = nullptr;
     }
+    // The canvas covers the client area: a canvas of the whole window's
+    // size reaches under the borders, and the frame drawn there is cut.
     const wxSize size = GetSize();
-    m_pGLCanvas = new zeGLCanvas(this, context, -1, zeGLCanvas::Attributes(), wxPoint(0, 0), size,
-                                 0, "zeGLCanvas");
+    m_pGLCanvas = new zeGLCanvas(this, context, -1, zeGLCanvas::Attributes(), wxPoint(0, 0),
+                                 GetClientSize(), 0, "zeGLCanvas");
     Log(zeText0("zePreviewFrame::Init > Created m_pGLCanvas > ") + IntToStr(size.x) + "X" +
         IntToStr(size.y));
     m_pGLCanvas->Init(this);
@@ -76,8 +78,12 @@ void zePreviewFrame::OnSize(wxSizeEvent& event)
         IntToStr(size.y) + " Position:" + IntToStr(position.x) + "X" + IntToStr(position.y));
     if (m_pGLCanvas != nullptr)
     {
-        m_pGLCanvas->SetSize(0, 0, size.x, size.y);
+        const wxSize client = GetClientSize();
+        m_pGLCanvas->SetSize(0, 0, client.x, client.y);
         m_pGLCanvas->Reset();
+        // The canvas may have been painted before the reset: without a paint
+        // after it, it would neither set its view again nor show frames.
+        m_pGLCanvas->Refresh(false);
     }
     Refresh(true);
 }

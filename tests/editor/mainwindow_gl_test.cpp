@@ -24,6 +24,7 @@
 
 #include "zeConductorChildFrame.h"
 #include "zeConductorStartFrame.h"
+#include "zeDockManager.h"
 #include "zeConfigurationDialog.h"
 #include "zeFilesbook.h"
 #include "zeFontPanel.h"
@@ -487,6 +488,77 @@ TEST_F(MainWindow, TheCanvasAsksForTheViewOnItsFirstPaintAndOnResizes)
     canvas->Init(frame);
 }
 
+// The preview keeps its 400 x 300 canvas at the panel's corner and its
+// buttons under it whatever room its pane has; the project's frame covers
+// the canvas to its corners, and before any project and after it closed the
+// canvas shows black, not what the window held.
+TEST_F(MainWindow, ThePreviewCanvasKeepsItsPlaceAndShowsNoLeftoverPicture)
+{
+    zePreviewWindow* panel = frame->GetPreviewWindow();
+    zeGLCanvas* canvas = panel->m_pGLCanvas;
+    auto corners = [&](uint32_t colour)
+    {
+        const wxSize size = canvas->GetClientSize();
+        for (const wxPoint at : {wxPoint(1, 1), wxPoint(size.x - 2, 1), wxPoint(1, size.y - 2),
+                                 wxPoint(size.x - 2, size.y - 2), wxPoint(size.x / 2, size.y / 2)})
+            if (ShownColour(canvas, at.x, at.y) != colour)
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(Pump(
+        [&]()
+        {
+            frame->Raise();
+            canvas->Refresh();
+            return corners(0x000000u);
+        }))
+        << std::hex << ShownColour(canvas);
+
+    WriteObject("green", Param("fill", "TEXT", Val({"0 1 0"})));
+    lists["effect"] = {{"consoletesteffect", "green", "green", "0", "1"}};
+    params["outputresolution"] = {{"800", "450"}};
+    WriteProject();
+    ASSERT_TRUE(Open());
+    frame->Move(0, 0);
+    frame->SetClientSize(1100, 800);
+    zeDockManager& manager = frame->GetAuiManager();
+    manager.MaximizePane(manager.GetPane("preview"));
+    manager.Update();
+    EXPECT_TRUE(Pump([&]() { return panel->GetClientSize().x > 500; }));
+    EXPECT_EQ(canvas->GetRect(), wxRect(0, 0, 400, 300));
+    for (wxWindow* child : panel->GetChildren())
+    {
+        if (child != canvas)
+        {
+            EXPECT_EQ(child->GetPosition().y, 300) << child->GetName();
+        }
+    }
+    EXPECT_TRUE(Pump(
+        [&]()
+        {
+            frame->Raise();
+            return corners(0x00ff00u);
+        }))
+        << std::hex << ShownColour(canvas, 1, 1) << " " << ShownColour(canvas);
+    ASSERT_TRUE(canvas->MakeCurrent());
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    // The closed project's last frame does not stay on show.
+    prompts.answers = {wxNO};
+    Send(frame, ZE_ID_CLOSE_PROJECT);
+    ASSERT_EQ(frame->GetProject().m_State, ZE_PROJECT_CLOSED);
+    EXPECT_TRUE(Pump(
+        [&]()
+        {
+            frame->Raise();
+            canvas->Refresh();
+            return corners(0x000000u);
+        }))
+        << std::hex << ShownColour(canvas);
+    manager.RestoreMaximizedPane();
+    manager.Update();
+}
+
 TEST_F(MainWindow, TheOutputWindowSharesTheContextAndComesBackToThePanel)
 {
     ASSERT_TRUE(Open());
@@ -524,6 +596,23 @@ TEST_F(MainWindow, TheMirrorShowsTheOutputWindowsFrameInThePreview)
     ASSERT_EQ(frame->ExternalOutput(), ZE_CONDUCTOR_STATUS_OK);
     zeGLCanvas* output = frame->GetPreviewFrame()->m_pGLCanvas;
     ASSERT_TRUE(Pump([&]() { return output->IsInitialised() && output->IsShownOnScreen(); }));
+    // A wide output window: its canvas covers its client area, and the
+    // preview shows its frame whole in its shape, black above and below.
+    // After the resize the canvas asks for the view again and shows frames.
+    // (Below the preview, which must not be covered.)
+    frame->GetPreviewFrame()->SetClientSize(640, 180);
+    frame->GetPreviewFrame()->Move(0, 600);
+    EXPECT_TRUE(Pump(
+        [&]()
+        {
+            return output->GetClientSize() == wxSize(640, 180) &&
+                   output->GetRect() ==
+                       wxRect(wxPoint(0, 0), frame->GetPreviewFrame()->GetClientSize()) &&
+                   output->IsInitialised();
+        }));
+    const wxSize previewSize = preview->GetClientSize();
+    const wxRect inside = zeGLCanvas::FitFrame(640, 180, previewSize.x, previewSize.y);
+    ASSERT_GT(inside.y, 4);
     for (const uint32_t colour : {0x00ff00u, 0xff0000u})
     {
         // A frame of one colour drawn in the output window, then shown. Test
@@ -542,9 +631,14 @@ TEST_F(MainWindow, TheMirrorShowsTheOutputWindowsFrameInThePreview)
                          static_cast<float>(colour & 0xff) / 255.0f, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT);
             frame->ViewSwapBuffers();
-            return ShownColour(output) == colour && ShownColour(preview) == colour;
+            return ShownColour(output) == colour && ShownColour(preview) == colour &&
+                   ShownColour(preview, inside.x + 1, inside.y + 1) == colour &&
+                   ShownColour(preview, inside.GetRight() - 1, inside.GetBottom() - 1) == colour &&
+                   ShownColour(preview, previewSize.x / 2, 1) == 0 &&
+                   ShownColour(preview, previewSize.x / 2, previewSize.y - 2) == 0;
         };
-        EXPECT_TRUE(Pump(shown)) << std::hex << ShownColour(output) << " " << ShownColour(preview);
+        EXPECT_TRUE(Pump(shown)) << std::hex << ShownColour(output) << " " << ShownColour(preview)
+                                 << " " << ShownColour(preview, previewSize.x / 2, 1);
     }
     frame->ExternalOutput();
 }

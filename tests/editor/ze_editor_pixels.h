@@ -22,9 +22,26 @@ inline uint32_t ShownColour(wxGLCanvas* window, int x = -1, int y = -1)
 {
     Display* display = static_cast<Display*>(wxGetX11Display());
     XSync(display, False);
-    const wxSize size = window->GetClientSize();
-    XImage* image = XGetImage(display, window->GetXWindow(), x < 0 ? size.x / 2 : x,
-                              y < 0 ? size.y / 2 : y, 1, 1, AllPlanes, ZPixmap);
+    // The X server refuses (and the toolkit then ends the program) a point
+    // outside the window as the server has it now, which may lag behind the
+    // toolkit's size, or off the screen.
+    XWindowAttributes attributes;
+    const Window xwindow = window->GetXWindow();
+    if (!XGetWindowAttributes(display, xwindow, &attributes) || attributes.map_state != IsViewable)
+        return 0xff000000u;
+    if (x < 0)
+        x = attributes.width / 2;
+    if (y < 0)
+        y = attributes.height / 2;
+    int rootX = 0;
+    int rootY = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, xwindow, attributes.root, x, y, &rootX, &rootY, &child);
+    const Screen* screen = attributes.screen;
+    if (x >= attributes.width || y >= attributes.height || rootX < 0 || rootY < 0 ||
+        rootX >= WidthOfScreen(screen) || rootY >= HeightOfScreen(screen))
+        return 0xff000000u;
+    XImage* image = XGetImage(display, xwindow, x, y, 1, 1, AllPlanes, ZPixmap);
     if (image == nullptr)
         return 0xff000000u;
     const uint32_t colour = static_cast<uint32_t>(XGetPixel(image, 0, 0) & 0xffffff);
