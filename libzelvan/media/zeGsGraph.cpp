@@ -211,7 +211,22 @@ void* zeGsGraph::MakeElement(const char* factory, const char* name)
 void zeGsGraph::FailBuild(const zeText0& error)
 {
     zeLogError(error);
-    event_loop(E(m_pGstPipeline), false, GST_STATE_PAUSED);
+    if (m_pGstPipeline == nullptr)
+        return;
+    // What an element said on the bus while it was set up goes to the log.
+    TakeBusErrors(0);
+    // Made but never taken into the pipeline: nothing else releases it.
+    for (void* element :
+         {m_pFileSource, m_pRTSPSource, m_pRTSPDepay, m_pHTTPSource, m_pH264Parse, m_pColorSpace,
+          m_pCapsFilter, m_pVideoFlip, m_pVideoBalance, m_pColorSpaceInterlace, m_pDecoderBin,
+          m_pFakeSink, m_pFakeSource, m_pEncoder, m_pMultiplexer, m_pFileSink})
+        if (element != nullptr && g_object_is_floating(element))
+            gst_object_unref(gst_object_ref_sink(element));
+    // A half-built pipeline is not kept: the graph goes back to what it was
+    // before InitGraph (bus watch removed, pipeline released, not failed),
+    // ready to be initialised and built again.
+    FinishGraph();
+    zeLogMessage("zeGsGraph:: build failed: the graph was released; initialise it to build again");
 }
 
 void* zeGsGraph::GetElement(const char* name)

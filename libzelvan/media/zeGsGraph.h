@@ -26,6 +26,10 @@
 // the graph failed: a state check waiting for it stops at once, a build
 // returns false, and from then on playback control and frame pulls answer at
 // once without touching the pipeline, until the graph is built again.
+// A build that cannot set up its pipeline (an element that does not exist, a
+// camera source description that does not parse, a link refused, a file that
+// cannot be written) logs why and releases the graph as FinishGraph does:
+// InitGraph readies it for the next build.
 //
 // Decoded frames are packed RGB, each row padded to 4 bytes (GStreamer's own
 // layout, and GL's default unpack alignment): a frame holds
@@ -197,6 +201,9 @@ protected:
     // Takes a held audio chain out of the pipeline; its elements stay alive
     // (the graph keeps a reference) until FinishGraph.
     void DropAudioChain();
+    // Ends a build that set up part of its pipeline and cannot go on: logs
+    // the error, releases what was set up and FinishGraph's the graph, which
+    // InitGraph then readies for another build.
     void FailBuild(const zeText0& error);
     // Takes the errors on the bus to the bus watch, waiting at most wait ms
     // for the first. True when the graph has failed.

@@ -43,7 +43,13 @@ bool SetIfExists(GstElement* element, const char* property, T value)
 GstElement* MakeFromDescription(const std::string& description, const char* name)
 {
     if (description.find_first_of(" !=") == std::string::npos)
-        return gst_element_factory_make(description.c_str(), name);
+    {
+        GstElement* element = gst_element_factory_make(description.c_str(), name);
+        if (element == nullptr)
+            zeLogError(zeText0("zeGsGraph:: source description failed: ") + description.c_str() +
+                       " > no element \"" + description.c_str() + "\"");
+        return element;
+    }
     GError* error = nullptr;
     GstElement* bin = gst_parse_bin_from_description(description.c_str(), TRUE, &error);
     if (error != nullptr)

@@ -8,10 +8,6 @@
 
 #include "foundation/zeText0.h"
 
-// Drains and prints what waits on a pipeline's bus. True when it stopped on an
-// error or an interrupt request.
-bool event_loop(GstElement* pipeline, bool blocking, GstState target);
-
 namespace zeGsInternal
 {
 

@@ -59,7 +59,7 @@ bool zeGsGraph::BuildRecordGraph(zeText0 file, zeBucketsPool* pool)
     if (m_pFakeSource == nullptr || m_pCapsFilter == nullptr || m_pColorSpace == nullptr ||
         !gst_element_link_many(E(m_pFakeSource), E(m_pCapsFilter), E(m_pColorSpace), nullptr))
     {
-        zeLogError(where + "no source for " + file);
+        FailBuild(where + "no source for " + file);
         return false;
     }
     void* rate = MakeElement("videorate", "rate");
@@ -78,14 +78,13 @@ bool zeGsGraph::BuildRecordGraph(zeText0 file, zeBucketsPool* pool)
         !gst_element_link_many(E(m_pColorSpace), E(rate), E(encoderRate), E(m_pEncoder),
                                E(m_pMultiplexer), E(m_pFileSink), nullptr))
     {
-        zeLogError(where + "no MPEG encoder, multiplexer or file sink for " + file);
+        FailBuild(where + "no MPEG encoder, multiplexer or file sink for " + file);
         return false;
     }
     // A file that cannot be opened fails here.
     if (gst_element_set_state(E(m_pGstPipeline), GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE)
     {
-        zeLogError(where + "cannot write " + file);
-        gst_element_set_state(E(m_pGstPipeline), GST_STATE_NULL);
+        FailBuild(where + "cannot write " + file);
         return false;
     }
     return true;

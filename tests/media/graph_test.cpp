@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -38,6 +39,7 @@ class Probe : public zeGsGraph
 public:
     using zeGsGraph::QueueSample;
     void SetPool(zeBucketsPool* pool) { m_pBucketsPool = pool; }
+    unsigned int BusWatch() const { return m_BusWatchId; }
     void* Sink() { return m_pFakeSink; }
     int ElementCount()
     {
@@ -54,6 +56,73 @@ GstFlowReturn CountSample(GstElement* sink, gpointer count)
     ++*static_cast<std::atomic<int>*>(count);
     return GST_FLOW_OK;
 }
+
+// What GStreamer complains about while alive: the bus's own error lines (a
+// second watch on a bus) and GLib's warnings and criticals.
+class GstComplaints
+{
+public:
+    GstComplaints()
+    {
+        gst_init(nullptr, nullptr);
+        m_WasActive = gst_debug_is_active();
+        gst_debug_set_active(TRUE);
+        gst_debug_set_threshold_for_name("GST_BUS", GST_LEVEL_ERROR);
+        gst_debug_add_log_function(&OnDebug, this, nullptr);
+        m_Handler = g_log_set_handler(
+            "GStreamer", static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING),
+            &OnLog, this);
+    }
+    ~GstComplaints()
+    {
+        g_log_remove_handler("GStreamer", m_Handler);
+        gst_debug_remove_log_function_by_data(this);
+        gst_debug_unset_threshold_for_name("GST_BUS");
+        gst_debug_set_active(m_WasActive);
+    }
+    GstComplaints(const GstComplaints&) = delete;
+    GstComplaints& operator=(const GstComplaints&) = delete;
+
+    std::vector<std::string> Take()
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        std::vector<std::string> taken;
+        taken.swap(m_Lines);
+        return taken;
+    }
+
+private:
+    void Add(const std::string& line)
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Lines.push_back(line);
+    }
+    static void OnDebug(GstDebugCategory* category, GstDebugLevel level, const gchar* file,
+                        const gchar* function, gint line, GObject* object, GstDebugMessage* message,
+                        gpointer self)
+    {
+        (void)file;
+        (void)function;
+        (void)line;
+        (void)object;
+        if (level <= GST_LEVEL_ERROR)
+            static_cast<GstComplaints*>(self)->Add(
+                std::string(gst_debug_category_get_name(category)) + ": " +
+                gst_debug_message_get(message));
+    }
+    static void OnLog(const gchar* domain, GLogLevelFlags level, const gchar* message,
+                      gpointer self)
+    {
+        (void)domain;
+        (void)level;
+        static_cast<GstComplaints*>(self)->Add(message != nullptr ? message : "");
+    }
+
+    std::mutex m_Mutex;
+    std::vector<std::string> m_Lines;
+    gboolean m_WasActive = FALSE;
+    guint m_Handler = 0;
+};
 
 template <typename T>
 T Property(void* element, const char* name)
@@ -727,6 +796,67 @@ TEST_F(GraphTest, FrameLoopAndSinkShareTheFrames)
     watchdog.Step("tearing down the graph");
     graph.FinishGraph(); // also wakes an announcement that still waits
     late.join();
+}
+
+// A camera that cannot be built (a source description that does not parse,
+// names no element, or gives no picture) leaves the graph as if never built:
+// its bus watch removed once, its pipeline released, nothing failed. The next
+// build on the same graph, with or without finishing it first, plays.
+TEST_F(GraphTest, FailedCameraBuildLeavesTheGraphClean)
+{
+    struct Case
+    {
+        const char* source;
+        const char* reason; // what the log says
+    };
+    const Case cases[] = {
+        {"videotestsrc is-live=true ! nosuchfilter", "no element \"nosuchfilter\""},
+        {"nosuchcamerasource", "no element \"nosuchcamerasource\""},
+        {"videotestsrc is-live=true !", "syntax error"},
+        {"fakesink", "src and decodebin linkage failed"},
+    };
+    struct CameraBack
+    {
+        ~CameraBack() { zeGsGraph::SetCameraSourceName("v4l2src"); }
+    } back;
+    const char* good = "videotestsrc is-live=true ! capsfilter "
+                       "caps=video/x-raw,width=64,height=48,framerate=50/1";
+    zetest::Watchdog watchdog("FailedCameraBuildLeavesTheGraphClean", std::chrono::seconds(240));
+    GstComplaints complaints;
+    zeCaptureDevice device("default", "", "", 0, 0, 0, 0, 0, 0);
+    Probe graph;
+    for (bool finish : {false, true})
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(std::string(c.source) + (finish ? ", finished after" : ""));
+            watchdog.Step(std::string("failing to build ") + c.source);
+            ASSERT_TRUE(graph.InitGraph());
+            zetest::TakeLog();
+            zeGsGraph::SetCameraSourceName(c.source);
+            EXPECT_FALSE(graph.BuildLiveGraph(&pool, device));
+            const std::vector<std::string> log = zetest::TakeLog();
+            EXPECT_TRUE(zetest::Logged(log, c.reason));
+            EXPECT_TRUE(zetest::Logged(log, "build failed: the graph was released"));
+            EXPECT_EQ(graph.GetPipeline(), nullptr);
+            EXPECT_EQ(graph.BusWatch(), 0u);
+            EXPECT_FALSE(graph.HasFailed());
+            if (finish)
+            {
+                EXPECT_FALSE(graph.FinishGraph());
+            }
+
+            watchdog.Step(std::string("building after ") + c.source);
+            ASSERT_TRUE(graph.InitGraph());
+            zeGsGraph::SetCameraSourceName(good);
+            ASSERT_TRUE(graph.BuildLiveGraph(&pool, device));
+            EXPECT_EQ(graph.GetVideoFormat().m_Width, 64);
+            EXPECT_TRUE(zetest::WaitFor([&] { return pool.Count() >= 2; }, 30000));
+            graph.FinishGraph();
+            while (pool.RetreiveBucket() != nullptr)
+                pool.DestroyRetreivedBucket();
+            for (const std::string& line : complaints.Take())
+                ADD_FAILURE() << "GStreamer: " << line;
+        }
 }
 
 TEST_F(GraphTest, HttpStreamOnTheLoopback)
