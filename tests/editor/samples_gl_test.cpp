@@ -38,7 +38,11 @@ public:
     SamplePortsLock()
     {
         const fs::path file = fs::temp_directory_path() / "zelvan-sample-ports.lock";
-        m_Fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        // Read only: the lock needs no more, and the file another user made
+        // serves as well (the temporary folder may refuse creating over it).
+        m_Fd = open(file.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+        if (m_Fd < 0)
+            m_Fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
         if (m_Fd < 0)
             return;
         // Another run takes a while under a loaded machine or a sanitizer.
