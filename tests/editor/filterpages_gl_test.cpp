@@ -26,9 +26,7 @@
 #include "zeShaderCtrl.h"
 #include "zeShadersPanel.h"
 #include "zeTextureItemCtrl.h"
-
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "ze_editor_pixels.h"
 
 using namespace zetest;
 namespace fs = std::filesystem;
@@ -489,22 +487,6 @@ TEST_F(ShadersPage, TypingWhileTheEditComesBackNeverDestroysTheTypedControl)
 
 namespace
 {
-// The colour at the middle of what the editor's canvas shows, read from its
-// X window (the software GL gives nothing back from the front buffer).
-uint32_t ShownColour(zeGLCanvas* canvas)
-{
-    Display* display = static_cast<Display*>(wxGetX11Display());
-    XSync(display, False);
-    const wxSize size = canvas->GetClientSize();
-    XImage* image =
-        XGetImage(display, canvas->GetXWindow(), size.x / 2, size.y / 2, 1, 1, AllPlanes, ZPixmap);
-    if (image == nullptr)
-        return 0xff000000u;
-    const uint32_t colour = static_cast<uint32_t>(XGetPixel(image, 0, 0) & 0xffffff);
-    XDestroyImage(image);
-    return colour;
-}
-
 bool Reddish(uint32_t c)
 {
     return (c >> 16 & 0xff) > 200 && (c & 0xff) < 60;

@@ -255,7 +255,7 @@ TEST_F(MainWindow, DraggingASashStopsAtThePanesMinimumSizes)
     frame->SetClientSize(1000, 700);
     zeDockManager& manager = frame->GetAuiManager();
     manager.Update();
-    Pump([this]() { return frame->GetClientSize() == wxSize(1000, 700); }, 5);
+    ASSERT_TRUE(Pump([this]() { return frame->GetClientSize() == wxSize(1000, 700); }));
     for (auto [name, minimum] : {std::pair<const char*, wxSize>("log", wxSize(200, 80)),
                                  std::pair<const char*, wxSize>("inspector", wxSize(240, 150)),
                                  std::pair<const char*, wxSize>("filesbook", wxSize(150, 100)),

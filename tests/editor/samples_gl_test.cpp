@@ -9,10 +9,15 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include "media/zeGsGraph.h"
 #include "ze_editor_rig.h"
 // After the toolkit's headers: Xlib defines names they use.
 #include "ze_editor_pixels.h"
+#include "ze_wait.h"
 
 using namespace zetest;
 namespace fs = std::filesystem;
@@ -44,6 +49,42 @@ bool ShowsSomething(wxGLCanvas* canvas)
     return false;
 }
 
+// The device samples listen on fixed UDP ports of their own (7773, 7774).
+// Another run of this program on the same machine (another build folder,
+// another checkout, a sanitizer build) opens the same samples: the runs take
+// turns through a lock file in the temporary folder, held while it lasts.
+class SamplePortsLock
+{
+public:
+    SamplePortsLock()
+    {
+        const fs::path file = fs::temp_directory_path() / "zelvan-sample-ports.lock";
+        // Read only: the lock needs no more, and the file another user made
+        // serves as well (the temporary folder may refuse creating over it).
+        m_Fd = open(file.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+        if (m_Fd < 0)
+            m_Fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        if (m_Fd < 0)
+            return;
+        // Another run takes a while under a loaded machine or a sanitizer.
+        m_bHeld = WaitUntil([this] { return flock(m_Fd, LOCK_EX | LOCK_NB) == 0; },
+                            std::chrono::minutes(8), std::chrono::milliseconds(100));
+    }
+    ~SamplePortsLock()
+    {
+        if (m_Fd >= 0)
+            close(m_Fd); // lets the lock go
+    }
+    SamplePortsLock(const SamplePortsLock&) = delete;
+    SamplePortsLock& operator=(const SamplePortsLock&) = delete;
+
+    bool Held() const { return m_bHeld; }
+
+private:
+    int m_Fd = -1;
+    bool m_bHeld = false;
+};
+
 } // namespace
 
 TEST(Samples, EverySampleOpensWithoutErrorLinesAndShowsItsPicture)
@@ -56,6 +97,8 @@ TEST(Samples, EverySampleOpensWithoutErrorLinesAndShowsItsPicture)
             samples.push_back(entry.path().filename());
     std::sort(samples.begin(), samples.end());
     ASSERT_GE(samples.size(), 6u);
+    SamplePortsLock ports;
+    ASSERT_TRUE(ports.Held()) << "another run kept the sample ports' lock file";
 
     // The camera sample draws from a test source: there is no camera here.
     zeGsGraph::SetCameraSourceName("videotestsrc is-live=true pattern=ball");
@@ -99,7 +142,7 @@ TEST(Samples, EverySampleOpensWithoutErrorLinesAndShowsItsPicture)
             if (line.find("no se encontr") == std::string::npos &&
                 // The console's own remote-control port may be taken by
                 // another program on the machine: not the sample's fault.
-                line.find("could not bind to UDP port") == std::string::npos &&
+                line.find("could not bind to UDP port 3334 ") == std::string::npos &&
                 !(name == "quicksketch2" && line.find("VALUE BASE EMPTY") != std::string::npos))
                 for (const char* bad : {"Error!", "ERROR", "Warning!"})
                     if (line.find(bad) != std::string::npos && line != "Error! ")

@@ -1,7 +1,10 @@
 // What a GL canvas of the editor shows, read from its X window (the software GL
 // of the test machines gives nothing back from the front buffer of a
-// double-buffered window). Include it after the toolkit's headers: Xlib
-// defines names they use.
+// double-buffered window). The test programs share one X server, where the
+// windows of every program running overlap: the canvas's window has the
+// server keep its contents to itself, so what is read back is what the canvas
+// drew, never a window that lies on top of it. Include it after the toolkit's
+// headers: Xlib defines names they use.
 #pragma once
 
 #include <cstdint>
@@ -12,9 +15,28 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xcomposite.h>
 
 namespace zetest
 {
+
+inline int IgnoreXError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+// Has the X server draw the window into storage of its own, whatever covers
+// it on the screen. The server refuses a second request for a window already
+// kept (BadAccess): that refusal is let pass, and the toolkit's own error
+// handler, which would end the program, is back in place afterwards.
+inline void KeepContents(Display* display, Window window)
+{
+    XSync(display, False);
+    const XErrorHandler toolkit = XSetErrorHandler(IgnoreXError);
+    XCompositeRedirectWindow(display, window, CompositeRedirectAutomatic);
+    XSync(display, False);
+    XSetErrorHandler(toolkit);
+}
 
 // The colour (0xRRGGBB) at a point of the canvas, the middle
 // by default; 0xff000000 when it cannot be read.
@@ -27,6 +49,7 @@ inline uint32_t ShownColour(wxGLCanvas* window, int x = -1, int y = -1)
     // toolkit's size, or off the screen.
     XWindowAttributes attributes;
     const Window xwindow = window->GetXWindow();
+    KeepContents(display, xwindow);
     if (!XGetWindowAttributes(display, xwindow, &attributes) || attributes.map_state != IsViewable)
         return 0xff000000u;
     if (x < 0)

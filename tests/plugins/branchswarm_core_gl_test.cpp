@@ -15,7 +15,6 @@
 #include <memory>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "config/zeConfig.h"
@@ -55,12 +54,7 @@ class BranchSwarm : public ::testing::Test
 protected:
     void SetUp() override
     {
-        for (int attempt = 0; attempt < 20 && (ctx == nullptr || !ctx->ok()); attempt++)
-        {
-            if (attempt > 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            ctx = std::make_unique<zetest::GLContext>(64, 64);
-        }
+        ctx = zetest::MakeGLContext(64, 64);
         ASSERT_TRUE(ctx->ok());
         ASSERT_TRUE(zeRenderCaps::InitGLEW());
         fs::create_directories(Data());

@@ -79,12 +79,9 @@ protected:
 
     void SetUp() override
     {
-        for (int attempt = 0; attempt < 20 && m_pContext == nullptr; attempt++)
-        {
-            m_pContext = std::make_unique<zetest::GLContext>(kSize, kSize);
-            if (!m_pContext->ok())
-                m_pContext.reset();
-        }
+        m_pContext = zetest::MakeGLContext(kSize, kSize);
+        if (!m_pContext->ok())
+            m_pContext.reset();
         ASSERT_NE(m_pContext, nullptr);
         m_SavedModules = zeDataManager::GetModulesDir();
         zeDataManager::GetModulesDir() = ZE_TEST_RUN_DIR "/plugins";
