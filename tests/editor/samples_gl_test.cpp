@@ -133,17 +133,14 @@ TEST(Samples, EverySampleOpensWithoutErrorLinesAndShowsItsPicture)
         EXPECT_EQ(std::string(frame->GetErrorText().utf8_str().data()), errorsBefore);
         // The core library's own error and warning lines reach the log as
         // messages: none may be there either, but for the key names of the
-        // master effects, which the editor's keyboard does not offer yet, and
-        // the empty texture value the quicksketch2 plug-in reports on load
-        // (its own fault, to be mended with the plug-in).
+        // master effects, which the editor's keyboard does not offer yet.
         std::istringstream lines(frame->GetLogText().Mid(logBefore).utf8_str().data());
         std::string line, previous;
         for (; std::getline(lines, line); previous = line)
             if (line.find("no se encontr") == std::string::npos &&
                 // The console's own remote-control port may be taken by
                 // another program on the machine: not the sample's fault.
-                line.find("could not bind to UDP port 3334 ") == std::string::npos &&
-                !(name == "quicksketch2" && line.find("VALUE BASE EMPTY") != std::string::npos))
+                line.find("could not bind to UDP port 3334 ") == std::string::npos)
                 for (const char* bad : {"Error!", "ERROR", "Warning!"})
                     if (line.find(bad) != std::string::npos && line != "Error! ")
                         ADD_FAILURE() << line;

@@ -25,8 +25,8 @@ struct ParamDecl
 
 // The own parameters, in reference order from QS_BACK_TEXTURES.
 const ParamDecl s_Params[] = {
-    {"back_textures", ZE_PARAM_TEXTURE, nullptr, nullptr, ""},
-    {"ico_textures", ZE_PARAM_TEXTURE, nullptr, nullptr, ""},
+    {"back_textures", ZE_PARAM_TEXTURE, "default", "TXT", ""},
+    {"ico_textures", ZE_PARAM_TEXTURE, "default", "TXT", ""},
     {"shaders", ZE_PARAM_TEXT, "shaders/quicksketch/LineAntialising.cfg", "TXT", ""},
     {"scripts", ZE_PARAM_TEXT, nullptr, nullptr, ""},
     {"canvas_margin", ZE_PARAM_NUM, "40", "NUM", ""},
