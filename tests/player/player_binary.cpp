@@ -482,11 +482,14 @@ TEST(PlayerProgram, DraggingTheMouseOverTheSketchSampleDraws)
         return r > 200 && g > 150 && g < 240 && b < 140;
     };
     // Left to right along the window's row 300 (screen row 340), the button
-    // held while the window is read: the stroke under the pen stays put.
+    // held while the window is read: the stroke under the pen stays put. A
+    // slow player (a sanitizer build on a loaded machine) draws few frames a
+    // second: the pen moves in short steps, and the window is read until the
+    // whole stroke shows or a few seconds pass.
     const auto move = [](int sx) { Shell("xdotool mousemove " + std::to_string(sx) + " 340"); };
     int along = 0;
     bool beside = false;
-    const auto end = Clock::now() + std::chrono::seconds(90);
+    const auto end = Clock::now() + std::chrono::seconds(120);
     while (along < 5 && run.Running() && Clock::now() < end)
     {
         move(240);
@@ -494,23 +497,31 @@ TEST(PlayerProgram, DraggingTheMouseOverTheSketchSampleDraws)
         for (int sx = 250; sx <= 640; sx += 10)
         {
             move(sx);
-            std::this_thread::sleep_for(std::chrono::milliseconds(40));
+            std::this_thread::sleep_for(std::chrono::milliseconds(60));
         }
-        int w = 0, h = 0;
-        const std::vector<unsigned long> pixels = x.Capture(window, w, h);
-        Shell("xdotool mouseup 1");
-        if (w != 800 || h != 600)
-            continue;
-        along = 0;
-        for (int wx = 300; wx <= 500; wx += 50)
+        // How many of five points along the drag the stroke covers, and
+        // whether it shows above or below it.
+        const auto look = [&]()
         {
-            bool hit = false;
-            for (int wy = 292; wy <= 308 && !hit; wy++)
-                hit = sketched(pixels[static_cast<size_t>(wy) * w + wx]);
-            along += hit ? 1 : 0;
-        }
-        beside = sketched(pixels[100 * static_cast<size_t>(w) + 400]) ||
-                 sketched(pixels[500 * static_cast<size_t>(w) + 400]);
+            int w = 0, h = 0;
+            const std::vector<unsigned long> pixels = x.Capture(window, w, h);
+            if (w != 800 || h != 600)
+                return;
+            along = 0;
+            for (int wx = 300; wx <= 500; wx += 50)
+            {
+                bool hit = false;
+                for (int wy = 292; wy <= 308 && !hit; wy++)
+                    hit = sketched(pixels[static_cast<size_t>(wy) * w + wx]);
+                along += hit ? 1 : 0;
+            }
+            beside = sketched(pixels[100 * static_cast<size_t>(w) + 400]) ||
+                     sketched(pixels[500 * static_cast<size_t>(w) + 400]);
+        };
+        const auto shown = Clock::now() + std::chrono::seconds(6);
+        for (look(); along < 5 && Clock::now() < shown; look())
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        Shell("xdotool mouseup 1");
     }
     EXPECT_EQ(along, 5) << "the stroke shows at " << along << " of 5 points along the drag";
     EXPECT_FALSE(beside);
