@@ -101,6 +101,22 @@ std::string WindowNames(Display* display, Window root, int depth = 0)
     return text;
 }
 
+// Waits for a viewable window whose title holds `title`; 0 when none came.
+// A failed wait names the windows that were there.
+Window WaitForWindow(Display* display, const std::string& title)
+{
+    Window found = 0;
+    EXPECT_TRUE(WaitFor(
+        [&]()
+        {
+            found = FindWindow(display, DefaultRootWindow(display), title, true);
+            return found != 0;
+        }))
+        << title << " not found among\n"
+        << WindowNames(display, DefaultRootWindow(display));
+    return found;
+}
+
 // What the window manager sends when the user closes a window.
 void AskToClose(Display* display, Window window)
 {
@@ -358,24 +374,10 @@ TEST(EditorProgram, RunsTheDefaultProjectAndEndsWhenItsWindowCloses)
     // Closing asks first; Yes ends the program with 0.
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr);
-    Window frame = 0;
-    EXPECT_TRUE(WaitFor(
-        [&]()
-        {
-            frame = FindWindow(display, DefaultRootWindow(display), "Zelvan Conductor", true);
-            return frame != 0;
-        }))
-        << WindowNames(display, DefaultRootWindow(display));
+    const Window frame = WaitForWindow(display, "Zelvan Conductor");
     ASSERT_NE(frame, 0u);
     AskToClose(display, frame);
-    Window question = 0;
-    EXPECT_TRUE(WaitFor(
-        [&]()
-        {
-            question = FindWindow(display, DefaultRootWindow(display), "Please confirm", true);
-            return question != 0;
-        }))
-        << WindowNames(display, DefaultRootWindow(display));
+    const Window question = WaitForWindow(display, "Please confirm");
     XCloseDisplay(display);
     if (question != 0)
     {
@@ -404,14 +406,7 @@ TEST(EditorProgram, DrawsASampleProjectInThePreviewAndAsksBeforeClosing)
 
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr);
-    Window frame = 0;
-    EXPECT_TRUE(WaitFor(
-        [&]()
-        {
-            frame = FindWindow(display, DefaultRootWindow(display), "Zelvan Conductor", true);
-            return frame != 0;
-        }))
-        << WindowNames(display, DefaultRootWindow(display));
+    const Window frame = WaitForWindow(display, "Zelvan Conductor");
     ASSERT_NE(frame, 0u);
     // The preview shows the project's frames: more than one colour.
     Window canvas = 0;
