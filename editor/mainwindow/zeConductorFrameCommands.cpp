@@ -55,8 +55,9 @@ void zeConductorFrame::OnOpenProject(wxCommandEvent& event)
     {
         Log(zeText0("Direct opening..") + zeFromWx(text));
         const zeProjectDescriptor project = ProjectOf(text);
-        OpenAfterClosing(project);
-        SetProjectTitle(project.m_FileName);
+        // A Cancel that kept the open project keeps its title too.
+        if (OpenAfterClosing(project) == ZE_CONDUCTOR_STATUS_OK)
+            SetProjectTitle(project.m_FileName);
         return;
     }
     wxFileDialog dialog(this, _("Select a file"), "", "", "", wxFD_OPEN);

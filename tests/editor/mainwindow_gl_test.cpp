@@ -505,14 +505,18 @@ TEST_F(MainWindow, ThePreviewCanvasKeepsItsPlaceAndShowsNoLeftoverPicture)
                 return false;
         return true;
     };
-    EXPECT_TRUE(Pump(
-        [&]()
-        {
-            frame->Raise();
-            canvas->Refresh();
-            return corners(0x000000u);
-        }))
-        << std::hex << ShownColour(canvas);
+    // Black to every corner, once the window has shown a fresh frame.
+    auto black = [&]()
+    {
+        return Pump(
+            [&]()
+            {
+                frame->Raise();
+                canvas->Refresh();
+                return corners(0x000000u);
+            });
+    };
+    EXPECT_TRUE(black()) << std::hex << ShownColour(canvas);
 
     WriteObject("green", Param("fill", "TEXT", Val({"0 1 0"})));
     lists["effect"] = {{"consoletesteffect", "green", "green", "0", "1"}};
@@ -547,14 +551,7 @@ TEST_F(MainWindow, ThePreviewCanvasKeepsItsPlaceAndShowsNoLeftoverPicture)
     prompts.answers = {wxNO};
     Send(frame, ZE_ID_CLOSE_PROJECT);
     ASSERT_EQ(frame->GetProject().m_State, ZE_PROJECT_CLOSED);
-    EXPECT_TRUE(Pump(
-        [&]()
-        {
-            frame->Raise();
-            canvas->Refresh();
-            return corners(0x000000u);
-        }))
-        << std::hex << ShownColour(canvas);
+    EXPECT_TRUE(black()) << std::hex << ShownColour(canvas);
     manager.RestoreMaximizedPane();
     manager.Update();
 }
@@ -670,13 +667,33 @@ TEST_F(MainWindow, CloseProjectAsksAndASaveThatFailsKeepsTheProjectOpen)
 
 TEST_F(MainWindow, StartPageCommandClosesTheOpenProjectFirst)
 {
+    WriteObject("e1");
+    lists["effect"] = {{"consoletesteffect", "e1", "e1", "0", "1"}};
+    WriteProject();
     ASSERT_TRUE(Open());
-    const int updates = frame->GetProjectUpdates();
+    const wxString title = frame->GetTitle();
+    ASSERT_EQ(frame->OpenZob(Labelled(frame, "e1")), 16);
     wxCommandEvent open(wxEVT_ZE_START_COMMAND, wxID_ANY);
+
+    // Another project named by a link: its page's Cancel keeps the project,
+    // its page and its title.
+    fs::copy_file(data + "/project.zel", data + "/other.zel");
+    open.SetString(wxString::FromUTF8((data + "/other.zel").c_str()));
+    prompts.answers = {wxOK, wxCANCEL};
+    frame->GetEventHandler()->ProcessEvent(open);
+    EXPECT_EQ(prompts.asked.size(), 2u);
+    EXPECT_EQ(frame->GetProject().m_FullPath, zeText0((data + "/project.zel").c_str()));
+    EXPECT_EQ(ObjectPages(frame), 1u);
+    EXPECT_EQ(frame->GetTitle(), title);
+
+    const int updates = frame->GetProjectUpdates();
+    prompts.asked.clear();
+    prompts.answers = {wxOK, wxNO};
     open.SetString(wxString::FromUTF8((data + "/project.zel").c_str()));
     frame->GetEventHandler()->ProcessEvent(open);
-    ASSERT_FALSE(prompts.asked.empty());
+    ASSERT_EQ(prompts.asked.size(), 2u);
     EXPECT_EQ(prompts.asked[0], "Message: " + data + "/project.zel");
+    EXPECT_EQ(prompts.asked[1], "Please confirm: Save before close \"e1\" ?");
     // Closed (one notice), then opened (another).
     EXPECT_EQ(frame->GetProjectUpdates(), updates + 2);
     EXPECT_EQ(frame->GetProject().m_State, ZE_PROJECT_OPEN);
