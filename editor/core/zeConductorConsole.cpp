@@ -15,6 +15,7 @@
 #include "render/zeModelManager.h"
 #include "render/zeRenderManager.h"
 #include "resources/zeResourceManager.h"
+#include "resources/zeSceneEffect.h"
 #include "zeConductorCore.h"
 #include "zeConductorPrompt.h"
 #include "zeConductorText.h"
@@ -396,7 +397,25 @@ int zeConductorConsole::NewProject(const zeProjectDescriptor& project)
 
 int zeConductorConsole::SaveProject()
 {
-    if (m_Config.SaveConfig() == 0)
+    // A scene keeps its children's list in its own file: saving the project
+    // writes every scene's file too (nested scenes included), or what was
+    // added, moved or deleted inside a scene would be lost.
+    bool scenesSaved = true;
+    for (zeZelvanObjects* list : {&m_ZelvanObjects, &m_SceneObjects})
+        for (int i = 0; i < static_cast<int>(list->Count()); i++)
+        {
+            zeZelvanObject* object = list->Get(i);
+            if (object == nullptr || object == this || object->GetName() != "scene" ||
+                dynamic_cast<zeSceneEffect*>(object) == nullptr)
+                continue;
+            if (object->Save(zeText0()) != 0)
+            {
+                scenesSaved = false;
+                LogError(zeText0("zeConductorConsole::SaveProject > could not save scene ") +
+                         object->GetLabelName() + " (" + object->GetConfigName() + ")");
+            }
+        }
+    if (m_Config.SaveConfig() == 0 && scenesSaved)
     {
         ShowMessage("Project saved succesfully.");
         return ZE_CONDUCTOR_STATUS_OK;

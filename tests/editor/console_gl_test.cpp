@@ -235,6 +235,58 @@ TEST_F(ConductorConsole, NewDuplicateMoveAndDeleteKeepTheProjectInStep)
         }));
 }
 
+TEST_F(ConductorConsole, SavingTheProjectWritesItsScenesAndMovesStayOutOfThem)
+{
+    WriteConfig("stage",
+                ConfigFile("scene", Param("effect", "ZELVANOBJECT",
+                                          "<VAL>" + D("consoletesteffect") + D("e5") + D("inner") +
+                                              D("0", "INT") + D("1", "INT") + "</VAL>")));
+    lists["effect"].push_back({"scene", "stage", "stage", "0", "1"});
+    WriteProject();
+    ASSERT_TRUE(Open());
+    const auto sceneChildren = [this]()
+    {
+        std::vector<std::string> labels;
+        zeConfig stage;
+        if (stage.LoadConfig((data + "/stage.cfg").c_str()) != 0)
+            return labels;
+        const int p = stage.GetParamIndex("effect");
+        for (int i = 0; p >= 0 && i < stage.GetValuesCount(p); i++)
+            labels.push_back(static_cast<const char*>(stage.GetValue(p, i).GetSubValue(2).Text()));
+        return labels;
+    };
+    ASSERT_EQ(Zob("inner").m_ZobDefinition.GetZelvanFatherId(),
+              Zob("stage").m_ZobDefinition.GetZelvanId());
+
+    // A child added inside the scene is in the scene's file once the project
+    // is saved.
+    EXPECT_EQ(console->AddChildZob(NewDescriptor("consoletesteffect", "kid", ZE_ZOB_EFFECT),
+                                   Zob("stage")),
+              ZE_CONDUCTOR_STATUS_OK);
+    EXPECT_EQ(frame->SaveProject(), ZE_CONDUCTOR_STATUS_OK);
+    EXPECT_EQ(sceneChildren(), (std::vector<std::string>{"inner", "kid"}));
+
+    // A move inside a scene, or into one, is refused and changes nothing.
+    const std::vector<std::string> before = Entries("effect");
+    zeZobDescriptor into = Zob("e1");
+    into.m_ZobDefinition.SetZelvanFatherId(Zob("stage").m_ZobDefinition.GetZelvanId());
+    for (const zeZobDescriptor& zob : {Zob("inner"), Zob("kid"), into})
+    {
+        SCOPED_TRACE(static_cast<const char*>(zob.m_ZobDefinition.GetLabelName()));
+        EXPECT_EQ(frame->MoveZob(zob, 1), ZE_CONDUCTOR_STATUS_ERROR);
+        EXPECT_EQ(frame->MoveZob(zob, 0), ZE_CONDUCTOR_STATUS_ERROR);
+        EXPECT_EQ(Entries("effect"), before);
+        EXPECT_STREQ(console->GetEffectManager().Effects().Get(0)->GetLabelName(), "e1");
+        EXPECT_STREQ(console->GetEffectManager().Effects().Get(1)->GetLabelName(), "e2");
+    }
+    EXPECT_NE(Errors().find("zeConductorConsole::MoveZob > refused: objects inside a scene are "
+                            "not moved (inner)"),
+              std::string::npos);
+    EXPECT_TRUE(console->IsTimerRunning());
+    EXPECT_EQ(frame->SaveProject(), ZE_CONDUCTOR_STATUS_OK);
+    EXPECT_EQ(sceneChildren(), (std::vector<std::string>{"inner", "kid"}));
+}
+
 TEST_F(ConductorConsole, ImportAsksBeforeReplacingTheProjectsFile)
 {
     ASSERT_TRUE(Open());
