@@ -113,11 +113,12 @@ void zeConductorConsole::GUIYield()
 
 // ---- Loop ------------------------------------------------------------------------------
 
-void zeConductorConsole::ForwardLog()
+zeText0 zeConductorConsole::ForwardLog()
 {
+    zeText0 errors;
     zeDebug* log = zeAbstract::ZEDebug2;
     if (log == nullptr)
-        return;
+        return errors;
     const zeText0 tag = zeFromWx(wxGetTranslation("ERROR"));
     for (int n = log->Count(); n > 0; n--)
     {
@@ -129,7 +130,10 @@ void zeConductorConsole::ForwardLog()
             LogError(line);
         else
             Log(line);
+        if (line.Find(tag) >= 0 || line.Find("Error!") == 0)
+            errors += (errors.Length() > 0 ? "\n" : "") + line;
     }
+    return errors;
 }
 
 int zeConductorConsole::ConsoleLoop()
@@ -294,10 +298,18 @@ int zeConductorConsole::OpenProject(const zeProjectDescriptor& project)
     // makes its own for every later one.
     zeResourceManager* lent = m_pLentResources;
     m_pLentResources = nullptr;
+    // What was queued before belongs to the project before: only what the
+    // opening itself reports is its reason.
+    ForwardLog();
     if (!zeConsole::Init(apppath, project.m_Directory, project.m_FullPath, GetIODeviceManager(),
                          lent, RENDERMANAGER_MODE_NORMAL, 400, 300, 400, 300, window, nullptr))
     {
+        // No loop step runs without a project to forward the reasons later:
+        // they go to the log now, and the user is told at once.
+        const zeText0 reasons = ForwardLog();
         LogError("Couldn't init Console with current project");
+        ErrorMessage(zeText0("Couldn't open the project ") + project.m_FullPath +
+                     (reasons.Length() > 0 ? zeText0(":\n") + reasons : zeText0(".")));
         return ZE_CONDUCTOR_STATUS_ERROR;
     }
     // The project's own resolution replaced the size above; the canvas,

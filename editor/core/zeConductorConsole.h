@@ -99,8 +99,9 @@ public:
     int AddPreconfig(zeZobDescriptor zob, zePreconfigDescriptor preconfig) override;
 
 private:
-    // Forwards the log lines queued when the step began.
-    void ForwardLog();
+    // Forwards the log lines queued so far; answers the error lines among
+    // them, one a line.
+    zeText0 ForwardLog();
     void StartTimer();
     // The parameter a parameter descriptor names on the object.
     static zeParam& ParamOf(zeZelvanObject* object, const zeParameterDescriptor& parameter);

@@ -131,9 +131,18 @@ TEST_F(ConductorConsole, OpensRunsClosesCreatesAndSavesProjects)
     // A project that cannot be read stays in the opening state.
     zeProjectDescriptor missing;
     missing.Set((data + "/").c_str(), "missing.zel");
+    prompts.asked.clear();
     EXPECT_EQ(frame->OpenProject(missing), ZE_CONDUCTOR_STATUS_ERROR);
     EXPECT_EQ(frame->GetProject().m_State, ZE_PROJECT_OPENING);
     EXPECT_NE(Errors().find("Couldn't init Console with current project"), std::string::npos);
+    // The user is told why at once, in a box and in the log, without a loop
+    // step (none runs without a project).
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    const std::string why = prompts.asked[0];
+    EXPECT_EQ(why.rfind("Error!: Couldn't open the project " + data + "/missing.zel:\n", 0), 0u)
+        << why;
+    EXPECT_NE(why.find("missing.zel doesn't exists"), std::string::npos) << why;
+    EXPECT_NE(LogText().find("missing.zel doesn't exists"), std::string::npos);
 }
 
 TEST_F(ConductorConsole, ParametersAndValuesOfAnObject)
