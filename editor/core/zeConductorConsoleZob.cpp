@@ -533,10 +533,30 @@ int zeConductorConsole::ImportZob(zeText0 configFile)
     Log(zeText0("importing:") + " name:" + name + " class:" + objectClass +
         " confname:" + confname);
 
+    // The class is a kind ("zeEffect") or the plug-in's own class
+    // ("zePreEffectErase"); the plug-in the file names tells its kind.
+    zeZelvanObjectType type = zeGetStrType(objectClass);
+    zeDataManager* plugins = GetResourceMan() != nullptr ? GetResourceMan()->GetDataMan() : nullptr;
+    if (plugins != nullptr)
+    {
+        zePluginDefinitions& found = plugins->GetPluginDefinitions();
+        zeZelvanObjectType pluginType = ZE_ZOB_UNDEFINED;
+        for (int i = 0; i < static_cast<int>(found.Count()); i++)
+            if (found.GetRef(i).GetName() == name &&
+                (pluginType == ZE_ZOB_UNDEFINED || found.GetRef(i).GetType() == type))
+                pluginType = found.GetRef(i).GetType();
+        if (pluginType != ZE_ZOB_UNDEFINED)
+            type = pluginType;
+        else if (!(type == ZE_ZOB_EFFECT && name == "scene"))
+            type = ZE_ZOB_UNDEFINED;
+    }
+    else
+        type = ZE_ZOB_UNDEFINED;
+
     zeZobDefinition d;
     d.SetName(name);
     d.SetConfigName(confname);
-    d.SetType(zeGetStrType(objectClass));
+    d.SetType(type);
     d.SetLabelName(confname);
     d.SetActivate(true);
     zeZobDescriptor zob(m_ProjectDescriptor, d);
@@ -548,6 +568,14 @@ int zeConductorConsole::ImportZob(zeText0 configFile)
         plugin.find("..") != std::string::npos)
     {
         LogError(zeText0("zeConductorConsole::ImportZob > refused plug-in name: ") + name);
+        return ZE_CONDUCTOR_STATUS_ERROR;
+    }
+    // An object that cannot be made must not replace the project's file of
+    // the same name (another object's configuration) on its way.
+    if (type == ZE_ZOB_UNDEFINED)
+    {
+        LogError(zeText0("zeConductorConsole::ImportZob > no plug-in ") + name + " (class " +
+                 objectClass + "): nothing imported");
         return ZE_CONDUCTOR_STATUS_ERROR;
     }
     zeText0 datapath;

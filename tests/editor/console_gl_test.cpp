@@ -330,6 +330,36 @@ TEST_F(ConductorConsole, ImportAsksBeforeReplacingTheProjectsFile)
     WriteFile(bad, ConfigFile("../../evil", ""));
     EXPECT_EQ(frame->ImportZob(bad.c_str()), ZE_CONDUCTOR_STATUS_ERROR);
     EXPECT_FALSE(fs::exists(data + "/stranger.cfg"));
+
+    // A file of a plug-in that is not there does not replace the project's
+    // file of the same name: nothing is asked, copied or made.
+    const std::string unknown = (dir.path() / "outside" / "e3.cfg").string();
+    WriteFile(unknown, ConfigFile("nosuchplugin", ""));
+    const std::string e3 = ReadFile(data + "/e3.cfg");
+    prompts.asked.clear();
+    prompts.answers = {wxOK};
+    EXPECT_EQ(frame->ImportZob(unknown.c_str()), ZE_CONDUCTOR_STATUS_ERROR);
+    EXPECT_EQ(ReadFile(data + "/e3.cfg"), e3);
+    EXPECT_TRUE(prompts.asked.empty());
+    EXPECT_NE(Errors().find("no plug-in nosuchplugin (class zeEffect): nothing imported"),
+              std::string::npos);
+}
+
+TEST_F(ConductorConsole, ImportTakesTheKindFromThePluginTheFileNames)
+{
+    ASSERT_TRUE(Open());
+    // Files carry their plug-in's own class as often as their kind's.
+    fs::create_directories(dir.path() / "outside");
+    std::string text = ConfigFile("consoletestpre", "");
+    const std::string kindClass = "class=\"zeEffect\"";
+    text.replace(text.find(kindClass), kindClass.size(), "class=\"zePreEffectConsoleTest\"");
+    const std::string file = (dir.path() / "outside" / "wash.cfg").string();
+    WriteFile(file, text);
+    EXPECT_EQ(frame->ImportZob(file.c_str()), ZE_CONDUCTOR_STATUS_OK) << Errors();
+    EXPECT_EQ(Entries("preeffect"), std::vector<std::string>{"wash"});
+    EXPECT_EQ(Entries("preeffect", 0), std::vector<std::string>{"consoletestpre"});
+    EXPECT_EQ(Zob("wash").m_ZobDefinition.GetType(), ZE_ZOB_PREEFFECT);
+    EXPECT_TRUE(fs::is_regular_file(data + "/wash.cfg"));
 }
 
 namespace
