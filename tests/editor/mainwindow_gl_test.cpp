@@ -668,6 +668,39 @@ TEST_F(MainWindow, CloseProjectAsksAndASaveThatFailsKeepsTheProjectOpen)
     EXPECT_EQ(frame->GetTitle(), wxString("project.zel - Zelvan Conductor 0.9.1.0"));
 }
 
+TEST_F(MainWindow, AnObjectPageWhoseSaveFailedStaysOpen)
+{
+    WriteObject("e1");
+    lists["effect"] = {{"consoletesteffect", "e1", "e1", "0", "1"}};
+    WriteProject();
+    ASSERT_TRUE(Open());
+    ASSERT_EQ(frame->OpenZob(Labelled(frame, "e1")), 16);
+    ASSERT_EQ(ObjectPages(frame), 1u);
+
+    // The project's folder is gone: Yes in "Save before close" saves
+    // nothing, and the page stays with what the user edited.
+    const fs::path moved = dir.path() / "moved";
+    fs::rename(data, moved);
+    prompts.asked.clear();
+    prompts.answers = {wxYES, wxOK};
+    Send(frame, ZE_ID_CLOSE_ZOB);
+    EXPECT_EQ(ObjectPages(frame), 1u);
+    ASSERT_EQ(prompts.asked.size(), 2u);
+    EXPECT_EQ(prompts.asked[1], "Error!: \"e1\"Object Not Saved!!");
+    EXPECT_NE(Errors().find("e1 was not saved: its page stays open"), std::string::npos);
+    // Closing the project stops at the page as well.
+    prompts.answers = {wxNO, wxYES, wxOK};
+    Send(frame, ZE_ID_CLOSE_PROJECT);
+    EXPECT_EQ(ObjectPages(frame), 1u);
+    EXPECT_EQ(frame->GetProject().m_State, ZE_PROJECT_OPEN);
+    fs::rename(moved, data);
+
+    prompts.answers = {wxYES, wxOK};
+    Send(frame, ZE_ID_CLOSE_ZOB);
+    Pump([this]() { return ObjectPages(frame) == 0; }, 10);
+    EXPECT_EQ(ObjectPages(frame), 0u);
+}
+
 TEST_F(MainWindow, StartPageCommandClosesTheOpenProjectFirst)
 {
     ASSERT_TRUE(Open());
