@@ -32,8 +32,8 @@ wxBEGIN_EVENT_TABLE(zeConductorConsole, wxEvtHandler)
 
 zeConductorConsole::zeConductorConsole()
     : m_Ticks(0), m_bAutoplayFirstStep(false), m_bAutoplaySecondStep(false),
-      m_bFirstStepReported(false), m_ViewWidth(0), m_ViewHeight(0), m_pConductorCore(nullptr),
-      m_pLentResources(nullptr)
+      m_bFirstStepReported(false), m_bProjectChanged(false), m_ViewWidth(0), m_ViewHeight(0),
+      m_pConductorCore(nullptr), m_pLentResources(nullptr)
 {
 }
 
@@ -324,6 +324,7 @@ int zeConductorConsole::OpenProject(const zeProjectDescriptor& project)
     m_ProjectDescriptor.m_Directory = project.m_Directory;
     m_ProjectDescriptor.m_FullPath = project.m_Directory + project.m_FileName;
     m_ProjectDescriptor.m_State = ZE_PROJECT_OPEN;
+    m_bProjectChanged = false;
     if (m_pConductorCore != nullptr)
         m_pConductorCore->ProjectUpdated(m_ProjectDescriptor);
 
@@ -429,6 +430,7 @@ int zeConductorConsole::SaveProject()
         }
     if (m_Config.SaveConfig() == 0 && scenesSaved)
     {
+        m_bProjectChanged = false;
         ShowMessage("Project saved succesfully.");
         return ZE_CONDUCTOR_STATUS_OK;
     }

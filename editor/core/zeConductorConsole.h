@@ -31,6 +31,9 @@ public:
     void SetConductorCore(zeConductorCore* core);
     void OnTimer(wxTimerEvent& event);
     bool IsTimerRunning() const { return m_Timer.IsRunning(); }
+    // Whether objects were added, moved or deleted since the project was
+    // opened or last saved (the project file no longer lists what runs).
+    bool IsProjectChanged() const { return m_bProjectChanged; }
 
     // The live object a descriptor names; null (logged) when none.
     zeZelvanObject* GetObject(const zeZobDescriptor& zob);
@@ -118,6 +121,8 @@ private:
     bool m_bAutoplaySecondStep;
     // Whether the open project's first loop step was reported.
     bool m_bFirstStepReported;
+    // Objects added, moved or deleted since the last open or save.
+    bool m_bProjectChanged;
     // The size of the output canvas as last given by SetView; 0 until then.
     // A project opening sizes the render to its own resolution, which this
     // size replaces, so that the canvas shows the whole frame.

@@ -316,7 +316,10 @@ int zeConductorConsole::NewZob(zeZobDescriptor zob)
     zeZobDefinition d = zob.m_ZobDefinition;
     const int status = Status(zeConsole::NewZob(d));
     if (status == ZE_CONDUCTOR_STATUS_OK)
+    {
+        m_bProjectChanged = true;
         ProjectUpdated(m_ProjectDescriptor);
+    }
     return status;
 }
 
@@ -328,7 +331,10 @@ int zeConductorConsole::DuplicateZob(zeZobDescriptor zob)
     zeZobDefinition d = zob.m_ZobDefinition;
     const int status = Status(zeConsole::DuplicateZob(d));
     if (status == ZE_CONDUCTOR_STATUS_OK)
+    {
+        m_bProjectChanged = true;
         ProjectUpdated(m_ProjectDescriptor);
+    }
     return status;
 }
 
@@ -349,6 +355,7 @@ int zeConductorConsole::MoveZob(zeZobDescriptor zob, int position)
     zeConductorEditScope edit(m_Timer);
     if (zeConsole::MoveZob(d, position, 0) != 1)
         return ZE_CONDUCTOR_STATUS_ERROR;
+    m_bProjectChanged = true;
     return ProjectUpdated(m_ProjectDescriptor);
 }
 
@@ -373,6 +380,7 @@ int zeConductorConsole::DeleteZob(zeZobDescriptor zob)
     zeConsole::DeleteZob(d);
     if (ObjectCount() == before)
         return ZE_CONDUCTOR_STATUS_ERROR;
+    m_bProjectChanged = true;
     ProjectUpdated(m_ProjectDescriptor);
     return ZE_CONDUCTOR_STATUS_OK;
 }
@@ -454,7 +462,9 @@ int zeConductorConsole::SaveZob(zeZobDescriptor zob)
         object->GetConfig().Set(old.GetName(), object->GetConfig().GetObjectClass());
         object->GetConfig().SaveConfig(file);
     }
-    zeConsole::Save(zeText0());
+    // The project file (and every object's, scenes included) is written.
+    if (zeConsole::Save(zeText0()) == 0)
+        m_bProjectChanged = false;
     // Announced with the object's live state: the layers keep showing it.
     zeZobDescriptor saved(m_ProjectDescriptor, object->GetZobDefinition());
     zeEffect* effect = EffectOf(object, object->GetType());
