@@ -15,6 +15,7 @@
 #include "render/zeModelManager.h"
 #include "render/zeRenderManager.h"
 #include "resources/zeResourceManager.h"
+#include "resources/zeSceneEffect.h"
 #include "zeConductorCore.h"
 #include "zeConductorPrompt.h"
 #include "zeConductorText.h"
@@ -31,8 +32,8 @@ wxBEGIN_EVENT_TABLE(zeConductorConsole, wxEvtHandler)
 
 zeConductorConsole::zeConductorConsole()
     : m_Ticks(0), m_bAutoplayFirstStep(false), m_bAutoplaySecondStep(false),
-      m_bFirstStepReported(false), m_ViewWidth(0), m_ViewHeight(0), m_pConductorCore(nullptr),
-      m_pLentResources(nullptr)
+      m_bFirstStepReported(false), m_bProjectChanged(false), m_ViewWidth(0), m_ViewHeight(0),
+      m_pConductorCore(nullptr), m_pLentResources(nullptr)
 {
 }
 
@@ -112,11 +113,12 @@ void zeConductorConsole::GUIYield()
 
 // ---- Loop ------------------------------------------------------------------------------
 
-void zeConductorConsole::ForwardLog()
+zeText0 zeConductorConsole::ForwardLog()
 {
+    zeText0 errors;
     zeDebug* log = zeAbstract::ZEDebug2;
     if (log == nullptr)
-        return;
+        return errors;
     const zeText0 tag = zeFromWx(wxGetTranslation("ERROR"));
     for (int n = log->Count(); n > 0; n--)
     {
@@ -128,7 +130,10 @@ void zeConductorConsole::ForwardLog()
             LogError(line);
         else
             Log(line);
+        if (line.Find(tag) >= 0 || line.Find("Error!") == 0)
+            errors += (errors.Length() > 0 ? "\n" : "") + line;
     }
+    return errors;
 }
 
 int zeConductorConsole::ConsoleLoop()
@@ -293,10 +298,18 @@ int zeConductorConsole::OpenProject(const zeProjectDescriptor& project)
     // makes its own for every later one.
     zeResourceManager* lent = m_pLentResources;
     m_pLentResources = nullptr;
+    // What was queued before belongs to the project before: only what the
+    // opening itself reports is its reason.
+    ForwardLog();
     if (!zeConsole::Init(apppath, project.m_Directory, project.m_FullPath, GetIODeviceManager(),
                          lent, RENDERMANAGER_MODE_NORMAL, 400, 300, 400, 300, window, nullptr))
     {
+        // No loop step runs without a project to forward the reasons later:
+        // they go to the log now, and the user is told at once.
+        const zeText0 reasons = ForwardLog();
         LogError("Couldn't init Console with current project");
+        ErrorMessage(zeText0("Couldn't open the project ") + project.m_FullPath +
+                     (reasons.Length() > 0 ? zeText0(":\n") + reasons : zeText0(".")));
         return ZE_CONDUCTOR_STATUS_ERROR;
     }
     // The project's own resolution replaced the size above; the canvas,
@@ -311,6 +324,7 @@ int zeConductorConsole::OpenProject(const zeProjectDescriptor& project)
     m_ProjectDescriptor.m_Directory = project.m_Directory;
     m_ProjectDescriptor.m_FullPath = project.m_Directory + project.m_FileName;
     m_ProjectDescriptor.m_State = ZE_PROJECT_OPEN;
+    m_bProjectChanged = false;
     if (m_pConductorCore != nullptr)
         m_pConductorCore->ProjectUpdated(m_ProjectDescriptor);
 
@@ -396,8 +410,27 @@ int zeConductorConsole::NewProject(const zeProjectDescriptor& project)
 
 int zeConductorConsole::SaveProject()
 {
-    if (m_Config.SaveConfig() == 0)
+    // A scene keeps its children's list in its own file: saving the project
+    // writes every scene's file too (nested scenes included), or what was
+    // added, moved or deleted inside a scene would be lost.
+    bool scenesSaved = true;
+    for (zeZelvanObjects* list : {&m_ZelvanObjects, &m_SceneObjects})
+        for (int i = 0; i < static_cast<int>(list->Count()); i++)
+        {
+            zeZelvanObject* object = list->Get(i);
+            if (object == nullptr || object == this || object->GetName() != "scene" ||
+                dynamic_cast<zeSceneEffect*>(object) == nullptr)
+                continue;
+            if (object->Save(zeText0()) != 0)
+            {
+                scenesSaved = false;
+                LogError(zeText0("zeConductorConsole::SaveProject > could not save scene ") +
+                         object->GetLabelName() + " (" + object->GetConfigName() + ")");
+            }
+        }
+    if (m_Config.SaveConfig() == 0 && scenesSaved)
     {
+        m_bProjectChanged = false;
         ShowMessage("Project saved succesfully.");
         return ZE_CONDUCTOR_STATUS_OK;
     }

@@ -31,6 +31,9 @@ public:
     void SetConductorCore(zeConductorCore* core);
     void OnTimer(wxTimerEvent& event);
     bool IsTimerRunning() const { return m_Timer.IsRunning(); }
+    // Whether objects were added, moved or deleted since the project was
+    // opened or last saved (the project file no longer lists what runs).
+    bool IsProjectChanged() const { return m_bProjectChanged; }
 
     // The live object a descriptor names; null (logged) when none.
     zeZelvanObject* GetObject(const zeZobDescriptor& zob);
@@ -99,8 +102,9 @@ public:
     int AddPreconfig(zeZobDescriptor zob, zePreconfigDescriptor preconfig) override;
 
 private:
-    // Forwards the log lines queued when the step began.
-    void ForwardLog();
+    // Forwards the log lines queued so far; answers the error lines among
+    // them, one a line.
+    zeText0 ForwardLog();
     void StartTimer();
     // The parameter a parameter descriptor names on the object.
     static zeParam& ParamOf(zeZelvanObject* object, const zeParameterDescriptor& parameter);
@@ -117,6 +121,8 @@ private:
     bool m_bAutoplaySecondStep;
     // Whether the open project's first loop step was reported.
     bool m_bFirstStepReported;
+    // Objects added, moved or deleted since the last open or save.
+    bool m_bProjectChanged;
     // The size of the output canvas as last given by SetView; 0 until then.
     // A project opening sizes the render to its own resolution, which this
     // size replaces, so that the canvas shows the whole frame.

@@ -316,7 +316,10 @@ int zeConductorConsole::NewZob(zeZobDescriptor zob)
     zeZobDefinition d = zob.m_ZobDefinition;
     const int status = Status(zeConsole::NewZob(d));
     if (status == ZE_CONDUCTOR_STATUS_OK)
+    {
+        m_bProjectChanged = true;
         ProjectUpdated(m_ProjectDescriptor);
+    }
     return status;
 }
 
@@ -328,16 +331,31 @@ int zeConductorConsole::DuplicateZob(zeZobDescriptor zob)
     zeZobDefinition d = zob.m_ZobDefinition;
     const int status = Status(zeConsole::DuplicateZob(d));
     if (status == ZE_CONDUCTOR_STATUS_OK)
+    {
+        m_bProjectChanged = true;
         ProjectUpdated(m_ProjectDescriptor);
+    }
     return status;
 }
 
 int zeConductorConsole::MoveZob(zeZobDescriptor zob, int position)
 {
-    zeConductorEditScope edit(m_Timer);
     zeZobDefinition d = zob.m_ZobDefinition;
+    // A move reorders the project's own lists only: an object inside a scene
+    // (or one sent into a scene) would move the project's object at the same
+    // position instead and leave the scene's list as it was.
+    const int id = d.GetZelvanId();
+    if (d.GetZelvanFatherId() != -1 || id >= 10000)
+    {
+        LogError(zeText0("zeConductorConsole::MoveZob > refused: objects inside a scene are not "
+                         "moved (") +
+                 d.GetLabelName() + ")");
+        return ZE_CONDUCTOR_STATUS_ERROR;
+    }
+    zeConductorEditScope edit(m_Timer);
     if (zeConsole::MoveZob(d, position, 0) != 1)
         return ZE_CONDUCTOR_STATUS_ERROR;
+    m_bProjectChanged = true;
     return ProjectUpdated(m_ProjectDescriptor);
 }
 
@@ -362,6 +380,7 @@ int zeConductorConsole::DeleteZob(zeZobDescriptor zob)
     zeConsole::DeleteZob(d);
     if (ObjectCount() == before)
         return ZE_CONDUCTOR_STATUS_ERROR;
+    m_bProjectChanged = true;
     ProjectUpdated(m_ProjectDescriptor);
     return ZE_CONDUCTOR_STATUS_OK;
 }
@@ -443,7 +462,9 @@ int zeConductorConsole::SaveZob(zeZobDescriptor zob)
         object->GetConfig().Set(old.GetName(), object->GetConfig().GetObjectClass());
         object->GetConfig().SaveConfig(file);
     }
-    zeConsole::Save(zeText0());
+    // The project file (and every object's, scenes included) is written.
+    if (zeConsole::Save(zeText0()) == 0)
+        m_bProjectChanged = false;
     // Announced with the object's live state: the layers keep showing it.
     zeZobDescriptor saved(m_ProjectDescriptor, object->GetZobDefinition());
     zeEffect* effect = EffectOf(object, object->GetType());
@@ -522,10 +543,30 @@ int zeConductorConsole::ImportZob(zeText0 configFile)
     Log(zeText0("importing:") + " name:" + name + " class:" + objectClass +
         " confname:" + confname);
 
+    // The class is a kind ("zeEffect") or the plug-in's own class
+    // ("zePreEffectErase"); the plug-in the file names tells its kind.
+    zeZelvanObjectType type = zeGetStrType(objectClass);
+    zeDataManager* plugins = GetResourceMan() != nullptr ? GetResourceMan()->GetDataMan() : nullptr;
+    if (plugins != nullptr)
+    {
+        zePluginDefinitions& found = plugins->GetPluginDefinitions();
+        zeZelvanObjectType pluginType = ZE_ZOB_UNDEFINED;
+        for (int i = 0; i < static_cast<int>(found.Count()); i++)
+            if (found.GetRef(i).GetName() == name &&
+                (pluginType == ZE_ZOB_UNDEFINED || found.GetRef(i).GetType() == type))
+                pluginType = found.GetRef(i).GetType();
+        if (pluginType != ZE_ZOB_UNDEFINED)
+            type = pluginType;
+        else if (!(type == ZE_ZOB_EFFECT && name == "scene"))
+            type = ZE_ZOB_UNDEFINED;
+    }
+    else
+        type = ZE_ZOB_UNDEFINED;
+
     zeZobDefinition d;
     d.SetName(name);
     d.SetConfigName(confname);
-    d.SetType(zeGetStrType(objectClass));
+    d.SetType(type);
     d.SetLabelName(confname);
     d.SetActivate(true);
     zeZobDescriptor zob(m_ProjectDescriptor, d);
@@ -537,6 +578,14 @@ int zeConductorConsole::ImportZob(zeText0 configFile)
         plugin.find("..") != std::string::npos)
     {
         LogError(zeText0("zeConductorConsole::ImportZob > refused plug-in name: ") + name);
+        return ZE_CONDUCTOR_STATUS_ERROR;
+    }
+    // An object that cannot be made must not replace the project's file of
+    // the same name (another object's configuration) on its way.
+    if (type == ZE_ZOB_UNDEFINED)
+    {
+        LogError(zeText0("zeConductorConsole::ImportZob > no plug-in ") + name + " (class " +
+                 objectClass + "): nothing imported");
         return ZE_CONDUCTOR_STATUS_ERROR;
     }
     zeText0 datapath;

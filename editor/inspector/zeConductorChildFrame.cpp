@@ -45,13 +45,16 @@ bool zeConductorChildFrame::IsZob(zeZobDescriptor zob) const
                m_ZobDescriptor.m_ZobDefinition.GetZelvanFatherId();
 }
 
-void zeConductorChildFrame::SaveZob()
+bool zeConductorChildFrame::SaveZob()
 {
     wxString label = "\"" + zeToWx(m_ZobDescriptor.m_ZobDefinition.GetLabelName()) + "\"";
     if (m_pConductorFrame != nullptr && m_pConductorFrame->SaveZob(m_ZobDescriptor) == 1)
+    {
         zeConductorPrompt(label + " object saved succesfully", "Message", wxOK);
-    else
-        zeConductorPrompt(label + "Object Not Saved!!", "Error!", wxOK | wxICON_ERROR);
+        return true;
+    }
+    zeConductorPrompt(label + "Object Not Saved!!", "Error!", wxOK | wxICON_ERROR);
+    return false;
 }
 
 bool zeConductorChildFrame::ConfirmClose()
@@ -61,8 +64,14 @@ bool zeConductorChildFrame::ConfirmClose()
                                    wxYES_NO | wxCANCEL | wxICON_QUESTION);
     if (answer == wxYES)
     {
-        SaveZob();
-        return true;
+        // Closed unsaved, the page's edits would be lost.
+        if (SaveZob())
+            return true;
+        if (m_pConductorFrame != nullptr)
+            m_pConductorFrame->LogError(zeText0("zeConductorChildFrame::ConfirmClose > ") +
+                                        m_ZobDescriptor.m_ZobDefinition.GetLabelName() +
+                                        " was not saved: its page stays open");
+        return false;
     }
     return answer == wxNO;
 }

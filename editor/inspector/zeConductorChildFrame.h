@@ -29,9 +29,11 @@ public:
     bool IsZob(zeZobDescriptor zob) const;
     zeZobDescriptor GetZob() const { return m_ZobDescriptor; }
     const zeZobDescriptor& GetZobDescriptor() const { return m_ZobDescriptor; }
-    // Saves through the main window and tells the user how it went.
-    void SaveZob();
-    // "Save before close" question: Yes saves, Yes and No answer true.
+    // Saves through the main window and tells the user how it went; true
+    // when saved.
+    bool SaveZob();
+    // "Save before close" question: No, and Yes when the save succeeded,
+    // answer true; a page whose save failed stays open.
     bool ConfirmClose();
     // Shows the page's current value in the inspector again, when it has one.
     void InspectCurrentValue();

@@ -168,6 +168,10 @@ private:
     unsigned int PreviewTextureGLId() const;
     // The running project is closed and the given one opened.
     int OpenAfterClosing(const zeProjectDescriptor& project);
+    // Before the open project goes for another one or with the program:
+    // when objects were added, moved or deleted since it was saved, asks to
+    // save it. False on Cancel, or when the save failed (it stays open).
+    bool ConfirmSaveProject();
     void SetProjectTitle(const zeText0& fileName);
 
     zeConductorCore* m_pConductorCore;

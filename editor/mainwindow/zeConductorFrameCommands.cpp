@@ -7,6 +7,8 @@
 
 #include "foundation/zeCommon.h"
 #include "zeConductorChildFrame.h"
+#include "zeConductorConsole.h"
+#include "zeConductorCore.h"
 #include "zeConductorPrompt.h"
 #include "zeConductorText.h"
 #include "zeConfigurationDialog.h"
@@ -28,11 +30,30 @@ zeProjectDescriptor ProjectOf(const wxString& path)
 }
 } // namespace
 
+bool zeConductorFrame::ConfirmSaveProject()
+{
+    zeConductorConsole* console =
+        m_pConductorCore != nullptr ? m_pConductorCore->GetConductorConsole() : nullptr;
+    if (console == nullptr || !console->Initialized() || !console->IsProjectChanged())
+        return true;
+    const int answer = zeConductorPrompt(wxString("Save project before close \"") +
+                                             zeToWx(GetProject().m_FullPath) + "\" ?",
+                                         "Please confirm", wxYES_NO | wxCANCEL | wxICON_QUESTION);
+    if (answer == wxNO)
+        return true;
+    if (answer != wxYES)
+        return false;
+    if (SaveProject() == ZE_CONDUCTOR_STATUS_OK)
+        return true;
+    LogError("zeConductorFrame::ConfirmSaveProject > the project was not saved: it stays open");
+    return false;
+}
+
 int zeConductorFrame::OpenAfterClosing(const zeProjectDescriptor& project)
 {
     // The open project and its pages go first; a page's Cancel keeps them
     // and opens nothing.
-    if (CloseProject() != ZE_CONDUCTOR_STATUS_OK)
+    if (!ConfirmSaveProject() || CloseProject() != ZE_CONDUCTOR_STATUS_OK)
         return ZE_CONDUCTOR_STATUS_ERROR;
     return OpenProject(project);
 }
@@ -44,7 +65,7 @@ void zeConductorFrame::OnNewProject(wxCommandEvent&)
         return;
     // The open project and its pages go first, as for any other project
     // opened; a page's Cancel keeps them and makes nothing.
-    if (CloseProject() == ZE_CONDUCTOR_STATUS_OK)
+    if (ConfirmSaveProject() && CloseProject() == ZE_CONDUCTOR_STATUS_OK)
         NewProject(dialog.m_ProjectDescriptor);
 }
 
@@ -98,7 +119,7 @@ void zeConductorFrame::OnOpenSampleProject(wxCommandEvent& event)
                        : nullptr;
     if (file == nullptr)
         return;
-    if (CloseProject() != ZE_CONDUCTOR_STATUS_OK)
+    if (!ConfirmSaveProject() || CloseProject() != ZE_CONDUCTOR_STATUS_OK)
         return;
     zeProjectDescriptor project;
     project.Set(file->GetPath(), file->GetFullName());
@@ -174,7 +195,8 @@ void zeConductorFrame::OnClose(wxCloseEvent& event)
 {
     if (zeConductorPrompt("Really close Zelvan Conductor?", "Please confirm",
                           wxYES_NO | wxICON_QUESTION) == wxYES &&
-        CloseProject() == ZE_CONDUCTOR_STATUS_OK && CloseApp() == ZE_CONDUCTOR_STATUS_OK)
+        ConfirmSaveProject() && CloseProject() == ZE_CONDUCTOR_STATUS_OK &&
+        CloseApp() == ZE_CONDUCTOR_STATUS_OK)
     {
         // The core has let go of the window; the toolkit destroys it.
         SetNextActionHandler(nullptr);

@@ -131,9 +131,18 @@ TEST_F(ConductorConsole, OpensRunsClosesCreatesAndSavesProjects)
     // A project that cannot be read stays in the opening state.
     zeProjectDescriptor missing;
     missing.Set((data + "/").c_str(), "missing.zel");
+    prompts.asked.clear();
     EXPECT_EQ(frame->OpenProject(missing), ZE_CONDUCTOR_STATUS_ERROR);
     EXPECT_EQ(frame->GetProject().m_State, ZE_PROJECT_OPENING);
     EXPECT_NE(Errors().find("Couldn't init Console with current project"), std::string::npos);
+    // The user is told why at once, in a box and in the log, without a loop
+    // step (none runs without a project).
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    const std::string why = prompts.asked[0];
+    EXPECT_EQ(why.rfind("Error!: Couldn't open the project " + data + "/missing.zel:\n", 0), 0u)
+        << why;
+    EXPECT_NE(why.find("missing.zel doesn't exists"), std::string::npos) << why;
+    EXPECT_NE(LogText().find("missing.zel doesn't exists"), std::string::npos);
 }
 
 TEST_F(ConductorConsole, ParametersAndValuesOfAnObject)
@@ -235,6 +244,58 @@ TEST_F(ConductorConsole, NewDuplicateMoveAndDeleteKeepTheProjectInStep)
         }));
 }
 
+TEST_F(ConductorConsole, SavingTheProjectWritesItsScenesAndMovesStayOutOfThem)
+{
+    WriteConfig("stage",
+                ConfigFile("scene", Param("effect", "ZELVANOBJECT",
+                                          "<VAL>" + D("consoletesteffect") + D("e5") + D("inner") +
+                                              D("0", "INT") + D("1", "INT") + "</VAL>")));
+    lists["effect"].push_back({"scene", "stage", "stage", "0", "1"});
+    WriteProject();
+    ASSERT_TRUE(Open());
+    const auto sceneChildren = [this]()
+    {
+        std::vector<std::string> labels;
+        zeConfig stage;
+        if (stage.LoadConfig((data + "/stage.cfg").c_str()) != 0)
+            return labels;
+        const int p = stage.GetParamIndex("effect");
+        for (int i = 0; p >= 0 && i < stage.GetValuesCount(p); i++)
+            labels.push_back(static_cast<const char*>(stage.GetValue(p, i).GetSubValue(2).Text()));
+        return labels;
+    };
+    ASSERT_EQ(Zob("inner").m_ZobDefinition.GetZelvanFatherId(),
+              Zob("stage").m_ZobDefinition.GetZelvanId());
+
+    // A child added inside the scene is in the scene's file once the project
+    // is saved.
+    EXPECT_EQ(console->AddChildZob(NewDescriptor("consoletesteffect", "kid", ZE_ZOB_EFFECT),
+                                   Zob("stage")),
+              ZE_CONDUCTOR_STATUS_OK);
+    EXPECT_EQ(frame->SaveProject(), ZE_CONDUCTOR_STATUS_OK);
+    EXPECT_EQ(sceneChildren(), (std::vector<std::string>{"inner", "kid"}));
+
+    // A move inside a scene, or into one, is refused and changes nothing.
+    const std::vector<std::string> before = Entries("effect");
+    zeZobDescriptor into = Zob("e1");
+    into.m_ZobDefinition.SetZelvanFatherId(Zob("stage").m_ZobDefinition.GetZelvanId());
+    for (const zeZobDescriptor& zob : {Zob("inner"), Zob("kid"), into})
+    {
+        SCOPED_TRACE(static_cast<const char*>(zob.m_ZobDefinition.GetLabelName()));
+        EXPECT_EQ(frame->MoveZob(zob, 1), ZE_CONDUCTOR_STATUS_ERROR);
+        EXPECT_EQ(frame->MoveZob(zob, 0), ZE_CONDUCTOR_STATUS_ERROR);
+        EXPECT_EQ(Entries("effect"), before);
+        EXPECT_STREQ(console->GetEffectManager().Effects().Get(0)->GetLabelName(), "e1");
+        EXPECT_STREQ(console->GetEffectManager().Effects().Get(1)->GetLabelName(), "e2");
+    }
+    EXPECT_NE(Errors().find("zeConductorConsole::MoveZob > refused: objects inside a scene are "
+                            "not moved (inner)"),
+              std::string::npos);
+    EXPECT_TRUE(console->IsTimerRunning());
+    EXPECT_EQ(frame->SaveProject(), ZE_CONDUCTOR_STATUS_OK);
+    EXPECT_EQ(sceneChildren(), (std::vector<std::string>{"inner", "kid"}));
+}
+
 TEST_F(ConductorConsole, ImportAsksBeforeReplacingTheProjectsFile)
 {
     ASSERT_TRUE(Open());
@@ -269,6 +330,36 @@ TEST_F(ConductorConsole, ImportAsksBeforeReplacingTheProjectsFile)
     WriteFile(bad, ConfigFile("../../evil", ""));
     EXPECT_EQ(frame->ImportZob(bad.c_str()), ZE_CONDUCTOR_STATUS_ERROR);
     EXPECT_FALSE(fs::exists(data + "/stranger.cfg"));
+
+    // A file of a plug-in that is not there does not replace the project's
+    // file of the same name: nothing is asked, copied or made.
+    const std::string unknown = (dir.path() / "outside" / "e3.cfg").string();
+    WriteFile(unknown, ConfigFile("nosuchplugin", ""));
+    const std::string e3 = ReadFile(data + "/e3.cfg");
+    prompts.asked.clear();
+    prompts.answers = {wxOK};
+    EXPECT_EQ(frame->ImportZob(unknown.c_str()), ZE_CONDUCTOR_STATUS_ERROR);
+    EXPECT_EQ(ReadFile(data + "/e3.cfg"), e3);
+    EXPECT_TRUE(prompts.asked.empty());
+    EXPECT_NE(Errors().find("no plug-in nosuchplugin (class zeEffect): nothing imported"),
+              std::string::npos);
+}
+
+TEST_F(ConductorConsole, ImportTakesTheKindFromThePluginTheFileNames)
+{
+    ASSERT_TRUE(Open());
+    // Files carry their plug-in's own class as often as their kind's.
+    fs::create_directories(dir.path() / "outside");
+    std::string text = ConfigFile("consoletestpre", "");
+    const std::string kindClass = "class=\"zeEffect\"";
+    text.replace(text.find(kindClass), kindClass.size(), "class=\"zePreEffectConsoleTest\"");
+    const std::string file = (dir.path() / "outside" / "wash.cfg").string();
+    WriteFile(file, text);
+    EXPECT_EQ(frame->ImportZob(file.c_str()), ZE_CONDUCTOR_STATUS_OK) << Errors();
+    EXPECT_EQ(Entries("preeffect"), std::vector<std::string>{"wash"});
+    EXPECT_EQ(Entries("preeffect", 0), std::vector<std::string>{"consoletestpre"});
+    EXPECT_EQ(Zob("wash").m_ZobDefinition.GetType(), ZE_ZOB_PREEFFECT);
+    EXPECT_TRUE(fs::is_regular_file(data + "/wash.cfg"));
 }
 
 namespace

@@ -665,6 +665,116 @@ TEST_F(MainWindow, CloseProjectAsksAndASaveThatFailsKeepsTheProjectOpen)
     EXPECT_EQ(frame->GetTitle(), wxString("project.zel - Zelvan Conductor 0.9.1.0"));
 }
 
+TEST_F(MainWindow, AnObjectPageWhoseSaveFailedStaysOpen)
+{
+    WriteObject("e1");
+    lists["effect"] = {{"consoletesteffect", "e1", "e1", "0", "1"}};
+    WriteProject();
+    ASSERT_TRUE(Open());
+    ASSERT_EQ(frame->OpenZob(Labelled(frame, "e1")), 16);
+    ASSERT_EQ(ObjectPages(frame), 1u);
+
+    // The project's folder is gone: Yes in "Save before close" saves
+    // nothing, and the page stays with what the user edited.
+    const fs::path moved = dir.path() / "moved";
+    fs::rename(data, moved);
+    prompts.asked.clear();
+    prompts.answers = {wxYES, wxOK};
+    Send(frame, ZE_ID_CLOSE_ZOB);
+    EXPECT_EQ(ObjectPages(frame), 1u);
+    ASSERT_EQ(prompts.asked.size(), 2u);
+    EXPECT_EQ(prompts.asked[1], "Error!: \"e1\"Object Not Saved!!");
+    EXPECT_NE(Errors().find("e1 was not saved: its page stays open"), std::string::npos);
+    // Closing the project stops at the page as well.
+    prompts.answers = {wxNO, wxYES, wxOK};
+    Send(frame, ZE_ID_CLOSE_PROJECT);
+    EXPECT_EQ(ObjectPages(frame), 1u);
+    EXPECT_EQ(frame->GetProject().m_State, ZE_PROJECT_OPEN);
+    fs::rename(moved, data);
+
+    prompts.answers = {wxYES, wxOK};
+    Send(frame, ZE_ID_CLOSE_ZOB);
+    Pump([this]() { return ObjectPages(frame) == 0; }, 10);
+    EXPECT_EQ(ObjectPages(frame), 0u);
+}
+
+TEST_F(MainWindow, ObjectsAddedMovedOrDeletedAskToSaveBeforeTheProjectGoes)
+{
+    WriteObject("e1");
+    WriteObject("e2");
+    lists["effect"] = {{"consoletesteffect", "e1", "e1", "0", "1"},
+                       {"consoletesteffect", "e2", "e2", "0", "1"}};
+    WriteProject();
+    const std::string question =
+        "Please confirm: Save project before close \"" + data + "/project.zel\" ?";
+    const auto openAgain = [this]()
+    {
+        wxCommandEvent open(wxEVT_MENU, ZE_ID_OPEN_PROJECT);
+        open.SetString(wxString::FromUTF8((data + "/project.zel").c_str()));
+        frame->GetEventHandler()->ProcessEvent(open);
+    };
+    // The project's effects in their order.
+    const auto effects = [this]()
+    {
+        std::vector<std::string> labels;
+        zeZobDescriptors zobs = frame->GetZobDescriptors();
+        for (int i = 0; i < static_cast<int>(zobs.Count()); i++)
+            if (zobs[i].m_ZobDefinition.GetName() == "consoletesteffect")
+                labels.push_back(static_cast<const char*>(zobs[i].m_ZobDefinition.GetLabelName()));
+        return labels;
+    };
+    zeZobDefinition spark;
+    spark.SetName("consoletesteffect");
+    spark.SetConfigName("spark");
+    spark.SetLabelName("spark");
+    spark.SetType(ZE_ZOB_EFFECT);
+    spark.SetActivate(true);
+
+    struct Change
+    {
+        const char* what;
+        std::function<int()> make;
+    };
+    const Change changes[] = {
+        {"added", [&]() { return frame->NewZob(zeZobDescriptor(Project(), spark)); }},
+        {"moved", [&]() { return frame->MoveZob(Labelled(frame, "e2"), 0); }},
+        {"deleted", [&]() { return frame->DeleteZob(Labelled(frame, "e1")); }},
+    };
+    for (const Change& change : changes)
+    {
+        SCOPED_TRACE(change.what);
+        ASSERT_TRUE(Open());
+        // Nothing changed: nothing is asked.
+        prompts.asked.clear();
+        openAgain();
+        EXPECT_TRUE(prompts.asked.empty());
+        ASSERT_EQ(change.make(), ZE_CONDUCTOR_STATUS_OK);
+        const std::vector<std::string> changed = effects();
+
+        // Cancel keeps the project as it is, whether another project is
+        // opened or the window is closed.
+        prompts.asked.clear();
+        prompts.answers = {wxCANCEL};
+        openAgain();
+        EXPECT_EQ(prompts.asked, std::vector<std::string>{question});
+        prompts.answers = {wxYES, wxCANCEL};
+        EXPECT_FALSE(frame->Close(false));
+        ASSERT_EQ(prompts.asked.size(), 3u);
+        EXPECT_EQ(prompts.asked[2], question);
+        EXPECT_EQ(effects(), changed);
+        EXPECT_EQ(frame->GetProject().m_State, ZE_PROJECT_OPEN);
+
+        // Yes saves, and the project opened again is the changed one.
+        prompts.asked.clear();
+        prompts.answers = {wxYES, wxOK};
+        openAgain();
+        EXPECT_EQ(prompts.asked,
+                  (std::vector<std::string>{question, "Message: Project saved succesfully."}));
+        EXPECT_EQ(effects(), changed);
+        EXPECT_EQ(frame->GetProject().m_State, ZE_PROJECT_OPEN);
+    }
+}
+
 TEST_F(MainWindow, StartPageCommandClosesTheOpenProjectFirst)
 {
     WriteObject("e1");
