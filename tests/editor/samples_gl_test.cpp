@@ -132,15 +132,13 @@ TEST(Samples, EverySampleOpensWithoutErrorLinesAndShowsItsPicture)
         Pump([]() { return false; }, 1.5);
         EXPECT_EQ(std::string(frame->GetErrorText().utf8_str().data()), errorsBefore);
         // The core library's own error and warning lines reach the log as
-        // messages: none may be there either, but for the key names of the
-        // master effects, which the editor's keyboard does not offer yet.
+        // messages: none may be there either.
         std::istringstream lines(frame->GetLogText().Mid(logBefore).utf8_str().data());
         std::string line, previous;
         for (; std::getline(lines, line); previous = line)
-            if (line.find("no se encontr") == std::string::npos &&
-                // The console's own remote-control port may be taken by
-                // another program on the machine: not the sample's fault.
-                line.find("could not bind to UDP port 3334 ") == std::string::npos)
+            // The console's own remote-control port may be taken by another
+            // program on the machine: not the sample's fault.
+            if (line.find("could not bind to UDP port 3334 ") == std::string::npos)
                 for (const char* bad : {"Error!", "ERROR", "Warning!"})
                     if (line.find(bad) != std::string::npos && line != "Error! ")
                         ADD_FAILURE() << line;
