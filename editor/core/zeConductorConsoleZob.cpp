@@ -239,6 +239,16 @@ int zeConductorConsole::SetValue(zeValueDescriptor value)
     if (object == nullptr)
         return ZE_CONDUCTOR_STATUS_OK;
     zeParam& param = ParamOf(object, value.m_ParameterDescriptor);
+    // -1 writes the current value; an index that names no value (one held
+    // since a deletion) would land on the current value: refused.
+    const int index = value.m_ValueIndex;
+    if (index < -1 || index >= param.GetValuesCount())
+    {
+        LogError(zeText0("zeConductorConsole::SetValue > no value at index ") + IntToStr(index) +
+                 " of " + param.GetParamDefinition().GetName() + " (" +
+                 IntToStr(param.GetValuesCount()) + " values)");
+        return ZE_CONDUCTOR_STATUS_ERROR;
+    }
     param.GetValue(value.m_ValueIndex) = value.m_Value;
     object->ResolveValue(param, value.m_ValueIndex, false);
     // A script set from the editor is read again at the object's next frame,
@@ -273,7 +283,15 @@ int zeConductorConsole::DeleteValue(zeValueDescriptor value)
     // A parameter's last value is never deleted.
     if (param == nullptr || param->GetValuesCount() < 2)
         return ZE_CONDUCTOR_STATUS_ERROR;
-    param->DeleteValue(value.m_ValueIndex);
+    const int index = value.m_ValueIndex;
+    if (index < 0 || index >= param->GetValuesCount())
+    {
+        LogError(zeText0("zeConductorConsole::DeleteValue > no value at index ") + IntToStr(index) +
+                 " of " + param->GetParamDefinition().GetName() + " (" +
+                 IntToStr(param->GetValuesCount()) + " values)");
+        return ZE_CONDUCTOR_STATUS_ERROR;
+    }
+    param->DeleteValue(index);
     return ZE_CONDUCTOR_STATUS_OK;
 }
 

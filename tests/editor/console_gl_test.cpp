@@ -187,6 +187,58 @@ TEST_F(ConductorConsole, ParametersAndValuesOfAnObject)
     EXPECT_EQ(frame->DeleteValue(lost), ZE_CONDUCTOR_STATUS_ERROR);
 }
 
+// A descriptor kept from before a deletion names a value that is gone: an
+// edit or a deletion through it is refused, reported, and changes nothing
+// (it would otherwise land on the parameter's current value).
+TEST_F(ConductorConsole, AValueIndexThatNoLongerNamesAValueIsRefused)
+{
+    ASSERT_TRUE(Open());
+    zeParameterDescriptors all = frame->GetParameterDescriptors(Zob("e2"));
+    zeParameterDescriptor alpha;
+    for (int i = 0; i < static_cast<int>(all.Count()); i++)
+        if (std::string(all[i].m_ParamDefinition.GetName()) == "alpha")
+            alpha = all[i];
+    zeValueDescriptors values = frame->GetValueDescriptors(alpha);
+    ASSERT_EQ(values.Count(), 3u);
+    zeParam& param = console->GetObjectByIdx(Zob("e2").m_ZobDefinition.GetZelvanId())
+                         ->GetConfig()
+                         .GetParam("alpha");
+    ASSERT_EQ(frame->DeleteValue(values[1]), ZE_CONDUCTOR_STATUS_OK);
+    ASSERT_EQ(param.GetValuesCount(), 2);
+    auto text = [&param](int i)
+    { return std::string(static_cast<const char*>(param.GetValue(i).GetSubValue(0).Text())); };
+    const std::vector<std::string> before = {text(0), text(1)};
+    const int updates = frame->GetValueUpdates();
+
+    for (int stale : {2, 7, -2})
+    {
+        zeValueDescriptor edit = values[2];
+        edit.m_ValueIndex = stale;
+        edit.m_Value = zeValue("0.9", "FUNCTION");
+        const size_t errors = Errors().size();
+        EXPECT_EQ(frame->SetValue(edit), ZE_CONDUCTOR_STATUS_ERROR) << stale;
+        EXPECT_NE(Errors().find("zeConductorConsole::SetValue > no value at index " +
+                                    std::to_string(stale),
+                                errors),
+                  std::string::npos)
+            << stale;
+        EXPECT_EQ(frame->DeleteValue(edit), ZE_CONDUCTOR_STATUS_ERROR) << stale;
+    }
+    EXPECT_EQ(param.GetValuesCount(), 2);
+    EXPECT_EQ((std::vector<std::string>{text(0), text(1)}), before);
+    EXPECT_EQ(frame->GetValueUpdates(), updates);
+
+    // The value now at that place, and the current one (-1), still take edits.
+    zeValueDescriptor last = values[1];
+    last.m_Value = zeValue("0.9", "FUNCTION");
+    EXPECT_EQ(frame->SetValue(last), ZE_CONDUCTOR_STATUS_OK);
+    EXPECT_EQ(text(1), "0.9");
+    zeValueDescriptor current(alpha, alpha.m_ParamDefinition.GetIndex(), -1);
+    current.m_Value = zeValue("0.8", "FUNCTION");
+    EXPECT_EQ(frame->SetValue(current), ZE_CONDUCTOR_STATUS_OK);
+    EXPECT_EQ(text(param.GetIndexValue()), "0.8");
+}
+
 TEST_F(ConductorConsole, NewDuplicateMoveAndDeleteKeepTheProjectInStep)
 {
     ASSERT_TRUE(Open());
