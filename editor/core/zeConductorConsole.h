@@ -32,7 +32,8 @@ public:
     void OnTimer(wxTimerEvent& event);
     bool IsTimerRunning() const { return m_Timer.IsRunning(); }
 
-    // The live object a descriptor names; null (logged) when none.
+    // The live object a descriptor names; null (logged) when none, or when
+    // the descriptor comes from another project.
     zeZelvanObject* GetObject(const zeZobDescriptor& zob);
 
     // ---- Overrides of the library console ---------------------------------------------
@@ -99,6 +100,12 @@ public:
     int AddPreconfig(zeZobDescriptor zob, zePreconfigDescriptor preconfig) override;
 
 private:
+    // GetObject; with renaming, a descriptor whose label and file both
+    // differ from the object's still names the object at its place.
+    zeZelvanObject* LookUp(const zeZobDescriptor& zob, bool renaming);
+    // The object at the descriptor's place while it keeps the descriptor's
+    // label or file, else the object of both; null when none is.
+    zeZelvanObject* FindObject(const zeZobDescriptor& zob, bool renaming);
     // Forwards the log lines queued when the step began.
     void ForwardLog();
     void StartTimer();
