@@ -71,8 +71,16 @@ void zeConductorChildFrame::InspectCurrentValue()
 {
     if (!m_ValueDescriptor.m_ParameterDescriptor.m_ParamDefinition.IsValid())
         return;
-    if (auto* frame = dynamic_cast<zeConductorFrame*>(m_pConductorFrame))
-        frame->Inspect(m_ValueDescriptor, true);
+    auto* frame = dynamic_cast<zeConductorFrame*>(m_pConductorFrame);
+    if (frame == nullptr)
+        return;
+    // The value may have been edited since it was chosen: it is shown as
+    // stored now.
+    const zeValueDescriptor stored = frame->GetValue(m_ValueDescriptor);
+    if (stored.m_ParameterDescriptor.m_ParamDefinition.IsValid() &&
+        stored.m_ValueIndex == m_ValueDescriptor.m_ValueIndex)
+        m_ValueDescriptor.m_Value = stored.m_Value;
+    frame->Inspect(m_ValueDescriptor, true);
 }
 
 void zeConductorChildFrame::Inspect(zeValueDescriptor value, bool select)

@@ -954,3 +954,31 @@ TEST(ObjectPage, AfterADeletionTheInspectorFollowsTheValueNowCurrent)
     EXPECT_EQ(Text(function->m_pFunctionText), "0.5");
     EXPECT_EQ(rig.Errors().find("no value at index"), std::string::npos) << rig.Errors();
 }
+
+// Coming back to an object's tab shows its value as stored now, not as it
+// was when the value was chosen.
+TEST(ObjectPage, ReturningToAnObjectsTabShowsItsValueAsStored)
+{
+    EditorRig rig;
+    ASSERT_TRUE(OpenEffects(rig, {"e1", "e2"}));
+    zeConductorChildFrame* first = OpenObjectPage(rig, "e1");
+    zeConductorChildFrame* second = OpenObjectPage(rig, "e2");
+    ASSERT_TRUE(first != nullptr && second != nullptr);
+    zeFunctionPanel* function = FunctionPage(rig);
+    ASSERT_NE(function, nullptr);
+    zeFilesbook* book = rig.frame->GetFilesbook();
+
+    book->SetSelection(static_cast<size_t>(book->GetPageIndex(first)));
+    Click(Row(first, "alpha", 1)->GetInspectButton());
+    ASSERT_EQ(Text(function->m_pFunctionText), "0.5");
+    Row(first, "alpha", 1)->GetText(1)->SetValue("0.75");
+    ASSERT_EQ(Stored(rig, first, "alpha", 1), "0.75");
+
+    book->SetSelection(static_cast<size_t>(book->GetPageIndex(second)));
+    Click(Row(second, "alpha", 0)->GetInspectButton());
+    ASSERT_EQ(Text(function->m_pFunctionText), "1");
+    book->SetSelection(static_cast<size_t>(book->GetPageIndex(first)));
+    EXPECT_EQ(Text(function->m_pFunctionText), "0.75");
+    EXPECT_EQ(function->GetValueDescriptor().m_ValueIndex, 1);
+    EXPECT_EQ(Text(zeToWx(first->GetCurrentValue().m_Value.GetSubValue(0).Text())), "0.75");
+}
