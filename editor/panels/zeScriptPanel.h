@@ -40,6 +40,9 @@ protected:
     zeValueDescriptor m_ValueDescriptor;
 
 private:
+    // "Compile & Run >" is sending its stand-in name.
+    bool m_bCompiling = false;
+
     // The full path of a name in the project folder; false (reported) when
     // the name leaves the folder.
     bool ScriptPath(const wxString& name, wxString& path, bool tell);

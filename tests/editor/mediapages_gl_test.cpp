@@ -21,6 +21,7 @@
 
 #include "media/zeGsGraph.h"
 #include "media/zeVideoManager.h"
+#include "zeFilesbook.h"
 #include "zeGLCanvas.h"
 #include "zePanelTexture.h"
 #include "zeScriptPanel.h"
@@ -166,6 +167,35 @@ TEST_F(MediaPages, CompileAndRunMakesTheObjectDrawTheEditedScript)
     EXPECT_EQ(ReadFile(data + "/paint.lua"), std::string(text.utf8_str().data()));
     EXPECT_TRUE(Shows(0x00ff00)) << std::hex << ShownColour(frame->GetCanvas());
     EXPECT_STREQ(Inspected("painter", "script").m_Value.GetSubValue(0).Text(), "paint.lua");
+}
+
+TEST_F(MediaPages, CompileAndRunWithTheObjectPageOpenKeepsTheScriptsName)
+{
+    WriteFile(data + "/paint.lua", kScript);
+    WriteObject("painter", Param("script", "SCRIPT", Val({"paint.lua"})));
+    lists["effect"] = {{"consoletesteffect", "painter", "painter", "0", "1"}};
+    WriteProject();
+    ASSERT_TRUE(Open());
+    // The object's page is open: every value set comes back to the
+    // inspector through its row.
+    zeValueDescriptor script = Inspected("painter", "script");
+    frame->OpenZob(script.m_ParameterDescriptor.m_ZobDescriptor);
+    ASSERT_EQ(frame->GetFilesbook()->GetPageCount(), 1u);
+    zeScriptPanel* page = Page<zeScriptPanel>("Script");
+    ASSERT_NE(page, nullptr);
+    frame->Inspect(script, true);
+    ASSERT_EQ(Text(page->m_pFileTextCtrl), "paint.lua");
+
+    wxString text = page->m_pScriptTextCtrl->GetValue();
+    text.Replace("background(255, 0, 0)", "background(0, 0, 255)");
+    page->m_pScriptTextCtrl->SetValue(text);
+    const size_t errors = Errors().size();
+    Click(page->m_pCompileButton);
+    EXPECT_STREQ(Inspected("painter", "script").m_Value.GetSubValue(0).Text(), "paint.lua");
+    EXPECT_EQ(Text(page->m_pFileTextCtrl), "paint.lua");
+    EXPECT_EQ(Text(page->m_pScriptTextCtrl), std::string(text.utf8_str().data()));
+    EXPECT_EQ(Errors().find("__compiling__", errors), std::string::npos) << Errors();
+    EXPECT_TRUE(Shows(0x0000ff)) << std::hex << ShownColour(frame->GetCanvas());
 }
 
 TEST_F(MediaPages, SoundDetailsOfAStereoWav)
