@@ -124,6 +124,8 @@ void zeScriptPanel::Inspect(zeValueDescriptor value)
     m_pFileTextCtrl->ChangeValue(name);
     if (name.empty())
     {
+        // No script: nothing of the one shown before stays in the editor.
+        m_pScriptTextCtrl->ChangeValue(wxEmptyString);
         Log(zeText0("script filename is empty"));
         return;
     }

@@ -347,6 +347,24 @@ TEST_F(MediaPagesAlone, ScriptPageReportsWhatItCannotReadOrWrite)
     EXPECT_EQ(up.values.back(), "sounds/b.lua");
 }
 
+TEST_F(MediaPagesAlone, AnObjectWithoutAScriptEmptiesTheEditor)
+{
+    zeScriptPanel* page = new zeScriptPanel(window, wxID_ANY);
+    page->SetNextActionHandler(&up);
+    WriteFile(folder + "/a.lua", "-- the first object's script");
+    page->Inspect(Value(ZE_PARAM_SCRIPT, folder, {"a.lua"}));
+    ASSERT_EQ(Text(page->m_pScriptTextCtrl), "-- the first object's script");
+
+    page->Inspect(Value(ZE_PARAM_SCRIPT, folder, {""}));
+    EXPECT_EQ(Text(page->m_pFileTextCtrl), "");
+    EXPECT_EQ(Text(page->m_pScriptTextCtrl), "");
+    EXPECT_TRUE(up.values.empty());
+    // Nothing of the first script can be written anywhere from here.
+    Click(page->m_pCompileButton);
+    EXPECT_EQ(ReadFile(folder + "/a.lua"), "-- the first object's script");
+    EXPECT_TRUE(up.values.empty());
+}
+
 TEST_F(MediaPagesAlone, TexturePageTakesTextureAndVideoValuesOnly)
 {
     zePanelTexture* page = new zePanelTexture(window, wxID_ANY);
