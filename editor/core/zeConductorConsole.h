@@ -35,7 +35,8 @@ public:
     // opened or last saved (the project file no longer lists what runs).
     bool IsProjectChanged() const { return m_bProjectChanged; }
 
-    // The live object a descriptor names; null (logged) when none.
+    // The live object a descriptor names; null (logged) when none, or when
+    // the descriptor comes from another project.
     zeZelvanObject* GetObject(const zeZobDescriptor& zob);
 
     // ---- Overrides of the library console ---------------------------------------------
@@ -102,6 +103,12 @@ public:
     int AddPreconfig(zeZobDescriptor zob, zePreconfigDescriptor preconfig) override;
 
 private:
+    // GetObject; with renaming, a descriptor whose label and file both
+    // differ from the object's still names the object at its place.
+    zeZelvanObject* LookUp(const zeZobDescriptor& zob, bool renaming);
+    // The object at the descriptor's place while it keeps the descriptor's
+    // label or file, else the object of both; null when none is.
+    zeZelvanObject* FindObject(const zeZobDescriptor& zob, bool renaming);
     // Forwards the log lines queued so far; answers the error lines among
     // them, one a line.
     zeText0 ForwardLog();

@@ -70,7 +70,7 @@ private:
 
 // ---- Lookup ----------------------------------------------------------------------------
 
-zeZelvanObject* zeConductorConsole::GetObject(const zeZobDescriptor& zob)
+zeZelvanObject* zeConductorConsole::FindObject(const zeZobDescriptor& zob, bool renaming)
 {
     const zeZobDefinition& d = zob.m_ZobDefinition;
     const int valueIndex = d.GetZobIndex().GetValueIndex();
@@ -78,10 +78,12 @@ zeZelvanObject* zeConductorConsole::GetObject(const zeZobDescriptor& zob)
     if (id == -1)
         id = GetObjectId(d.GetLabelName());
     zeZelvanObject* object = nullptr;
+    bool placed = false;
     switch (d.GetType())
     {
         case ZE_ZOB_IODEVICE:
-            if (valueIndex >= 0 && GetIODeviceManager() != nullptr)
+            placed = valueIndex >= 0;
+            if (placed && GetIODeviceManager() != nullptr)
                 object = GetIODeviceManager()->IODevices().Get(valueIndex);
             break;
         case ZE_ZOB_RESOURCE:
@@ -96,15 +98,59 @@ zeZelvanObject* zeConductorConsole::GetObject(const zeZobDescriptor& zob)
         case ZE_ZOB_PREEFFECT:
         case ZE_ZOB_POSTEFFECT:
         case ZE_ZOB_MASTEREFFECT:
-            if (id != 0)
+            placed = id != 0;
+            if (placed)
                 object = GetObjectByIdx(id);
             break;
         default:
             break;
     }
+    // Ids and device positions follow the objects' places: another object
+    // added, deleted or moved before this one gives it another. The object
+    // at the place is this one while it keeps the label or the
+    // configuration file; else this one is the object of both the label and
+    // the file, wherever it is now. A label alone never binds another
+    // object that took it over. A descriptor without a place (a negative
+    // position, id 0) names nothing.
+    if (!placed || (object != nullptr && (object->GetLabelName() == d.GetLabelName() ||
+                                          object->GetConfigName() == d.GetConfigName())))
+        return object;
+    for (zeZelvanObjects* list : {&m_ZelvanObjects, &m_SceneObjects})
+        for (int i = 0; i < static_cast<int>(list->Count()); i++)
+        {
+            zeZelvanObject* moved = list->Get(i);
+            if (moved != nullptr && moved->GetZobDefinition().GetType() == d.GetType() &&
+                moved->GetLabelName() == d.GetLabelName() &&
+                moved->GetConfigName() == d.GetConfigName())
+                return moved;
+        }
+    // A descriptor that renames the object (label and file at once) names
+    // it by its place alone.
+    return renaming ? object : nullptr;
+}
+
+zeZelvanObject* zeConductorConsole::GetObject(const zeZobDescriptor& zob)
+{
+    return LookUp(zob, false);
+}
+
+zeZelvanObject* zeConductorConsole::LookUp(const zeZobDescriptor& zob, bool renaming)
+{
+    const zeZobDefinition& d = zob.m_ZobDefinition;
+    // A descriptor kept from another project names none of this one's
+    // objects, whatever its ids and positions are here. One that names no
+    // project (a dialog's) is looked up as it is.
+    const zeText0& from = zob.m_ProjectDescriptor.m_FullPath;
+    if (from.Length() > 0 && from != m_ProjectDescriptor.m_FullPath)
+    {
+        LogError(zeText0("zeConductorConsole::GetObject > ") + d.GetLabelName() +
+                 " belongs to another project: " + from);
+        return nullptr;
+    }
+    zeZelvanObject* object = FindObject(zob, renaming);
     if (object == nullptr)
         LogError(zeText0("zeConductorConsole::GetObject pZOB is NULL > idx = ") +
-                 IntToStr(valueIndex) + " Label:" + d.GetLabelName() +
+                 IntToStr(d.GetZobIndex().GetValueIndex()) + " Label:" + d.GetLabelName() +
                  " Config:" + d.GetConfigName());
     return object;
 }
@@ -239,6 +285,16 @@ int zeConductorConsole::SetValue(zeValueDescriptor value)
     if (object == nullptr)
         return ZE_CONDUCTOR_STATUS_OK;
     zeParam& param = ParamOf(object, value.m_ParameterDescriptor);
+    // -1 writes the current value; an index that names no value (one held
+    // since a deletion) would land on the current value: refused.
+    const int index = value.m_ValueIndex;
+    if (index < -1 || index >= param.GetValuesCount())
+    {
+        LogError(zeText0("zeConductorConsole::SetValue > no value at index ") + IntToStr(index) +
+                 " of " + param.GetParamDefinition().GetName() + " (" +
+                 IntToStr(param.GetValuesCount()) + " values)");
+        return ZE_CONDUCTOR_STATUS_ERROR;
+    }
     param.GetValue(value.m_ValueIndex) = value.m_Value;
     object->ResolveValue(param, value.m_ValueIndex, false);
     // A script set from the editor is read again at the object's next frame,
@@ -273,7 +329,15 @@ int zeConductorConsole::DeleteValue(zeValueDescriptor value)
     // A parameter's last value is never deleted.
     if (param == nullptr || param->GetValuesCount() < 2)
         return ZE_CONDUCTOR_STATUS_ERROR;
-    param->DeleteValue(value.m_ValueIndex);
+    const int index = value.m_ValueIndex;
+    if (index < 0 || index >= param->GetValuesCount())
+    {
+        LogError(zeText0("zeConductorConsole::DeleteValue > no value at index ") + IntToStr(index) +
+                 " of " + param->GetParamDefinition().GetName() + " (" +
+                 IntToStr(param->GetValuesCount()) + " values)");
+        return ZE_CONDUCTOR_STATUS_ERROR;
+    }
+    param->DeleteValue(index);
     return ZE_CONDUCTOR_STATUS_OK;
 }
 
@@ -432,7 +496,8 @@ int zeConductorConsole::SetZob(zeZobDescriptor zob)
 int zeConductorConsole::SaveZob(zeZobDescriptor zob)
 {
     const zeZobDefinition d = zob.m_ZobDefinition;
-    zeZelvanObject* object = GetObject(zob);
+    // The descriptor may carry the object's new label and file.
+    zeZelvanObject* object = LookUp(zob, true);
     if (object == nullptr)
     {
         LogError(zeText0("Object not founded, maybe valueindex doesn't match. index =>") +

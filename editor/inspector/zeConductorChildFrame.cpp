@@ -80,8 +80,16 @@ void zeConductorChildFrame::InspectCurrentValue()
 {
     if (!m_ValueDescriptor.m_ParameterDescriptor.m_ParamDefinition.IsValid())
         return;
-    if (auto* frame = dynamic_cast<zeConductorFrame*>(m_pConductorFrame))
-        frame->Inspect(m_ValueDescriptor, true);
+    auto* frame = dynamic_cast<zeConductorFrame*>(m_pConductorFrame);
+    if (frame == nullptr)
+        return;
+    // The value may have been edited since it was chosen: it is shown as
+    // stored now.
+    const zeValueDescriptor stored = frame->GetValue(m_ValueDescriptor);
+    if (stored.m_ParameterDescriptor.m_ParamDefinition.IsValid() &&
+        stored.m_ValueIndex == m_ValueDescriptor.m_ValueIndex)
+        m_ValueDescriptor.m_Value = stored.m_Value;
+    frame->Inspect(m_ValueDescriptor, true);
 }
 
 void zeConductorChildFrame::Inspect(zeValueDescriptor value, bool select)
@@ -200,13 +208,39 @@ int zeConductorChildFrame::DeleteValue(zeValueDescriptor value)
             ctrl->m_ValueDescriptor.m_ValueDefinition.SetIndex(p);
         }
     int& current = param->m_ParamDescriptor.m_ValueIndex;
-    if (current >= deleted)
+    const bool announced = current >= deleted;
+    if (announced)
     {
         m_pConductorFrame->Log(zeText0("m_ValueIndex:") + IntToStr(deleted));
         m_pConductorFrame->Log(zeText0("Param Index Value:") + IntToStr(current));
         current = current > 0 ? current - 1 : 0;
-        m_pConductorFrame->SetParameter(param->m_ParamDescriptor);
     }
+    // The page's own value follows its value to its new place; when that
+    // value is the one deleted, the parameter's current value takes its
+    // place.
+    zeValueCtrl* now = current >= 0 && current < static_cast<int>(values.Count())
+                           ? dynamic_cast<zeValueCtrl*>(values[current].m_pValueCtrl)
+                           : nullptr;
+    const zeParameterDescriptor& mine = m_ValueDescriptor.m_ParameterDescriptor;
+    if (mine.m_ParamDefinition.IsValid() &&
+        mine.m_ParamDefinition.GetIndex() ==
+            value.m_ParameterDescriptor.m_ParamDefinition.GetIndex() &&
+        mine.m_ParamDefinition.GetName() == param->m_ParamDescriptor.m_ParamDefinition.GetName())
+    {
+        if (m_ValueDescriptor.m_ValueIndex == deleted && now != nullptr)
+            m_ValueDescriptor = now->m_ValueDescriptor;
+        else if (m_ValueDescriptor.m_ValueIndex > deleted)
+        {
+            m_ValueDescriptor.m_ValueIndex--;
+            m_ValueDescriptor.m_ValueDefinition.SetIndex(m_ValueDescriptor.m_ValueIndex);
+        }
+    }
+    if (announced)
+        m_pConductorFrame->SetParameter(param->m_ParamDescriptor);
+    else if (now != nullptr)
+        // The inspector may show the deleted value: it shows the current
+        // one instead (SetParameter has it inspected otherwise).
+        Inspect(now->m_ValueDescriptor, false);
     return 1;
 }
 

@@ -116,12 +116,16 @@ void zeScriptPanel::Report(const zeText0& text)
 void zeScriptPanel::Inspect(zeValueDescriptor value)
 {
     m_ValueDescriptor = value;
-    if (m_ValueDescriptor.m_Value.GetSubValueCount() != 1)
+    // The stand-in name of "Compile & Run >" coming back: the page goes on
+    // showing the script being compiled.
+    if (m_bCompiling || m_ValueDescriptor.m_Value.GetSubValueCount() != 1)
         return;
     const wxString name = zeToWx(m_ValueDescriptor.m_Value.GetSubValue(0).Text());
     m_pFileTextCtrl->ChangeValue(name);
     if (name.empty())
     {
+        // No script: nothing of the one shown before stays in the editor.
+        m_pScriptTextCtrl->ChangeValue(wxEmptyString);
         Log(zeText0("script filename is empty"));
         return;
     }
@@ -193,8 +197,13 @@ void zeScriptPanel::OnCompileAndRunClick(wxCommandEvent&)
     if (!SaveScript())
         return;
     // Another name, then the script's own: the object reads its script again.
+    // The name is kept aside, as the first value's echo may reach this page.
+    const wxString name = m_pFileTextCtrl->GetValue();
+    m_bCompiling = true;
     SendValue("__compiling__.lua");
-    SendValue(m_pFileTextCtrl->GetValue());
+    m_bCompiling = false;
+    m_pFileTextCtrl->ChangeValue(name);
+    SendValue(name);
 }
 
 void zeScriptPanel::OnFileTextChanged(wxCommandEvent&)

@@ -18,7 +18,8 @@ public:
     zeScriptPanel(wxWindow* parent, wxWindowID id);
     virtual ~zeScriptPanel();
 
-    // Keeps the value and loads the script it names into the editor.
+    // Keeps the value and loads the script it names into the editor; a
+    // value without a script name empties the editor.
     void Inspect(zeValueDescriptor value);
     // Writes the editor's text over the file named in the file field (an
     // existing file inside the project folder); true when written.
@@ -40,6 +41,9 @@ protected:
     zeValueDescriptor m_ValueDescriptor;
 
 private:
+    // "Compile & Run >" is sending its stand-in name.
+    bool m_bCompiling = false;
+
     // The full path of a name in the project folder; false (reported) when
     // the name leaves the folder.
     bool ScriptPath(const wxString& name, wxString& path, bool tell);

@@ -196,6 +196,161 @@ TEST_F(ConductorConsole, ParametersAndValuesOfAnObject)
     EXPECT_EQ(frame->DeleteValue(lost), ZE_CONDUCTOR_STATUS_ERROR);
 }
 
+// A descriptor kept from before a deletion names a value that is gone: an
+// edit or a deletion through it is refused, reported, and changes nothing
+// (it would otherwise land on the parameter's current value).
+TEST_F(ConductorConsole, AValueIndexThatNoLongerNamesAValueIsRefused)
+{
+    ASSERT_TRUE(Open());
+    zeParameterDescriptors all = frame->GetParameterDescriptors(Zob("e2"));
+    zeParameterDescriptor alpha;
+    for (int i = 0; i < static_cast<int>(all.Count()); i++)
+        if (std::string(all[i].m_ParamDefinition.GetName()) == "alpha")
+            alpha = all[i];
+    zeValueDescriptors values = frame->GetValueDescriptors(alpha);
+    ASSERT_EQ(values.Count(), 3u);
+    zeParam& param = console->GetObjectByIdx(Zob("e2").m_ZobDefinition.GetZelvanId())
+                         ->GetConfig()
+                         .GetParam("alpha");
+    ASSERT_EQ(frame->DeleteValue(values[1]), ZE_CONDUCTOR_STATUS_OK);
+    ASSERT_EQ(param.GetValuesCount(), 2);
+    auto text = [&param](int i)
+    { return std::string(static_cast<const char*>(param.GetValue(i).GetSubValue(0).Text())); };
+    const std::vector<std::string> before = {text(0), text(1)};
+    const int updates = frame->GetValueUpdates();
+
+    for (int stale : {2, 7, -2})
+    {
+        zeValueDescriptor edit = values[2];
+        edit.m_ValueIndex = stale;
+        edit.m_Value = zeValue("0.9", "FUNCTION");
+        const size_t errors = Errors().size();
+        EXPECT_EQ(frame->SetValue(edit), ZE_CONDUCTOR_STATUS_ERROR) << stale;
+        EXPECT_NE(Errors().find("zeConductorConsole::SetValue > no value at index " +
+                                    std::to_string(stale),
+                                errors),
+                  std::string::npos)
+            << stale;
+        EXPECT_EQ(frame->DeleteValue(edit), ZE_CONDUCTOR_STATUS_ERROR) << stale;
+    }
+    EXPECT_EQ(param.GetValuesCount(), 2);
+    EXPECT_EQ((std::vector<std::string>{text(0), text(1)}), before);
+    EXPECT_EQ(frame->GetValueUpdates(), updates);
+
+    // The value now at that place, and the current one (-1), still take edits.
+    zeValueDescriptor last = values[1];
+    last.m_Value = zeValue("0.9", "FUNCTION");
+    EXPECT_EQ(frame->SetValue(last), ZE_CONDUCTOR_STATUS_OK);
+    EXPECT_EQ(text(1), "0.9");
+    zeValueDescriptor current(alpha, alpha.m_ParamDefinition.GetIndex(), -1);
+    current.m_Value = zeValue("0.8", "FUNCTION");
+    EXPECT_EQ(frame->SetValue(current), ZE_CONDUCTOR_STATUS_OK);
+    EXPECT_EQ(text(param.GetIndexValue()), "0.8");
+}
+
+namespace
+{
+// The first sub-value of value v of the object's "alpha".
+std::string Alpha(zeZelvanObject* object, int v)
+{
+    if (object == nullptr)
+        return "no object";
+    return static_cast<const char*>(
+        object->GetConfig().GetParam("alpha").GetValue(v).GetSubValue(0).Text());
+}
+
+// Value v of the object's "alpha" through the descriptor, to hold the text.
+zeValueDescriptor AlphaEdit(zeConductorFrame* frame, const zeZobDescriptor& zob, int v,
+                            const char* text)
+{
+    zeParameterDescriptors params = frame->GetParameterDescriptors(zob);
+    for (int i = 0; i < static_cast<int>(params.Count()); i++)
+        if (std::string(params[i].m_ParamDefinition.GetName()) == "alpha")
+        {
+            zeValueDescriptor value(params[i], i, v);
+            value.m_Value = zeValue(text, "FUNCTION");
+            return value;
+        }
+    ADD_FAILURE() << "no alpha";
+    return zeValueDescriptor();
+}
+} // namespace
+
+// Descriptors held by the windows while objects move: an object whose id
+// and position changed is found by its label and file; a label that another
+// object took over, or an id that another object took over, binds nothing.
+TEST_F(ConductorConsole, AnObjectThatMovedIsFoundByItsLabelAndFile)
+{
+    ASSERT_TRUE(Open());
+    zeZobDescriptor e2 = Zob("e2");
+    const zeValueDescriptor edit = AlphaEdit(frame, e2, 1, "0.9");
+    zeZobDescriptor d1 = Zob("d1");
+    const int oldId = e2.m_ZobDefinition.GetZelvanId();
+
+    // e4 to the front: e2's id now names e1.
+    ASSERT_EQ(frame->MoveZob(Zob("e4"), 0), ZE_CONDUCTOR_STATUS_OK);
+    ASSERT_STREQ(console->GetObjectByIdx(oldId)->GetLabelName(), "e1");
+    zeZelvanObject* found = console->GetObject(e2);
+    ASSERT_NE(found, nullptr);
+    EXPECT_STREQ(found->GetLabelName(), "e2");
+    EXPECT_EQ(frame->SetValue(edit), ZE_CONDUCTOR_STATUS_OK);
+    EXPECT_EQ(Alpha(found, 1), "0.9");
+    EXPECT_EQ(Alpha(console->GetObjectByIdx(oldId), 1), "0.5");
+    // A device at another position likewise.
+    zeZobDescriptor movedDevice = d1;
+    movedDevice.m_ZobDefinition.SetConsoleValueIndex(5);
+    ASSERT_NE(console->GetObject(movedDevice), nullptr);
+    EXPECT_STREQ(console->GetObject(movedDevice)->GetLabelName(), "d1");
+
+    // e2's label on another file (e2 gone, a new object under its label):
+    // neither the object under that label nor the one at the old id.
+    zeZobDescriptor other = e2;
+    other.m_ZobDefinition.SetConfigName("e3");
+    const size_t errors = Errors().size();
+    EXPECT_EQ(console->GetObject(other), nullptr);
+    EXPECT_NE(Errors().find("pZOB is NULL > idx = ", errors), std::string::npos);
+    zeValueDescriptor lost = edit;
+    lost.m_ParameterDescriptor.m_ZobDescriptor = other;
+    lost.m_Value = zeValue("0.1", "FUNCTION");
+    frame->SetValue(lost);
+    for (const char* label : {"e1", "e2", "e3", "e4", "e5"})
+        EXPECT_NE(Alpha(console->GetObject(Zob(label)), 1), "0.1") << label;
+
+    // Renaming keeps finding the object at its place, label and file new.
+    zeZobDescriptor renamed = Zob("e3");
+    renamed.m_ZobDefinition.SetLabelName("e3b");
+    renamed.m_ZobDefinition.SetConfigName("e3b");
+    EXPECT_EQ(frame->SaveZob(renamed), ZE_CONDUCTOR_STATUS_OK);
+    EXPECT_TRUE(fs::exists(data + "/e3b.cfg"));
+    EXPECT_EQ(Entries("effect"), (std::vector<std::string>{"e4", "e1", "e2", "e3b", "e5"}));
+}
+
+// After another project opened, a descriptor of the first one names none of
+// its objects, though the same ids are there: edits through it go nowhere.
+TEST_F(ConductorConsole, ADescriptorOfAnotherProjectNamesNoObject)
+{
+    ASSERT_TRUE(Open());
+    const zeValueDescriptor edit = AlphaEdit(frame, Zob("e2"), 0, "0.9");
+    fs::copy_file(project, data + "/other.zel");
+    zeProjectDescriptor other;
+    other.Set((data + "/").c_str(), "other.zel");
+    ASSERT_EQ(frame->OpenProject(other), ZE_CONDUCTOR_STATUS_OK);
+
+    const size_t errors = Errors().size();
+    EXPECT_EQ(console->GetObject(edit.m_ParameterDescriptor.m_ZobDescriptor), nullptr);
+    EXPECT_NE(Errors().find("e2 belongs to another project: " + data + "/project.zel", errors),
+              std::string::npos);
+    frame->SetValue(edit);
+    EXPECT_EQ(frame->GetParameterDescriptors(edit.m_ParameterDescriptor.m_ZobDescriptor).Count(),
+              0u);
+    EXPECT_EQ(Alpha(console->GetObject(Zob("e2")), 0), "1");
+    // The project's own descriptors, and one that names no project, find it.
+    EXPECT_NE(console->GetObject(Zob("e2")), nullptr);
+    zeZobDescriptor bare = Zob("e2");
+    bare.m_ProjectDescriptor = zeProjectDescriptor();
+    EXPECT_NE(console->GetObject(bare), nullptr);
+}
+
 TEST_F(ConductorConsole, NewDuplicateMoveAndDeleteKeepTheProjectInStep)
 {
     ASSERT_TRUE(Open());

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include <wx/aui/auibook.h>
 #include <wx/button.h>
 #include <wx/combobox.h>
 #include <wx/frame.h>
@@ -20,12 +21,15 @@
 #include <wx/textctrl.h>
 #include <wx/weakref.h>
 
+#include "config/zeParam.h"
+#include "objects/zeZelvanObject.h"
 #include "ze_config_util.h"
 #include "ze_editor_rig.h"
 #include "ze_editor_upstream.h"
 #include "wxTreeMultiCtrl.h"
 #include "zeConductorChildFrame.h"
 #include "zeFilesbook.h"
+#include "zeFunctionPanel.h"
 #include "zeValueCtrl.h"
 
 using namespace zetest;
@@ -837,4 +841,144 @@ TEST(ObjectPage, AnEditReachesTheObjectFileAndSurvivesReopeningTheProject)
     ASSERT_NE(editor(page, "caption", 0), nullptr);
     EXPECT_EQ(Text(editor(page, "caption", 0)->GetText(1)->GetValue()), "second");
     EXPECT_EQ(Text(editor(page, "alpha", 1)->GetText(1)->GetValue()), "0.75");
+}
+
+namespace
+{
+// The editor on a project of the given effects (each with the rig's
+// three-valued "alpha"), opened.
+bool OpenEffects(EditorRig& rig, const std::vector<std::string>& labels)
+{
+    for (const std::string& label : labels)
+        rig.WriteObject(label);
+    rig.WriteObject("zelvanapioscin");
+    rig.WriteObject("zelvanapioscout");
+    for (const std::string& label : labels)
+        rig.lists["effect"].push_back({"consoletesteffect", label, label, "0", "1"});
+    rig.WriteProject();
+    return rig.Open();
+}
+
+// The object's page, opened from the main window as the user does.
+zeConductorChildFrame* OpenObjectPage(EditorRig& rig, const std::string& label)
+{
+    zeZobDescriptors zobs = rig.frame->GetZobDescriptors();
+    for (int i = 0; i < static_cast<int>(zobs.Count()); i++)
+        if (label == static_cast<const char*>(zobs[i].m_ZobDefinition.GetLabelName()))
+            rig.frame->OpenZob(zobs[i]);
+    zeFilesbook* book = rig.frame->GetFilesbook();
+    for (size_t i = 0; i < book->GetPageCount(); i++)
+        if (zeConductorChildFrame* page = book->GetObjectPage(i))
+            if (label == static_cast<const char*>(page->GetZob().m_ZobDefinition.GetLabelName()))
+                return page;
+    return nullptr;
+}
+
+// The row of value v of the page's parameter of that name.
+zeValueCtrl* Row(zeConductorChildFrame* page, const char* name, int v)
+{
+    const zeParamTreeItemList& items = page->GetParamTreeItems();
+    for (int p = 0; p < static_cast<int>(items.Count()); p++)
+        if (items[p].m_ParamDescriptor.m_ParamDefinition.GetName() == name)
+            return page->GetValueCtrl(p, v);
+    return nullptr;
+}
+
+// The row's radio button chosen, as a click does.
+void MakeCurrent(zeValueCtrl* row)
+{
+    wxRadioButton* radio = row->GetCurrentRadio();
+    radio->SetValue(true);
+    wxCommandEvent event(wxEVT_RADIOBUTTON, radio->GetId());
+    event.SetEventObject(radio);
+    radio->GetEventHandler()->ProcessEvent(event);
+}
+
+zeFunctionPanel* FunctionPage(EditorRig& rig)
+{
+    wxAuiNotebook* book = rig.frame->GetInspectorNotebook();
+    for (size_t i = 0; i < book->GetPageCount(); i++)
+        if (auto* page = dynamic_cast<zeFunctionPanel*>(book->GetPage(i)))
+            return page;
+    return nullptr;
+}
+
+// The first sub-value of the object's stored value.
+std::string Stored(EditorRig& rig, const zeConductorChildFrame* page, const char* name, int v)
+{
+    zeZelvanObject* object = rig.console->GetObject(page->GetZob());
+    if (object == nullptr)
+        return "no object";
+    zeParam& param = object->GetConfig().GetParam(name);
+    if (v >= param.GetValuesCount())
+        return "no value";
+    return static_cast<const char*>(param.GetValue(v).GetSubValue(0).Text());
+}
+} // namespace
+
+// After a value's row is deleted, the inspector shows (and edits) the value
+// that is current now, and the page's own value follows its value's place.
+TEST(ObjectPage, AfterADeletionTheInspectorFollowsTheValueNowCurrent)
+{
+    EditorRig rig;
+    ASSERT_TRUE(OpenEffects(rig, {"e1"}));
+    zeConductorChildFrame* page = OpenObjectPage(rig, "e1");
+    ASSERT_NE(page, nullptr);
+    zeFunctionPanel* function = FunctionPage(rig);
+    ASSERT_NE(function, nullptr);
+    ASSERT_NE(Row(page, "alpha", 2), nullptr);
+
+    // The last value inspected, the first current; the inspected one goes.
+    MakeCurrent(Row(page, "alpha", 0));
+    Click(Row(page, "alpha", 2)->GetInspectButton());
+    ASSERT_EQ(Text(function->m_pFunctionText), "0.25");
+    Click(Row(page, "alpha", 2)->GetDeleteButton());
+    ASSERT_EQ(Stored(rig, page, "alpha", 2), "no value");
+    EXPECT_EQ(function->GetValueDescriptor().m_ValueIndex, 0);
+    EXPECT_EQ(Text(function->m_pFunctionText), "1");
+    EXPECT_EQ(page->GetCurrentValue().m_ValueIndex, 0);
+    // What the inspector shows is what its edits reach.
+    function->m_pFunctionText->SetValue("0.7");
+    EXPECT_EQ(Stored(rig, page, "alpha", 0), "0.7");
+    EXPECT_EQ(Stored(rig, page, "alpha", 1), "0.5");
+
+    // A value before the page's own one goes: the page's value moves up
+    // with its value, the inspector shows the new current one.
+    Click(Row(page, "alpha", 1)->GetInspectButton());
+    MakeCurrent(Row(page, "alpha", 1));
+    Click(Row(page, "alpha", 0)->GetDeleteButton());
+    ASSERT_EQ(Stored(rig, page, "alpha", 1), "no value");
+    EXPECT_EQ(page->GetCurrentValue().m_ValueIndex, 0);
+    EXPECT_EQ(Text(zeToWx(page->GetCurrentValue().m_Value.GetSubValue(0).Text())), "0.5");
+    EXPECT_EQ(function->GetValueDescriptor().m_ValueIndex, 0);
+    EXPECT_EQ(Text(function->m_pFunctionText), "0.5");
+    EXPECT_EQ(rig.Errors().find("no value at index"), std::string::npos) << rig.Errors();
+}
+
+// Coming back to an object's tab shows its value as stored now, not as it
+// was when the value was chosen.
+TEST(ObjectPage, ReturningToAnObjectsTabShowsItsValueAsStored)
+{
+    EditorRig rig;
+    ASSERT_TRUE(OpenEffects(rig, {"e1", "e2"}));
+    zeConductorChildFrame* first = OpenObjectPage(rig, "e1");
+    zeConductorChildFrame* second = OpenObjectPage(rig, "e2");
+    ASSERT_TRUE(first != nullptr && second != nullptr);
+    zeFunctionPanel* function = FunctionPage(rig);
+    ASSERT_NE(function, nullptr);
+    zeFilesbook* book = rig.frame->GetFilesbook();
+
+    book->SetSelection(static_cast<size_t>(book->GetPageIndex(first)));
+    Click(Row(first, "alpha", 1)->GetInspectButton());
+    ASSERT_EQ(Text(function->m_pFunctionText), "0.5");
+    Row(first, "alpha", 1)->GetText(1)->SetValue("0.75");
+    ASSERT_EQ(Stored(rig, first, "alpha", 1), "0.75");
+
+    book->SetSelection(static_cast<size_t>(book->GetPageIndex(second)));
+    Click(Row(second, "alpha", 0)->GetInspectButton());
+    ASSERT_EQ(Text(function->m_pFunctionText), "1");
+    book->SetSelection(static_cast<size_t>(book->GetPageIndex(first)));
+    EXPECT_EQ(Text(function->m_pFunctionText), "0.75");
+    EXPECT_EQ(function->GetValueDescriptor().m_ValueIndex, 1);
+    EXPECT_EQ(Text(zeToWx(first->GetCurrentValue().m_Value.GetSubValue(0).Text())), "0.75");
 }

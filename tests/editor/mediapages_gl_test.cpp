@@ -21,6 +21,7 @@
 
 #include "media/zeGsGraph.h"
 #include "media/zeVideoManager.h"
+#include "zeFilesbook.h"
 #include "zeGLCanvas.h"
 #include "zePanelTexture.h"
 #include "zeScriptPanel.h"
@@ -166,6 +167,35 @@ TEST_F(MediaPages, CompileAndRunMakesTheObjectDrawTheEditedScript)
     EXPECT_EQ(ReadFile(data + "/paint.lua"), std::string(text.utf8_str().data()));
     EXPECT_TRUE(Shows(0x00ff00)) << std::hex << ShownColour(frame->GetCanvas());
     EXPECT_STREQ(Inspected("painter", "script").m_Value.GetSubValue(0).Text(), "paint.lua");
+}
+
+TEST_F(MediaPages, CompileAndRunWithTheObjectPageOpenKeepsTheScriptsName)
+{
+    WriteFile(data + "/paint.lua", kScript);
+    WriteObject("painter", Param("script", "SCRIPT", Val({"paint.lua"})));
+    lists["effect"] = {{"consoletesteffect", "painter", "painter", "0", "1"}};
+    WriteProject();
+    ASSERT_TRUE(Open());
+    // The object's page is open: every value set comes back to the
+    // inspector through its row.
+    zeValueDescriptor script = Inspected("painter", "script");
+    frame->OpenZob(script.m_ParameterDescriptor.m_ZobDescriptor);
+    ASSERT_EQ(frame->GetFilesbook()->GetPageCount(), 1u);
+    zeScriptPanel* page = Page<zeScriptPanel>("Script");
+    ASSERT_NE(page, nullptr);
+    frame->Inspect(script, true);
+    ASSERT_EQ(Text(page->m_pFileTextCtrl), "paint.lua");
+
+    wxString text = page->m_pScriptTextCtrl->GetValue();
+    text.Replace("background(255, 0, 0)", "background(0, 0, 255)");
+    page->m_pScriptTextCtrl->SetValue(text);
+    const size_t errors = Errors().size();
+    Click(page->m_pCompileButton);
+    EXPECT_STREQ(Inspected("painter", "script").m_Value.GetSubValue(0).Text(), "paint.lua");
+    EXPECT_EQ(Text(page->m_pFileTextCtrl), "paint.lua");
+    EXPECT_EQ(Text(page->m_pScriptTextCtrl), std::string(text.utf8_str().data()));
+    EXPECT_EQ(Errors().find("__compiling__", errors), std::string::npos) << Errors();
+    EXPECT_TRUE(Shows(0x0000ff)) << std::hex << ShownColour(frame->GetCanvas());
 }
 
 TEST_F(MediaPages, SoundDetailsOfAStereoWav)
@@ -315,6 +345,24 @@ TEST_F(MediaPagesAlone, ScriptPageReportsWhatItCannotReadOrWrite)
     EXPECT_EQ(Text(page->m_pFileTextCtrl), "sounds/b.lua");
     EXPECT_EQ(Text(page->m_pScriptTextCtrl), "-- b");
     EXPECT_EQ(up.values.back(), "sounds/b.lua");
+}
+
+TEST_F(MediaPagesAlone, AnObjectWithoutAScriptEmptiesTheEditor)
+{
+    zeScriptPanel* page = new zeScriptPanel(window, wxID_ANY);
+    page->SetNextActionHandler(&up);
+    WriteFile(folder + "/a.lua", "-- the first object's script");
+    page->Inspect(Value(ZE_PARAM_SCRIPT, folder, {"a.lua"}));
+    ASSERT_EQ(Text(page->m_pScriptTextCtrl), "-- the first object's script");
+
+    page->Inspect(Value(ZE_PARAM_SCRIPT, folder, {""}));
+    EXPECT_EQ(Text(page->m_pFileTextCtrl), "");
+    EXPECT_EQ(Text(page->m_pScriptTextCtrl), "");
+    EXPECT_TRUE(up.values.empty());
+    // Nothing of the first script can be written anywhere from here.
+    Click(page->m_pCompileButton);
+    EXPECT_EQ(ReadFile(folder + "/a.lua"), "-- the first object's script");
+    EXPECT_TRUE(up.values.empty());
 }
 
 TEST_F(MediaPagesAlone, TexturePageTakesTextureAndVideoValuesOnly)
