@@ -654,6 +654,10 @@ int zeConsole::DeleteZob(zeZobDefinition& definition)
     int paramindex = definition.GetZobIndex().GetParamIndex();
     if (paramindex < 0)
         paramindex = object->GetZobDefinition().GetZobIndex().GetParamIndex();
+    // A scene's children carry no list index: their entry is in the scene's
+    // list of their kind.
+    if (paramindex < 0 && IsEffectKind(object->GetType()))
+        paramindex = place->GetParamIndex(s_KindParams[object->GetType()]);
     const zeText0 label = object->GetLabelName();
 
     // 4.

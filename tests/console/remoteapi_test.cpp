@@ -534,6 +534,22 @@ TEST_F(RemoteApiScene, ObjectsInsideTheSceneAreNotMoved)
     EXPECT_EQ(Effects(), (Texts{"a", "b", "", "c", "scn"}));
 }
 
+TEST_F(RemoteApiScene, ObjectsInsideTheSceneAreDeletedFromTheScene)
+{
+    const Texts effects = Effects();
+    const Texts entries = Entries();
+    Post({"objectdelete", "in1"});
+    EXPECT_EQ(console.GetObjectId("in1"), -1);
+    EXPECT_EQ(Children(), (Texts{"in2"}));
+    EXPECT_EQ(Effects(), effects);
+    EXPECT_EQ(Entries(), entries);
+    // The scene's own list, the one its file keeps, loses the child too.
+    zeConfig& scene = Object("scn")->GetConfig();
+    const int list = scene.GetParamIndex("effect");
+    ASSERT_EQ(scene.GetValuesCount(list), 1);
+    EXPECT_TRUE(scene.GetValue(list, 0).GetSubValue(2).Text() == "in2");
+}
+
 TEST_F(RemoteApi, EffectStateActions)
 {
     zeEffect* a = console.GetEffectManager().GetEffectByLabel("a", ZE_ZOB_UNDEFINED);
