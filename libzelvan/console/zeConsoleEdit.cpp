@@ -454,6 +454,14 @@ int zeConsole::MoveZob(zeZobDefinition& definition, int position, unsigned relat
         Error("Sorry. Changing order of resources is not allowed yet.");
         return -1;
     }
+    // The lists below are the project's own: an object inside a scene would
+    // move the project's object at its position and leave the scene as it was.
+    if (definition.GetZelvanFatherId() != -1 || definition.GetZelvanId() >= 10000)
+    {
+        Error(zeText0("Sorry. Changing order of objects inside a scene is not allowed yet (") +
+              definition.GetLabelName() + ").");
+        return -1;
+    }
     if (IsEffectKind(kind))
         n = KindCount(m_EffectManager, kind);
     else if (kind == ZE_ZOB_IODEVICE && m_pIODeviceManager != nullptr)
@@ -646,6 +654,10 @@ int zeConsole::DeleteZob(zeZobDefinition& definition)
     int paramindex = definition.GetZobIndex().GetParamIndex();
     if (paramindex < 0)
         paramindex = object->GetZobDefinition().GetZobIndex().GetParamIndex();
+    // A scene's children carry no list index: their entry is in the scene's
+    // list of their kind.
+    if (paramindex < 0 && IsEffectKind(object->GetType()))
+        paramindex = place->GetParamIndex(s_KindParams[object->GetType()]);
     const zeText0 label = object->GetLabelName();
 
     // 4.

@@ -18,6 +18,7 @@
 #include "resources/zeDataManager.h"
 #include "resources/zeEffect.h"
 #include "resources/zeResourceManager.h"
+#include "resources/zeSceneEffect.h"
 #include "ze_console_rig.h"
 
 using namespace zetest;
@@ -82,11 +83,15 @@ protected:
                            {"nil", "none", "hole"},
                            {"consoletesteffect", "fxb", "b", "0", "1"},
                            {"consoletesteffect", "sub/fxc", "c", "0", "1"}};
+        AddToProject();
         WriteProject();
         ASSERT_TRUE(Start(console));
         console.Update(); // the start-up reply goes
         TakeLog();
     }
+
+    // What a fixture adds to the project before it is written.
+    virtual void AddToProject() {}
 
     zeEventList* Events() { return console.GetIODeviceManager()->GetEvents(); }
 
@@ -450,6 +455,99 @@ TEST_F(RemoteApi, ObjectsAreAddedMovedAndDeletedFromOutside)
     EXPECT_EQ(replies[0][2].find("'a': {"), std::string::npos);
     EXPECT_EQ(Run({"objectdelete", "a"}, &replies), -1);
     EXPECT_TRUE(replies.empty());
+}
+
+// The project with a scene "scn" of two children, "in1" and "in2", after
+// the project's own effects.
+class RemoteApiScene : public RemoteApi
+{
+protected:
+    void AddToProject() override
+    {
+        std::string children;
+        for (const char* label : {"in1", "in2"})
+            children += "<VAL>" + D("consoletesteffect") + D("fxa") + D(label) + D("0", "INT") +
+                        D("1", "INT") + "</VAL>";
+        WriteConfig("scn", ConfigFile("scene", Param("effect", "ZELVANOBJECT", children)));
+        lists["effect"].push_back({"scene", "scn", "scn", "0", "1"});
+    }
+
+    static Texts Labels(zeEffectsArray& list)
+    {
+        Texts labels;
+        for (int i = 0; i < static_cast<int>(list.Count()); i++)
+            labels.push_back(list.Get(i) != nullptr
+                                 ? static_cast<const char*>(list.Get(i)->GetLabelName())
+                                 : "");
+        return labels;
+    }
+
+    // The project's effects, the labels of its "effect" entries and the
+    // scene's children.
+    Texts Effects() { return Labels(console.GetEffectManager().Effects()); }
+    Texts Entries()
+    {
+        zeParam& param = console.GetConfig().GetParam(zeText0("effect"));
+        Texts labels;
+        for (int i = 0; i < static_cast<int>(param.GetValuesCount()); i++)
+            labels.push_back(static_cast<const char*>(param.GetValue(i).GetSubValue(2).Text()));
+        return labels;
+    }
+    Texts Children()
+    {
+        zeSceneEffect* scene = dynamic_cast<zeSceneEffect*>(Object("scn"));
+        return scene != nullptr ? Labels(scene->GetEffectManager()->Effects()) : Texts{};
+    }
+};
+
+TEST_F(RemoteApiScene, ObjectsInsideTheSceneAreNotMoved)
+{
+    const Texts effects = Effects();
+    const Texts entries = Entries();
+    ASSERT_EQ(effects, (Texts{"a", "", "b", "c", "scn"}));
+    ASSERT_EQ(Children(), (Texts{"in1", "in2"}));
+    ASSERT_GE(console.GetObjectId("in1"), 10000);
+
+    // Each would move the project's effect at the child's position.
+    const struct
+    {
+        const char* label;
+        int position;
+        int relative;
+    } moves[] = {{"in1", 2, 0}, {"in2", -1, 1}, {"in1", 1, 1}};
+    for (const auto& m : moves)
+    {
+        const std::vector<Texts> replies = Post({"objectmove", m.label, m.position, m.relative});
+        EXPECT_EQ(replies.size(), 1u) << m.label;
+        EXPECT_TRUE(
+            LoggedExactly(TakeLog(), std::string("Error! Sorry. Changing order of objects inside a "
+                                                 "scene is not allowed yet (") +
+                                         m.label + ")."))
+            << m.label;
+        EXPECT_EQ(Effects(), effects) << m.label;
+        EXPECT_EQ(Entries(), entries) << m.label;
+        EXPECT_EQ(Children(), (Texts{"in1", "in2"})) << m.label;
+    }
+
+    // The project's own still move.
+    Post({"objectmove", "b", -1, 1});
+    EXPECT_EQ(Effects(), (Texts{"a", "b", "", "c", "scn"}));
+}
+
+TEST_F(RemoteApiScene, ObjectsInsideTheSceneAreDeletedFromTheScene)
+{
+    const Texts effects = Effects();
+    const Texts entries = Entries();
+    Post({"objectdelete", "in1"});
+    EXPECT_EQ(console.GetObjectId("in1"), -1);
+    EXPECT_EQ(Children(), (Texts{"in2"}));
+    EXPECT_EQ(Effects(), effects);
+    EXPECT_EQ(Entries(), entries);
+    // The scene's own list, the one its file keeps, loses the child too.
+    zeConfig& scene = Object("scn")->GetConfig();
+    const int list = scene.GetParamIndex("effect");
+    ASSERT_EQ(scene.GetValuesCount(list), 1);
+    EXPECT_TRUE(scene.GetValue(list, 0).GetSubValue(2).Text() == "in2");
 }
 
 TEST_F(RemoteApi, EffectStateActions)
