@@ -38,11 +38,22 @@ int zeConductorChildFrame::Init(zeIConductorActions* frame, zeZobDescriptor zob)
     return 1;
 }
 
-bool zeConductorChildFrame::IsZob(zeZobDescriptor zob) const
+bool zeConductorChildFrame::IsAt(const zeZobDescriptor& zob) const
 {
     return zob.m_ZobDefinition.GetZelvanId() == m_ZobDescriptor.m_ZobDefinition.GetZelvanId() &&
            zob.m_ZobDefinition.GetZelvanFatherId() ==
                m_ZobDescriptor.m_ZobDefinition.GetZelvanFatherId();
+}
+
+bool zeConductorChildFrame::IsZob(const zeZobDescriptor& zob) const
+{
+    const zeZobDefinition& mine = m_ZobDescriptor.m_ZobDefinition;
+    const zeZobDefinition& d = zob.m_ZobDefinition;
+    const bool sameLabel = d.GetLabelName() == mine.GetLabelName();
+    const bool sameFile = d.GetConfigName() == mine.GetConfigName();
+    if (IsAt(zob))
+        return sameLabel || sameFile;
+    return sameLabel && sameFile && d.GetType() == mine.GetType();
 }
 
 bool zeConductorChildFrame::SaveZob()
@@ -94,8 +105,7 @@ void zeConductorChildFrame::InspectCurrentValue()
 
 void zeConductorChildFrame::Inspect(zeValueDescriptor value, bool select)
 {
-    if (value.m_ParameterDescriptor.m_ZobDescriptor.m_ZobDefinition.GetLabelName() !=
-        m_ZobDescriptor.m_ZobDefinition.GetLabelName())
+    if (!IsZob(value.m_ParameterDescriptor.m_ZobDescriptor))
     {
         LogError("Couldn't inspect, ZOB doesn't match");
         return;
@@ -128,6 +138,20 @@ zeValueCtrl* zeConductorChildFrame::GetValueCtrl(int p, int v) const
 int zeConductorChildFrame::ZobUpdated(zeZobDescriptor zob)
 {
     m_ZobDescriptor = zob;
+    for (size_t p = 0; p < m_ParamTreeItemList.Count(); p++)
+    {
+        zeParamTreeItem& param = m_ParamTreeItemList[p];
+        param.m_ParamDescriptor.m_ZobDescriptor = zob;
+        for (size_t v = 0; v < param.m_ValueTreeItemList.Count(); v++)
+        {
+            zeValueTreeItem& value = param.m_ValueTreeItemList[v];
+            value.m_ValueDescriptor.m_ParameterDescriptor.m_ZobDescriptor = zob;
+            if (zeValueCtrl* ctrl = dynamic_cast<zeValueCtrl*>(value.m_pValueCtrl))
+                ctrl->m_ValueDescriptor.m_ParameterDescriptor.m_ZobDescriptor = zob;
+        }
+    }
+    if (m_ValueDescriptor.m_ParameterDescriptor.m_ParamDefinition.IsValid())
+        m_ValueDescriptor.m_ParameterDescriptor.m_ZobDescriptor = zob;
     SetLabel(zeToWx(zob.m_ZobDefinition.GetLabelName()));
     return 1;
 }

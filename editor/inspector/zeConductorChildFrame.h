@@ -25,8 +25,15 @@ public:
     // Links the page to the main window (its next handler) and takes the
     // object; answers 1.
     int Init(zeIConductorActions* frame, zeZobDescriptor zob);
-    // Same object id and father object id.
-    bool IsZob(zeZobDescriptor zob) const;
+    // The descriptor names the page's object. Ids follow the objects'
+    // places, so that a move or the deletion of an object before it gives
+    // an object another: at the page's place (same id and father id) it is
+    // the page's object while it keeps the label or the configuration file;
+    // elsewhere, only with both the label and the file (and the kind). The
+    // console finds objects by the same rule.
+    bool IsZob(const zeZobDescriptor& zob) const;
+    // The descriptor has the page's place: same id and father id.
+    bool IsAt(const zeZobDescriptor& zob) const;
     zeZobDescriptor GetZob() const { return m_ZobDescriptor; }
     const zeZobDescriptor& GetZobDescriptor() const { return m_ZobDescriptor; }
     // Saves through the main window and tells the user how it went; true
@@ -41,6 +48,9 @@ public:
     // becomes the page's current value and its inspector page comes first.
     void Inspect(zeValueDescriptor value, bool select);
 
+    // The page takes the object's descriptor (its place, label and file as
+    // they are now), and so do its parameters and values, whose edits name
+    // the object by it.
     int ZobUpdated(zeZobDescriptor zob) override;
     int EditParameter(zeParameterDescriptor parameter) override;
     int ParameterUpdated(zeParameterDescriptor parameter) override;

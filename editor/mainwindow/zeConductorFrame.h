@@ -161,6 +161,10 @@ private:
     zeConductorChildFrame* ObjectPage(size_t index) const;
     // The first page that shows the object; null when none.
     zeConductorChildFrame* FindZobPage(const zeZobDescriptor& zob) const;
+    // Each page takes its object's place after objects were added, moved or
+    // deleted: the object at the page's place while it keeps the label or
+    // the file, else the one with both.
+    void FollowMovedZobs();
     void DestroyObjectPage(size_t index);
     // The resource manager of the running project (the core's before one).
     zeResourceManager* ResourceManager() const;
@@ -204,6 +208,9 @@ private:
     int m_OutputHeight;
 
     zeProjectDescriptor m_ShownProject;
+    // The descriptor being saved, while SaveZob lasts: it may rename the
+    // object at its place (label and file at once), whose page follows.
+    const zeZobDescriptor* m_pSavingZob = nullptr;
     int m_ProjectUpdates;
     int m_ValueUpdates;
     int m_OutputSwitches;

@@ -36,6 +36,30 @@ zeConductorChildFrame* zeConductorFrame::FindZobPage(const zeZobDescriptor& zob)
     return nullptr;
 }
 
+void zeConductorFrame::FollowMovedZobs()
+{
+    if (m_pFilesbook == nullptr || m_pFilesbook->GetPageCount() == 0)
+        return;
+    zeZobDescriptors zobs = GetZobDescriptors();
+    const int count = static_cast<int>(zobs.Count());
+    for (size_t i = 0; i < m_pFilesbook->GetPageCount(); i++)
+    {
+        zeConductorChildFrame* page = ObjectPage(i);
+        if (page == nullptr)
+            continue;
+        int now = -1;
+        for (int z = 0; z < count && now < 0; z++)
+            if (page->IsAt(zobs[z]) && page->IsZob(zobs[z]))
+                now = z;
+        for (int z = 0; z < count && now < 0; z++)
+            if (page->IsZob(zobs[z]))
+                now = z;
+        // A page whose object is gone keeps what it has.
+        if (now >= 0 && !page->IsAt(zobs[now]))
+            page->ZobUpdated(zobs[now]);
+    }
+}
+
 void zeConductorFrame::DestroyObjectPage(size_t index)
 {
     // DeletePage removes the tab and destroys the page; the page's own
@@ -111,8 +135,12 @@ int zeConductorFrame::CloseZob(zeZobDescriptor zob)
 
 int zeConductorFrame::SaveZob(zeZobDescriptor zob)
 {
-    return m_pConductorCore != nullptr ? m_pConductorCore->SaveZob(zob)
-                                       : ZE_CONDUCTOR_STATUS_UNHANDLED;
+    const zeZobDescriptor* before = m_pSavingZob;
+    m_pSavingZob = &zob;
+    const int answer = m_pConductorCore != nullptr ? m_pConductorCore->SaveZob(zob)
+                                                   : ZE_CONDUCTOR_STATUS_UNHANDLED;
+    m_pSavingZob = before;
+    return answer;
 }
 
 int zeConductorFrame::SetZob(zeZobDescriptor zob)
@@ -214,6 +242,7 @@ int zeConductorFrame::ProjectUpdated(const zeProjectDescriptor& project)
         answer |= m_pExplorerNotebook->ProjectUpdated(project);
     if (m_pLayersPanel != nullptr)
         answer |= m_pLayersPanel->ProjectUpdated(project);
+    FollowMovedZobs();
     if (answer == ZE_CONDUCTOR_STATUS_OK)
         SetProjectTitle(project.m_FileName);
     m_mgr.Update();
@@ -223,11 +252,18 @@ int zeConductorFrame::ProjectUpdated(const zeProjectDescriptor& project)
 int zeConductorFrame::ZobUpdated(zeZobDescriptor zob)
 {
     int answer = ZE_CONDUCTOR_STATUS_OK;
+    // The object being saved may come back under a new label and file at
+    // its place: the page at that place is its page.
+    const bool renamed =
+        m_pSavingZob != nullptr &&
+        m_pSavingZob->m_ZobDefinition.GetZelvanId() == zob.m_ZobDefinition.GetZelvanId() &&
+        m_pSavingZob->m_ZobDefinition.GetZelvanFatherId() ==
+            zob.m_ZobDefinition.GetZelvanFatherId();
     if (m_pFilesbook != nullptr)
         for (size_t i = 0; i < m_pFilesbook->GetPageCount(); i++)
         {
             zeConductorChildFrame* page = ObjectPage(i);
-            if (page == nullptr || !page->IsZob(zob))
+            if (page == nullptr || !(page->IsZob(zob) || (renamed && page->IsAt(zob))))
                 continue;
             m_pFilesbook->SetPageText(i, zeToWx(zob.m_ZobDefinition.GetLabelName()));
             answer |= page->ZobUpdated(zob);

@@ -22,6 +22,8 @@
 #include <wx/treectrl.h>
 #include <wx/utils.h>
 
+#include "config/zeParam.h"
+#include "objects/zeZelvanObject.h"
 #include "zeConductorChildFrame.h"
 #include "zeConductorStartFrame.h"
 #include "zeDockManager.h"
@@ -33,6 +35,7 @@
 #include "zeNewProject.h"
 #include "zePreviewFrame.h"
 #include "zePreviewWindow.h"
+#include "zeValueCtrl.h"
 #include "ze_editor_rig.h"
 #include "ze_editor_pixels.h"
 
@@ -1010,4 +1013,125 @@ TEST_F(MainWindow, EditAndAddChildAskThroughTheNewEffectDialog)
     EXPECT_EQ(answer, ZE_CONDUCTOR_STATUS_ERROR);
     EXPECT_TRUE(Pump([&]() { return Errors().find(refusal) != std::string::npos; })) << Errors();
     EXPECT_EQ(Labels(frame), std::vector<std::string>{"lead"});
+}
+
+// Object ids follow the objects' places in the project's lists. After a
+// move, or the deletion of an object before them, open pages keep showing
+// and editing their own objects and take none of the notices of the object
+// now at their old place; a page whose object the dialog renames (label and
+// file) follows it.
+TEST_F(MainWindow, ObjectPagesKeepTheirObjectsWhenObjectsMove)
+{
+    zeFilesbook* book = frame->GetFilesbook();
+    // The page's editor of alpha's value v, as the page shows it.
+    const auto shown = [](zeConductorChildFrame* page, int v)
+    { return Text(page->GetValueCtrl(0, v)->GetText(1)); };
+    const auto stored = [this](const char* label, int v) -> std::string
+    {
+        zeZelvanObject* object = console->GetObject(Labelled(frame, label));
+        return object != nullptr
+                   ? static_cast<const char*>(
+                         object->GetConfig().GetParam("alpha").GetValue(v).GetSubValue(0).Text())
+                   : "no object";
+    };
+    // Alpha's value v set through the object's descriptor as it is now (as
+    // the project tree and the layers hold it).
+    const auto edit = [this](const char* label, int v, const char* text)
+    {
+        zeParameterDescriptors params = frame->GetParameterDescriptors(Labelled(frame, label));
+        ASSERT_GT(params.Count(), 0u) << label;
+        zeValueDescriptor value(params[0], 0, v);
+        value.m_Value = zeValue(text, "FUNCTION");
+        EXPECT_EQ(frame->SetValue(value), ZE_CONDUCTOR_STATUS_OK) << label;
+    };
+    const auto tab = [book](zeConductorChildFrame* page)
+    { return Text(book->GetPageText(static_cast<size_t>(book->GetPageIndex(page)))); };
+    const auto selected = [book]()
+    { return book->GetPage(static_cast<size_t>(book->GetSelection())); };
+
+    struct Change
+    {
+        const char* what;
+        std::function<int()> make;
+    };
+    const Change changes[] = {
+        // e3, e1, e2: e2 now has e3's old id, e1 e2's.
+        {"moved", [&]() { return frame->MoveZob(Labelled(frame, "e3"), 0); }},
+        // e2, e3: e3 now has e2's old id.
+        {"deleted", [&]() { return frame->DeleteZob(Labelled(frame, "e1")); }},
+    };
+    zeConductorChildFrame* second = nullptr;
+    zeConductorChildFrame* third = nullptr;
+    for (const Change& change : changes)
+    {
+        SCOPED_TRACE(change.what);
+        prompts.answers = {wxNO, wxNO, wxNO};
+        frame->CloseProject();
+        prompts.answers.clear();
+        for (const char* label : {"e1", "e2", "e3"})
+            WriteObject(label);
+        lists["effect"] = {{"consoletesteffect", "e1", "e1", "0", "1"},
+                           {"consoletesteffect", "e2", "e2", "0", "1"},
+                           {"consoletesteffect", "e3", "e3", "0", "1"}};
+        WriteProject();
+        ASSERT_TRUE(Open());
+        ASSERT_EQ(frame->OpenZob(Labelled(frame, "e2")), 16);
+        second = dynamic_cast<zeConductorChildFrame*>(selected());
+        ASSERT_EQ(frame->OpenZob(Labelled(frame, "e3")), 16);
+        third = dynamic_cast<zeConductorChildFrame*>(selected());
+        ASSERT_TRUE(second != nullptr && third != nullptr && second != third);
+        ASSERT_EQ(change.make(), ZE_CONDUCTOR_STATUS_OK);
+
+        // Values set from elsewhere show on their own object's page only.
+        if (Labelled(frame, "e1").m_ZobDefinition.IsValid())
+            edit("e1", 1, "0.1");
+        edit("e2", 1, "0.2");
+        edit("e3", 1, "0.3");
+        EXPECT_EQ(shown(second, 1), "0.2");
+        EXPECT_EQ(shown(third, 1), "0.3");
+        // Typed in a page, a value reaches the page's object.
+        second->GetValueCtrl(0, 2)->GetText(1)->SetValue("0.22");
+        third->GetValueCtrl(0, 2)->GetText(1)->SetValue("0.33");
+        EXPECT_EQ(stored("e2", 2), "0.22");
+        EXPECT_EQ(stored("e3", 2), "0.33");
+        EXPECT_EQ(shown(second, 2), "0.22");
+        EXPECT_EQ(shown(third, 2), "0.33");
+        // Opening an object brings its own page forward, none new.
+        EXPECT_EQ(frame->OpenZob(Labelled(frame, "e2")), 16);
+        EXPECT_EQ(selected(), second);
+        EXPECT_EQ(frame->OpenZob(Labelled(frame, "e3")), 16);
+        EXPECT_EQ(selected(), third);
+        EXPECT_EQ(ObjectPages(frame), 2u);
+        // An object's notice renames no other object's page.
+        for (const char* label : {"e1", "e2", "e3"})
+            if (Labelled(frame, label).m_ZobDefinition.IsValid())
+                frame->SetZob(Labelled(frame, label));
+        EXPECT_EQ(tab(second), "e2");
+        EXPECT_EQ(tab(third), "e3");
+        EXPECT_EQ(std::string(second->GetZob().m_ZobDefinition.GetLabelName()), "e2");
+        EXPECT_EQ(std::string(third->GetZob().m_ZobDefinition.GetLabelName()), "e3");
+    }
+
+    // Renamed through the dialog, label and file: the page follows, and
+    // what is typed in it reaches the object under its new names.
+    wxTEST_DIALOG(frame->EditZob(Labelled(frame, "e3")),
+                  Answered<zeNewEffectDialog>(
+                      [](zeNewEffectDialog* dialog)
+                      {
+                          Control<wxTextCtrl>(dialog, "ID_LABELNAMECTRL")->SetValue("e3b");
+                          Control<wxTextCtrl>(dialog, "ID_FILENAMECTRL")->SetValue("e3b");
+                          Click(dialog, "ID_OKBUTTON");
+                      }));
+    ASSERT_EQ(stored("e3b", 2), "0.33") << Errors();
+    EXPECT_EQ(tab(third), "e3b");
+    EXPECT_EQ(tab(second), "e2");
+    EXPECT_EQ(std::string(third->GetZob().m_ZobDefinition.GetLabelName()), "e3b");
+    third->GetValueCtrl(0, 0)->GetText(1)->SetValue("0.4");
+    EXPECT_EQ(stored("e3b", 0), "0.4");
+    EXPECT_EQ(shown(third, 0), "0.4");
+    EXPECT_EQ(stored("e2", 0), "1");
+    EXPECT_EQ(shown(second, 0), "1");
+    EXPECT_EQ(frame->OpenZob(Labelled(frame, "e3b")), 16);
+    EXPECT_EQ(selected(), third);
+    EXPECT_EQ(ObjectPages(frame), 2u);
 }
