@@ -1,6 +1,6 @@
-// What the media pages (script, sound, texture) share about the project
-// folder: where it is, the full path of a name a value holds, and the import
-// of a file chosen by the user into it.
+// What the media pages (script, sound, texture) and the filter control share
+// about the project folder: where it is, the full path of a name a value
+// holds, and the import of a file chosen by the user into it.
 #ifndef ZE_EDITOR_ZEMEDIAFILES_H
 #define ZE_EDITOR_ZEMEDIAFILES_H
 

@@ -117,6 +117,13 @@ zePanelTexture::zePanelTexture(wxWindow* parent, wxWindowID, const wxPoint&, con
     m_pTreeMultiCtrl->AppendWindow(filters, m_pShaderCtrl, wxEmptyString, info);
     m_pTreeMultiCtrl->Collapse(details, true);
     m_pTreeMultiCtrl->Collapse(filters, true);
+    // The tree keeps the height of its two captions: squeezed below it in a
+    // short pane, it would hide the second caption and leave the toolkit no
+    // room for its scroll bars. The page scrolls instead.
+    const wxRect last = m_pTreeMultiCtrl->GetCaptionRect(filters);
+    m_pTreeMultiCtrl->SetMinSize(
+        wxSize(-1, last.GetBottom() + 1 + m_pTreeMultiCtrl->GetSpacingY() +
+                       m_pTreeMultiCtrl->GetWindowBorderSize().GetHeight()));
     m_pShaderCtrl->Disable();
 }
 

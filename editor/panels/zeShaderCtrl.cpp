@@ -2,8 +2,6 @@
 
 #include <wx/bmpbuttn.h>
 #include <wx/checkbox.h>
-#include <wx/filedlg.h>
-#include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/slider.h>
@@ -12,6 +10,7 @@
 #include "scripting/zeMathFunction.h"
 #include "wxZeLevelCtrl.h"
 #include "zeConductorText.h"
+#include "zeMediaFiles.h"
 #include "zePagePicture.h"
 
 const long zeShaderCtrl::ID_TEXTCTRLSHADERCFG = wxNewId();
@@ -209,18 +208,12 @@ void zeShaderCtrl::OnLevelShaderAlpha(wxCommandEvent&)
 
 void zeShaderCtrl::OnBitmapButtonShaderImportClick(wxCommandEvent&)
 {
-    wxFileDialog dialog(this, _("Select a file"), wxEmptyString, wxEmptyString, "*.*", wxFD_OPEN,
-                        wxDefaultPosition, wxDefaultSize, "filedlg");
-    wxFileName folder = wxFileName::DirName(zeToWx(
-        m_ValueDescriptor.m_ParameterDescriptor.m_ZobDescriptor.m_ProjectDescriptor.m_Directory));
-    folder.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_TILDE | wxPATH_NORM_ABSOLUTE);
-    dialog.SetDirectory(folder.GetPath());
-    dialog.SetWildcard("Cfg files (*.cfg)|*.cfg|All files (*.*)|*.*");
-    if (dialog.ShowModal() != wxID_OK)
-        return;
-    wxFileName chosen(dialog.GetPath());
-    chosen.MakeRelativeTo(folder.GetPath());
-    m_pTextCtrlShaderCfg->SetValue(chosen.GetFullPath());
+    // As the media pages import: a file in the project folder is named from
+    // the folder down, one outside is copied in (never over a file there).
+    wxString name;
+    if (zeImportIntoProject(this, *this, zeProjectFolder(m_ValueDescriptor),
+                            "Cfg files (*.cfg)|*.cfg|All files (*.*)|*.*", name))
+        m_pTextCtrlShaderCfg->SetValue(name);
 }
 
 void zeShaderCtrl::OnBitmapButtonShaderSelectClick(wxCommandEvent&) {}

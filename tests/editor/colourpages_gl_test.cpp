@@ -1,9 +1,9 @@
 // The inspector's colour and function pages under the X server, above a link
 // that stores the value they write and, like the main window with the
 // object's page open, shows it to the page again before the write returns
-// (or, with the page closed, does not). Then once against the real console:
-// a colour motion chosen on the main window's colour page reaches the
-// object's parameter whole.
+// (or, with the page closed, does not). Then against the real console: a
+// colour motion chosen, or an HTML colour typed, on the main window's colour
+// page reaches the object's parameter whole, and its file once saved.
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,6 +19,7 @@
 #include <wx/testing.h>
 #include <wx/textctrl.h>
 
+#include "config/zeConfig.h"
 #include "scripting/zeMathParserFunction.h"
 #include "wxZeColourLevelCtrl.h"
 #include "wxZeLevelCtrl.h"
@@ -532,4 +533,50 @@ TEST_F(PagesOnConsole, APresetReachesTheObjectWhole)
     EXPECT_STREQ(stored.GetSubValue(3).Text(), "1");
     // Resolved: the expressions evaluate.
     EXPECT_EQ(stored.GetSubValue(1).Type(), ZE_DATA_FUNCTION);
+}
+
+TEST_F(PagesOnConsole, AnHtmlColourReachesTheObjectAndItsFile)
+{
+    ASSERT_TRUE(Open());
+    zeColorMotion* colour = Page<zeColorMotion>("Color");
+    ASSERT_NE(colour, nullptr);
+    frame->Inspect(ValueOf("fx", "tint", 0), true);
+    const struct
+    {
+        const char* html;
+        std::vector<std::string> texts;
+    } cases[] = {
+        {"#FF8000", {"1.000000", "0.501961", "0.000000", "1.000000"}},
+        {"red", {"1.000000", "0.000000", "0.000000", "1.000000"}},
+        {"rgba(0, 0, 255, 0.5)", {"0.000000", "0.000000", "1.000000", "1.000000"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.html);
+        // Typed key by key: only the whole colour writes.
+        wxString typed;
+        for (char key : std::string(c.html))
+        {
+            typed += key;
+            colour->m_pTextHtml->SetValue(typed);
+        }
+        zeValue& stored = Stored("tint", 0);
+        ASSERT_EQ(stored.GetSubValueCount(), 4);
+        for (int i = 0; i < 4; i++)
+        {
+            EXPECT_STREQ(stored.GetSubValue(i).Text(), c.texts[i].c_str()) << i;
+            EXPECT_EQ(stored.GetSubValue(i).Type(), ZE_DATA_FUNCTION) << i;
+            EXPECT_NEAR(stored.GetSubValue(i).Eval(), std::stod(c.texts[i]), 1e-6) << i;
+        }
+
+        // Saved, the object's file holds the same four expressions.
+        EXPECT_EQ(frame->SaveZob(zob), ZE_CONDUCTOR_STATUS_OK);
+        zeConfig saved;
+        ASSERT_EQ(saved.LoadConfig((data + "/fx.cfg").c_str()), 0);
+        const int p = saved.GetParamIndex("tint");
+        ASSERT_GE(p, 0);
+        ASSERT_EQ(saved.GetValue(p, 0).GetSubValueCount(), 4);
+        for (int i = 0; i < 4; i++)
+            EXPECT_STREQ(saved.GetValue(p, 0).GetSubValue(i).Text(), c.texts[i].c_str()) << i;
+    }
 }

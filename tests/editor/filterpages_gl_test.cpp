@@ -1,7 +1,7 @@
 // The filter pages under the X server: the one-line filter control showing a
 // value's filter and writing it back as the user types (one sub-value growing
 // to four and stripped back, the alpha level's text, a configuration chosen
-// from the project folder), first against an echo link that records what
+// in the project folder or copied into it), first against an echo link that records what
 // reaches it, then in the running editor with the filter applied in the frame.
 #include <GL/gl.h>
 
@@ -256,25 +256,53 @@ TEST_F(FilterControl, ImportWritesThePathFromTheProjectFolderDown)
 {
     TempDir dir;
     const std::string project = (dir.path() / "show").string();
+    const std::string outside = dir.path().string();
     fs::create_directories(project + "/shaders");
+    fs::create_directories(outside + "/other");
     WriteFile(project + "/shaders/Warm.cfg", "x");
+    WriteFile(outside + "/Cold.cfg", "cold");
+    WriteFile(outside + "/other/Cold.cfg", "other");
     upstream.values.push_back(
         FilterValue({{"red.png", "TXT"}}, 0, FilterParameter("filters", project + "/")));
     control->Inspect(upstream.values[0]);
 
     wxCommandEvent click(wxEVT_BUTTON, zeShaderCtrl::ID_BITMAPBUTTONSHADERIMPORT);
     click.SetEventObject(control);
-    wxTEST_DIALOG(control->GetEventHandler()->ProcessEvent(click),
-                  ChooseFile(project + "/shaders/Warm.cfg"));
-    EXPECT_EQ(Text(Cfg()), "shaders/Warm.cfg");
-    ASSERT_EQ(upstream.sent.size(), 1u);
+    // A file inside is named from the folder down; one outside is copied in
+    // under its own name, never over a file of that name.
+    const struct
+    {
+        std::string chosen;
+        std::string field;
+        std::vector<std::string> messages;
+        size_t sent;
+    } cases[] = {
+        {project + "/shaders/Warm.cfg", "shaders/Warm.cfg", {}, 1},
+        {outside + "/Cold.cfg", "Cold.cfg", {}, 2},
+        // Copied once: the second time the name is taken.
+        {outside + "/Cold.cfg", "Cold.cfg", {"Error: Copy error"}, 2},
+        {outside + "/other/Cold.cfg", "Cold.cfg", {"Error: Copy error"}, 2},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.chosen);
+        upstream.messages.clear();
+        wxTEST_DIALOG(control->GetEventHandler()->ProcessEvent(click), ChooseFile(c.chosen));
+        EXPECT_EQ(Text(Cfg()), c.field);
+        EXPECT_EQ(upstream.messages, c.messages);
+        EXPECT_EQ(upstream.sent.size(), c.sent);
+    }
     EXPECT_EQ(upstream.sent[0], "red.png:TXT shaders/Warm.cfg:TXT :TXT 0.500000:FUNCTION");
+    EXPECT_EQ(upstream.sent[1], "red.png:TXT Cold.cfg:TXT :TXT 0.500000:FUNCTION");
+    EXPECT_EQ(ReadFile(project + "/Cold.cfg"), "cold");
+    EXPECT_EQ(ReadFile(outside + "/Cold.cfg"), "cold");
+    EXPECT_EQ(ReadFile(outside + "/other/Cold.cfg"), "other");
 
     // Cancelled: nothing changes.
     wxTEST_DIALOG(control->GetEventHandler()->ProcessEvent(click),
                   ChooseFile(project + "/shaders/Warm.cfg", wxID_CANCEL));
-    EXPECT_EQ(upstream.sent.size(), 1u);
-    EXPECT_EQ(Text(Cfg()), "shaders/Warm.cfg");
+    EXPECT_EQ(upstream.sent.size(), 2u);
+    EXPECT_EQ(Text(Cfg()), "Cold.cfg");
 }
 
 namespace

@@ -356,6 +356,9 @@ TEST_F(MainWindow, EveryPageKeepsItsControlsReachableNarrowAndWide)
         Pump([&]() { return notebook->GetSize().GetWidth() <= size.GetWidth(); }, 5);
         return dynamic_cast<wxAuiNotebook*>(notebook);
     };
+    // Nor does the toolkit complain of a control given less room than it
+    // needs (a scroll bar squeezed below its arrows).
+    int criticals = GtkCriticals();
     for (const wxSize& size :
          {wxSize(320, 260), wxSize(400, 300), wxSize(640, 480), wxSize(320, 150)})
         for (auto [pane, page] : pages)
@@ -373,6 +376,8 @@ TEST_F(MainWindow, EveryPageKeepsItsControlsReachableNarrowAndWide)
             EXPECT_EQ(CrowdedControls(page), std::vector<std::string>{}) << at;
             EXPECT_EQ(UnreachableControls(page), std::vector<std::string>{}) << at;
             EXPECT_EQ(FieldsPastTheSide(page), std::vector<std::string>{}) << at;
+            EXPECT_EQ(GtkCriticals(), criticals) << at;
+            criticals = GtkCriticals();
             // The script page's browse button shows beside its field
             // without scrolling.
             if (wxWindow* browse = wxWindow::FindWindowByName("ID_BROWSESCRIPT", page))

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include <glib.h>
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/bmpbuttn.h>
@@ -211,6 +212,27 @@ inline std::vector<std::string> FieldsPastTheSide(wxWindow* page)
     };
     walk(page);
     return past;
+}
+
+// The criticals GTK has reported so far in this program (still printed as
+// ever). Counting starts on the first call; no other part of the tests or
+// of the editor installs GLib's one log writer.
+inline int GtkCriticals()
+{
+    static int count = 0;
+    static const bool counting = []()
+    {
+        g_log_set_writer_func(
+            [](GLogLevelFlags level, const GLogField* fields, gsize n, gpointer data)
+            {
+                if ((level & G_LOG_LEVEL_CRITICAL) != 0)
+                    ++*static_cast<int*>(data);
+                return g_log_writer_default(level, fields, n, nullptr);
+            },
+            &count, nullptr);
+        return true;
+    }();
+    return counting ? count : 0;
 }
 
 // Runs the toolkit's events until done() or the deadline.
