@@ -6,7 +6,8 @@
 // page whose opening was refused, the menu commands that ask through a
 // dialog doing what the dialog's answer says, the output window on the one
 // display, its full screen, Escape and close box, the preview's buttons,
-// Interface Fullscreen, and Save Object and Save All.
+// Interface Fullscreen, Save Object and Save All, an Examples item opening
+// its sample, and the system-memory preview showing its image.
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -25,6 +26,7 @@
 #include <wx/treectrl.h>
 #include <wx/utils.h>
 
+#include "PreviewWindowSystemMem.h"
 #include "zeConductorChildFrame.h"
 #include "zeConductorStartFrame.h"
 #include "zeDockManager.h"
@@ -1199,4 +1201,92 @@ TEST_F(MainWindow, SaveObjectSavesThePageInFrontAndSaveAllEveryPage)
     EXPECT_EQ(prompts.asked,
               (std::vector<std::string>{"Message: \"e1\" object saved succesfully",
                                         "Message: \"e2\" object saved succesfully"}));
+}
+
+namespace
+{
+// A program folder beside a samples folder that holds one sample project,
+// the working folder while the editor starts (the test writes the project).
+class SamplesFolder
+{
+public:
+    SamplesFolder()
+        : before(fs::current_path()), sample(tree.path() / "data" / "samples" / "show" / "show.zel")
+    {
+        fs::create_directories(tree.path() / "bin" / "zelvanconductor");
+        fs::create_directories(sample.parent_path());
+        WriteFile(sample.string(), "");
+        fs::current_path(tree.path() / "bin" / "zelvanconductor");
+    }
+
+    TempDir tree;
+    const fs::path before;
+    const fs::path sample;
+};
+
+class SampleWindow : public SamplesFolder, public ::testing::Test, public EditorRig
+{
+protected:
+    void SetUp() override { fs::current_path(before); }
+};
+} // namespace
+
+// An Examples item closes the open project, its pages asking first (Cancel
+// keeps them), then opens its sample; an id past the samples does nothing.
+TEST_F(SampleWindow, AnExamplesItemOpensItsSampleAfterClosingTheProject)
+{
+    WriteObject("e1");
+    lists["effect"] = {{"consoletesteffect", "e1", "e1", "0", "1"}};
+    WriteProject();
+    ASSERT_TRUE(Open());
+    ASSERT_EQ(frame->OpenZob(Labelled(frame, "e1")), 16);
+    ASSERT_NE(frame->GetMenuBar()->FindItem(ZE_ID_SAMPLE_FIRST), nullptr);
+    project = sample.string();
+    lists.clear();
+    WriteProject();
+
+    Send(frame, ZE_ID_SAMPLE_FIRST + 1);
+    prompts.answers = {wxCANCEL};
+    Send(frame, ZE_ID_SAMPLE_FIRST);
+    EXPECT_EQ(prompts.asked,
+              std::vector<std::string>{"Please confirm: Save before close \"e1\" ?"});
+    EXPECT_EQ(frame->GetProject().m_FullPath, zeText0((data + "/project.zel").c_str()));
+    EXPECT_EQ(ObjectPages(frame), 1u);
+
+    prompts.answers = {wxNO};
+    Send(frame, ZE_ID_SAMPLE_FIRST);
+    EXPECT_EQ(frame->GetProject().m_FullPath, zeText0(sample.string().c_str())) << Errors();
+    EXPECT_EQ(frame->GetProject().m_State, ZE_PROJECT_OPEN);
+    EXPECT_EQ(ObjectPages(frame), 0u);
+}
+
+// The system-memory preview stretches its image over the whole panel, upside
+// down, and keeps the stretched copy.
+TEST(SystemMemoryPreview, ShowsItsImageStretchedOverThePanelUpsideDown)
+{
+    ShownFrame shown("system memory preview", wxSize(400, 300));
+    // On a panel of its own: the frame would stretch its only child.
+    auto* holder = new wxPanel(shown.frame, wxID_ANY, wxPoint(0, 0), shown.frame->GetClientSize());
+    auto* panel = new PreviewWindowSystemMem(holder, wxID_ANY);
+    wxImage image(100, 50);
+    image.SetRGB(wxRect(0, 0, 100, 25), 255, 0, 0);
+    image.SetRGB(wxRect(0, 25, 100, 25), 0, 0, 255);
+    panel->m_pImage = &image;
+    const wxSize size = panel->GetClientSize();
+    ASSERT_EQ(size, wxSize(322, 244));
+    auto at = [&](const std::vector<uint32_t>& colours, int x, int y)
+    { return colours[static_cast<size_t>(y * size.x + x)]; };
+    EXPECT_TRUE(Pump(
+        [&]()
+        {
+            shown.frame->Raise();
+            panel->Refresh();
+            panel->Update();
+            const std::vector<uint32_t> colours = ShownColours(panel);
+            return colours.size() == static_cast<size_t>(size.x * size.y) &&
+                   at(colours, 1, 1) == 0x0000ffu && at(colours, size.x - 2, 1) == 0x0000ffu &&
+                   at(colours, 1, size.y - 2) == 0xff0000u &&
+                   at(colours, size.x - 2, size.y - 2) == 0xff0000u;
+        }));
+    EXPECT_EQ(image.GetSize(), size);
 }
