@@ -3,8 +3,11 @@
 // its first paint and on resizes, the output window sharing the
 // preview's GL context, the preview mirroring the output window's frame
 // (pixels read back), closing a project with Yes, No and Cancel, an object
-// page whose opening was refused, and the menu commands that ask through a
-// dialog doing what the dialog's answer says.
+// page whose opening was refused, the menu commands that ask through a
+// dialog doing what the dialog's answer says, the output window on the one
+// display, its full screen, Escape and close box, the preview's buttons,
+// Interface Fullscreen, Save Object and Save All, an Examples item opening
+// its sample, and the system-memory preview showing its image.
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -15,6 +18,7 @@
 
 #include <wx/aui/auibook.h>
 #include <wx/button.h>
+#include <wx/display.h>
 #include <wx/filedlg.h>
 #include <wx/menu.h>
 #include <wx/testing.h>
@@ -24,6 +28,7 @@
 
 #include "config/zeParam.h"
 #include "objects/zeZelvanObject.h"
+#include "PreviewWindowSystemMem.h"
 #include "zeConductorChildFrame.h"
 #include "zeConductorStartFrame.h"
 #include "zeDockManager.h"
@@ -1139,4 +1144,278 @@ TEST_F(MainWindow, ObjectPagesKeepTheirObjectsWhenObjectsMove)
     EXPECT_EQ(frame->OpenZob(Labelled(frame, "e3b")), 16);
     EXPECT_EQ(selected(), third);
     EXPECT_EQ(ObjectPages(frame), 2u);
+}
+
+namespace
+{
+// A key pressed or released on a window, as the toolkit reports it.
+void Key(wxWindow* window, wxEventType type, int code)
+{
+    wxKeyEvent event(type);
+    event.m_keyCode = code;
+    event.SetEventObject(window);
+    window->GetEventHandler()->ProcessEvent(event);
+}
+
+std::string Str(const wxRect& r)
+{
+    return std::to_string(r.x) + "," + std::to_string(r.y) + "," + std::to_string(r.width) + "," +
+           std::to_string(r.height);
+}
+
+// Waits until the output window's canvas is on the screen: the window has
+// been mapped and the toolkit has heard so.
+bool OnScreen(zePreviewFrame* output)
+{
+    return Pump([&]() { return ShownColour(output->m_pGLCanvas) != 0xff000000u; });
+}
+
+size_t Count(const std::string& text, const std::string& part)
+{
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        n++;
+    return n;
+}
+} // namespace
+
+// On the test server's one display the output window goes full screen at
+// its corner, sized to the project's output, and only that display is asked
+// for. (The server has no window manager to stretch a full-screen window.)
+TEST_F(MainWindow, OutputFocusOnTheOneDisplayFillsItWithTheOutputWindow)
+{
+    params["outputresolution"] = {{"640", "360"}};
+    WriteProject();
+    ASSERT_TRUE(Open());
+    console->Pause();
+    ASSERT_EQ(wxDisplay::GetCount(), 1u);
+    const wxRect screen = wxDisplay(0u).GetGeometry();
+    Click(wxWindow::FindWindowByName("ID_BITMAPBUTTONSCREENSHOT", frame->GetPreviewWindow()));
+    zePreviewFrame* output = frame->GetPreviewFrame();
+    ASSERT_NE(output, nullptr);
+    EXPECT_TRUE(output->IsShown());
+    EXPECT_TRUE(output->IsFullScreen());
+    EXPECT_EQ(frame->GetCurrentGLCanvas(), output->m_pGLCanvas);
+    EXPECT_TRUE(Pump(
+        [&]()
+        {
+            return output->GetScreenPosition() == screen.GetTopLeft() &&
+                   output->GetClientSize() == wxSize(640, 360);
+        }))
+        << Str(output->GetScreenRect()) << " on " << Str(screen);
+    const std::string log = LogText();
+    EXPECT_EQ(Count(log, " area: "), 1u) << log;
+    EXPECT_EQ(Count(log, " area: " + Str(screen)), 1u) << log;
+    EXPECT_NE(log.find("FocusOutput: Moved to: left: 0 top:0"), std::string::npos) << log;
+    frame->ExternalOutput();
+}
+
+// Full screen from the preview's button: the output window is made and goes
+// full screen. Its close box hides it and brings the output back to the
+// panel; full screen from the View menu then shows the same window, forced
+// full screen, and toggles it after. Keys typed on the output's canvas reach
+// the window: only Escape released leaves full screen.
+TEST_F(MainWindow, TheOutputWindowsFullScreenCloseBoxAndEscape)
+{
+    ASSERT_TRUE(Open());
+    console->Pause();
+    zeGLCanvas* preview = frame->GetPreviewWindow()->m_pGLCanvas;
+    Click(wxWindow::FindWindowByName("ID_BITMAPBUTTONFULLSCREEN", frame->GetPreviewWindow()));
+    zePreviewFrame* output = frame->GetPreviewFrame();
+    ASSERT_NE(output, nullptr);
+    ASSERT_TRUE(OnScreen(output));
+    EXPECT_TRUE(output->IsFullScreen());
+    EXPECT_EQ(frame->GetCurrentGLCanvas(), output->m_pGLCanvas);
+
+    output->Close();
+    EXPECT_TRUE(Pump([&]() { return ShownColour(output->m_pGLCanvas) == 0xff000000u; }));
+    EXPECT_FALSE(output->IsShown());
+    EXPECT_EQ(frame->GetCurrentGLCanvas(), preview);
+    EXPECT_NE(wxTopLevelWindows.Find(output), nullptr);
+    Send(frame, ZE_ID_TOGGLE_PREVIEW_FULLSCREEN);
+    EXPECT_EQ(frame->GetPreviewFrame(), output);
+    ASSERT_TRUE(OnScreen(output));
+    EXPECT_TRUE(output->IsFullScreen());
+    EXPECT_EQ(frame->GetCurrentGLCanvas(), output->m_pGLCanvas);
+    Send(frame, ZE_ID_TOGGLE_PREVIEW_FULLSCREEN);
+    EXPECT_TRUE(output->IsShown());
+    EXPECT_FALSE(output->IsFullScreen());
+    Send(frame, ZE_ID_TOGGLE_PREVIEW_FULLSCREEN);
+    EXPECT_TRUE(output->IsFullScreen());
+
+    zeGLCanvas* canvas = output->m_pGLCanvas;
+    Key(canvas, wxEVT_KEY_DOWN, WXK_ESCAPE);
+    Key(canvas, wxEVT_KEY_UP, 'A');
+    EXPECT_TRUE(output->IsFullScreen());
+    EXPECT_NE(LogText().find("zePreviewFrame::OnKeyUp > keycode up: 65"), std::string::npos);
+    Key(canvas, wxEVT_KEY_UP, WXK_ESCAPE);
+    EXPECT_FALSE(output->IsFullScreen());
+    EXPECT_TRUE(output->IsShown());
+    frame->ExternalOutput();
+}
+
+// Interface Fullscreen fills the screen with the main window, keeping its
+// menus and status bar; a second time restores it.
+TEST_F(MainWindow, InterfaceFullscreenTogglesTheMainWindowKeepingItsBars)
+{
+    Send(frame, ZE_ID_INTERFACE_FULLSCREEN);
+    EXPECT_TRUE(frame->IsFullScreen());
+    EXPECT_TRUE(frame->GetMenuBar()->IsShown());
+    EXPECT_TRUE(frame->GetStatusBar()->IsShown());
+    Send(frame, ZE_ID_INTERFACE_FULLSCREEN);
+    EXPECT_FALSE(frame->IsFullScreen());
+}
+
+// Each of the preview's buttons asks the console for its operation; the
+// control button asks for nothing.
+TEST_F(MainWindow, ThePreviewsButtonsDriveTheConsole)
+{
+    ASSERT_TRUE(Open());
+    zeConsoleState& state = console->ConsoleState();
+    struct Button
+    {
+        const char* name;
+        int clock;
+        int mode;
+    };
+    const Button buttons[] = {
+        {"ID_BITMAPBUTTONPLAY", ZE_TIMER_PLAYING, ZE_CONSOLE_LIVE},
+        {"ID_BITMAPBUTTONPAUSE", ZE_TIMER_PAUSED, ZE_CONSOLE_LIVE},
+        {"ID_BITMAPBUTTON1", ZE_TIMER_STOPPED, ZE_CONSOLE_LIVE},
+        {"ID_BITMAPBUTTONSAVESESSION", ZE_TIMER_PLAYING, ZE_CONSOLE_RECORD_SESSION},
+        {"ID_BITMAPBUTTONSAVEVIDEO", ZE_TIMER_PLAYING, ZE_CONSOLE_RENDER_SESSION},
+        {"ID_BITMAPBUTTONCONTROL", ZE_TIMER_PLAYING, ZE_CONSOLE_RENDER_SESSION},
+    };
+    for (const Button& b : buttons)
+    {
+        wxWindow* button = wxWindow::FindWindowByName(b.name, frame->GetPreviewWindow());
+        ASSERT_NE(button, nullptr) << b.name;
+        Click(button);
+        EXPECT_EQ(console->GetConsoleState(), b.clock) << b.name;
+        EXPECT_EQ(state.mode, b.mode) << b.name;
+    }
+}
+
+// Save Object saves the object page in front, and nothing when the start
+// page is in front; Save All saves every object page.
+TEST_F(MainWindow, SaveObjectSavesThePageInFrontAndSaveAllEveryPage)
+{
+    WriteObject("e1");
+    WriteObject("e2");
+    lists["effect"] = {{"consoletesteffect", "e1", "e1", "0", "1"},
+                       {"consoletesteffect", "e2", "e2", "0", "1"}};
+    WriteProject();
+    ASSERT_TRUE(Open());
+    ASSERT_EQ(frame->AddStartPage(), 1);
+    ASSERT_EQ(frame->OpenZob(Labelled(frame, "e1")), 16);
+    ASSERT_EQ(frame->OpenZob(Labelled(frame, "e2")), 16);
+    zeFilesbook* files = frame->GetFilesbook();
+    fs::remove(data + "/e1.cfg");
+
+    files->SetSelection(static_cast<size_t>(files->GetPageIndex(frame->GetStartFrame())));
+    Send(frame, ZE_ID_SAVE_ZOB);
+    EXPECT_TRUE(prompts.asked.empty());
+    EXPECT_FALSE(fs::exists(data + "/e1.cfg"));
+
+    for (size_t i = 0; i < files->GetPageCount(); i++)
+        if (files->GetObjectPage(i) != nullptr &&
+            files->GetObjectPage(i)->IsZob(Labelled(frame, "e1")))
+            files->SetSelection(i);
+    Send(frame, ZE_ID_SAVE_ZOB);
+    EXPECT_EQ(prompts.asked, std::vector<std::string>{"Message: \"e1\" object saved succesfully"});
+    EXPECT_TRUE(fs::exists(data + "/e1.cfg"));
+
+    prompts.asked.clear();
+    Send(frame, ZE_ID_SAVE_ALL);
+    EXPECT_EQ(prompts.asked,
+              (std::vector<std::string>{"Message: \"e1\" object saved succesfully",
+                                        "Message: \"e2\" object saved succesfully"}));
+}
+
+namespace
+{
+// A program folder beside a samples folder that holds one sample project,
+// the working folder while the editor starts (the test writes the project).
+class SamplesFolder
+{
+public:
+    SamplesFolder()
+        : before(fs::current_path()), sample(tree.path() / "data" / "samples" / "show" / "show.zel")
+    {
+        fs::create_directories(tree.path() / "bin" / "zelvanconductor");
+        fs::create_directories(sample.parent_path());
+        WriteFile(sample.string(), "");
+        fs::current_path(tree.path() / "bin" / "zelvanconductor");
+    }
+
+    TempDir tree;
+    const fs::path before;
+    const fs::path sample;
+};
+
+class SampleWindow : public SamplesFolder, public ::testing::Test, public EditorRig
+{
+protected:
+    void SetUp() override { fs::current_path(before); }
+};
+} // namespace
+
+// An Examples item closes the open project, its pages asking first (Cancel
+// keeps them), then opens its sample; an id past the samples does nothing.
+TEST_F(SampleWindow, AnExamplesItemOpensItsSampleAfterClosingTheProject)
+{
+    WriteObject("e1");
+    lists["effect"] = {{"consoletesteffect", "e1", "e1", "0", "1"}};
+    WriteProject();
+    ASSERT_TRUE(Open());
+    ASSERT_EQ(frame->OpenZob(Labelled(frame, "e1")), 16);
+    ASSERT_NE(frame->GetMenuBar()->FindItem(ZE_ID_SAMPLE_FIRST), nullptr);
+    project = sample.string();
+    lists.clear();
+    WriteProject();
+
+    Send(frame, ZE_ID_SAMPLE_FIRST + 1);
+    prompts.answers = {wxCANCEL};
+    Send(frame, ZE_ID_SAMPLE_FIRST);
+    EXPECT_EQ(prompts.asked,
+              std::vector<std::string>{"Please confirm: Save before close \"e1\" ?"});
+    EXPECT_EQ(frame->GetProject().m_FullPath, zeText0((data + "/project.zel").c_str()));
+    EXPECT_EQ(ObjectPages(frame), 1u);
+
+    prompts.answers = {wxNO};
+    Send(frame, ZE_ID_SAMPLE_FIRST);
+    EXPECT_EQ(frame->GetProject().m_FullPath, zeText0(sample.string().c_str())) << Errors();
+    EXPECT_EQ(frame->GetProject().m_State, ZE_PROJECT_OPEN);
+    EXPECT_EQ(ObjectPages(frame), 0u);
+}
+
+// The system-memory preview stretches its image over the whole panel, upside
+// down, and keeps the stretched copy.
+TEST(SystemMemoryPreview, ShowsItsImageStretchedOverThePanelUpsideDown)
+{
+    ShownFrame shown("system memory preview", wxSize(400, 300));
+    // On a panel of its own: the frame would stretch its only child.
+    auto* holder = new wxPanel(shown.frame, wxID_ANY, wxPoint(0, 0), shown.frame->GetClientSize());
+    auto* panel = new PreviewWindowSystemMem(holder, wxID_ANY);
+    wxImage image(100, 50);
+    image.SetRGB(wxRect(0, 0, 100, 25), 255, 0, 0);
+    image.SetRGB(wxRect(0, 25, 100, 25), 0, 0, 255);
+    panel->m_pImage = &image;
+    const wxSize size = panel->GetClientSize();
+    ASSERT_EQ(size, wxSize(322, 244));
+    auto at = [&](const std::vector<uint32_t>& colours, int x, int y)
+    { return colours[static_cast<size_t>(y * size.x + x)]; };
+    EXPECT_TRUE(Pump(
+        [&]()
+        {
+            shown.frame->Raise();
+            panel->Refresh();
+            panel->Update();
+            const std::vector<uint32_t> colours = ShownColours(panel);
+            return colours.size() == static_cast<size_t>(size.x * size.y) &&
+                   at(colours, 1, 1) == 0x0000ffu && at(colours, size.x - 2, 1) == 0x0000ffu &&
+                   at(colours, 1, size.y - 2) == 0xff0000u &&
+                   at(colours, size.x - 2, size.y - 2) == 0xff0000u;
+        }));
+    EXPECT_EQ(image.GetSize(), size);
 }
