@@ -255,7 +255,7 @@ void zeProjectTreeCtrl::OnPopMenu(wxTreeEvent& event)
     // The chosen command runs once the click is handled: its request may
     // rebuild the tree, and until then the tree is still at work on the
     // clicked item.
-    const int command = GetPopupMenuSelectionFromUser(*m_PopMenu, wxDefaultPosition);
+    const int command = PopupChoice();
     if (command == wxID_NONE)
         return;
     CallAfter(
@@ -272,6 +272,11 @@ void zeProjectTreeCtrl::OnActivate(wxTreeEvent& event)
     const zeZobDescriptor* zob = ItemZob(event.GetItem(), "OnActivate");
     if (zob)
         OpenZob(*zob);
+}
+
+int zeProjectTreeCtrl::PopupChoice()
+{
+    return GetPopupMenuSelectionFromUser(*m_PopMenu, wxDefaultPosition);
 }
 
 bool zeProjectTreeCtrl::SelectedIsValid(const char* handler)

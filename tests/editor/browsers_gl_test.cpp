@@ -344,9 +344,15 @@ TEST(ProjectTree, APopupCommandThatRebuildsTheTreeLeavesTheClickedItemWhole)
             return 1;
         }
     } up;
+    // The user picks "Delete object" from the menu (and answers Yes).
+    struct Choosing : zeProjectTreeCtrl
+    {
+        using zeProjectTreeCtrl::zeProjectTreeCtrl;
+        int PopupChoice() override { return ID_DELETE_ZOB; }
+    };
     up.zobs = ShowZobs();
     zeProjectTreeCtrl* tree =
-        new zeProjectTreeCtrl(host.frame, -1, wxPoint(0, 0), wxSize(300, 377), wxTR_HAS_BUTTONS);
+        new Choosing(host.frame, -1, wxPoint(0, 0), wxSize(300, 377), wxTR_HAS_BUTTONS);
     up.tree = tree;
     tree->SetNextActionHandler(&up);
     tree->ProjectUpdated(ShowProject("/shows/"));
@@ -375,23 +381,12 @@ TEST(ProjectTree, APopupCommandThatRebuildsTheTreeLeavesTheClickedItemWhole)
                    live.push_back(holds(tree->GetRootItem()));
                });
 
-    // The user picks "Delete object" from the menu and answers Yes.
     Prompts prompts;
     prompts.answers = {wxYES};
-    wxTimer choose;
-    choose.Bind(wxEVT_TIMER,
-                [&](wxTimerEvent&)
-                {
-                    choose.Stop();
-                    Command(tree, zeProjectTreeCtrl::ID_DELETE_ZOB);
-                    wxUIActionSimulator().Char(WXK_ESCAPE);
-                });
-    choose.Start(300);
     wxMouseEvent click(wxEVT_RIGHT_DOWN);
     click.SetPosition(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2));
     click.SetEventObject(tree);
     tree->GetEventHandler()->ProcessEvent(click);
-    choose.Stop();
 
     EXPECT_EQ(live, std::vector<bool>{true});
     EXPECT_TRUE(Pump([&]() { return up.calls.size() >= 3; }, 10));
