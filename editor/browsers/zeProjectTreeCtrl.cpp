@@ -247,10 +247,24 @@ void zeProjectTreeCtrl::OnPopMenu(wxTreeEvent& event)
     if (!zob)
         return;
     m_SelectedZob = *zob;
-    if (m_SelectedZob.IsValid())
-        PopupMenu(m_PopMenu, wxDefaultPosition);
-    else
+    if (!m_SelectedZob.IsValid())
+    {
         LogError("zeProjectTreeCtrl::OnPopMenu Object Descriptor is invalid");
+        return;
+    }
+    // The chosen command runs once the click is handled: its request may
+    // rebuild the tree, and until then the tree is still at work on the
+    // clicked item.
+    const int command = PopupChoice();
+    if (command == wxID_NONE)
+        return;
+    CallAfter(
+        [this, command]()
+        {
+            wxCommandEvent chosen(wxEVT_MENU, command);
+            chosen.SetEventObject(this);
+            ProcessWindowEvent(chosen);
+        });
 }
 
 void zeProjectTreeCtrl::OnActivate(wxTreeEvent& event)
@@ -258,6 +272,11 @@ void zeProjectTreeCtrl::OnActivate(wxTreeEvent& event)
     const zeZobDescriptor* zob = ItemZob(event.GetItem(), "OnActivate");
     if (zob)
         OpenZob(*zob);
+}
+
+int zeProjectTreeCtrl::PopupChoice()
+{
+    return GetPopupMenuSelectionFromUser(*m_PopMenu, wxDefaultPosition);
 }
 
 bool zeProjectTreeCtrl::SelectedIsValid(const char* handler)

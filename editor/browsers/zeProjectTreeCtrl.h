@@ -66,6 +66,11 @@ public:
     void OnAddChildZob(wxCommandEvent& event);
     void OnDeleteZob(wxCommandEvent& event);
 
+protected:
+    // Shows the popup menu and answers the command the user picked from it,
+    // wxID_NONE when none.
+    virtual int PopupChoice();
+
 private:
     void InitBranches(const wxString& rootText);
     void AddChildItem(zeZobDescriptor& child, const zeZobDescriptors& zobs);

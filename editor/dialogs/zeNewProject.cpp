@@ -3,10 +3,12 @@
 #include <wx/button.h>
 #include <wx/dirdlg.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/windowid.h>
 
+#include "zeConductorPrompt.h"
 #include "zeConductorText.h"
 
 const long zeNewProject::ID_DIRTEXTCTRL = wxIdManager::ReserveId();
@@ -70,13 +72,43 @@ void zeNewProject::OnBrowseClick(wxCommandEvent&)
         m_pDirCtrl->SetValue(chooser.GetPath());
 }
 
+// Why the folder and name cannot make a new project, or empty when they can.
+static wxString Refusal(const wxString& folder, const wxString& name)
+{
+    // The project's texts are 8-bit: any other character would name a
+    // folder other than the one made.
+    if (!(folder + name).IsAscii())
+        return "The folder and the project name must be written in ASCII characters.";
+    if (name.find_first_of("/\\") != wxString::npos || name == "." || name == "..")
+        return "The project name must not contain \"/\" or \"\\\" nor be \".\" or \"..\": " + name;
+    if (!wxDirExists(folder))
+        return "The folder does not exist: " + folder;
+    const wxString projectFolder = folder + "/" + name;
+    if (wxFileExists(projectFolder + "/" + name + ".zel"))
+        return "A project of this name already exists: " + projectFolder + "/" + name + ".zel";
+    return wxString();
+}
+
 void zeNewProject::OnOkClick(wxCommandEvent&)
 {
     wxString folder = m_pDirCtrl->GetValue();
     wxString name = m_pNameCtrl->GetValue();
+    // A name or folder that cannot make the project is refused here, and the
+    // dialog stays open: the project open meanwhile is not closed for a
+    // project that would not be made.
+    wxString refusal = Refusal(folder, name);
     wxString projectFolder = folder + "/" + name;
-    if (!wxDirExists(projectFolder))
-        wxMkdir(projectFolder, 0777);
+    if (refusal.empty() && !wxDirExists(projectFolder))
+    {
+        wxLogNull quiet;
+        if (!wxMkdir(projectFolder, 0777))
+            refusal = "The project folder could not be made: " + projectFolder;
+    }
+    if (!refusal.empty())
+    {
+        zeConductorPrompt(refusal, "Error!", wxOK | wxICON_ERROR, this);
+        return;
+    }
     zeText0 directory = zeFromWx(folder) + "/" + zeFromWx(name) + "/";
     zeProjectDescriptor project;
     project.Set(directory, zeFromWx(name) + ".zel");

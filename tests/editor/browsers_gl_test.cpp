@@ -3,6 +3,7 @@
 // confirmations, the explorer's pages, the start page's links, the files
 // notebook's object pages and the palettes.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -319,6 +320,80 @@ TEST(ProjectTree, PopupCommandsAskWhereTheyDestroyOrCopyAndSendTheirRequests)
     EXPECT_EQ(up.calls, std::vector<std::string>{"OpenZob swarm"});
     EXPECT_EQ(up.errors,
               std::vector<std::string>{"zeProjectTreeCtrl::OnActivate No item data available"});
+}
+
+// A popup command whose request rebuilds the tree (as deleting an object does
+// above the tree) must not pull the clicked item from under the tree's own
+// mouse handling: every tree event that follows the right click still names
+// an item of the tree.
+TEST(ProjectTree, APopupCommandThatRebuildsTheTreeLeavesTheClickedItemWhole)
+{
+    Host host;
+    struct Rebuilding : Upstream
+    {
+        zeProjectTreeCtrl* tree = nullptr;
+        int DeleteZob(zeZobDescriptor zob) override
+        {
+            Upstream::DeleteZob(zob);
+            zeZobDescriptors left;
+            for (int i = 0; i < static_cast<int>(zobs.Count()); i++)
+                if (zobs[i].m_ZobDefinition.GetZelvanId() != zob.m_ZobDefinition.GetZelvanId())
+                    left.Add(zobs[i]);
+            zobs = left;
+            tree->ProjectUpdated(ShowProject("/shows/"));
+            return 1;
+        }
+    } up;
+    // The user picks "Delete object" from the menu (and answers Yes).
+    struct Choosing : zeProjectTreeCtrl
+    {
+        using zeProjectTreeCtrl::zeProjectTreeCtrl;
+        int PopupChoice() override { return ID_DELETE_ZOB; }
+    };
+    up.zobs = ShowZobs();
+    zeProjectTreeCtrl* tree =
+        new Choosing(host.frame, -1, wxPoint(0, 0), wxSize(300, 377), wxTR_HAS_BUTTONS);
+    up.tree = tree;
+    tree->SetNextActionHandler(&up);
+    tree->ProjectUpdated(ShowProject("/shows/"));
+    tree->ExpandAll();
+    tree->Update();
+    const wxTreeItemId trail = tree->FindZob(up.zobs[5]);
+    ASSERT_TRUE(trail.IsOk());
+    wxRect rect;
+    ASSERT_TRUE(tree->GetBoundingRect(trail, rect, true));
+
+    std::vector<bool> live;
+    tree->Bind(wxEVT_TREE_ITEM_MENU,
+               [&](wxTreeEvent& event)
+               {
+                   std::function<bool(const wxTreeItemId&)> holds = [&](const wxTreeItemId& at)
+                   {
+                       if (at == event.GetItem())
+                           return true;
+                       wxTreeItemIdValue cookie;
+                       for (wxTreeItemId c = tree->GetFirstChild(at, cookie); c.IsOk();
+                            c = tree->GetNextChild(at, cookie))
+                           if (holds(c))
+                               return true;
+                       return false;
+                   };
+                   live.push_back(holds(tree->GetRootItem()));
+               });
+
+    Prompts prompts;
+    prompts.answers = {wxYES};
+    wxMouseEvent click(wxEVT_RIGHT_DOWN);
+    click.SetPosition(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2));
+    click.SetEventObject(tree);
+    tree->GetEventHandler()->ProcessEvent(click);
+
+    EXPECT_EQ(live, std::vector<bool>{true});
+    EXPECT_TRUE(Pump([&]() { return up.calls.size() >= 3; }, 10));
+    EXPECT_EQ(up.calls, (std::vector<std::string>{"GetZobDescriptors", "DeleteZob trail",
+                                                  "GetZobDescriptors"}));
+    EXPECT_EQ(Children(tree, tree->GetBranchId(ZE_ZOB_EFFECT)),
+              std::vector<std::string>{"stage (stage.cfg [class scene]->S) [1]"});
 }
 
 TEST(ExplorerNotebook, ShowsTheProjectTreeAndTheProjectFolderAndPassesRequestsUp)

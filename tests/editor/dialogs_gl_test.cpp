@@ -255,6 +255,56 @@ TEST(NewProjectDialog, OkNeedsBothFieldsAndMakesTheProjectFolder)
     EXPECT_EQ(cancelled.m_ProjectDescriptor.m_FileName.Length(), 0u);
 }
 
+// OK with a name or folder that cannot make the project says why and keeps
+// the dialog open; nothing is made outside the chosen folder and an existing
+// project is left as it was.
+TEST(NewProjectDialog, OkRefusesANameOrFolderThatCannotMakeTheProject)
+{
+    TempDir dir;
+    const std::string folder = (dir.path() / "shows").string();
+    fs::create_directories(folder + "/demo");
+    WriteFile(folder + "/demo/demo.zel", "kept");
+    struct Case
+    {
+        std::string folder;
+        const char* name;
+        const char* why;
+    };
+    const Case cases[] = {
+        {folder, "../escape", "The project name must not contain"},
+        {folder, "a/b", "The project name must not contain"},
+        {folder, "..", "The project name must not contain"},
+        {folder + "/missing", "demo", "The folder does not exist: "},
+        {folder, "demo", "A project of this name already exists: "},
+        {folder, "d\xc3\xa9mo", "The folder and the project name must be written in ASCII"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Prompts prompts;
+        zeNewProject dialog(nullptr, -1);
+        const int result = RunModal(dialog,
+                                    [&]()
+                                    {
+                                        dialog.GetDirCtrl()->SetValue(wxString::FromUTF8(c.folder));
+                                        dialog.GetNameCtrl()->SetValue(wxString::FromUTF8(c.name));
+                                        Click(dialog.GetOkButton());
+                                    });
+        EXPECT_EQ(result, -1);
+        ASSERT_EQ(prompts.asked.size(), 1u);
+        EXPECT_EQ(prompts.asked[0].rfind(std::string("Error!: ") + c.why, 0), 0u)
+            << prompts.asked[0];
+        EXPECT_EQ(dialog.m_ProjectDescriptor.m_FileName.Length(), 0u);
+    }
+    EXPECT_FALSE(fs::exists(dir.path() / "escape"));
+    EXPECT_FALSE(fs::exists(folder + "/missing"));
+    EXPECT_EQ(fs::file_size(folder + "/demo/demo.zel"), 4u);
+    std::vector<std::string> made;
+    for (const auto& entry : fs::directory_iterator(folder))
+        made.push_back(entry.path().filename().string());
+    EXPECT_EQ(made, std::vector<std::string>{"demo"});
+}
+
 TEST(ConfigurationDialog, OpensOnGeneralWithOutputSecondAndItsAdvancedWindows)
 {
     wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "config test");
