@@ -372,7 +372,15 @@ TEST_F(MainWindow, EveryPageKeepsItsControlsReachableNarrowAndWide)
             ASSERT_NE(notebook, nullptr);
             notebook->SetSelection(notebook->GetPageIndex(page));
             Pump([&]() { return page->IsShownOnScreen(); }, 5);
-            Pump([]() { return false; }, 0.05);
+            // The toolkit lays the page out again as its scroll bars come
+            // and go: the checks below hold once that has settled.
+            Pump(
+                [&]()
+                {
+                    return CutOffControls(page).empty() && CrowdedControls(page).empty() &&
+                           UnreachableControls(page).empty() && FieldsPastTheSide(page).empty();
+                },
+                5);
             const std::string at = Text(notebook->GetPageText(notebook->GetPageIndex(page))) +
                                    " at " + std::to_string(page->GetSize().GetWidth()) + "x" +
                                    std::to_string(page->GetSize().GetHeight());
