@@ -306,26 +306,37 @@ void zeLayerEffectCtrl::SetEffectState(const zeEffectState& state)
     SetZob(zob);
 }
 
+zeEffectState zeLayerEffectCtrl::CurrentState()
+{
+    const zeZobDescriptor live = GetZob(m_ZobDescriptor);
+    const zeZobDefinition& definition = live.m_ZobDefinition;
+    if (definition.IsValid() &&
+        definition.GetZelvanId() == m_ZobDescriptor.m_ZobDefinition.GetZelvanId())
+        return live.m_EffectState;
+    return m_ZobDescriptor.m_EffectState;
+}
+
 void zeLayerEffectCtrl::SetLevel(float zeEffectState::*field, double fraction)
 {
-    zeEffectState state = m_ZobDescriptor.m_EffectState;
+    zeEffectState state = CurrentState();
     state.*field = static_cast<float>(fraction);
     SetEffectState(state);
 }
 
-zeEffectState zeLayerEffectCtrl::Toggled() const
+zeEffectState zeLayerEffectCtrl::Toggled()
 {
-    zeEffectState state = m_ZobDescriptor.m_EffectState;
-    if (state.Activated())
+    // The switch turns what the eye shows.
+    zeEffectState state = CurrentState();
+    if (m_ZobDescriptor.m_EffectState.Activated())
         state.Deactivate();
     else
         state.Activate();
     return state;
 }
 
-zeEffectState zeLayerEffectCtrl::OwnClock() const
+zeEffectState zeLayerEffectCtrl::OwnClock()
 {
-    zeEffectState state = m_ZobDescriptor.m_EffectState;
+    zeEffectState state = CurrentState();
     state.synchronized = ZE_OFF;
     return state;
 }

@@ -15,6 +15,7 @@
 #include <wx/frame.h>
 
 #include "foundation/zeTimer.h"
+#include "resources/zeEffect.h"
 #include "ze_editor_rig.h"
 #include "ze_editor_upstream.h"
 #include "zeEffectLayerTimelineCtrl.h"
@@ -714,4 +715,24 @@ TEST_F(LayersConsole, ARowsAlphaReachesTheDrawnFrameAndComesBackToTheRow)
     EXPECT_EQ(frame->SaveZob(row->GetZobDescriptor()), ZE_CONDUCTOR_STATUS_OK);
     EXPECT_NEAR(row->GetZobDescriptor().m_EffectState.alpha, 128 / 255.0, 1e-6);
     EXPECT_EQ(Errors().find("No layer object control"), std::string::npos);
+
+    // A key switches the effect off and pauses its clock, which the console
+    // does not announce: the next alpha edit keeps both, and the row then
+    // shows them.
+    const int id = glow.m_ZobDefinition.GetZelvanId();
+    zeEffect* effect = dynamic_cast<zeEffect*>(console->GetObjectByIdx(id));
+    ASSERT_NE(effect, nullptr);
+    effect->TurnOff();
+    effect->Pause();
+    EXPECT_LT(CentreRed(), 10);
+    alpha->SetValueAndNotify(200);
+    EXPECT_LT(CentreRed(), 10);
+    const zeEffectState& shown = row->GetZobDescriptor().m_EffectState;
+    EXPECT_FALSE(shown.Activated());
+    EXPECT_TRUE(shown.tempo.Paused());
+    EXPECT_NEAR(shown.alpha, 200 / 255.0, 1e-6);
+    // The eye turns the effect on from what it shows.
+    Send(row, zeLayerEffectCtrl::ID_BITMAPBUTTONVIEW, wxEVT_BUTTON);
+    EXPECT_TRUE(row->GetZobDescriptor().m_EffectState.Activated());
+    EXPECT_NEAR(CentreRed(), 200, 3);
 }
