@@ -395,6 +395,9 @@ TEST_F(LayersFixture, PanelRebuildsOncePerProjectNoticeWithKindsAndScenesNested)
         EXPECT_EQ(panel->ProjectUpdated(ShowProject("/shows/", state)), ZE_CONDUCTOR_STATUS_OK);
         EXPECT_TRUE(Outline(tree).empty());
         EXPECT_TRUE(up.calls.empty());
+        // The headings went with the tree's items.
+        for (int kind = 0; kind < 7; kind++)
+            EXPECT_FALSE(tree->GetHeading(kind).IsOk()) << state << " " << kind;
     }
 }
 
