@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <vector>
 
@@ -63,6 +64,17 @@ unsigned char Component(double fraction)
 {
     const double v = static_cast<double>(static_cast<float>(fraction * 255.0));
     return static_cast<unsigned char>(std::clamp(static_cast<int>(v), 0, 255));
+}
+
+// The knob's step of a tempo factor (50 a step of 1.0), to the nearest step
+// and within the knob's 0 ... 100: the step a turn of the knob sent comes
+// back as it was, which a truncated product misses for some steps (53 would
+// show as 52).
+int TempoKnob(double delta)
+{
+    if (!std::isfinite(delta))
+        return 0;
+    return static_cast<int>(std::lround(std::clamp(delta * 50.0, 0.0, 100.0)));
 }
 
 wxFont LineFont()
@@ -222,7 +234,7 @@ int zeLayerEffectCtrl::ZobUpdated(zeZobDescriptor zob)
     if (m_pSliderAlpha != nullptr)
         m_pSliderAlpha->SetColour(colour, true);
     if (m_pSliderTempo != nullptr)
-        m_pSliderTempo->SetValue(static_cast<int>(static_cast<float>(state.tempo.m_Delta) * 50.0f));
+        m_pSliderTempo->SetValue(TempoKnob(state.tempo.m_Delta));
     return ZE_CONDUCTOR_STATUS_OK;
 }
 

@@ -219,6 +219,14 @@ TEST_F(LayersFixture, RowEditsLeaveAsStatesAndTheRowFollowsOnlyTheAnswer)
         layer->ZobUpdated(answer);
         EXPECT_EQ(tempo->GetValue(), knob) << delta;
     }
+    // With the answer, the knob stays where it was turned.
+    up.echo = layer;
+    for (int knob : {53, 59, 100, 1, 0})
+    {
+        tempo->SetValueAndNotify(knob);
+        EXPECT_EQ(tempo->GetValue(), knob);
+    }
+    up.echo = nullptr;
 
     // The levels: hue in degrees, the others in 0 ... 255; the row shows a
     // saturated red first.
