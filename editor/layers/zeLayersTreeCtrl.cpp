@@ -227,7 +227,15 @@ int zeLayersTreeCtrl::Route(const zeZobDescriptor& zob, Notice notice, bool sile
 int zeLayersTreeCtrl::ZobUpdated(zeZobDescriptor zob)
 {
     return Route(
-        zob, [&zob](zeItemLayerWindow* layer) { return layer->ZobUpdated(zob); }, false);
+        zob,
+        [this, &zob](zeItemLayerWindow* layer)
+        {
+            // A renamed object comes back under its new label: its node
+            // shows it at once, not only after the next rebuild.
+            SetCaption(layer->m_TreeItem, zeToWx(zob.m_ZobDefinition.GetLabelName()));
+            return layer->ZobUpdated(zob);
+        },
+        false);
 }
 
 int zeLayersTreeCtrl::ParameterUpdated(zeParameterDescriptor parameter)

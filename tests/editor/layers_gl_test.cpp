@@ -746,4 +746,11 @@ TEST_F(LayersConsole, ARowsAlphaReachesTheDrawnFrameAndComesBackToTheRow)
     Send(row, zeLayerEffectCtrl::ID_BITMAPBUTTONVIEW, wxEVT_BUTTON);
     EXPECT_TRUE(row->GetZobDescriptor().m_EffectState.Activated());
     EXPECT_NEAR(CentreRed(), 200, 3);
+
+    // Renamed and saved, the layer's caption takes the new label at once.
+    zeZobDescriptor renamed = row->GetZobDescriptor();
+    renamed.m_ZobDefinition.SetLabelName("shine");
+    EXPECT_EQ(frame->SaveZob(renamed), ZE_CONDUCTOR_STATUS_OK);
+    EXPECT_EQ(tree->FindObjectByZob(renamed, wxTreeMultiItem()), layer);
+    EXPECT_EQ(tree->GetCaption(layer->m_TreeItem), "shine");
 }
