@@ -254,7 +254,9 @@ int zeLayerEffectCtrl::ValueUpdated(zeValueDescriptor value)
             return ZE_CONDUCTOR_STATUS_OK;
         m_TextureDescriptor.m_ResourceDefinition = answer.m_ResourceDefinition;
         m_ValueDescriptor = value;
-        zeTexture* source = static_cast<zeTexture*>(first.Pointer());
+        // Only a picture datum holds a texture (a filtered one its filter's
+        // result); the raw pointer of any other datum is no texture.
+        zeTexture* source = first.TextureDestination();
         if (source == nullptr)
             return ZE_CONDUCTOR_STATUS_OK;
         const int width = static_cast<int>(source->GetWidth());

@@ -272,6 +272,15 @@ TEST_F(LayersFixture, RowEditsLeaveAsStatesAndTheRowFollowsOnlyTheAnswer)
               ZE_CONDUCTOR_STATUS_OK);
     EXPECT_EQ(up.calls, std::vector<std::string>{"GetValue"});
 
+    // A "texture" value whose first datum holds no picture (a number, as a
+    // hand-written file may give) leaves the final panel as it was.
+    zeValueDescriptor number(
+        zeParameterDescriptor(zob, zeParamDefinition("texture", ZE_PARAM_TEXTURE), 0), 0, 0);
+    number.m_Value = zeValue("12345", "DOUBLE");
+    EXPECT_EQ(layer->ValueUpdated(number), ZE_CONDUCTOR_STATUS_OK);
+    EXPECT_EQ(final->GetColour(), wxColour(0, 0, 255, 127));
+    EXPECT_FALSE(final->GetFittedBitmap().IsOk());
+
     // A layer window without a next handler answers 128 to an edit.
     layer->SetNextActionHandler(nullptr);
     EXPECT_EQ(row->SetZob(layer->GetZobDescriptor()), ZE_CONDUCTOR_STATUS_UNHANDLED);
@@ -753,4 +762,38 @@ TEST_F(LayersConsole, ARowsAlphaReachesTheDrawnFrameAndComesBackToTheRow)
     EXPECT_EQ(frame->SaveZob(renamed), ZE_CONDUCTOR_STATUS_OK);
     EXPECT_EQ(tree->FindObjectByZob(renamed, wxTreeMultiItem()), layer);
     EXPECT_EQ(tree->GetCaption(layer->m_TreeItem), "shine");
+}
+
+TEST_F(LayersConsole, ARowShowsThePictureOfItsEffectsTexture)
+{
+    wxImage red(16, 16);
+    red.SetRGB(wxRect(0, 0, 16, 16), 255, 0, 0);
+    ASSERT_TRUE(red.SaveFile(data + "/red.png", wxBITMAP_TYPE_PNG));
+    WriteObject("pictured", Param("texture", "TEXTURE", "<VAL>" + D("red.png") + "</VAL>"));
+    lists["effect"].push_back({"consoletesteffect", "pictured", "pictured", "0", "1"});
+    WriteProject();
+    ASSERT_TRUE(Open());
+    zeZobDescriptors zobs = frame->GetZobDescriptors();
+    zeZobDescriptor pictured;
+    for (int i = 0; i < static_cast<int>(zobs.Count()); i++)
+        if (zobs[i].m_ZobDefinition.GetLabelName() == "pictured")
+            pictured = zobs[i];
+    zeItemLayerWindow* layer =
+        frame->GetLayersPanel()->GetLayersTree()->FindObjectByZob(pictured, wxTreeMultiItem());
+    ASSERT_NE(layer, nullptr);
+    zeParameterDescriptors parameters = frame->GetParameterDescriptors(pictured);
+    for (int i = 0; i < static_cast<int>(parameters.Count()); i++)
+    {
+        if (parameters[i].m_ParamDefinition.GetName() == "texture")
+        {
+            EXPECT_EQ(layer->ParameterUpdated(parameters[i]), ZE_CONDUCTOR_STATUS_OK);
+        }
+    }
+    const wxBitmap picture =
+        Find<wxZeColourPanel>(layer->GetLayerEffectCtrl(), zeLayerEffectCtrl::ID_COLOURPANELFINAL)
+            ->GetFittedBitmap();
+    ASSERT_TRUE(picture.IsOk());
+    const wxImage shown = picture.ConvertToImage();
+    EXPECT_EQ(shown.GetRed(shown.GetWidth() / 2, shown.GetHeight() / 2), 255);
+    EXPECT_EQ(shown.GetGreen(shown.GetWidth() / 2, shown.GetHeight() / 2), 0);
 }
