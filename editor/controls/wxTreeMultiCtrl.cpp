@@ -422,6 +422,15 @@ wxString wxTreeMultiCtrl::GetCaption(const wxTreeMultiItem& item) const
     return item.IsOk() ? item.m_pItem->caption : wxString();
 }
 
+void wxTreeMultiCtrl::SetCaption(const wxTreeMultiItem& item, const wxString& caption)
+{
+    if (!item.IsNodeItem() || item.m_pItem->caption == caption)
+        return;
+    item.m_pItem->caption = caption;
+    item.m_pItem->captionWidth = -1;
+    Relayout();
+}
+
 wxString wxTreeMultiCtrl::GetName(const wxTreeMultiItem& item) const
 {
     return item.IsOk() ? item.m_pItem->name : wxString();

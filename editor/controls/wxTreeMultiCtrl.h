@@ -153,6 +153,8 @@ public:
     // The item of a window of the tree, not ok when it holds none.
     wxTreeMultiItem FindWindowItem(const wxWindow* window) const;
     wxString GetCaption(const wxTreeMultiItem& item) const;
+    // A node's caption anew (placed and painted again); windows have none.
+    void SetCaption(const wxTreeMultiItem& item, const wxString& caption);
     wxString GetName(const wxTreeMultiItem& item) const;
     // The check box of a window item appended with one.
     bool IsChecked(const wxTreeMultiItem& item) const;

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <vector>
 
@@ -63,6 +64,17 @@ unsigned char Component(double fraction)
 {
     const double v = static_cast<double>(static_cast<float>(fraction * 255.0));
     return static_cast<unsigned char>(std::clamp(static_cast<int>(v), 0, 255));
+}
+
+// The knob's step of a tempo factor (50 a step of 1.0), to the nearest step
+// and within the knob's 0 ... 100: the step a turn of the knob sent comes
+// back as it was, which a truncated product misses for some steps (53 would
+// show as 52).
+int TempoKnob(double delta)
+{
+    if (!std::isfinite(delta))
+        return 0;
+    return static_cast<int>(std::lround(std::clamp(delta * 50.0, 0.0, 100.0)));
 }
 
 wxFont LineFont()
@@ -222,7 +234,7 @@ int zeLayerEffectCtrl::ZobUpdated(zeZobDescriptor zob)
     if (m_pSliderAlpha != nullptr)
         m_pSliderAlpha->SetColour(colour, true);
     if (m_pSliderTempo != nullptr)
-        m_pSliderTempo->SetValue(static_cast<int>(static_cast<float>(state.tempo.m_Delta) * 50.0f));
+        m_pSliderTempo->SetValue(TempoKnob(state.tempo.m_Delta));
     return ZE_CONDUCTOR_STATUS_OK;
 }
 
@@ -242,7 +254,9 @@ int zeLayerEffectCtrl::ValueUpdated(zeValueDescriptor value)
             return ZE_CONDUCTOR_STATUS_OK;
         m_TextureDescriptor.m_ResourceDefinition = answer.m_ResourceDefinition;
         m_ValueDescriptor = value;
-        zeTexture* source = static_cast<zeTexture*>(first.Pointer());
+        // Only a picture datum holds a texture (a filtered one its filter's
+        // result); the raw pointer of any other datum is no texture.
+        zeTexture* source = first.TextureDestination();
         if (source == nullptr)
             return ZE_CONDUCTOR_STATUS_OK;
         const int width = static_cast<int>(source->GetWidth());
@@ -306,26 +320,37 @@ void zeLayerEffectCtrl::SetEffectState(const zeEffectState& state)
     SetZob(zob);
 }
 
+zeEffectState zeLayerEffectCtrl::CurrentState()
+{
+    const zeZobDescriptor live = GetZob(m_ZobDescriptor);
+    const zeZobDefinition& definition = live.m_ZobDefinition;
+    if (definition.IsValid() &&
+        definition.GetZelvanId() == m_ZobDescriptor.m_ZobDefinition.GetZelvanId())
+        return live.m_EffectState;
+    return m_ZobDescriptor.m_EffectState;
+}
+
 void zeLayerEffectCtrl::SetLevel(float zeEffectState::*field, double fraction)
 {
-    zeEffectState state = m_ZobDescriptor.m_EffectState;
+    zeEffectState state = CurrentState();
     state.*field = static_cast<float>(fraction);
     SetEffectState(state);
 }
 
-zeEffectState zeLayerEffectCtrl::Toggled() const
+zeEffectState zeLayerEffectCtrl::Toggled()
 {
-    zeEffectState state = m_ZobDescriptor.m_EffectState;
-    if (state.Activated())
+    // The switch turns what the eye shows.
+    zeEffectState state = CurrentState();
+    if (m_ZobDescriptor.m_EffectState.Activated())
         state.Deactivate();
     else
         state.Activate();
     return state;
 }
 
-zeEffectState zeLayerEffectCtrl::OwnClock() const
+zeEffectState zeLayerEffectCtrl::OwnClock()
 {
-    zeEffectState state = m_ZobDescriptor.m_EffectState;
+    zeEffectState state = CurrentState();
     state.synchronized = ZE_OFF;
     return state;
 }

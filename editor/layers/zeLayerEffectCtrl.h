@@ -1,8 +1,9 @@
 // One effect's row in the layers panel: activation, alpha and tint (hue,
 // saturation, value), the tempo of the effect's own clock with play, pause
 // and stop, and a small picture of the effect's "color" or "texture". Every
-// edit leaves as a SetZob with a changed copy of the stored descriptor; the
-// controls follow the ZobUpdated the console sends back, never the edit.
+// edit leaves as a SetZob of the stored descriptor with the effect's current
+// state, one field changed; the controls follow the ZobUpdated the console
+// sends back, never the edit.
 #ifndef ZE_EDITOR_ZELAYEREFFECTCTRL_H
 #define ZE_EDITOR_ZELAYEREFFECTCTRL_H
 
@@ -71,12 +72,18 @@ private:
     // The picture of the effect's "color" or "texture" value.
     void ShowFinalColour(const wxColour& colour);
     void ShowFinalBitmap(const wxBitmap& bitmap);
-    // Sends the stored effect state with one level field changed.
+    // The effect's state as the console has it now, asked for with GetZob:
+    // keys, remote control and scripts change it without a notice, and an
+    // edit of one field must not put back the others as the row last heard
+    // of them. The stored state when nobody answers for the object.
+    zeEffectState CurrentState();
+    // Sends the current effect state with one level field changed.
     void SetLevel(float zeEffectState::*field, double fraction);
-    // The stored effect state with the activation switched.
-    zeEffectState Toggled() const;
-    // The stored effect state on the effect's own clock.
-    zeEffectState OwnClock() const;
+    // The current effect state with the activation the opposite of what
+    // the row shows.
+    zeEffectState Toggled();
+    // The current effect state on the effect's own clock.
+    zeEffectState OwnClock();
 
     wxZeColourPanel* m_pColourPanel = nullptr;
     wxZeColourPanel* m_pColourPanelFinal = nullptr;

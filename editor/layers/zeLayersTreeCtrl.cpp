@@ -49,6 +49,10 @@ int zeLayersTreeCtrl::ProjectUpdated(const zeProjectDescriptor& project)
     // They are taken while the tree still has its native window: taking
     // scrolls the tree back to the top, which the toolkit faults without it.
     TakeLayers();
+    // The headings went with the items: none is handed out until the build
+    // below makes them anew.
+    for (wxTreeMultiItem& heading : m_HeadingNodes)
+        heading = wxTreeMultiItem();
     DropNativeWindow();
     Refresh(true);
     if (project.m_State == ZE_PROJECT_CLOSED || project.m_State == ZE_PROJECT_CLOSING ||
@@ -69,8 +73,6 @@ int zeLayersTreeCtrl::ProjectUpdated(const zeProjectDescriptor& project)
                     {"master", ZE_ZOB_MASTEREFFECT}};
     for (const auto& h : headings)
         m_HeadingNodes[h.kind] = AddRoot(h.caption, h.caption);
-    m_HeadingNodes[ZE_ZOB_IODEVICE] = wxTreeMultiItem();
-    m_HeadingNodes[ZE_ZOB_RESOURCE] = wxTreeMultiItem();
     SetSpacingY(0);
     Relayout();
 
@@ -225,7 +227,15 @@ int zeLayersTreeCtrl::Route(const zeZobDescriptor& zob, Notice notice, bool sile
 int zeLayersTreeCtrl::ZobUpdated(zeZobDescriptor zob)
 {
     return Route(
-        zob, [&zob](zeItemLayerWindow* layer) { return layer->ZobUpdated(zob); }, false);
+        zob,
+        [this, &zob](zeItemLayerWindow* layer)
+        {
+            // A renamed object comes back under its new label: its node
+            // shows it at once, not only after the next rebuild.
+            SetCaption(layer->m_TreeItem, zeToWx(zob.m_ZobDefinition.GetLabelName()));
+            return layer->ZobUpdated(zob);
+        },
+        false);
 }
 
 int zeLayersTreeCtrl::ParameterUpdated(zeParameterDescriptor parameter)

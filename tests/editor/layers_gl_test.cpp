@@ -15,6 +15,7 @@
 #include <wx/frame.h>
 
 #include "foundation/zeTimer.h"
+#include "resources/zeEffect.h"
 #include "ze_editor_rig.h"
 #include "ze_editor_upstream.h"
 #include "zeEffectLayerTimelineCtrl.h"
@@ -218,6 +219,14 @@ TEST_F(LayersFixture, RowEditsLeaveAsStatesAndTheRowFollowsOnlyTheAnswer)
         layer->ZobUpdated(answer);
         EXPECT_EQ(tempo->GetValue(), knob) << delta;
     }
+    // With the answer, the knob stays where it was turned.
+    up.echo = layer;
+    for (int knob : {53, 59, 100, 1, 0})
+    {
+        tempo->SetValueAndNotify(knob);
+        EXPECT_EQ(tempo->GetValue(), knob);
+    }
+    up.echo = nullptr;
 
     // The levels: hue in degrees, the others in 0 ... 255; the row shows a
     // saturated red first.
@@ -262,6 +271,15 @@ TEST_F(LayersFixture, RowEditsLeaveAsStatesAndTheRowFollowsOnlyTheAnswer)
                   zeParameterDescriptor(zob, zeParamDefinition("alpha", ZE_PARAM_ALPHA), 0)),
               ZE_CONDUCTOR_STATUS_OK);
     EXPECT_EQ(up.calls, std::vector<std::string>{"GetValue"});
+
+    // A "texture" value whose first datum holds no picture (a number, as a
+    // hand-written file may give) leaves the final panel as it was.
+    zeValueDescriptor number(
+        zeParameterDescriptor(zob, zeParamDefinition("texture", ZE_PARAM_TEXTURE), 0), 0, 0);
+    number.m_Value = zeValue("12345", "DOUBLE");
+    EXPECT_EQ(layer->ValueUpdated(number), ZE_CONDUCTOR_STATUS_OK);
+    EXPECT_EQ(final->GetColour(), wxColour(0, 0, 255, 127));
+    EXPECT_FALSE(final->GetFittedBitmap().IsOk());
 
     // A layer window without a next handler answers 128 to an edit.
     layer->SetNextActionHandler(nullptr);
@@ -394,6 +412,9 @@ TEST_F(LayersFixture, PanelRebuildsOncePerProjectNoticeWithKindsAndScenesNested)
         EXPECT_EQ(panel->ProjectUpdated(ShowProject("/shows/", state)), ZE_CONDUCTOR_STATUS_OK);
         EXPECT_TRUE(Outline(tree).empty());
         EXPECT_TRUE(up.calls.empty());
+        // The headings went with the tree's items.
+        for (int kind = 0; kind < 7; kind++)
+            EXPECT_FALSE(tree->GetHeading(kind).IsOk()) << state << " " << kind;
     }
 }
 
@@ -714,4 +735,65 @@ TEST_F(LayersConsole, ARowsAlphaReachesTheDrawnFrameAndComesBackToTheRow)
     EXPECT_EQ(frame->SaveZob(row->GetZobDescriptor()), ZE_CONDUCTOR_STATUS_OK);
     EXPECT_NEAR(row->GetZobDescriptor().m_EffectState.alpha, 128 / 255.0, 1e-6);
     EXPECT_EQ(Errors().find("No layer object control"), std::string::npos);
+
+    // A key switches the effect off and pauses its clock, which the console
+    // does not announce: the next alpha edit keeps both, and the row then
+    // shows them.
+    const int id = glow.m_ZobDefinition.GetZelvanId();
+    zeEffect* effect = dynamic_cast<zeEffect*>(console->GetObjectByIdx(id));
+    ASSERT_NE(effect, nullptr);
+    effect->TurnOff();
+    effect->Pause();
+    EXPECT_LT(CentreRed(), 10);
+    alpha->SetValueAndNotify(200);
+    EXPECT_LT(CentreRed(), 10);
+    const zeEffectState& shown = row->GetZobDescriptor().m_EffectState;
+    EXPECT_FALSE(shown.Activated());
+    EXPECT_TRUE(shown.tempo.Paused());
+    EXPECT_NEAR(shown.alpha, 200 / 255.0, 1e-6);
+    // The eye turns the effect on from what it shows.
+    Send(row, zeLayerEffectCtrl::ID_BITMAPBUTTONVIEW, wxEVT_BUTTON);
+    EXPECT_TRUE(row->GetZobDescriptor().m_EffectState.Activated());
+    EXPECT_NEAR(CentreRed(), 200, 3);
+
+    // Renamed and saved, the layer's caption takes the new label at once.
+    zeZobDescriptor renamed = row->GetZobDescriptor();
+    renamed.m_ZobDefinition.SetLabelName("shine");
+    EXPECT_EQ(frame->SaveZob(renamed), ZE_CONDUCTOR_STATUS_OK);
+    EXPECT_EQ(tree->FindObjectByZob(renamed, wxTreeMultiItem()), layer);
+    EXPECT_EQ(tree->GetCaption(layer->m_TreeItem), "shine");
+}
+
+TEST_F(LayersConsole, ARowShowsThePictureOfItsEffectsTexture)
+{
+    wxImage red(16, 16);
+    red.SetRGB(wxRect(0, 0, 16, 16), 255, 0, 0);
+    ASSERT_TRUE(red.SaveFile(data + "/red.png", wxBITMAP_TYPE_PNG));
+    WriteObject("pictured", Param("texture", "TEXTURE", "<VAL>" + D("red.png") + "</VAL>"));
+    lists["effect"].push_back({"consoletesteffect", "pictured", "pictured", "0", "1"});
+    WriteProject();
+    ASSERT_TRUE(Open());
+    zeZobDescriptors zobs = frame->GetZobDescriptors();
+    zeZobDescriptor pictured;
+    for (int i = 0; i < static_cast<int>(zobs.Count()); i++)
+        if (zobs[i].m_ZobDefinition.GetLabelName() == "pictured")
+            pictured = zobs[i];
+    zeItemLayerWindow* layer =
+        frame->GetLayersPanel()->GetLayersTree()->FindObjectByZob(pictured, wxTreeMultiItem());
+    ASSERT_NE(layer, nullptr);
+    zeParameterDescriptors parameters = frame->GetParameterDescriptors(pictured);
+    for (int i = 0; i < static_cast<int>(parameters.Count()); i++)
+    {
+        if (parameters[i].m_ParamDefinition.GetName() == "texture")
+        {
+            EXPECT_EQ(layer->ParameterUpdated(parameters[i]), ZE_CONDUCTOR_STATUS_OK);
+        }
+    }
+    const wxBitmap picture =
+        Find<wxZeColourPanel>(layer->GetLayerEffectCtrl(), zeLayerEffectCtrl::ID_COLOURPANELFINAL)
+            ->GetFittedBitmap();
+    ASSERT_TRUE(picture.IsOk());
+    const wxImage shown = picture.ConvertToImage();
+    EXPECT_EQ(shown.GetRed(shown.GetWidth() / 2, shown.GetHeight() / 2), 255);
+    EXPECT_EQ(shown.GetGreen(shown.GetWidth() / 2, shown.GetHeight() / 2), 0);
 }
