@@ -365,6 +365,47 @@ TEST_F(MediaPagesAlone, AnObjectWithoutAScriptEmptiesTheEditor)
     EXPECT_TRUE(up.values.empty());
 }
 
+TEST_F(MediaPagesAlone, UnsavedScriptEditsAreKeptOrSavedBeforeAnotherScriptShows)
+{
+    Prompts prompts;
+    zeScriptPanel* page = new zeScriptPanel(window, wxID_ANY);
+    page->SetNextActionHandler(&up);
+    WriteFile(folder + "/a.lua", "-- a");
+    WriteFile(folder + "/b.lua", "-- b");
+    const zeValueDescriptor a = Value(ZE_PARAM_SCRIPT, folder, {"a.lua"});
+    const zeValueDescriptor b = Value(ZE_PARAM_SCRIPT, folder, {"b.lua"});
+    page->Inspect(a);
+    page->m_pScriptTextCtrl->SetValue("-- a edited");
+    // The same script again (its value's echo, the object's page reopened):
+    // the edits stay, nothing is asked.
+    page->Inspect(a);
+    EXPECT_EQ(Text(page->m_pScriptTextCtrl), "-- a edited");
+    EXPECT_TRUE(prompts.asked.empty());
+
+    // Another object's script: saved when the user says so, else dropped.
+    const std::string askA =
+        "Please confirm: Save the changes to the script \"" + folder + "/a.lua\"?";
+    prompts.answers = {wxYES};
+    page->Inspect(b);
+    EXPECT_EQ(prompts.asked, (std::vector<std::string>{askA}));
+    EXPECT_EQ(ReadFile(folder + "/a.lua"), "-- a edited");
+    EXPECT_EQ(Text(page->m_pScriptTextCtrl), "-- b");
+    page->m_pScriptTextCtrl->SetValue("-- b edited");
+    prompts.answers = {wxNO};
+    page->Inspect(a);
+    EXPECT_EQ(prompts.asked.size(), 2u);
+    EXPECT_EQ(ReadFile(folder + "/b.lua"), "-- b");
+    EXPECT_EQ(Text(page->m_pScriptTextCtrl), "-- a edited");
+    // Unchanged text, or text just saved, is replaced without a question.
+    page->Inspect(b);
+    page->m_pScriptTextCtrl->SetValue("-- b saved");
+    Click(page->m_pSaveButton);
+    page->Inspect(Value(ZE_PARAM_SCRIPT, folder, {""}));
+    EXPECT_EQ(prompts.asked.size(), 2u);
+    EXPECT_EQ(ReadFile(folder + "/b.lua"), "-- b saved");
+    EXPECT_TRUE(up.values.empty());
+}
+
 TEST_F(MediaPagesAlone, TexturePageTakesTextureAndVideoValuesOnly)
 {
     zePanelTexture* page = new zePanelTexture(window, wxID_ANY);
