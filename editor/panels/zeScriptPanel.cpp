@@ -252,7 +252,7 @@ void zeScriptPanel::OnBrowseClick(wxCommandEvent&)
     // A script of the project, or one brought into it; the field sends the
     // name and the editor shows the file.
     wxString name;
-    if (!zeImportIntoProject(this, *this, zeProjectFolder(m_ValueDescriptor),
+    if (!zeImportIntoProject(this, *this, zeImportFolder(m_ValueDescriptor),
                              _("Script files (*.lua)|*.lua;*.LUA|All files (*.*)|*.*"), name))
         return;
     m_pFileTextCtrl->SetValue(name);

@@ -412,8 +412,19 @@ TEST_F(MediaPagesAlone, TexturePageTakesTextureAndVideoValuesOnly)
     page->SetNextActionHandler(&up);
     EXPECT_FALSE(page->m_pShaderCtrl->IsEnabled());
     EXPECT_EQ(Text(page->m_pDetailsText), "-");
-    // Typing before any value reaches nothing.
+    // Typing before any value reaches nothing; an import copies nothing
+    // into the working folder.
     page->m_pTextCtrlMedia->SetValue("typed.png");
+    EXPECT_TRUE(up.values.empty());
+    const fs::path stray = fs::current_path() / "zelvan-stray.png";
+    ASSERT_FALSE(fs::exists(stray));
+    WriteFile(dir.str() + "/zelvan-stray.png", "stray");
+    page->ImportPath(wxString::FromUTF8(dir.str() + "/zelvan-stray.png"));
+    const bool copied = fs::exists(stray);
+    if (copied)
+        fs::remove(stray);
+    EXPECT_FALSE(copied);
+    EXPECT_EQ(up.messages, (std::vector<std::string>{"Error: no project to import into"}));
     EXPECT_TRUE(up.values.empty());
     page->Inspect(Value(ZE_PARAM_SOUND, folder, {"a.wav"}));
     page->Inspect(Value(ZE_PARAM_TEXTURE, folder, {}));
