@@ -260,6 +260,7 @@ void zeColorMotion::Inspect(zeValueDescriptor value)
         }
     for (int i = 0; i < 4; i++)
         colour.GetSubValue(i).Eval();
+    Enable();
     const unsigned char alpha = Channel(colour.GetSubValue(3).Float());
     const unsigned char blue = Channel(colour.GetSubValue(2).Float());
     const unsigned char green = Channel(colour.GetSubValue(1).Float());
@@ -296,6 +297,12 @@ void zeColorMotion::WriteColorValue(zeValueDescriptor& value, const zeText0 text
             sub.SetText(texts[i]);
     }
     SetValue(value);
+}
+
+void zeColorMotion::Forget()
+{
+    m_ValueDescriptor = zeValueDescriptor();
+    Disable();
 }
 
 void zeColorMotion::SetColorValue(zeText0 red, zeText0 green, zeText0 blue, zeText0 alpha)

@@ -289,6 +289,7 @@ void zePanelTexture::Inspect(zeValueDescriptor value)
     const zeData& first = m_ValueDescriptor.m_Value.GetSubValue(0);
     m_pTextCtrlMedia->ChangeValue(zeToWx(first.Text()));
     m_pShaderCtrl->Inspect(m_ValueDescriptor);
+    Enable();
     m_pTextCtrlMedia->Enable();
     m_pShaderCtrl->Enable();
     // The texture is read now, while the value is fresh from its object:
@@ -305,6 +306,16 @@ void zePanelTexture::Inspect(zeValueDescriptor value)
         m_Thumbnail = Thumbnail(*texture);
     }
     UpdateDetails();
+}
+
+void zePanelTexture::Forget()
+{
+    m_ValueDescriptor = zeValueDescriptor();
+    m_pShaderCtrl->Inspect(m_ValueDescriptor);
+    m_TextureName = zeText0();
+    m_Details = zeText0();
+    m_Thumbnail = wxImage();
+    Disable();
 }
 
 void zePanelTexture::UpdateDetails()

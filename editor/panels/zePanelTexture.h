@@ -30,6 +30,9 @@ public:
     // Keeps and shows a TEXTURE or VIDEO value with at least one sub-value;
     // ignores anything else.
     void Inspect(zeValueDescriptor value);
+    // The project of the value shown has closed: the page lets go of it and
+    // takes no edit until a value is inspected again.
+    void Forget();
     // Shows the details text and the preview of the texture the kept value
     // carried when it was inspected.
     void UpdateDetails();

@@ -141,6 +141,7 @@ void zeScriptPanel::Inspect(zeValueDescriptor value)
     // the page goes on showing what the user has in it.
     if (m_bSending || m_ValueDescriptor.m_Value.GetSubValueCount() != 1)
         return;
+    Enable();
     const wxString name = zeToWx(m_ValueDescriptor.m_Value.GetSubValue(0).Text());
     m_pFileTextCtrl->ChangeValue(name);
     if (name.empty())
@@ -180,6 +181,14 @@ void zeScriptPanel::Inspect(zeValueDescriptor value)
     OfferToSave();
     m_pScriptTextCtrl->ChangeValue(text);
     Loaded(path);
+}
+
+void zeScriptPanel::Forget()
+{
+    // The editor keeps its text: edits not yet saved are offered for saving
+    // before another script replaces them.
+    m_ValueDescriptor = zeValueDescriptor();
+    Disable();
 }
 
 bool zeScriptPanel::WriteScript(const wxString& path)

@@ -23,6 +23,9 @@ public:
     // stay while the same script is inspected again; before another script
     // replaces them the user is asked whether to save them.
     void Inspect(zeValueDescriptor value);
+    // The project of the value shown has closed: the page lets go of it and
+    // takes no edit until a value is inspected again.
+    void Forget();
     // Writes the editor's text over the file named in the file field (an
     // existing file inside the project folder); true when written.
     bool SaveScript();

@@ -74,6 +74,7 @@ void zeSoundPanel::Inspect(zeValueDescriptor value)
         value.m_Value.GetSubValueCount() == 0)
         return;
     m_ValueDescriptor = value;
+    Enable();
     m_pSoundTextCtrl->ChangeValue(zeToWx(m_ValueDescriptor.m_Value.GetSubValue(0).Text()));
     // The sound is read now, while the value is fresh from its object: the
     // kept copy may outlive the sound (a project closed meanwhile).
@@ -93,6 +94,14 @@ void zeSoundPanel::Inspect(zeValueDescriptor value)
                     "\nDuration: " + zeVideoManager::NanosecondsToTimecode(nanoseconds);
     }
     ShowDetails();
+}
+
+void zeSoundPanel::Forget()
+{
+    m_ValueDescriptor = zeValueDescriptor();
+    m_SoundName = zeText0();
+    m_Details = zeText0();
+    Disable();
 }
 
 void zeSoundPanel::ShowDetails()

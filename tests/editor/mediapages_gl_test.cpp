@@ -21,7 +21,9 @@
 
 #include "media/zeGsGraph.h"
 #include "media/zeVideoManager.h"
+#include "zeColorMotion.h"
 #include "zeFilesbook.h"
+#include "zeFunctionPanel.h"
 #include "zeGLCanvas.h"
 #include "zePanelTexture.h"
 #include "zeScriptPanel.h"
@@ -273,6 +275,53 @@ TEST_F(MediaPages, TextureDetailsAndAPreviewOfThumbnailSize)
     page->ImportPath(wxString::FromUTF8(dir.str() + "/other.png"));
     EXPECT_NE(prompts.asked.end(),
               std::find(prompts.asked.begin(), prompts.asked.end(), "Error!: Copy error"));
+}
+
+TEST_F(MediaPages, ClosingTheProjectLeavesNoPageEditingItsValues)
+{
+    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
+        wxImage::AddHandler(new wxPNGHandler);
+    ASSERT_TRUE(wxImage(8, 8).SaveFile(wxString::FromUTF8(data + "/pic.png"), wxBITMAP_TYPE_PNG));
+    WriteFile(data + "/paint.lua", kScript);
+    WriteObject("fx", Param("texture", "TEXTURE", Val({"pic.png"})) +
+                          Param("script", "SCRIPT", Val({"paint.lua"})) +
+                          Param("tint", "COLOR",
+                                "<VAL>" + D("0.1", "FUNCTION") + D("0.2", "FUNCTION") +
+                                    D("0.3", "FUNCTION") + D("1", "FUNCTION") + "</VAL>"));
+    lists["effect"] = {{"consoletesteffect", "fx", "fx", "0", "1"}};
+    WriteProject();
+    ASSERT_TRUE(Open());
+    for (const char* name : {"texture", "script", "tint", "alpha"})
+        frame->Inspect(Inspected("fx", name), true);
+    zePanelTexture* texture = Page<zePanelTexture>("Texture");
+    zeScriptPanel* script = Page<zeScriptPanel>("Script");
+    zeColorMotion* colour = Page<zeColorMotion>("Color");
+    zeFunctionPanel* function = Page<zeFunctionPanel>("Function");
+    ASSERT_TRUE(texture && script && colour && function);
+    ASSERT_EQ(Text(texture->m_pTextCtrlMedia), "pic.png");
+
+    prompts.answers = {wxNO};
+    ASSERT_EQ(frame->CloseProject(), ZE_CONDUCTOR_STATUS_OK);
+    for (wxWindow* page : std::vector<wxWindow*>{texture, script, colour, function})
+        EXPECT_FALSE(page->IsEnabled()) << page->GetName();
+    // The same project opened again: what is typed into the pages (as a
+    // program can still do) reaches none of its objects, which no copy of
+    // the closed project's values overwrites.
+    ASSERT_TRUE(Open());
+    texture->m_pTextCtrlMedia->SetValue("typed.png");
+    script->m_pFileTextCtrl->SetValue("typed.lua");
+    colour->m_pTextRed->SetValue("0.9");
+    function->m_pFunctionText->SetValue("0.75");
+    EXPECT_STREQ(Inspected("fx", "texture").m_Value.GetSubValue(0).Text(), "pic.png");
+    EXPECT_STREQ(Inspected("fx", "script").m_Value.GetSubValue(0).Text(), "paint.lua");
+    EXPECT_STREQ(Inspected("fx", "tint").m_Value.GetSubValue(0).Text(), "0.1");
+    EXPECT_STREQ(Inspected("fx", "alpha").m_Value.GetSubValue(0).Text(), "1");
+
+    // Inspected anew, a page edits again.
+    frame->Inspect(Inspected("fx", "texture"), true);
+    EXPECT_TRUE(texture->IsEnabled());
+    texture->m_pTextCtrlMedia->SetValue("pic.png ");
+    EXPECT_STREQ(Inspected("fx", "texture").m_Value.GetSubValue(0).Text(), "pic.png ");
 }
 
 // ---- Against the echo link ---------------------------------------------------------------
