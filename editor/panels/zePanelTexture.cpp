@@ -338,6 +338,18 @@ void zePanelTexture::UpdateDetails()
     }
 }
 
+int zePanelTexture::SetValue(zeValueDescriptor value)
+{
+    if (m_ValueDescriptor.m_Value.GetSubValueCount() > 0 &&
+        value.m_ValueIndex == m_ValueDescriptor.m_ValueIndex &&
+        value.m_ParameterDescriptor.m_ParamDefinition.GetIndex() ==
+            m_ValueDescriptor.m_ParameterDescriptor.m_ParamDefinition.GetIndex() &&
+        value.m_ParameterDescriptor.m_ParamDefinition.GetName() ==
+            m_ValueDescriptor.m_ParameterDescriptor.m_ParamDefinition.GetName())
+        m_ValueDescriptor.m_Value = value.m_Value;
+    return zeIConductorActions::SetValue(value);
+}
+
 void zePanelTexture::OnTextCtrlMediaText(wxCommandEvent&)
 {
     // Before the first value there is nothing to name a texture.

@@ -49,9 +49,11 @@ public:
     int SetValue(zeValueDescriptor value) override
     {
         values.push_back(static_cast<const char*>(value.m_Value.GetSubValue(0).Text()));
+        last = value;
         return 1;
     }
     std::vector<std::string> values;
+    zeValueDescriptor last;
 };
 
 // A value of a parameter of that type, in a project folder, with one
@@ -491,6 +493,14 @@ TEST_F(MediaPagesAlone, TexturePageTakesTextureAndVideoValuesOnly)
     page->m_pTextCtrlMedia->SetValue("pic2.png");
     EXPECT_EQ(up.values, (std::vector<std::string>{"pic2.png"}));
     EXPECT_STREQ(page->GetValueDescriptor().m_Value.GetSubValue(0).Text(), "pic2.png");
+    // A filter set in the page's filter control stays when the name is
+    // typed next (no echo brings the value back here).
+    page->m_pShaderCtrl->GetShaderCfgCtrl()->SetValue("blur.cfg");
+    ASSERT_EQ(up.last.m_Value.GetSubValueCount(), 4);
+    page->m_pTextCtrlMedia->SetValue("pic3.png");
+    ASSERT_EQ(up.last.m_Value.GetSubValueCount(), 4);
+    EXPECT_STREQ(up.last.m_Value.GetSubValue(0).Text(), "pic3.png");
+    EXPECT_STREQ(up.last.m_Value.GetSubValue(1).Text(), "blur.cfg");
 }
 
 TEST_F(MediaPagesAlone, ImportsStayInTheProjectFolderAndNeverOverwrite)
