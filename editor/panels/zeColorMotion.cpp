@@ -307,9 +307,11 @@ void zeColorMotion::Forget()
 
 void zeColorMotion::SetColorValue(zeText0 red, zeText0 green, zeText0 blue, zeText0 alpha)
 {
-    zeValueDescriptor copy = m_ValueDescriptor;
+    // Written into the page's own copy, so that the next channel's write
+    // keeps this one also when the value does not come back to the page (no
+    // object page open).
     const zeText0 texts[4] = {red, green, blue, alpha};
-    WriteColorValue(copy, texts);
+    WriteColorValue(m_ValueDescriptor, texts);
 }
 
 void zeColorMotion::SetColor(const wxColour& colour)
@@ -363,6 +365,7 @@ void zeColorMotion::OnColorPreset(wxCommandEvent&)
         texts[i] = expressions[i];
         WriteColorValue(value, texts);
     }
+    m_ValueDescriptor.m_Value = value.m_Value;
 }
 
 void zeColorMotion::OnTextRed(wxCommandEvent&)
