@@ -99,7 +99,10 @@ void zeScriptPanel::PlaceControls()
 
 bool zeScriptPanel::ScriptPath(const wxString& name, wxString& path, bool tell)
 {
-    if (zeProjectFile(zeProjectFolder(m_ValueDescriptor), name, path))
+    // No project behind the page (no value inspected yet): no folder to
+    // read or write in, the working folder least of all.
+    const wxString folder = zeImportFolder(m_ValueDescriptor);
+    if (!folder.empty() && zeProjectFile(folder, name, path))
         return true;
     const zeText0 text = zeFromWx(name) + " is not inside the project folder";
     LogError(text);

@@ -351,6 +351,20 @@ TEST_F(MediaPagesAlone, ScriptPageReportsWhatItCannotReadOrWrite)
     page->SetNextActionHandler(&up);
     EXPECT_EQ(Text(page->m_pFileTextCtrl), "file...");
     EXPECT_EQ(page->m_pFileTextCtrl->GetName(), "ID_FILETEXTCTRL");
+    // Before any value, no file of the working folder is written over.
+    const fs::path stray = fs::current_path() / "zelvan-stray.lua";
+    ASSERT_FALSE(fs::exists(stray));
+    WriteFile(stray.string(), "-- kept");
+    page->m_pFileTextCtrl->ChangeValue("zelvan-stray.lua");
+    Click(page->m_pSaveButton);
+    const std::string kept = ReadFile(stray.string());
+    fs::remove(stray);
+    EXPECT_EQ(kept, "-- kept");
+    EXPECT_EQ(up.messages,
+              (std::vector<std::string>{"zelvan-stray.lua is not inside the project folder"}));
+    up.messages.clear();
+    up.errors.clear();
+    page->m_pFileTextCtrl->ChangeValue("file...");
 
     // No sub-value, or two: the controls keep what they show.
     page->Inspect(Value(ZE_PARAM_SCRIPT, folder, {}));
