@@ -355,9 +355,11 @@ void zePanelTexture::OnTextCtrlMediaText(wxCommandEvent&)
     // Before the first value there is nothing to name a texture.
     if (m_ValueDescriptor.m_Value.GetSubValueCount() == 0)
         return;
-    m_ValueDescriptor.m_Value.GetSubValue(0).SetText(zeFromWx(m_pTextCtrlMedia->GetValue()));
+    const zeText0 name = zeFromWx(m_pTextCtrlMedia->GetValue());
+    m_ValueDescriptor.m_Value.GetSubValue(0).SetText(name);
     SetValue(m_ValueDescriptor);
-    m_pShaderCtrl->Inspect(m_ValueDescriptor);
+    // The filter control goes on showing its filter as the user left it.
+    m_pShaderCtrl->SetTextureName(name);
     UpdateDetails();
 }
 

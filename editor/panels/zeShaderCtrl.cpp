@@ -148,6 +148,12 @@ void zeShaderCtrl::Inspect(zeValueDescriptor value)
     SetAlphaLevel(level >= 100.0 ? 100 : (level > 0.0 ? static_cast<int>(level) : 0));
 }
 
+void zeShaderCtrl::SetTextureName(const zeText0& name)
+{
+    if (m_ValueDescriptor.m_Value.GetSubValueCount() > 0)
+        m_ValueDescriptor.m_Value.GetSubValue(0).SetText(name);
+}
+
 void zeShaderCtrl::UpdateValue()
 {
     const zeText0 cfg = zeFromWx(m_pTextCtrlShaderCfg->GetValue());

@@ -511,10 +511,14 @@ TEST_F(MediaPagesAlone, TexturePageTakesTextureAndVideoValuesOnly)
     // typed next (no echo brings the value back here).
     page->m_pShaderCtrl->GetShaderCfgCtrl()->SetValue("blur.cfg");
     ASSERT_EQ(up.last.m_Value.GetSubValueCount(), 4);
+    const int level = page->m_pShaderCtrl->GetAlphaLevel();
+    const size_t errors = up.errors.size();
     page->m_pTextCtrlMedia->SetValue("pic3.png");
     ASSERT_EQ(up.last.m_Value.GetSubValueCount(), 4);
     EXPECT_STREQ(up.last.m_Value.GetSubValue(0).Text(), "pic3.png");
     EXPECT_STREQ(up.last.m_Value.GetSubValue(1).Text(), "blur.cfg");
+    EXPECT_EQ(page->m_pShaderCtrl->GetAlphaLevel(), level);
+    EXPECT_EQ(up.errors.size(), errors) << up.errors.back();
 }
 
 TEST_F(MediaPagesAlone, ImportsStayInTheProjectFolderAndNeverOverwrite)
