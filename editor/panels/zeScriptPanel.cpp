@@ -188,8 +188,13 @@ void zeScriptPanel::Inspect(zeValueDescriptor value)
 
 void zeScriptPanel::Forget()
 {
-    // The editor keeps its text: edits not yet saved are offered for saving
-    // before another script replaces them.
+    // Edits not yet saved are offered for saving; then nothing of the closed
+    // project's script stays on the page.
+    OfferToSave();
+    m_pFileTextCtrl->ChangeValue(wxEmptyString);
+    m_pScriptTextCtrl->ChangeValue(wxEmptyString);
+    m_LoadedPath.clear();
+    m_LoadedText.clear();
     m_ValueDescriptor = zeValueDescriptor();
     Disable();
 }

@@ -24,7 +24,8 @@ public:
     // replaces them the user is asked whether to save them.
     void Inspect(zeValueDescriptor value);
     // The project of the value shown has closed: the page lets go of it and
-    // takes no edit until a value is inspected again.
+    // takes no edit until a value is inspected again. Edits not yet saved
+    // are offered for saving first.
     void Forget();
     // Writes the editor's text over the file named in the file field (an
     // existing file inside the project folder); true when written.

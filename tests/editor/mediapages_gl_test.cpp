@@ -302,8 +302,15 @@ TEST_F(MediaPages, ClosingTheProjectLeavesNoPageEditingItsValues)
     ASSERT_TRUE(texture && script && colour && function);
     ASSERT_EQ(Text(texture->m_pTextCtrlMedia), "pic.png");
 
-    prompts.answers = {wxNO};
+    // The script's edits not yet saved are offered for saving as it closes.
+    script->m_pScriptTextCtrl->SetValue("-- edited");
+    prompts.answers = {wxYES};
     ASSERT_EQ(frame->CloseProject(), ZE_CONDUCTOR_STATUS_OK);
+    EXPECT_EQ(prompts.asked, (std::vector<std::string>{"Please confirm: Save the changes to the "
+                                                       "script \"" +
+                                                       data + "/paint.lua\"?"}));
+    EXPECT_EQ(ReadFile(data + "/paint.lua"), "-- edited");
+    EXPECT_EQ(Text(script->m_pScriptTextCtrl), "");
     for (wxWindow* page : std::vector<wxWindow*>{texture, script, colour, function})
         EXPECT_FALSE(page->IsEnabled()) << page->GetName();
     // The same project opened again: what is typed into the pages (as a
