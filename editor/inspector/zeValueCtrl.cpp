@@ -55,6 +55,27 @@ bool IsFloating(const zeData& data)
     return data.Type() == ZE_DATA_NUMBER_FLOAT || data.Type() == ZE_DATA_NUMBER_DOUBLE;
 }
 
+// A number as the field shows it: six decimals for a fraction (a double in
+// its own precision), a whole number as such.
+zeText0 NumberText(const zeData& data)
+{
+    if (data.Type() == ZE_DATA_NUMBER_DOUBLE)
+        return FloatToStr(data.Double());
+    return IsFloating(data) ? FloatToStr(data.Float()) : IntToStr(data.Int());
+}
+
+// Whether the field's text reads as the stored number, in the number's own
+// precision.
+bool ReadsAs(const wxString& text, const zeData& data)
+{
+    const double number = NumberOf(text);
+    if (data.Type() == ZE_DATA_NUMBER_DOUBLE)
+        return number == data.Double();
+    if (IsFloating(data))
+        return static_cast<float>(number) == data.Float();
+    return TruncatedInt(number) == data.Int();
+}
+
 // Types shown as one text field, or as the options list when the
 // parameter has options.
 bool IsOptionType(int type)
@@ -271,9 +292,7 @@ void zeValueCtrl::Init(zeConductorChildFrame* page, zeValueDescriptor value)
             }
             else
             {
-                const zeData& first = stored.GetSubValue(0);
-                m_pValueText = NewText(
-                    x, 150, IsFloating(first) ? FloatToStr(first.Float()) : IntToStr(first.Int()));
+                m_pValueText = NewText(x, 150, NumberText(stored.GetSubValue(0)));
             }
             break;
         case ZE_PARAM_FILTER:
@@ -400,18 +419,13 @@ void zeValueCtrl::Set(zeValueDescriptor value)
         {
             const zeData& first = stored.GetSubValue(0);
             const int index = IsFloating(first) ? 0 : first.Int();
-            const zeText0 shown = IsFloating(first) ? FloatToStr(first.Float()) : IntToStr(index);
             if (m_pOptionsCombo != nullptr)
                 ShowSelection(m_pOptionsCombo, index,
                               static_cast<int>(m_pOptionsCombo->GetCount()));
             // A field whose text reads as the stored number keeps it ("2"
             // stays "2" while the user types on).
-            const double number = IsFloating(first) ? first.Float() : index;
-            if (m_pValueText != nullptr &&
-                (!IsFloating(first) ? TruncatedInt(NumberOf(m_pValueText->GetValue())) != index
-                                    : static_cast<float>(NumberOf(m_pValueText->GetValue())) !=
-                                          static_cast<float>(number)))
-                ShowText(m_pValueText, shown);
+            if (m_pValueText != nullptr && !ReadsAs(m_pValueText->GetValue(), first))
+                ShowText(m_pValueText, NumberText(first));
             break;
         }
         case ZE_PARAM_FILTER:
@@ -481,6 +495,12 @@ void zeValueCtrl::WriteFloat(int i, float value)
 {
     if (i < SubValueCount())
         m_ValueDescriptor.m_Value.GetSubValue(i).SetFloat(value);
+}
+
+void zeValueCtrl::WriteDouble(int i, double value)
+{
+    if (i < SubValueCount())
+        m_ValueDescriptor.m_Value.GetSubValue(i).SetDouble(value);
 }
 
 void zeValueCtrl::Send()
@@ -592,7 +612,9 @@ void zeValueCtrl::OnTextUpdated(wxCommandEvent& event)
         case ZE_PARAM_NUM:
             if (m_pValueText == nullptr)
                 break;
-            if (IsFloating(m_ValueDescriptor.m_Value.GetSubValue(0)))
+            if (m_ValueDescriptor.m_Value.GetSubValue(0).Type() == ZE_DATA_NUMBER_DOUBLE)
+                WriteDouble(0, NumberOf(m_pValueText->GetValue()));
+            else if (IsFloating(m_ValueDescriptor.m_Value.GetSubValue(0)))
                 WriteFloat(0, static_cast<float>(NumberOf(m_pValueText->GetValue())));
             else
                 WriteInt(0, TruncatedInt(NumberOf(m_pValueText->GetValue())));

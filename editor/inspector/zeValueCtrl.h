@@ -75,6 +75,7 @@ private:
     void WriteText(int i, const wxString& text);
     void WriteInt(int i, int value);
     void WriteFloat(int i, float value);
+    void WriteDouble(int i, double value);
     // A blending or polygon mode value: the list's choice, as its index.
     void WriteModeChoice();
     void Send();

@@ -62,6 +62,8 @@ public:
     void Inspect(zeValueDescriptor value, bool select);
     // Fills the inspector pages with the object's current values.
     void InspectZob(zeZobDescriptor zob);
+    // The value pages let go of the values they show (their project closed).
+    void ForgetInspectedValues();
     // Links both canvases to the main window.
     void InitGLCanvases();
     zeGLCanvas* GetCurrentGLCanvas() const { return m_pCurrentGLCanvas; }

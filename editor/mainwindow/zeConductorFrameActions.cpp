@@ -218,6 +218,8 @@ int zeConductorFrame::CloseProject()
         m_pConductorCore != nullptr ? m_pConductorCore->CloseProject() : ZE_CONDUCTOR_STATUS_OK;
     if (closed != ZE_CONDUCTOR_STATUS_OK)
         return ZE_CONDUCTOR_STATUS_ERROR;
+    // The inspector's pages showed the closed project's values.
+    ForgetInspectedValues();
     if (m_pPreviewFrame != nullptr && m_pPreviewFrame->IsShown())
         ExternalOutput();
     // The closed project's last frame does not stay on show.

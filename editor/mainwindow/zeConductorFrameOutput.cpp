@@ -111,6 +111,24 @@ void zeConductorFrame::Inspect(zeValueDescriptor value, bool select)
     }
 }
 
+void zeConductorFrame::ForgetInspectedValues()
+{
+    if (m_pFunctionPanel != nullptr)
+        m_pFunctionPanel->Forget();
+    if (m_pColorMotion != nullptr)
+        m_pColorMotion->Forget();
+    if (m_pPanelTexture != nullptr)
+        m_pPanelTexture->Forget();
+    if (m_pSoundPanel != nullptr)
+        m_pSoundPanel->Forget();
+    if (m_pScriptPanel != nullptr)
+        m_pScriptPanel->Forget();
+    if (m_pObjectMotion != nullptr)
+        m_pObjectMotion->Forget();
+    if (m_pShadersPanel != nullptr)
+        m_pShadersPanel->Forget();
+}
+
 void zeConductorFrame::InspectZob(zeZobDescriptor zob)
 {
     zeParameterDescriptors parameters = GetParameterDescriptors(zob);

@@ -260,6 +260,7 @@ void zeColorMotion::Inspect(zeValueDescriptor value)
         }
     for (int i = 0; i < 4; i++)
         colour.GetSubValue(i).Eval();
+    Enable();
     const unsigned char alpha = Channel(colour.GetSubValue(3).Float());
     const unsigned char blue = Channel(colour.GetSubValue(2).Float());
     const unsigned char green = Channel(colour.GetSubValue(1).Float());
@@ -298,11 +299,19 @@ void zeColorMotion::WriteColorValue(zeValueDescriptor& value, const zeText0 text
     SetValue(value);
 }
 
+void zeColorMotion::Forget()
+{
+    m_ValueDescriptor = zeValueDescriptor();
+    Disable();
+}
+
 void zeColorMotion::SetColorValue(zeText0 red, zeText0 green, zeText0 blue, zeText0 alpha)
 {
-    zeValueDescriptor copy = m_ValueDescriptor;
+    // Written into the page's own copy, so that the next channel's write
+    // keeps this one also when the value does not come back to the page (no
+    // object page open).
     const zeText0 texts[4] = {red, green, blue, alpha};
-    WriteColorValue(copy, texts);
+    WriteColorValue(m_ValueDescriptor, texts);
 }
 
 void zeColorMotion::SetColor(const wxColour& colour)
@@ -356,6 +365,7 @@ void zeColorMotion::OnColorPreset(wxCommandEvent&)
         texts[i] = expressions[i];
         WriteColorValue(value, texts);
     }
+    m_ValueDescriptor.m_Value = value.m_Value;
 }
 
 void zeColorMotion::OnTextRed(wxCommandEvent&)

@@ -32,6 +32,9 @@ public:
     // Takes the value as stored (GetValue) and shows it when it is four
     // function sub-values; later writes start from it.
     void Inspect(zeValueDescriptor value);
+    // The project of the value shown has closed: the page lets go of it and
+    // takes no edit until a value is inspected again.
+    void Forget();
     const zeValueDescriptor& GetValueDescriptor() const { return m_ValueDescriptor; }
     const wxColour& GetShownColour() const { return m_Colour; }
 

@@ -185,6 +185,7 @@ void zeFunctionPanel::Inspect(zeValueDescriptor value)
     const zeFunctionKind kind = KindOf(value);
     if (kind == zeFunctionKind::None)
         return;
+    Enable();
     // While the page's own write comes back the field keeps the user's text.
     if (!m_bWriting)
     {
@@ -199,6 +200,12 @@ void zeFunctionPanel::Inspect(zeValueDescriptor value)
     position = std::max(-1.0, std::min(101.0, position));
     m_pLevel->SetValue(static_cast<int>(position));
     m_ValueDescriptor = value;
+}
+
+void zeFunctionPanel::Forget()
+{
+    m_ValueDescriptor = zeValueDescriptor();
+    Disable();
 }
 
 void zeFunctionPanel::OnFunctionTextCtrlText(wxCommandEvent&)

@@ -28,6 +28,9 @@ public:
     // Shows the value and makes it the one that later edits write; a value
     // of another parameter type changes only the label.
     void Inspect(zeValueDescriptor value);
+    // The project of the value shown has closed: the page lets go of it and
+    // takes no edit until a value is inspected again.
+    void Forget();
     const zeValueDescriptor& GetValueDescriptor() const { return m_ValueDescriptor; }
 
     static const long ID_FUNCTIONTEXTCTRL;

@@ -45,6 +45,13 @@ wxString zeProjectFolder(const zeValueDescriptor& value)
     return Absolute(directory).GetPath();
 }
 
+wxString zeImportFolder(const zeValueDescriptor& value)
+{
+    if (value.m_ParameterDescriptor.m_ZobDescriptor.m_ProjectDescriptor.m_Directory.Length() == 0)
+        return wxString();
+    return zeProjectFolder(value);
+}
+
 bool zeProjectFile(const wxString& folder, const wxString& name, wxString& path)
 {
     zeText0 inside;
@@ -57,6 +64,11 @@ bool zeProjectFile(const wxString& folder, const wxString& name, wxString& path)
 bool zeImportPathIntoProject(zeIConductorActions& actions, const wxString& folder,
                              const wxString& path, wxString& name)
 {
+    if (folder.empty())
+    {
+        actions.ErrorMessage(zeText0("no project to import into"));
+        return false;
+    }
     if (RelativeInside(folder, path, name))
         return true;
     // Outside: a copy under the file's own name, which never replaces a file.
@@ -74,6 +86,12 @@ bool zeImportPathIntoProject(zeIConductorActions& actions, const wxString& folde
 bool zeImportIntoProject(wxWindow* parent, zeIConductorActions& actions, const wxString& folder,
                          const wxString& wildcard, wxString& name)
 {
+    // Without a project a copy would land in the working folder.
+    if (folder.empty())
+    {
+        actions.ErrorMessage(zeText0("no project to import into"));
+        return false;
+    }
     wxFileDialog dialog(parent, _("Select a file"), folder, wxEmptyString, wildcard,
                         wxFD_DEFAULT_STYLE, wxDefaultPosition, wxDefaultSize, "filedlg");
     if (dialog.ShowModal() != wxID_OK)

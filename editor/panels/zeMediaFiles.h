@@ -15,6 +15,10 @@ class wxWindow;
 // trailing separator (the working folder for an empty directory).
 wxString zeProjectFolder(const zeValueDescriptor& value);
 
+// The folder a file chosen for the value is brought into: its project
+// folder, or empty when the value names no project (none inspected yet).
+wxString zeImportFolder(const zeValueDescriptor& value);
+
 // The full path of a name relative to the project folder. False when the
 // name is empty, absolute or climbs out of the folder with "..".
 bool zeProjectFile(const wxString& folder, const wxString& name, wxString& path);
@@ -24,7 +28,8 @@ bool zeProjectFile(const wxString& folder, const wxString& name, wxString& path)
 // the folder is named by its path relative to it, a file outside is copied
 // into it under its own name, never over an existing file. True with the
 // name to store; false when the dialog was cancelled or the copy failed
-// (reported through actions' ErrorMessage as "Copy error").
+// (reported through actions' ErrorMessage as "Copy error"). An empty folder
+// (no project) refuses at once, reported, without the dialog.
 bool zeImportIntoProject(wxWindow* parent, zeIConductorActions& actions, const wxString& folder,
                          const wxString& wildcard, wxString& name);
 

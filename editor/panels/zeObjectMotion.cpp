@@ -285,6 +285,13 @@ void zeObjectMotion::Inspect(zeValueDescriptor value)
         ShowSlot(i, found[i]);
 }
 
+void zeObjectMotion::Forget()
+{
+    m_Zob = zeZobDescriptor();
+    for (int i = 0; i < SLOT_COUNT; i++)
+        ShowSlot(i, zeValueDescriptor());
+}
+
 void zeObjectMotion::ShowSlot(int slot, const zeValueDescriptor& value)
 {
     m_Slots[slot] = value;

@@ -42,6 +42,9 @@ public:
     // the object has is bound to it and shows its text; a slot it lacks is
     // cleared and disabled.
     void Inspect(zeValueDescriptor value);
+    // The project of the value shown has closed: the page lets go of it and
+    // takes no edit until a value is inspected again.
+    void Forget();
 
     const zeZobDescriptor& GetInspectedZob() const { return m_Zob; }
     const zeValueDescriptor& GetSlot(Slot slot) const { return m_Slots[slot]; }

@@ -289,6 +289,7 @@ void zePanelTexture::Inspect(zeValueDescriptor value)
     const zeData& first = m_ValueDescriptor.m_Value.GetSubValue(0);
     m_pTextCtrlMedia->ChangeValue(zeToWx(first.Text()));
     m_pShaderCtrl->Inspect(m_ValueDescriptor);
+    Enable();
     m_pTextCtrlMedia->Enable();
     m_pShaderCtrl->Enable();
     // The texture is read now, while the value is fresh from its object:
@@ -305,6 +306,16 @@ void zePanelTexture::Inspect(zeValueDescriptor value)
         m_Thumbnail = Thumbnail(*texture);
     }
     UpdateDetails();
+}
+
+void zePanelTexture::Forget()
+{
+    m_ValueDescriptor = zeValueDescriptor();
+    m_pShaderCtrl->Inspect(m_ValueDescriptor);
+    m_TextureName = zeText0();
+    m_Details = zeText0();
+    m_Thumbnail = wxImage();
+    Disable();
 }
 
 void zePanelTexture::UpdateDetails()
@@ -327,27 +338,41 @@ void zePanelTexture::UpdateDetails()
     }
 }
 
+int zePanelTexture::SetValue(zeValueDescriptor value)
+{
+    if (m_ValueDescriptor.m_Value.GetSubValueCount() > 0 &&
+        value.m_ValueIndex == m_ValueDescriptor.m_ValueIndex &&
+        value.m_ParameterDescriptor.m_ParamDefinition.GetIndex() ==
+            m_ValueDescriptor.m_ParameterDescriptor.m_ParamDefinition.GetIndex() &&
+        value.m_ParameterDescriptor.m_ParamDefinition.GetName() ==
+            m_ValueDescriptor.m_ParameterDescriptor.m_ParamDefinition.GetName())
+        m_ValueDescriptor.m_Value = value.m_Value;
+    return zeIConductorActions::SetValue(value);
+}
+
 void zePanelTexture::OnTextCtrlMediaText(wxCommandEvent&)
 {
     // Before the first value there is nothing to name a texture.
     if (m_ValueDescriptor.m_Value.GetSubValueCount() == 0)
         return;
-    m_ValueDescriptor.m_Value.GetSubValue(0).SetText(zeFromWx(m_pTextCtrlMedia->GetValue()));
+    const zeText0 name = zeFromWx(m_pTextCtrlMedia->GetValue());
+    m_ValueDescriptor.m_Value.GetSubValue(0).SetText(name);
     SetValue(m_ValueDescriptor);
-    m_pShaderCtrl->Inspect(m_ValueDescriptor);
+    // The filter control goes on showing its filter as the user left it.
+    m_pShaderCtrl->SetTextureName(name);
     UpdateDetails();
 }
 
 void zePanelTexture::ImportPath(const wxString& path)
 {
     wxString name;
-    if (zeImportPathIntoProject(*this, zeProjectFolder(m_ValueDescriptor), path, name))
+    if (zeImportPathIntoProject(*this, zeImportFolder(m_ValueDescriptor), path, name))
         m_pTextCtrlMedia->SetValue(name);
 }
 
 void zePanelTexture::OnButtonImportClick(wxCommandEvent&)
 {
     wxString name;
-    if (zeImportIntoProject(this, *this, zeProjectFolder(m_ValueDescriptor), kWildcard, name))
+    if (zeImportIntoProject(this, *this, zeImportFolder(m_ValueDescriptor), kWildcard, name))
         m_pTextCtrlMedia->SetValue(name);
 }

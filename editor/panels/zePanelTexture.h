@@ -30,9 +30,15 @@ public:
     // Keeps and shows a TEXTURE or VIDEO value with at least one sub-value;
     // ignores anything else.
     void Inspect(zeValueDescriptor value);
+    // The project of the value shown has closed: the page lets go of it and
+    // takes no edit until a value is inspected again.
+    void Forget();
     // Shows the details text and the preview of the texture the kept value
     // carried when it was inspected.
     void UpdateDetails();
+    // Sends a value; an edit of the page's value (its filter control's) is
+    // kept as the page's copy too, so that a name typed next keeps it.
+    int SetValue(zeValueDescriptor value) override;
     // What the import button does once a file was chosen.
     void ImportPath(const wxString& path);
 

@@ -9,6 +9,7 @@
 #include <wx/log.h>
 #include <wx/textctrl.h>
 
+#include "zeConductorPrompt.h"
 #include "zeConductorText.h"
 #include "zeMediaFiles.h"
 
@@ -98,7 +99,10 @@ void zeScriptPanel::PlaceControls()
 
 bool zeScriptPanel::ScriptPath(const wxString& name, wxString& path, bool tell)
 {
-    if (zeProjectFile(zeProjectFolder(m_ValueDescriptor), name, path))
+    // No project behind the page (no value inspected yet): no folder to
+    // read or write in, the working folder least of all.
+    const wxString folder = zeImportFolder(m_ValueDescriptor);
+    if (!folder.empty() && zeProjectFile(folder, name, path))
         return true;
     const zeText0 text = zeFromWx(name) + " is not inside the project folder";
     LogError(text);
@@ -113,24 +117,50 @@ void zeScriptPanel::Report(const zeText0& text)
     ShowMessage(text);
 }
 
+bool zeScriptPanel::Modified() const
+{
+    return !m_LoadedPath.empty() && m_pScriptTextCtrl->GetValue() != m_LoadedText;
+}
+
+void zeScriptPanel::Loaded(const wxString& path)
+{
+    m_LoadedPath = path;
+    m_LoadedText = m_pScriptTextCtrl->GetValue();
+}
+
+void zeScriptPanel::OfferToSave()
+{
+    if (!Modified())
+        return;
+    const wxString question = "Save the changes to the script \"" + m_LoadedPath + "\"?";
+    if (zeConductorPrompt(question, "Please confirm", wxYES_NO | wxICON_QUESTION, this) == wxYES)
+        WriteScript(m_LoadedPath);
+}
+
 void zeScriptPanel::Inspect(zeValueDescriptor value)
 {
     m_ValueDescriptor = value;
-    // The stand-in name of "Compile & Run >" coming back: the page goes on
-    // showing the script being compiled.
-    if (m_bCompiling || m_ValueDescriptor.m_Value.GetSubValueCount() != 1)
+    // The page's own value coming back (a name typed, "Compile & Run >"):
+    // the page goes on showing what the user has in it.
+    if (m_bSending || m_ValueDescriptor.m_Value.GetSubValueCount() != 1)
         return;
+    Enable();
     const wxString name = zeToWx(m_ValueDescriptor.m_Value.GetSubValue(0).Text());
     m_pFileTextCtrl->ChangeValue(name);
     if (name.empty())
     {
         // No script: nothing of the one shown before stays in the editor.
+        OfferToSave();
         m_pScriptTextCtrl->ChangeValue(wxEmptyString);
+        m_LoadedPath.clear();
         Log(zeText0("script filename is empty"));
         return;
     }
     wxString path;
     if (!ScriptPath(name, path, false))
+        return;
+    // The script being edited, inspected again: the edits stay.
+    if (path == m_LoadedPath && Modified())
         return;
     if (!wxFileName::FileExists(path))
     {
@@ -151,7 +181,40 @@ void zeScriptPanel::Inspect(zeValueDescriptor value)
         LogError(zeFromWx(path) + " couldn't be read");
         return;
     }
+    OfferToSave();
     m_pScriptTextCtrl->ChangeValue(text);
+    Loaded(path);
+}
+
+void zeScriptPanel::Forget()
+{
+    // Edits not yet saved are offered for saving; then nothing of the closed
+    // project's script stays on the page.
+    OfferToSave();
+    m_pFileTextCtrl->ChangeValue(wxEmptyString);
+    m_pScriptTextCtrl->ChangeValue(wxEmptyString);
+    m_LoadedPath.clear();
+    m_LoadedText.clear();
+    m_ValueDescriptor = zeValueDescriptor();
+    Disable();
+}
+
+bool zeScriptPanel::WriteScript(const wxString& path)
+{
+    // Written beside the script and put in its place when complete: a
+    // failed write leaves the script as it was.
+    bool written = false;
+    {
+        wxLogNull quiet;
+        wxTempFile file(path);
+        written = file.IsOpened() && file.Write(m_pScriptTextCtrl->GetValue(), wxConvUTF8) &&
+                  file.Commit();
+    }
+    if (!written)
+        Report(zeFromWx(path) + " couldn't be written");
+    else
+        Loaded(path);
+    return written;
 }
 
 bool zeScriptPanel::SaveScript()
@@ -171,25 +234,17 @@ bool zeScriptPanel::SaveScript()
         Report(zeFromWx(path) + " doesn't exists");
         return false;
     }
-    // Written beside the script and put in its place when complete: a
-    // failed write leaves the script as it was.
-    bool written = false;
-    {
-        wxLogNull quiet;
-        wxTempFile file(path);
-        written = file.IsOpened() && file.Write(m_pScriptTextCtrl->GetValue(), wxConvUTF8) &&
-                  file.Commit();
-    }
-    if (!written)
-        Report(zeFromWx(path) + " couldn't be written");
-    return written;
+    return WriteScript(path);
 }
 
 void zeScriptPanel::SendValue(const wxString& name)
 {
     if (m_ValueDescriptor.m_Value.GetSubValueCount() > 0)
         m_ValueDescriptor.m_Value.GetSubValue(0).SetText(zeFromWx(name));
+    const bool sending = m_bSending;
+    m_bSending = true;
     SetValue(m_ValueDescriptor);
+    m_bSending = sending;
 }
 
 void zeScriptPanel::OnCompileAndRunClick(wxCommandEvent&)
@@ -199,9 +254,7 @@ void zeScriptPanel::OnCompileAndRunClick(wxCommandEvent&)
     // Another name, then the script's own: the object reads its script again.
     // The name is kept aside, as the first value's echo may reach this page.
     const wxString name = m_pFileTextCtrl->GetValue();
-    m_bCompiling = true;
     SendValue("__compiling__.lua");
-    m_bCompiling = false;
     m_pFileTextCtrl->ChangeValue(name);
     SendValue(name);
 }
@@ -216,7 +269,7 @@ void zeScriptPanel::OnBrowseClick(wxCommandEvent&)
     // A script of the project, or one brought into it; the field sends the
     // name and the editor shows the file.
     wxString name;
-    if (!zeImportIntoProject(this, *this, zeProjectFolder(m_ValueDescriptor),
+    if (!zeImportIntoProject(this, *this, zeImportFolder(m_ValueDescriptor),
                              _("Script files (*.lua)|*.lua;*.LUA|All files (*.*)|*.*"), name))
         return;
     m_pFileTextCtrl->SetValue(name);

@@ -19,8 +19,14 @@ public:
     virtual ~zeScriptPanel();
 
     // Keeps the value and loads the script it names into the editor; a
-    // value without a script name empties the editor.
+    // value without a script name empties the editor. Edits not yet saved
+    // stay while the same script is inspected again; before another script
+    // replaces them the user is asked whether to save them.
     void Inspect(zeValueDescriptor value);
+    // The project of the value shown has closed: the page lets go of it and
+    // takes no edit until a value is inspected again. Edits not yet saved
+    // are offered for saving first.
+    void Forget();
     // Writes the editor's text over the file named in the file field (an
     // existing file inside the project folder); true when written.
     bool SaveScript();
@@ -41,8 +47,21 @@ protected:
     zeValueDescriptor m_ValueDescriptor;
 
 private:
-    // "Compile & Run >" is sending its stand-in name.
-    bool m_bCompiling = false;
+    // The page is sending a value: its echo changes neither field nor
+    // editor.
+    bool m_bSending = false;
+    // The file the editor's text was read from or last written to, and that
+    // text: the editor holds unsaved edits when it shows another.
+    wxString m_LoadedPath;
+    wxString m_LoadedText;
+
+    bool Modified() const;
+    // Before the editor's text is replaced: unsaved edits are saved to their
+    // file when the user wants them.
+    void OfferToSave();
+    // Writes the editor's text over the file; reported when it fails.
+    bool WriteScript(const wxString& path);
+    void Loaded(const wxString& path);
 
     // The full path of a name in the project folder; false (reported) when
     // the name leaves the folder.

@@ -148,6 +148,12 @@ void zeShaderCtrl::Inspect(zeValueDescriptor value)
     SetAlphaLevel(level >= 100.0 ? 100 : (level > 0.0 ? static_cast<int>(level) : 0));
 }
 
+void zeShaderCtrl::SetTextureName(const zeText0& name)
+{
+    if (m_ValueDescriptor.m_Value.GetSubValueCount() > 0)
+        m_ValueDescriptor.m_Value.GetSubValue(0).SetText(name);
+}
+
 void zeShaderCtrl::UpdateValue()
 {
     const zeText0 cfg = zeFromWx(m_pTextCtrlShaderCfg->GetValue());
@@ -211,7 +217,7 @@ void zeShaderCtrl::OnBitmapButtonShaderImportClick(wxCommandEvent&)
     // As the media pages import: a file in the project folder is named from
     // the folder down, one outside is copied in (never over a file there).
     wxString name;
-    if (zeImportIntoProject(this, *this, zeProjectFolder(m_ValueDescriptor),
+    if (zeImportIntoProject(this, *this, zeImportFolder(m_ValueDescriptor),
                             "Cfg files (*.cfg)|*.cfg|All files (*.*)|*.*", name))
         m_pTextCtrlShaderCfg->SetValue(name);
 }

@@ -27,6 +27,9 @@ public:
     // Keeps the descriptor and shows its filter; sends nothing up but the
     // note of an alpha function that is not compiled.
     void Inspect(zeValueDescriptor value);
+    // The texture the kept value names, typed on the texture page: the
+    // control's next write carries it; what the control shows stays.
+    void SetTextureName(const zeText0& name);
     // Rebuilds the kept value from the fields and the alpha level and sends it.
     void UpdateValue();
 

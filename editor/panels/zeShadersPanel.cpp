@@ -112,6 +112,17 @@ void zeShadersPanel::Inspect(zeParameterDescriptor parameter)
     }
 }
 
+void zeShadersPanel::Forget()
+{
+    m_ParameterDescriptor = zeParameterDescriptor();
+    m_Shown = zeParameterDescriptor();
+    m_ValueDescriptors.Empty();
+    m_Controls.clear();
+    m_pTreeMultiCtrl->DeleteAllItems();
+    m_pTreeMultiCtrl->Refresh();
+    m_bBuilt = false;
+}
+
 bool zeShadersPanel::IsEditing() const
 {
     for (const zeShaderCtrl* control : m_Controls)

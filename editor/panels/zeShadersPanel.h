@@ -28,6 +28,9 @@ public:
     // not kept).
     void Inspect(zeValueDescriptor value);
     void Inspect(zeParameterDescriptor parameter);
+    // The project of the value shown has closed: the page lets go of it and
+    // takes no edit until a value is inspected again.
+    void Forget();
     // Deletes the controls and makes one per value of the parameter.
     void RebuildFilters();
 

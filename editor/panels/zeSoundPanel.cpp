@@ -74,6 +74,7 @@ void zeSoundPanel::Inspect(zeValueDescriptor value)
         value.m_Value.GetSubValueCount() == 0)
         return;
     m_ValueDescriptor = value;
+    Enable();
     m_pSoundTextCtrl->ChangeValue(zeToWx(m_ValueDescriptor.m_Value.GetSubValue(0).Text()));
     // The sound is read now, while the value is fresh from its object: the
     // kept copy may outlive the sound (a project closed meanwhile).
@@ -93,6 +94,14 @@ void zeSoundPanel::Inspect(zeValueDescriptor value)
                     "\nDuration: " + zeVideoManager::NanosecondsToTimecode(nanoseconds);
     }
     ShowDetails();
+}
+
+void zeSoundPanel::Forget()
+{
+    m_ValueDescriptor = zeValueDescriptor();
+    m_SoundName = zeText0();
+    m_Details = zeText0();
+    Disable();
 }
 
 void zeSoundPanel::ShowDetails()
@@ -124,7 +133,7 @@ void zeSoundPanel::OnSoundTextChanged(wxCommandEvent&)
 void zeSoundPanel::ImportPath(const wxString& path)
 {
     wxString name;
-    if (zeImportPathIntoProject(*this, zeProjectFolder(m_ValueDescriptor), path, name))
+    if (zeImportPathIntoProject(*this, zeImportFolder(m_ValueDescriptor), path, name))
         m_pSoundTextCtrl->SetValue(name);
 }
 
@@ -132,7 +141,7 @@ void zeSoundPanel::OnImportClick(wxCommandEvent&)
 {
     wxString name;
     if (zeImportIntoProject(
-            this, *this, zeProjectFolder(m_ValueDescriptor),
+            this, *this, zeImportFolder(m_ValueDescriptor),
             "Sound files (*.mp3;*.wav;*.ogg;)|*.mp3;*.wav;*.ogg|All files (*.*)|*.*", name))
         m_pSoundTextCtrl->SetValue(name);
 }

@@ -19,6 +19,9 @@ public:
     // Keeps and shows a SOUND value with at least one sub-value; ignores
     // anything else.
     void Inspect(zeValueDescriptor value);
+    // The project of the value shown has closed: the page lets go of it and
+    // takes no edit until a value is inspected again.
+    void Forget();
     // The details of the sound the kept value carried when it was
     // inspected.
     void ShowDetails();

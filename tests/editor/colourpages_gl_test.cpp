@@ -302,6 +302,28 @@ protected:
     zeColorMotion* page;
 };
 
+TEST_F(ColourPage, TypedChannelsAddUpWithOrWithoutTheValueComingBack)
+{
+    for (bool echo : {true, false})
+    {
+        up.stored = Colour("0.1", "0.2", "0.3", "0.4");
+        page->Inspect(up.stored);
+        up.echo = echo;
+        up.writes.clear();
+        page->m_pTextRed->SetValue("0.9");
+        page->m_pTextGreen->SetValue("0.8");
+        page->m_pTextAlpha->SetValue("1");
+        EXPECT_EQ(up.writes,
+                  (std::vector<std::string>{"0.9|0.2|0.3|0.4", "0.9|0.8|0.3|0.4", "0.9|0.8|0.3|1"}))
+            << "echo " << echo;
+        // After a preset too.
+        Select(page->m_pPresets, 3);
+        page->m_pTextAlpha->SetValue("0.5");
+        const std::string cos = " 0.5 + 0.5*cos(4*t) ";
+        EXPECT_EQ(up.writes.back(), cos + "|" + cos + "|" + cos + "|0.5") << "echo " << echo;
+    }
+}
+
 TEST_F(ColourPage, APresetWritesItsThreeExpressionsInOrderEachWriteKeepingTheOnesBefore)
 {
     // With the object's page open (the value comes back after each write) and

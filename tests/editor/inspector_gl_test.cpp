@@ -452,6 +452,7 @@ TEST(ValueEditor, WidgetsAndWritesFollowTheParameterType)
     const int blending = rig.Add("blend", ZE_PARAM_BLENDING, {zeValue(3)});
     const int floatNum = rig.Add("speed", ZE_PARAM_NUM, {zeValue(0.5f)});
     const int intNum = rig.Add("count", ZE_PARAM_NUM, {zeValue(4)});
+    const int doubleNum = rig.Add("rate", ZE_PARAM_NUM, {zeValue(123456.789)});
     const int optionNum = rig.Add("level", ZE_PARAM_NUM, {zeValue(1)}, {"low", "high"});
     zeValue font = Texts({"sans.ttf"});
     font.AddSubValue("1", ZE_VALUE_INT);
@@ -465,7 +466,8 @@ TEST(ValueEditor, WidgetsAndWritesFollowTheParameterType)
     auto last = [&rig]() -> zeValue& { return rig.up.sent.back().m_Value; };
 
     // Every row shows its radio button, lists and buttons whole, inside it.
-    for (int parameter : {blending, floatNum, intNum, optionNum, fonts, colour, text, alpha, file})
+    for (int parameter :
+         {blending, floatNum, intNum, doubleNum, optionNum, fonts, colour, text, alpha, file})
     {
         zeValueCtrl* row = page->GetValueCtrl(parameter, 0);
         EXPECT_EQ(CutOffControls(row), std::vector<std::string>{}) << parameter;
@@ -501,6 +503,18 @@ TEST(ValueEditor, WidgetsAndWritesFollowTheParameterType)
     elsewhere.m_Value[0].SetFloat(0.25f);
     ctrl->Set(elsewhere);
     EXPECT_EQ(Text(ctrl->GetText(1)->GetValue()), "0.250000");
+
+    // NUM holding a double: shown and stored in double precision.
+    ctrl = page->GetValueCtrl(doubleNum, 0);
+    EXPECT_EQ(Text(ctrl->GetText(1)->GetValue()), "123456.789000");
+    ctrl->GetText(1)->SetValue("2.000001");
+    EXPECT_EQ(last()[0].Type(), ZE_DATA_NUMBER_DOUBLE);
+    EXPECT_DOUBLE_EQ(last()[0].Double(), 2.000001);
+    EXPECT_EQ(Text(ctrl->GetText(1)->GetValue()), "2.000001");
+    elsewhere = ctrl->m_ValueDescriptor;
+    elsewhere.m_Value[0].SetDouble(16777217.5);
+    ctrl->Set(elsewhere);
+    EXPECT_EQ(Text(ctrl->GetText(1)->GetValue()), "16777217.500000");
 
     // NUM holding an int: truncated toward zero; no digits store 0.
     ctrl = page->GetValueCtrl(intNum, 0);

@@ -21,7 +21,9 @@
 
 #include "media/zeGsGraph.h"
 #include "media/zeVideoManager.h"
+#include "zeColorMotion.h"
 #include "zeFilesbook.h"
+#include "zeFunctionPanel.h"
 #include "zeGLCanvas.h"
 #include "zePanelTexture.h"
 #include "zeScriptPanel.h"
@@ -47,9 +49,11 @@ public:
     int SetValue(zeValueDescriptor value) override
     {
         values.push_back(static_cast<const char*>(value.m_Value.GetSubValue(0).Text()));
+        last = value;
         return 1;
     }
     std::vector<std::string> values;
+    zeValueDescriptor last;
 };
 
 // A value of a parameter of that type, in a project folder, with one
@@ -275,6 +279,60 @@ TEST_F(MediaPages, TextureDetailsAndAPreviewOfThumbnailSize)
               std::find(prompts.asked.begin(), prompts.asked.end(), "Error!: Copy error"));
 }
 
+TEST_F(MediaPages, ClosingTheProjectLeavesNoPageEditingItsValues)
+{
+    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
+        wxImage::AddHandler(new wxPNGHandler);
+    ASSERT_TRUE(wxImage(8, 8).SaveFile(wxString::FromUTF8(data + "/pic.png"), wxBITMAP_TYPE_PNG));
+    WriteFile(data + "/paint.lua", kScript);
+    WriteObject("fx", Param("texture", "TEXTURE", Val({"pic.png"})) +
+                          Param("script", "SCRIPT", Val({"paint.lua"})) +
+                          Param("tint", "COLOR",
+                                "<VAL>" + D("0.1", "FUNCTION") + D("0.2", "FUNCTION") +
+                                    D("0.3", "FUNCTION") + D("1", "FUNCTION") + "</VAL>"));
+    lists["effect"] = {{"consoletesteffect", "fx", "fx", "0", "1"}};
+    WriteProject();
+    ASSERT_TRUE(Open());
+    for (const char* name : {"texture", "script", "tint", "alpha"})
+        frame->Inspect(Inspected("fx", name), true);
+    zePanelTexture* texture = Page<zePanelTexture>("Texture");
+    zeScriptPanel* script = Page<zeScriptPanel>("Script");
+    zeColorMotion* colour = Page<zeColorMotion>("Color");
+    zeFunctionPanel* function = Page<zeFunctionPanel>("Function");
+    ASSERT_TRUE(texture && script && colour && function);
+    ASSERT_EQ(Text(texture->m_pTextCtrlMedia), "pic.png");
+
+    // The script's edits not yet saved are offered for saving as it closes.
+    script->m_pScriptTextCtrl->SetValue("-- edited");
+    prompts.answers = {wxYES};
+    ASSERT_EQ(frame->CloseProject(), ZE_CONDUCTOR_STATUS_OK);
+    EXPECT_EQ(prompts.asked, (std::vector<std::string>{"Please confirm: Save the changes to the "
+                                                       "script \"" +
+                                                       data + "/paint.lua\"?"}));
+    EXPECT_EQ(ReadFile(data + "/paint.lua"), "-- edited");
+    EXPECT_EQ(Text(script->m_pScriptTextCtrl), "");
+    for (wxWindow* page : std::vector<wxWindow*>{texture, script, colour, function})
+        EXPECT_FALSE(page->IsEnabled()) << page->GetName();
+    // The same project opened again: what is typed into the pages (as a
+    // program can still do) reaches none of its objects, which no copy of
+    // the closed project's values overwrites.
+    ASSERT_TRUE(Open());
+    texture->m_pTextCtrlMedia->SetValue("typed.png");
+    script->m_pFileTextCtrl->SetValue("typed.lua");
+    colour->m_pTextRed->SetValue("0.9");
+    function->m_pFunctionText->SetValue("0.75");
+    EXPECT_STREQ(Inspected("fx", "texture").m_Value.GetSubValue(0).Text(), "pic.png");
+    EXPECT_STREQ(Inspected("fx", "script").m_Value.GetSubValue(0).Text(), "paint.lua");
+    EXPECT_STREQ(Inspected("fx", "tint").m_Value.GetSubValue(0).Text(), "0.1");
+    EXPECT_STREQ(Inspected("fx", "alpha").m_Value.GetSubValue(0).Text(), "1");
+
+    // Inspected anew, a page edits again.
+    frame->Inspect(Inspected("fx", "texture"), true);
+    EXPECT_TRUE(texture->IsEnabled());
+    texture->m_pTextCtrlMedia->SetValue("pic.png ");
+    EXPECT_STREQ(Inspected("fx", "texture").m_Value.GetSubValue(0).Text(), "pic.png ");
+}
+
 // ---- Against the echo link ---------------------------------------------------------------
 
 class MediaPagesAlone : public ::testing::Test
@@ -300,6 +358,20 @@ TEST_F(MediaPagesAlone, ScriptPageReportsWhatItCannotReadOrWrite)
     page->SetNextActionHandler(&up);
     EXPECT_EQ(Text(page->m_pFileTextCtrl), "file...");
     EXPECT_EQ(page->m_pFileTextCtrl->GetName(), "ID_FILETEXTCTRL");
+    // Before any value, no file of the working folder is written over.
+    const fs::path stray = fs::current_path() / "zelvan-stray.lua";
+    ASSERT_FALSE(fs::exists(stray));
+    WriteFile(stray.string(), "-- kept");
+    page->m_pFileTextCtrl->ChangeValue("zelvan-stray.lua");
+    Click(page->m_pSaveButton);
+    const std::string kept = ReadFile(stray.string());
+    fs::remove(stray);
+    EXPECT_EQ(kept, "-- kept");
+    EXPECT_EQ(up.messages,
+              (std::vector<std::string>{"zelvan-stray.lua is not inside the project folder"}));
+    up.messages.clear();
+    up.errors.clear();
+    page->m_pFileTextCtrl->ChangeValue("file...");
 
     // No sub-value, or two: the controls keep what they show.
     page->Inspect(Value(ZE_PARAM_SCRIPT, folder, {}));
@@ -365,14 +437,66 @@ TEST_F(MediaPagesAlone, AnObjectWithoutAScriptEmptiesTheEditor)
     EXPECT_TRUE(up.values.empty());
 }
 
+TEST_F(MediaPagesAlone, UnsavedScriptEditsAreKeptOrSavedBeforeAnotherScriptShows)
+{
+    Prompts prompts;
+    zeScriptPanel* page = new zeScriptPanel(window, wxID_ANY);
+    page->SetNextActionHandler(&up);
+    WriteFile(folder + "/a.lua", "-- a");
+    WriteFile(folder + "/b.lua", "-- b");
+    const zeValueDescriptor a = Value(ZE_PARAM_SCRIPT, folder, {"a.lua"});
+    const zeValueDescriptor b = Value(ZE_PARAM_SCRIPT, folder, {"b.lua"});
+    page->Inspect(a);
+    page->m_pScriptTextCtrl->SetValue("-- a edited");
+    // The same script again (its value's echo, the object's page reopened):
+    // the edits stay, nothing is asked.
+    page->Inspect(a);
+    EXPECT_EQ(Text(page->m_pScriptTextCtrl), "-- a edited");
+    EXPECT_TRUE(prompts.asked.empty());
+
+    // Another object's script: saved when the user says so, else dropped.
+    const std::string askA =
+        "Please confirm: Save the changes to the script \"" + folder + "/a.lua\"?";
+    prompts.answers = {wxYES};
+    page->Inspect(b);
+    EXPECT_EQ(prompts.asked, (std::vector<std::string>{askA}));
+    EXPECT_EQ(ReadFile(folder + "/a.lua"), "-- a edited");
+    EXPECT_EQ(Text(page->m_pScriptTextCtrl), "-- b");
+    page->m_pScriptTextCtrl->SetValue("-- b edited");
+    prompts.answers = {wxNO};
+    page->Inspect(a);
+    EXPECT_EQ(prompts.asked.size(), 2u);
+    EXPECT_EQ(ReadFile(folder + "/b.lua"), "-- b");
+    EXPECT_EQ(Text(page->m_pScriptTextCtrl), "-- a edited");
+    // Unchanged text, or text just saved, is replaced without a question.
+    page->Inspect(b);
+    page->m_pScriptTextCtrl->SetValue("-- b saved");
+    Click(page->m_pSaveButton);
+    page->Inspect(Value(ZE_PARAM_SCRIPT, folder, {""}));
+    EXPECT_EQ(prompts.asked.size(), 2u);
+    EXPECT_EQ(ReadFile(folder + "/b.lua"), "-- b saved");
+    EXPECT_TRUE(up.values.empty());
+}
+
 TEST_F(MediaPagesAlone, TexturePageTakesTextureAndVideoValuesOnly)
 {
     zePanelTexture* page = new zePanelTexture(window, wxID_ANY);
     page->SetNextActionHandler(&up);
     EXPECT_FALSE(page->m_pShaderCtrl->IsEnabled());
     EXPECT_EQ(Text(page->m_pDetailsText), "-");
-    // Typing before any value reaches nothing.
+    // Typing before any value reaches nothing; an import copies nothing
+    // into the working folder.
     page->m_pTextCtrlMedia->SetValue("typed.png");
+    EXPECT_TRUE(up.values.empty());
+    const fs::path stray = fs::current_path() / "zelvan-stray.png";
+    ASSERT_FALSE(fs::exists(stray));
+    WriteFile(dir.str() + "/zelvan-stray.png", "stray");
+    page->ImportPath(wxString::FromUTF8(dir.str() + "/zelvan-stray.png"));
+    const bool copied = fs::exists(stray);
+    if (copied)
+        fs::remove(stray);
+    EXPECT_FALSE(copied);
+    EXPECT_EQ(up.messages, (std::vector<std::string>{"Error: no project to import into"}));
     EXPECT_TRUE(up.values.empty());
     page->Inspect(Value(ZE_PARAM_SOUND, folder, {"a.wav"}));
     page->Inspect(Value(ZE_PARAM_TEXTURE, folder, {}));
@@ -390,6 +514,18 @@ TEST_F(MediaPagesAlone, TexturePageTakesTextureAndVideoValuesOnly)
     page->m_pTextCtrlMedia->SetValue("pic2.png");
     EXPECT_EQ(up.values, (std::vector<std::string>{"pic2.png"}));
     EXPECT_STREQ(page->GetValueDescriptor().m_Value.GetSubValue(0).Text(), "pic2.png");
+    // A filter set in the page's filter control stays when the name is
+    // typed next (no echo brings the value back here).
+    page->m_pShaderCtrl->GetShaderCfgCtrl()->SetValue("blur.cfg");
+    ASSERT_EQ(up.last.m_Value.GetSubValueCount(), 4);
+    const int level = page->m_pShaderCtrl->GetAlphaLevel();
+    const size_t errors = up.errors.size();
+    page->m_pTextCtrlMedia->SetValue("pic3.png");
+    ASSERT_EQ(up.last.m_Value.GetSubValueCount(), 4);
+    EXPECT_STREQ(up.last.m_Value.GetSubValue(0).Text(), "pic3.png");
+    EXPECT_STREQ(up.last.m_Value.GetSubValue(1).Text(), "blur.cfg");
+    EXPECT_EQ(page->m_pShaderCtrl->GetAlphaLevel(), level);
+    EXPECT_EQ(up.errors.size(), errors) << up.errors.back();
 }
 
 TEST_F(MediaPagesAlone, ImportsStayInTheProjectFolderAndNeverOverwrite)
