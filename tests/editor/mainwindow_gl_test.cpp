@@ -469,6 +469,9 @@ TEST_F(MainWindow, TheStartPageShowsItsWelcomeInTheColumnsWidth)
     Pump(
         [&]()
         {
+            // Above the windows of the other test programs on the screen.
+            frame->Raise();
+            start->Refresh();
             const std::vector<uint32_t> shown = ShownColours(start);
             inked = shown.empty()
                         ? 0
