@@ -40,11 +40,10 @@ endfunction()
 # A GoogleTest program. Each case runs in a working folder of its own, since
 # the core library creates its log files in the working folder when it loads.
 # Options: LIBS <targets...> to link more; SERIAL for a program whose cases
-# take fixed ports and so run one at a time; LOCK <resource> for a program
-# whose cases run one at a time with every other case that holds the same
-# resource.
+# take fixed ports and so run one at a time; OWN_SCREEN for a program whose
+# cases each run on a virtual X server of their own (see ze_test_launcher.sh).
 function(ze_add_gtest name)
-    cmake_parse_arguments(ZT "SERIAL" "LOCK" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ZT "SERIAL;OWN_SCREEN" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ZT_SOURCES})
     target_link_libraries(${name} PRIVATE zelvan ze_warnings GTest::gtest GTest::gtest_main
                           Threads::Threads ${ZT_LIBS})
@@ -58,16 +57,16 @@ function(ze_add_gtest name)
     # Every case runs in a fresh working folder (see ze_test_launcher.sh).
     set_target_properties(${name} PROPERTIES
         CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/cmake/ze_test_launcher.sh)
-    set(lock)
-    if(ZT_LOCK)
-        set(lock RESOURCE_LOCK ${ZT_LOCK})
+    set(screen)
+    if(ZT_OWN_SCREEN)
+        set(screen ENVIRONMENT ZE_OWN_SCREEN=1)
     endif()
     gtest_discover_tests(${name}
         WORKING_DIRECTORY ${workdir}
         TEST_PREFIX "${name}."
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
-        PROPERTIES TIMEOUT 300 RUN_SERIAL ${ZT_SERIAL} ${lock})
+        PROPERTIES TIMEOUT 300 RUN_SERIAL ${ZT_SERIAL} ${screen})
 endfunction()
 
 # A Google Benchmark program under bench/.

@@ -3,9 +3,44 @@
 # creates its log files in the working folder when it loads, and ctest runs
 # the cases of one program as parallel processes: each needs its own folder so
 # that no process truncates the log another one is reading.
+#
+# With ZE_OWN_SCREEN set (the drawing tests), the case also gets a virtual X
+# server of its own. Cases run side by side: on one shared screen a window of
+# one case covers another case's window, and the toolkit does not paint a
+# window that is covered, so a test waiting for its paint or reading its
+# pixels would depend on what else runs.
 dir=$(mktemp -d "${TMPDIR:-/tmp}/zelvan-test.XXXXXX") || exit 1
+xvfb=
+cleanup() {
+    if [ -n "$xvfb" ]; then
+        kill "$xvfb" 2>/dev/null
+        wait "$xvfb" 2>/dev/null
+    fi
+    rm -rf "$dir" "$dir.display"
+}
+trap 'cleanup; exit 130' INT
+trap 'cleanup; exit 143' TERM
+
+if [ -n "${ZE_OWN_SCREEN:-}" ] && command -v Xvfb >/dev/null 2>&1; then
+    # The server writes its display number once it takes clients.
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 +extension GLX -nolisten tcp -noreset \
+        3>"$dir.display" >/dev/null 2>&1 &
+    xvfb=$!
+    end=$(($(date +%s) + 60))
+    while ! grep -q '^[0-9][0-9]*$' "$dir.display" 2>/dev/null; do
+        if ! kill -0 "$xvfb" 2>/dev/null || [ "$(date +%s)" -ge "$end" ]; then
+            echo "ze_test_launcher: no screen of its own; the case runs on DISPLAY=${DISPLAY:-}" >&2
+            kill "$xvfb" 2>/dev/null
+            xvfb=
+            break
+        fi
+        sleep 0.05
+    done
+    [ -n "$xvfb" ] && DISPLAY=":$(cat "$dir.display")" && export DISPLAY
+fi
+
 cd "$dir" || exit 1
 "$@"
 status=$?
-cd / && rm -rf "$dir"
+cd / && cleanup
 exit $status
