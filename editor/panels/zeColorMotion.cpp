@@ -198,6 +198,15 @@ zeColorMotion::zeColorMotion(wxWindow* parent, wxWindowID, const wxPoint&, const
              FitFields();
              event.Skip();
          });
+    // A scroll bar that comes or goes after the page's size changed narrows
+    // or widens the client area without a size event of the page's own.
+    Bind(wxEVT_IDLE,
+         [this](wxIdleEvent& event)
+         {
+             if (GetClientSize().GetWidth() != m_FittedWidth)
+                 FitFields();
+             event.Skip();
+         });
 
     wxZeColourLevelCtrl* levels[] = {m_pRed, m_pGreen,      m_pBlue, m_pAlpha,
                                      m_pHue, m_pSaturation, m_pValue};
@@ -345,6 +354,8 @@ void zeColorMotion::FitFields()
         field->SetSize(width, field->GetSize().GetHeight());
     m_pInner->SetMinSize(wxSize(reach, kInnerHeight));
     GetSizer()->FitInside(this);
+    // Fitting may itself bring a scroll bar: the next idle time fits again.
+    m_FittedWidth = room + 2 * kInnerBorder;
 }
 
 void zeColorMotion::OnColorPreset(wxCommandEvent&)
