@@ -989,7 +989,9 @@ TEST(MediaRecords, ASessionRecordsItsVideoFileUntilItGoes)
     EXPECT_TRUE(failing.RecordLive(nullptr));
     zeGsGraph* dead = dynamic_cast<zeGsGraph*>(failing.GetVideoGraph());
     ASSERT_NE(dead, nullptr);
-    EXPECT_TRUE(zetest::WaitFor([&] { return !dead->IsRecording(); }, 30000));
+    // The device refuses the first write, which comes only once the file
+    // sink's buffer is full: slow on a loaded machine.
+    EXPECT_TRUE(zetest::WaitFor([&] { return !dead->IsRecording(); }, 120000));
     zetest::TakeLog();
     EXPECT_TRUE(failing.RecordLive(nullptr));
     EXPECT_FALSE(zetest::Logged(zetest::TakeLog(), "recording already into"));
