@@ -404,19 +404,8 @@ int zeConductorConsole::DuplicateZob(zeZobDescriptor zob)
 
 int zeConductorConsole::MoveZob(zeZobDescriptor zob, int position)
 {
-    zeZobDefinition d = zob.m_ZobDefinition;
-    // A move reorders the project's own lists only: an object inside a scene
-    // (or one sent into a scene) would move the project's object at the same
-    // position instead and leave the scene's list as it was.
-    const int id = d.GetZelvanId();
-    if (d.GetZelvanFatherId() != -1 || id >= 10000)
-    {
-        LogError(zeText0("zeConductorConsole::MoveZob > refused: objects inside a scene are not "
-                         "moved (") +
-                 d.GetLabelName() + ")");
-        return ZE_CONDUCTOR_STATUS_ERROR;
-    }
     zeConductorEditScope edit(m_Timer);
+    zeZobDefinition d = zob.m_ZobDefinition;
     if (zeConsole::MoveZob(d, position, 0) != 1)
         return ZE_CONDUCTOR_STATUS_ERROR;
     m_bProjectChanged = true;

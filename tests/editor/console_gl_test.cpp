@@ -443,8 +443,8 @@ TEST_F(ConductorConsole, SavingTheProjectWritesItsScenesAndMovesStayOutOfThem)
         EXPECT_STREQ(console->GetEffectManager().Effects().Get(0)->GetLabelName(), "e1");
         EXPECT_STREQ(console->GetEffectManager().Effects().Get(1)->GetLabelName(), "e2");
     }
-    EXPECT_NE(Errors().find("zeConductorConsole::MoveZob > refused: objects inside a scene are "
-                            "not moved (inner)"),
+    EXPECT_NE(Errors().find("Sorry. Changing order of objects inside a scene is not allowed yet "
+                            "(inner)."),
               std::string::npos);
     EXPECT_TRUE(console->IsTimerRunning());
     EXPECT_EQ(frame->SaveProject(), ZE_CONDUCTOR_STATUS_OK);
