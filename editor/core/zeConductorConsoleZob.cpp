@@ -45,6 +45,20 @@ void TakeEffectState(zeZobDescriptor& zob, zeEffect& effect)
     zob.m_ZobState = effect.GetEffectState();
 }
 
+// Whether the index names one of the parameter's values (or, with current,
+// is -1 for the current one). An index that names no value, one held since a
+// deletion, would land on the current value: the refusal is logged.
+bool NamesValue(zeConductorConsole& console, const char* operation, const zeParam& param, int index,
+                bool current)
+{
+    if (index >= (current ? -1 : 0) && index < param.GetValuesCount())
+        return true;
+    console.LogError(zeText0("zeConductorConsole::") + operation + " > no value at index " +
+                     IntToStr(index) + " of " + param.GetParamDefinition().GetName() + " (" +
+                     IntToStr(param.GetValuesCount()) + " values)");
+    return false;
+}
+
 // The library console answers 1 when it did the work.
 int Status(int result)
 {
@@ -285,16 +299,9 @@ int zeConductorConsole::SetValue(zeValueDescriptor value)
     if (object == nullptr)
         return ZE_CONDUCTOR_STATUS_OK;
     zeParam& param = ParamOf(object, value.m_ParameterDescriptor);
-    // -1 writes the current value; an index that names no value (one held
-    // since a deletion) would land on the current value: refused.
-    const int index = value.m_ValueIndex;
-    if (index < -1 || index >= param.GetValuesCount())
-    {
-        LogError(zeText0("zeConductorConsole::SetValue > no value at index ") + IntToStr(index) +
-                 " of " + param.GetParamDefinition().GetName() + " (" +
-                 IntToStr(param.GetValuesCount()) + " values)");
+    // -1 writes the current value.
+    if (!NamesValue(*this, "SetValue", param, value.m_ValueIndex, true))
         return ZE_CONDUCTOR_STATUS_ERROR;
-    }
     param.GetValue(value.m_ValueIndex) = value.m_Value;
     object->ResolveValue(param, value.m_ValueIndex, false);
     // A script set from the editor is read again at the object's next frame,
@@ -329,15 +336,9 @@ int zeConductorConsole::DeleteValue(zeValueDescriptor value)
     // A parameter's last value is never deleted.
     if (param == nullptr || param->GetValuesCount() < 2)
         return ZE_CONDUCTOR_STATUS_ERROR;
-    const int index = value.m_ValueIndex;
-    if (index < 0 || index >= param->GetValuesCount())
-    {
-        LogError(zeText0("zeConductorConsole::DeleteValue > no value at index ") + IntToStr(index) +
-                 " of " + param->GetParamDefinition().GetName() + " (" +
-                 IntToStr(param->GetValuesCount()) + " values)");
+    if (!NamesValue(*this, "DeleteValue", *param, value.m_ValueIndex, false))
         return ZE_CONDUCTOR_STATUS_ERROR;
-    }
-    param->DeleteValue(index);
+    param->DeleteValue(value.m_ValueIndex);
     return ZE_CONDUCTOR_STATUS_OK;
 }
 
