@@ -126,11 +126,13 @@ zeText0 zeConductorConsole::ForwardLog()
         line.Trim();
         if (line.Length() == 0)
             continue;
-        if (line.Find(tag) >= 0)
+        const bool error = line.Find(tag) >= 0;
+        if (error)
             LogError(line);
         else
             Log(line);
-        if (line.Find(tag) >= 0 || line.Find("Error!") == 0)
+        // The log marks the library's errors "Error! ".
+        if (error || line.Find("Error!") == 0)
             errors += (errors.Length() > 0 ? "\n" : "") + line;
     }
     return errors;
@@ -418,8 +420,7 @@ int zeConductorConsole::SaveProject()
         for (int i = 0; i < static_cast<int>(list->Count()); i++)
         {
             zeZelvanObject* object = list->Get(i);
-            if (object == nullptr || object == this || object->GetName() != "scene" ||
-                dynamic_cast<zeSceneEffect*>(object) == nullptr)
+            if (dynamic_cast<zeSceneEffect*>(object) == nullptr)
                 continue;
             if (object->Save(zeText0()) != 0)
             {
