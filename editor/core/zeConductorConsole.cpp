@@ -410,12 +410,9 @@ int zeConductorConsole::NewProject(const zeProjectDescriptor& project)
     return OpenProject(project);
 }
 
-int zeConductorConsole::SaveProject()
+bool zeConductorConsole::SaveScenes()
 {
-    // A scene keeps its children's list in its own file: saving the project
-    // writes every scene's file too (nested scenes included), or what was
-    // added, moved or deleted inside a scene would be lost.
-    bool scenesSaved = true;
+    bool saved = true;
     for (zeZelvanObjects* list : {&m_ZelvanObjects, &m_SceneObjects})
         for (int i = 0; i < static_cast<int>(list->Count()); i++)
         {
@@ -424,11 +421,17 @@ int zeConductorConsole::SaveProject()
                 continue;
             if (object->Save(zeText0()) != 0)
             {
-                scenesSaved = false;
-                LogError(zeText0("zeConductorConsole::SaveProject > could not save scene ") +
+                saved = false;
+                LogError(zeText0("zeConductorConsole::SaveScenes > could not save scene ") +
                          object->GetLabelName() + " (" + object->GetConfigName() + ")");
             }
         }
+    return saved;
+}
+
+int zeConductorConsole::SaveProject()
+{
+    const bool scenesSaved = SaveScenes();
     if (m_Config.SaveConfig() == 0 && scenesSaved)
     {
         m_bProjectChanged = false;

@@ -109,6 +109,11 @@ private:
     // The object at the descriptor's place while it keeps the descriptor's
     // label or file, else the object of both; null when none is.
     zeZelvanObject* FindObject(const zeZobDescriptor& zob, bool renaming);
+    // A scene keeps its children's list in its own file: every scene's file
+    // (nested scenes included) is written with the project, or what was added,
+    // moved or deleted inside a scene would be lost. False when one could not
+    // be written.
+    bool SaveScenes();
     // Forwards the log lines queued so far; answers the error lines among
     // them, one a line.
     zeText0 ForwardLog();

@@ -517,8 +517,9 @@ int zeConductorConsole::SaveZob(zeZobDescriptor zob)
         object->GetConfig().Set(old.GetName(), object->GetConfig().GetObjectClass());
         object->GetConfig().SaveConfig(file);
     }
-    // The project file (and every object's, scenes included) is written.
-    if (zeConsole::Save(zeText0()) == 0)
+    // The project file and every object's are written, nested scenes too.
+    const bool scenesSaved = SaveScenes();
+    if (zeConsole::Save(zeText0()) == 0 && scenesSaved)
         m_bProjectChanged = false;
     // Announced with the object's live state: the layers keep showing it.
     zeZobDescriptor saved(m_ProjectDescriptor, object->GetZobDefinition());

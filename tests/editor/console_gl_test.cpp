@@ -70,6 +70,19 @@ protected:
         return texts;
     }
 
+    // The labels of the effects the scene's file lists.
+    std::vector<std::string> SceneChildren(const std::string& scene)
+    {
+        std::vector<std::string> labels;
+        zeConfig config;
+        if (config.LoadConfig((data + "/" + scene + ".cfg").c_str()) != 0)
+            return labels;
+        const int p = config.GetParamIndex("effect");
+        for (int i = 0; p >= 0 && i < config.GetValuesCount(p); i++)
+            labels.push_back(static_cast<const char*>(config.GetValue(p, i).GetSubValue(2).Text()));
+        return labels;
+    }
+
     zeZobDescriptor NewDescriptor(const char* plugin, const char* label, zeZelvanObjectType type)
     {
         zeZobDefinition d;
@@ -408,17 +421,7 @@ TEST_F(ConductorConsole, SavingTheProjectWritesItsScenesAndMovesStayOutOfThem)
     lists["effect"].push_back({"scene", "stage", "stage", "0", "1"});
     WriteProject();
     ASSERT_TRUE(Open());
-    const auto sceneChildren = [this]()
-    {
-        std::vector<std::string> labels;
-        zeConfig stage;
-        if (stage.LoadConfig((data + "/stage.cfg").c_str()) != 0)
-            return labels;
-        const int p = stage.GetParamIndex("effect");
-        for (int i = 0; p >= 0 && i < stage.GetValuesCount(p); i++)
-            labels.push_back(static_cast<const char*>(stage.GetValue(p, i).GetSubValue(2).Text()));
-        return labels;
-    };
+    const auto sceneChildren = [this]() { return SceneChildren("stage"); };
     ASSERT_EQ(Zob("inner").m_ZobDefinition.GetZelvanFatherId(),
               Zob("stage").m_ZobDefinition.GetZelvanId());
 
@@ -449,6 +452,44 @@ TEST_F(ConductorConsole, SavingTheProjectWritesItsScenesAndMovesStayOutOfThem)
     EXPECT_TRUE(console->IsTimerRunning());
     EXPECT_EQ(frame->SaveProject(), ZE_CONDUCTOR_STATUS_OK);
     EXPECT_EQ(sceneChildren(), (std::vector<std::string>{"inner", "kid"}));
+}
+
+// A scene inside a scene: saving the project, or an object (which writes the
+// project), writes the inner scene's file too before the project counts as
+// saved, or what was added inside it would be lost without a question.
+TEST_F(ConductorConsole, SavingWritesTheFilesOfNestedScenes)
+{
+    const auto entry = [](const char* plugin, const char* name)
+    { return "<VAL>" + D(plugin) + D(name) + D(name) + D("0", "INT") + D("1", "INT") + "</VAL>"; };
+    WriteConfig("deep", ConfigFile("scene", Param("effect", "ZELVANOBJECT",
+                                                  entry("consoletesteffect", "e5"))));
+    WriteConfig("stage",
+                ConfigFile("scene", Param("effect", "ZELVANOBJECT", entry("scene", "deep"))));
+    lists["effect"].push_back({"scene", "stage", "stage", "0", "1"});
+    WriteProject();
+    ASSERT_TRUE(Open());
+    ASSERT_EQ(Zob("deep").m_ZobDefinition.GetZelvanFatherId(),
+              Zob("stage").m_ZobDefinition.GetZelvanId());
+
+    const struct
+    {
+        const char* kid;
+        std::function<int()> save;
+    } ways[] = {{"kid1", [this]() { return frame->SaveProject(); }},
+                {"kid2", [this]() { return frame->SaveZob(Zob("e1")); }}};
+    std::vector<std::string> children = {"e5"};
+    for (const auto& way : ways)
+    {
+        SCOPED_TRACE(way.kid);
+        ASSERT_EQ(console->AddChildZob(NewDescriptor("consoletesteffect", way.kid, ZE_ZOB_EFFECT),
+                                       Zob("deep")),
+                  ZE_CONDUCTOR_STATUS_OK);
+        children.push_back(way.kid);
+        EXPECT_TRUE(console->IsProjectChanged());
+        EXPECT_EQ(way.save(), ZE_CONDUCTOR_STATUS_OK);
+        EXPECT_EQ(SceneChildren("deep"), children);
+        EXPECT_FALSE(console->IsProjectChanged());
+    }
 }
 
 TEST_F(ConductorConsole, ImportAsksBeforeReplacingTheProjectsFile)
