@@ -101,8 +101,7 @@ bool zeScriptPanel::ScriptPath(const wxString& name, wxString& path, bool tell)
 {
     // No project behind the page (no value inspected yet): no folder to
     // read or write in, the working folder least of all.
-    const wxString folder = zeImportFolder(m_ValueDescriptor);
-    if (!folder.empty() && zeProjectFile(folder, name, path))
+    if (zeProjectFile(zeProjectFolder(m_ValueDescriptor), name, path))
         return true;
     const zeText0 text = zeFromWx(name) + " is not inside the project folder";
     LogError(text);
@@ -269,7 +268,7 @@ void zeScriptPanel::OnBrowseClick(wxCommandEvent&)
     // A script of the project, or one brought into it; the field sends the
     // name and the editor shows the file.
     wxString name;
-    if (!zeImportIntoProject(this, *this, zeImportFolder(m_ValueDescriptor),
+    if (!zeImportIntoProject(this, *this, zeProjectFolder(m_ValueDescriptor),
                              _("Script files (*.lua)|*.lua;*.LUA|All files (*.*)|*.*"), name))
         return;
     m_pFileTextCtrl->SetValue(name);
