@@ -251,11 +251,8 @@ void zeScriptPanel::OnCompileAndRunClick(wxCommandEvent&)
     if (!SaveScript())
         return;
     // Another name, then the script's own: the object reads its script again.
-    // The name is kept aside, as the first value's echo may reach this page.
-    const wxString name = m_pFileTextCtrl->GetValue();
     SendValue("__compiling__.lua");
-    m_pFileTextCtrl->ChangeValue(name);
-    SendValue(name);
+    SendValue(m_pFileTextCtrl->GetValue());
 }
 
 void zeScriptPanel::OnFileTextChanged(wxCommandEvent&)
