@@ -340,8 +340,9 @@ void zeColorMotion::FitFields()
     // were drawn where the page leaves room and narrower on a narrow page;
     // the page scrolls to what still does not fit (the presets list keeps
     // the width of its longest name).
-    const int room = GetClientSize().GetWidth() - 2 * kInnerBorder;
-    const int width = std::clamp(room - kFieldsLeft, kFieldsMinWidth, kFieldsWidth);
+    const int client = GetClientSize().GetWidth();
+    const int width =
+        std::clamp(client - 2 * kInnerBorder - kFieldsLeft, kFieldsMinWidth, kFieldsWidth);
     wxTextCtrl* fields[] = {m_pTextRed, m_pTextGreen, m_pTextBlue, m_pTextAlpha};
     int reach = kFieldsLeft + width;
     for (wxWindow* control : m_pInner->GetChildren())
@@ -352,7 +353,7 @@ void zeColorMotion::FitFields()
     m_pInner->SetMinSize(wxSize(reach, kInnerHeight));
     GetSizer()->FitInside(this);
     // Fitting may itself bring a scroll bar: the next idle time fits again.
-    m_FittedWidth = room + 2 * kInnerBorder;
+    m_FittedWidth = client;
 }
 
 void zeColorMotion::OnColorPreset(wxCommandEvent&)
