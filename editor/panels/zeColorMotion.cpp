@@ -293,9 +293,9 @@ void zeColorMotion::Inspect(zeValueDescriptor value)
 
 // ---- Writing ---------------------------------------------------------------------------
 
-void zeColorMotion::WriteColorValue(zeValueDescriptor& value, const zeText0 texts[4])
+void zeColorMotion::WriteColorValue(const zeText0 texts[4])
 {
-    zeValue& colour = value.m_Value;
+    zeValue& colour = m_ValueDescriptor.m_Value;
     for (int i = 0; i < 4; i++)
     {
         // A sub-value the value lacks is not written.
@@ -305,7 +305,7 @@ void zeColorMotion::WriteColorValue(zeValueDescriptor& value, const zeText0 text
         if (sub.TextRef() != texts[i])
             sub.SetText(texts[i]);
     }
-    SetValue(value);
+    SetValue(m_ValueDescriptor);
 }
 
 void zeColorMotion::Forget()
@@ -316,11 +316,8 @@ void zeColorMotion::Forget()
 
 void zeColorMotion::SetColorValue(zeText0 red, zeText0 green, zeText0 blue, zeText0 alpha)
 {
-    // Written into the page's own copy, so that the next channel's write
-    // keeps this one also when the value does not come back to the page (no
-    // object page open).
     const zeText0 texts[4] = {red, green, blue, alpha};
-    WriteColorValue(m_ValueDescriptor, texts);
+    WriteColorValue(texts);
 }
 
 void zeColorMotion::SetColor(const wxColour& colour)
@@ -343,8 +340,9 @@ void zeColorMotion::FitFields()
     // were drawn where the page leaves room and narrower on a narrow page;
     // the page scrolls to what still does not fit (the presets list keeps
     // the width of its longest name).
-    const int room = GetClientSize().GetWidth() - 2 * kInnerBorder;
-    const int width = std::clamp(room - kFieldsLeft, kFieldsMinWidth, kFieldsWidth);
+    const int client = GetClientSize().GetWidth();
+    const int width =
+        std::clamp(client - 2 * kInnerBorder - kFieldsLeft, kFieldsMinWidth, kFieldsWidth);
     wxTextCtrl* fields[] = {m_pTextRed, m_pTextGreen, m_pTextBlue, m_pTextAlpha};
     int reach = kFieldsLeft + width;
     for (wxWindow* control : m_pInner->GetChildren())
@@ -355,7 +353,7 @@ void zeColorMotion::FitFields()
     m_pInner->SetMinSize(wxSize(reach, kInnerHeight));
     GetSizer()->FitInside(this);
     // Fitting may itself bring a scroll bar: the next idle time fits again.
-    m_FittedWidth = room + 2 * kInnerBorder;
+    m_FittedWidth = client;
 }
 
 void zeColorMotion::OnColorPreset(wxCommandEvent&)
@@ -364,9 +362,10 @@ void zeColorMotion::OnColorPreset(wxCommandEvent&)
     if (index < 0 || index >= PRESET_COUNT)
         return;
     const Preset& preset = PRESETS[index];
-    // All three writes build on one descriptor fetched now, so each keeps
-    // the ones before it whether or not the page is inspected in between.
-    zeValueDescriptor value = GetValue(m_ValueDescriptor);
+    // The three writes start from the value as stored now and, as every
+    // channel's write, build on the page's own copy, so each keeps the ones
+    // before it whether or not the page is inspected in between.
+    m_ValueDescriptor = GetValue(m_ValueDescriptor);
     wxTextCtrl* fields[] = {m_pTextRed, m_pTextGreen, m_pTextBlue};
     const char* expressions[] = {preset.red, preset.green, preset.blue};
     for (int i = 0; i < 3; i++)
@@ -374,9 +373,8 @@ void zeColorMotion::OnColorPreset(wxCommandEvent&)
         fields[i]->ChangeValue(expressions[i]);
         zeText0 texts[4];
         texts[i] = expressions[i];
-        WriteColorValue(value, texts);
+        WriteColorValue(texts);
     }
-    m_ValueDescriptor.m_Value = value.m_Value;
 }
 
 void zeColorMotion::OnTextRed(wxCommandEvent&)

@@ -114,11 +114,13 @@ private:
     void OnSliderValue(wxCommandEvent& event);
     void OnMouseEvent(wxMouseEvent& event);
 
-    // Writes the non-empty texts that differ into sub-values 0 ... 3 of a
-    // copy of the value last inspected and sends the copy, always.
+    // Writes the non-empty texts that differ into sub-values 0 ... 3 of the
+    // page's own copy of the value and sends it, always. The copy keeps the
+    // writes, so that the next one builds on them also when the value does
+    // not come back to the page (no object page open).
     void SetColorValue(zeText0 red, zeText0 green, zeText0 blue, zeText0 alpha);
-    // The same on the given descriptor, which keeps the writes.
-    void WriteColorValue(zeValueDescriptor& value, const zeText0 texts[4]);
+    // The same with the texts in channel order.
+    void WriteColorValue(const zeText0 texts[4]);
     // Writes a colour as four numbers.
     void SetColor(const wxColour& colour);
     // Writes the hue level's red, green and blue.

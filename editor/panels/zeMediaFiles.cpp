@@ -32,30 +32,35 @@ bool RelativeInside(const wxString& folder, const wxString& file, wxString& rela
     return !relative.empty();
 }
 
+// Without a project a file brought in would land in the working folder: the
+// import is refused, reported.
+bool NoProject(zeIConductorActions& actions, const wxString& folder)
+{
+    if (!folder.empty())
+        return false;
+    actions.ErrorMessage(zeText0("no project to import into"));
+    return true;
+}
+
 } // namespace
 
 wxString zeProjectFolder(const zeValueDescriptor& value)
 {
     wxString directory =
         zeToWx(value.m_ParameterDescriptor.m_ZobDescriptor.m_ProjectDescriptor.m_Directory);
+    if (directory.empty())
+        return wxString();
     // Folders written on Windows keep their backslashes.
     directory.Replace("\\", "/");
-    if (!directory.empty() && !directory.EndsWith("/"))
+    if (!directory.EndsWith("/"))
         directory += "/";
     return Absolute(directory).GetPath();
-}
-
-wxString zeImportFolder(const zeValueDescriptor& value)
-{
-    if (value.m_ParameterDescriptor.m_ZobDescriptor.m_ProjectDescriptor.m_Directory.Length() == 0)
-        return wxString();
-    return zeProjectFolder(value);
 }
 
 bool zeProjectFile(const wxString& folder, const wxString& name, wxString& path)
 {
     zeText0 inside;
-    if (!zeFileManager::InsideFolder(zeFromWx(folder), zeFromWx(name), inside))
+    if (folder.empty() || !zeFileManager::InsideFolder(zeFromWx(folder), zeFromWx(name), inside))
         return false;
     path = zeToWx(inside);
     return true;
@@ -64,11 +69,8 @@ bool zeProjectFile(const wxString& folder, const wxString& name, wxString& path)
 bool zeImportPathIntoProject(zeIConductorActions& actions, const wxString& folder,
                              const wxString& path, wxString& name)
 {
-    if (folder.empty())
-    {
-        actions.ErrorMessage(zeText0("no project to import into"));
+    if (NoProject(actions, folder))
         return false;
-    }
     if (RelativeInside(folder, path, name))
         return true;
     // Outside: a copy under the file's own name, which never replaces a file.
@@ -86,12 +88,8 @@ bool zeImportPathIntoProject(zeIConductorActions& actions, const wxString& folde
 bool zeImportIntoProject(wxWindow* parent, zeIConductorActions& actions, const wxString& folder,
                          const wxString& wildcard, wxString& name)
 {
-    // Without a project a copy would land in the working folder.
-    if (folder.empty())
-    {
-        actions.ErrorMessage(zeText0("no project to import into"));
+    if (NoProject(actions, folder))
         return false;
-    }
     wxFileDialog dialog(parent, _("Select a file"), folder, wxEmptyString, wildcard,
                         wxFD_DEFAULT_STYLE, wxDefaultPosition, wxDefaultSize, "filedlg");
     if (dialog.ShowModal() != wxID_OK)

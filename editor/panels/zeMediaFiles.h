@@ -12,15 +12,13 @@ class wxWindow;
 
 // The project folder of a value: the directory of its object's project made
 // absolute against the working folder, "." and ".." resolved, without a
-// trailing separator (the working folder for an empty directory).
+// trailing separator; empty when the value names no project (none inspected
+// yet), never the working folder.
 wxString zeProjectFolder(const zeValueDescriptor& value);
 
-// The folder a file chosen for the value is brought into: its project
-// folder, or empty when the value names no project (none inspected yet).
-wxString zeImportFolder(const zeValueDescriptor& value);
-
-// The full path of a name relative to the project folder. False when the
-// name is empty, absolute or climbs out of the folder with "..".
+// The full path of a name relative to the project folder. False when there
+// is no folder (no project), or the name is empty, absolute or climbs out of
+// the folder with "..".
 bool zeProjectFile(const wxString& folder, const wxString& name, wxString& path);
 
 // Lets the user choose a file (dialog "Select a file" in the project folder

@@ -366,13 +366,13 @@ void zePanelTexture::OnTextCtrlMediaText(wxCommandEvent&)
 void zePanelTexture::ImportPath(const wxString& path)
 {
     wxString name;
-    if (zeImportPathIntoProject(*this, zeImportFolder(m_ValueDescriptor), path, name))
+    if (zeImportPathIntoProject(*this, zeProjectFolder(m_ValueDescriptor), path, name))
         m_pTextCtrlMedia->SetValue(name);
 }
 
 void zePanelTexture::OnButtonImportClick(wxCommandEvent&)
 {
     wxString name;
-    if (zeImportIntoProject(this, *this, zeImportFolder(m_ValueDescriptor), kWildcard, name))
+    if (zeImportIntoProject(this, *this, zeProjectFolder(m_ValueDescriptor), kWildcard, name))
         m_pTextCtrlMedia->SetValue(name);
 }

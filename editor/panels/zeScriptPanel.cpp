@@ -101,8 +101,7 @@ bool zeScriptPanel::ScriptPath(const wxString& name, wxString& path, bool tell)
 {
     // No project behind the page (no value inspected yet): no folder to
     // read or write in, the working folder least of all.
-    const wxString folder = zeImportFolder(m_ValueDescriptor);
-    if (!folder.empty() && zeProjectFile(folder, name, path))
+    if (zeProjectFile(zeProjectFolder(m_ValueDescriptor), name, path))
         return true;
     const zeText0 text = zeFromWx(name) + " is not inside the project folder";
     LogError(text);
@@ -252,11 +251,8 @@ void zeScriptPanel::OnCompileAndRunClick(wxCommandEvent&)
     if (!SaveScript())
         return;
     // Another name, then the script's own: the object reads its script again.
-    // The name is kept aside, as the first value's echo may reach this page.
-    const wxString name = m_pFileTextCtrl->GetValue();
     SendValue("__compiling__.lua");
-    m_pFileTextCtrl->ChangeValue(name);
-    SendValue(name);
+    SendValue(m_pFileTextCtrl->GetValue());
 }
 
 void zeScriptPanel::OnFileTextChanged(wxCommandEvent&)
@@ -269,7 +265,7 @@ void zeScriptPanel::OnBrowseClick(wxCommandEvent&)
     // A script of the project, or one brought into it; the field sends the
     // name and the editor shows the file.
     wxString name;
-    if (!zeImportIntoProject(this, *this, zeImportFolder(m_ValueDescriptor),
+    if (!zeImportIntoProject(this, *this, zeProjectFolder(m_ValueDescriptor),
                              _("Script files (*.lua)|*.lua;*.LUA|All files (*.*)|*.*"), name))
         return;
     m_pFileTextCtrl->SetValue(name);

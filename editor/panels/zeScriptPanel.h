@@ -66,6 +66,8 @@ private:
     // The full path of a name in the project folder; false (reported) when
     // the name leaves the folder.
     bool ScriptPath(const wxString& name, wxString& path, bool tell);
+    // Sends the value with the name as its script; its echo changes neither
+    // field nor editor.
     void SendValue(const wxString& name);
     void Report(const zeText0& text);
 

@@ -217,7 +217,7 @@ void zeShaderCtrl::OnBitmapButtonShaderImportClick(wxCommandEvent&)
     // As the media pages import: a file in the project folder is named from
     // the folder down, one outside is copied in (never over a file there).
     wxString name;
-    if (zeImportIntoProject(this, *this, zeImportFolder(m_ValueDescriptor),
+    if (zeImportIntoProject(this, *this, zeProjectFolder(m_ValueDescriptor),
                             "Cfg files (*.cfg)|*.cfg|All files (*.*)|*.*", name))
         m_pTextCtrlShaderCfg->SetValue(name);
 }

@@ -133,7 +133,7 @@ void zeSoundPanel::OnSoundTextChanged(wxCommandEvent&)
 void zeSoundPanel::ImportPath(const wxString& path)
 {
     wxString name;
-    if (zeImportPathIntoProject(*this, zeImportFolder(m_ValueDescriptor), path, name))
+    if (zeImportPathIntoProject(*this, zeProjectFolder(m_ValueDescriptor), path, name))
         m_pSoundTextCtrl->SetValue(name);
 }
 
@@ -141,7 +141,7 @@ void zeSoundPanel::OnImportClick(wxCommandEvent&)
 {
     wxString name;
     if (zeImportIntoProject(
-            this, *this, zeImportFolder(m_ValueDescriptor),
+            this, *this, zeProjectFolder(m_ValueDescriptor),
             "Sound files (*.mp3;*.wav;*.ogg;)|*.mp3;*.wav;*.ogg|All files (*.*)|*.*", name))
         m_pSoundTextCtrl->SetValue(name);
 }
