@@ -174,9 +174,13 @@ private:
     unsigned int PreviewTextureGLId() const;
     // The running project is closed and the given one opened.
     int OpenAfterClosing(const zeProjectDescriptor& project);
+    // "Save project before close": No, and Yes when the save succeeded,
+    // answer true; false on Cancel, or when the save failed (the project
+    // stays open; the handler names the error line).
+    bool AskToSaveProject(const char* handler);
     // Before the open project goes for another one or with the program:
     // when objects were added, moved or deleted since it was saved, asks to
-    // save it. False on Cancel, or when the save failed (it stays open).
+    // save it as AskToSaveProject does; true without asking otherwise.
     bool ConfirmSaveProject();
     void SetProjectTitle(const zeText0& fileName);
 

@@ -30,12 +30,8 @@ zeProjectDescriptor ProjectOf(const wxString& path)
 }
 } // namespace
 
-bool zeConductorFrame::ConfirmSaveProject()
+bool zeConductorFrame::AskToSaveProject(const char* handler)
 {
-    zeConductorConsole* console =
-        m_pConductorCore != nullptr ? m_pConductorCore->GetConductorConsole() : nullptr;
-    if (console == nullptr || !console->Initialized() || !console->IsProjectChanged())
-        return true;
     const int answer = zeConductorPrompt(wxString("Save project before close \"") +
                                              zeToWx(GetProject().m_FullPath) + "\" ?",
                                          "Please confirm", wxYES_NO | wxCANCEL | wxICON_QUESTION);
@@ -43,10 +39,20 @@ bool zeConductorFrame::ConfirmSaveProject()
         return true;
     if (answer != wxYES)
         return false;
+    // A project whose save failed stays open: nothing of it is lost.
     if (SaveProject() == ZE_CONDUCTOR_STATUS_OK)
         return true;
-    LogError("zeConductorFrame::ConfirmSaveProject > the project was not saved: it stays open");
+    LogError(zeText0(handler) + " > the project was not saved: it stays open");
     return false;
+}
+
+bool zeConductorFrame::ConfirmSaveProject()
+{
+    zeConductorConsole* console =
+        m_pConductorCore != nullptr ? m_pConductorCore->GetConductorConsole() : nullptr;
+    if (console == nullptr || !console->Initialized() || !console->IsProjectChanged())
+        return true;
+    return AskToSaveProject("zeConductorFrame::ConfirmSaveProject");
 }
 
 int zeConductorFrame::OpenAfterClosing(const zeProjectDescriptor& project)
@@ -89,20 +95,7 @@ void zeConductorFrame::OnOpenProject(wxCommandEvent& event)
 
 void zeConductorFrame::OnCloseProject(wxCommandEvent&)
 {
-    const int answer = zeConductorPrompt(wxString("Save project before close \"") +
-                                             zeToWx(GetProject().m_FullPath) + "\" ?",
-                                         "Please confirm", wxYES_NO | wxCANCEL | wxICON_QUESTION);
-    if (answer == wxYES)
-    {
-        // A project whose save failed stays open: nothing of it is lost.
-        if (SaveProject() != ZE_CONDUCTOR_STATUS_OK)
-        {
-            LogError("zeConductorFrame::OnCloseProject > the project was not saved: it stays open");
-            return;
-        }
-        CloseProject();
-    }
-    else if (answer == wxNO)
+    if (AskToSaveProject("zeConductorFrame::OnCloseProject"))
         CloseProject();
 }
 

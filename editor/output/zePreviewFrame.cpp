@@ -37,9 +37,9 @@ void zePreviewFrame::InitGLCanvas(wxGLContext* context)
     }
     // The canvas covers the client area: a canvas of the whole window's
     // size reaches under the borders, and the frame drawn there is cut.
-    const wxSize size = GetSize();
-    m_pGLCanvas = new zeGLCanvas(this, context, -1, zeGLCanvas::Attributes(), wxPoint(0, 0),
-                                 GetClientSize(), 0, "zeGLCanvas");
+    const wxSize size = GetClientSize();
+    m_pGLCanvas = new zeGLCanvas(this, context, -1, zeGLCanvas::Attributes(), wxPoint(0, 0), size,
+                                 0, "zeGLCanvas");
     Log(zeText0("zePreviewFrame::Init > Created m_pGLCanvas > ") + IntToStr(size.x) + "X" +
         IntToStr(size.y));
     m_pGLCanvas->Init(this);

@@ -469,7 +469,7 @@ TEST_F(MainWindow, TheStartPageShowsItsWelcomeInTheColumnsWidth)
     Pump(
         [&]()
         {
-            // Above the windows of the other test programs on the screen.
+            // Above any other window of the test: the screen is read.
             frame->Raise();
             start->Refresh();
             const std::vector<uint32_t> shown = ShownColours(start);

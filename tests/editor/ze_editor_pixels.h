@@ -1,10 +1,10 @@
 // What a GL canvas of the editor shows, read from its X window (the software GL
 // of the test machines gives nothing back from the front buffer of a
-// double-buffered window). The test programs share one X server, where the
-// windows of every program running overlap: the canvas's window has the
-// server keep its contents to itself, so what is read back is what the canvas
-// drew, never a window that lies on top of it. Include it after the toolkit's
-// headers: Xlib defines names they use.
+// double-buffered window). Another window of the test may lie over the
+// canvas (the output window, a box): the canvas's window has the server keep
+// its contents to itself, so what is read back is what the canvas drew, never
+// a window that lies on top of it. Include it after the toolkit's headers:
+// Xlib defines names they use.
 #pragma once
 
 #include <cstdint>
