@@ -17,21 +17,6 @@
 namespace
 {
 
-// The mouse device of the event list and its codes.
-const int MouseDevice = 1;
-bool IsMotion(int code)
-{
-    return code == 4 || code == 1024;
-}
-bool IsPress(int code)
-{
-    return code == 5 || code == 1025;
-}
-bool IsRelease(int code)
-{
-    return code == 6 || code == 1026;
-}
-
 const double TwoPi = 6.283185307179586;
 
 // Milliseconds given by a script, truncated toward zero; out-of-range and
@@ -261,7 +246,7 @@ void zeEffect::Interaction(zeIODeviceManager* devices)
             if (e->m_iDeviceId != MouseDevice)
                 continue;
             const int code = e->m_iDeviceCode;
-            if (IsMotion(code))
+            if (IsMouseMotion(code))
             {
                 m_MouseX = e->m_iReserved2 / w;
                 m_MouseY = e->m_iReserved3 / h;
@@ -292,9 +277,9 @@ void zeEffect::Interaction(zeIODeviceManager* devices)
                 WriteInlet(m_pInletMouseXButtonMiddle, m_DragMiddleX);
                 WriteInlet(m_pInletMouseYButtonMiddle, m_DragMiddleY);
             }
-            else if (IsPress(code) || IsRelease(code))
+            else if (IsMousePress(code) || IsMouseRelease(code))
             {
-                const double state = IsPress(code) ? 1.0 : 0.0;
+                const double state = IsMousePress(code) ? 1.0 : 0.0;
                 switch (e->m_iReserved0)
                 {
                     case 1:

@@ -208,6 +208,13 @@ public:
     static constexpr int EffectMethods = 10;
 
 protected:
+    // The mouse on the event list: its device, and the codes of a motion, a
+    // button press and a release as the player (1024, 1025, 1026) and the
+    // editor (4, 5, 6) send them.
+    static constexpr int MouseDevice = 1;
+    static bool IsMouseMotion(int code) { return code == 4 || code == 1024; }
+    static bool IsMousePress(int code) { return code == 5 || code == 1025; }
+    static bool IsMouseRelease(int code) { return code == 6 || code == 1026; }
     // Writes the value into the inlet's datum when the inlet has one.
     static void WriteInlet(zeInlet* inlet, double value);
     // The current datum of the parameter at position as a number: a

@@ -121,7 +121,6 @@ public:
     // The tablet's device id is TabletDevice x (device_number + 1).
     static constexpr int TabletDevice = 11;
     static constexpr int MidiDevice = 2;
-    static constexpr int MouseDevice = 1;
 
     zeEffectQuickSketch2();
     ~zeEffectQuickSketch2() override;

@@ -278,24 +278,23 @@ void zeEffectQuickSketch2::PenReading(float x, float y, int pressure)
 
 void zeEffectQuickSketch2::MouseEvent(const zeEvent& e)
 {
-    // Codes from the player (1024 motion, 1025 press, 1026 release) and the
-    // editor (4, 5, 6); the motion carries the position in values 2 and 3,
-    // a button in values 1 and 2 after the button number.
+    // A motion carries the position in values 2 and 3, a button in values 1
+    // and 2 after the button number.
     const int code = e.m_iDeviceCode;
     int x = 0;
     int y = 0;
-    if (code == 1024 || code == 4)
+    if (IsMouseMotion(code))
     {
         if (!m_bMouseDrawing)
             return;
         x = e.m_iReserved2;
         y = e.m_iReserved3;
     }
-    else if (code == 1025 || code == 5 || code == 1026 || code == 6)
+    else if (IsMousePress(code) || IsMouseRelease(code))
     {
         if (e.m_iReserved0 != 1)
             return;
-        m_bMouseDrawing = code == 1025 || code == 5;
+        m_bMouseDrawing = IsMousePress(code);
         x = e.m_iReserved1;
         y = e.m_iReserved2;
     }
