@@ -132,7 +132,7 @@ TEST_F(SessionRender, FramesGoIntoTheFirstFreeRenderFolder)
     // folder and writes the format it is given.
     console.ConsoleRenderSession("PNG");
     EXPECT_EQ(console.GetConsoleMode(), ZE_CONSOLE_LIVE);
-    EXPECT_EQ(zeGetTicksAbsolute(false), zeGetTicksAbsolute(true));
+    EXPECT_TRUE(zetest::OnTheRealClock());
     EXPECT_EQ(Str(session->GetRenderedFolder()), first.string());
     console.ConsoleRenderSession("PNG");
     Frame(console);

@@ -391,7 +391,7 @@ TEST_F(SessionConsole, RecordedActionsAreSavedReloadedAndPlayedBack)
         EXPECT_EQ(console.GetConsoleMode(), ZE_CONSOLE_RENDER_SESSION);
         console.ConsoleRecordSession();
         EXPECT_EQ(console.GetConsoleMode(), ZE_CONSOLE_LIVE);
-        EXPECT_EQ(zeGetTicksAbsolute(false), zeGetTicksAbsolute(true));
+        EXPECT_TRUE(zetest::OnTheRealClock());
     }
     const std::string saved = ReadFile(file);
     size_t values = 0;
@@ -455,5 +455,5 @@ TEST_F(SessionConsole, KeysWithinOneFrameAreAllAppliedAndTheClockGoesOn)
         EXPECT_EQ(zeGetTicksAbsolute(false), end + 41);
     }
     // The console gone, the real clock is back.
-    EXPECT_EQ(zeGetTicksAbsolute(false), zeGetTicksAbsolute(true));
+    EXPECT_TRUE(zetest::OnTheRealClock());
 }

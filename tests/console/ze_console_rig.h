@@ -4,11 +4,15 @@
 // files, and a console that counts the frames its loaders draw.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "console/zeConsole.h"
+#include "foundation/zeTimer.h"
 #include "objects/zeIODeviceManager.h"
 #include "resources/plugins/ze_plugin_test_util.h"
 #include "ze_config_util.h"
@@ -149,6 +153,18 @@ inline std::vector<std::string> WriteFiftyObjectProject(ConsoleRig& rig)
     rig.WriteObject("zelvanapioscout");
     rig.WriteProject();
     return files;
+}
+
+// Whether the console's clock is the real one again: the two reads may fall
+// on either side of a millisecond.
+inline ::testing::AssertionResult OnTheRealClock()
+{
+    const uint32_t real = zeGetTicksAbsolute(true);
+    const uint32_t ticks = zeGetTicksAbsolute(false);
+    if (ticks >= real && ticks - real <= 1000)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "the clock reads " << ticks << ", the real one " << real;
 }
 
 } // namespace zetest

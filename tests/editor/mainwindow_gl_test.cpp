@@ -469,9 +469,6 @@ TEST_F(MainWindow, TheStartPageShowsItsWelcomeInTheColumnsWidth)
     Pump(
         [&]()
         {
-            // Above any other window of the test: the screen is read.
-            frame->Raise();
-            start->Refresh();
             const std::vector<uint32_t> shown = ShownColours(start);
             inked = shown.empty()
                         ? 0

@@ -235,7 +235,12 @@ inline int GtkCriticals()
     return counting ? count : 0;
 }
 
-// Runs the toolkit's events until done() or the deadline.
+// Runs the toolkit's events until done() or the deadline. A slow done() (a
+// read of the screen in a sanitizer build) is asked again only after the
+// events have run for twice as long as it took: asked after every event, it
+// would leave a timer of the window due at every turn of the loop, and the
+// toolkit's redraws, which wait for a turn with nothing more urgent, would
+// never come.
 inline bool Pump(const std::function<bool()>& done, double seconds = 30.0)
 {
     wxEventLoopBase* active = wxEventLoopBase::GetActive();
@@ -244,14 +249,22 @@ inline bool Pump(const std::function<bool()>& done, double seconds = 30.0)
     wxEventLoopBase* loop = wxEventLoopBase::GetActive();
     const auto end = std::chrono::steady_clock::now() +
                      std::chrono::milliseconds(static_cast<int>(seconds * 1000));
-    while (!done())
+    auto ask = std::chrono::steady_clock::now();
+    while (true)
     {
-        if (std::chrono::steady_clock::now() > end)
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= ask || now > end)
+        {
+            if (done())
+                return true;
+            const auto after = std::chrono::steady_clock::now();
+            ask = after + 2 * (after - now);
+        }
+        if (now > end)
             return false;
         loop->DispatchTimeout(5);
         wxTheApp->ProcessPendingEvents();
     }
-    return true;
 }
 
 // A text as UTF-8 bytes; a field's text likewise.
