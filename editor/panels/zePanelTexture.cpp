@@ -312,9 +312,14 @@ void zePanelTexture::Forget()
 {
     m_ValueDescriptor = zeValueDescriptor();
     m_pShaderCtrl->Inspect(m_ValueDescriptor);
+    // Nothing of the closed project's texture stays on the page.
     m_TextureName = zeText0();
     m_Details = zeText0();
     m_Thumbnail = wxImage();
+    m_Preview = wxImage();
+    m_pTextCtrlMedia->ChangeValue(wxEmptyString);
+    m_pDetailsText->SetLabel(wxEmptyString);
+    m_pImagePanel->Reset();
     Disable();
 }
 

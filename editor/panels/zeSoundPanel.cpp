@@ -99,8 +99,11 @@ void zeSoundPanel::Inspect(zeValueDescriptor value)
 void zeSoundPanel::Forget()
 {
     m_ValueDescriptor = zeValueDescriptor();
+    // Nothing of the closed project's sound stays on the page.
     m_SoundName = zeText0();
     m_Details = zeText0();
+    m_pSoundTextCtrl->ChangeValue(wxEmptyString);
+    m_pDetailsText->SetLabel(wxEmptyString);
     Disable();
 }
 

@@ -301,6 +301,8 @@ TEST_F(MediaPages, ClosingTheProjectLeavesNoPageEditingItsValues)
     zeFunctionPanel* function = Page<zeFunctionPanel>("Function");
     ASSERT_TRUE(texture && script && colour && function);
     ASSERT_EQ(Text(texture->m_pTextCtrlMedia), "pic.png");
+    ASSERT_NE(Text(texture->m_pDetailsText->GetLabel()), "");
+    ASSERT_TRUE(texture->GetPreviewImage().IsOk());
 
     // The script's edits not yet saved are offered for saving as it closes.
     script->m_pScriptTextCtrl->SetValue("-- edited");
@@ -311,6 +313,10 @@ TEST_F(MediaPages, ClosingTheProjectLeavesNoPageEditingItsValues)
                                                        data + "/paint.lua\"?"}));
     EXPECT_EQ(ReadFile(data + "/paint.lua"), "-- edited");
     EXPECT_EQ(Text(script->m_pScriptTextCtrl), "");
+    // Nor does the texture page keep the closed project's texture on show.
+    EXPECT_EQ(Text(texture->m_pTextCtrlMedia), "");
+    EXPECT_EQ(Text(texture->m_pDetailsText->GetLabel()), "");
+    EXPECT_FALSE(texture->GetPreviewImage().IsOk());
     for (wxWindow* page : std::vector<wxWindow*>{texture, script, colour, function})
         EXPECT_FALSE(page->IsEnabled()) << page->GetName();
     // The same project opened again: what is typed into the pages (as a
