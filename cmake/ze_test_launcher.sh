@@ -13,8 +13,16 @@ dir=$(mktemp -d "${TMPDIR:-/tmp}/zelvan-test.XXXXXX") || exit 1
 xvfb=
 cleanup() {
     if [ -n "$xvfb" ]; then
+        # A server that has not ended within a few seconds is ended outright.
         kill "$xvfb" 2>/dev/null
+        n=0
+        while kill -0 "$xvfb" 2>/dev/null && [ $n -lt 50 ]; do
+            sleep 0.1
+            n=$((n + 1))
+        done
+        kill -9 "$xvfb" 2>/dev/null
         wait "$xvfb" 2>/dev/null
+        xvfb=
     fi
     rm -rf "$dir" "$dir.display"
 }
