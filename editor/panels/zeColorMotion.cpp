@@ -198,15 +198,6 @@ zeColorMotion::zeColorMotion(wxWindow* parent, wxWindowID, const wxPoint&, const
              FitFields();
              event.Skip();
          });
-    // A scroll bar that comes or goes after the page's size changed narrows
-    // or widens the client area without a size event of the page's own.
-    Bind(wxEVT_IDLE,
-         [this](wxIdleEvent& event)
-         {
-             if (GetClientSize().GetWidth() != m_FittedWidth)
-                 FitFields();
-             event.Skip();
-         });
 
     wxZeColourLevelCtrl* levels[] = {m_pRed, m_pGreen,      m_pBlue, m_pAlpha,
                                      m_pHue, m_pSaturation, m_pValue};
@@ -340,9 +331,8 @@ void zeColorMotion::FitFields()
     // were drawn where the page leaves room and narrower on a narrow page;
     // the page scrolls to what still does not fit (the presets list keeps
     // the width of its longest name).
-    const int client = GetClientSize().GetWidth();
-    const int width =
-        std::clamp(client - 2 * kInnerBorder - kFieldsLeft, kFieldsMinWidth, kFieldsWidth);
+    const int room = GetClientSize().GetWidth() - 2 * kInnerBorder;
+    const int width = std::clamp(room - kFieldsLeft, kFieldsMinWidth, kFieldsWidth);
     wxTextCtrl* fields[] = {m_pTextRed, m_pTextGreen, m_pTextBlue, m_pTextAlpha};
     int reach = kFieldsLeft + width;
     for (wxWindow* control : m_pInner->GetChildren())
@@ -352,8 +342,6 @@ void zeColorMotion::FitFields()
         field->SetSize(width, field->GetSize().GetHeight());
     m_pInner->SetMinSize(wxSize(reach, kInnerHeight));
     GetSizer()->FitInside(this);
-    // Fitting may itself bring a scroll bar: the next idle time fits again.
-    m_FittedWidth = client;
 }
 
 void zeColorMotion::OnColorPreset(wxCommandEvent&)

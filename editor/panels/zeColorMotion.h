@@ -96,8 +96,6 @@ public:
 private:
     // The channel fields as wide as the page leaves room for.
     void FitFields();
-    // The client width the fields were last fitted to.
-    int m_FittedWidth = -1;
     void OnColorPreset(wxCommandEvent& event);
     void OnTextRed(wxCommandEvent& event);
     void OnTextGreen(wxCommandEvent& event);
