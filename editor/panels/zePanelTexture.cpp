@@ -319,7 +319,9 @@ void zePanelTexture::Forget()
     m_Preview = wxImage();
     m_pTextCtrlMedia->ChangeValue(wxEmptyString);
     m_pDetailsText->SetLabel(wxEmptyString);
+    // The preview as a page shows it before its first texture.
     m_pImagePanel->Reset();
+    m_pImagePanel->SetColour(*wxWHITE);
     Disable();
 }
 

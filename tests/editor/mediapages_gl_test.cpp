@@ -317,6 +317,13 @@ TEST_F(MediaPages, ClosingTheProjectLeavesNoPageEditingItsValues)
     EXPECT_EQ(Text(texture->m_pTextCtrlMedia), "");
     EXPECT_EQ(Text(texture->m_pDetailsText->GetLabel()), "");
     EXPECT_FALSE(texture->GetPreviewImage().IsOk());
+    // Its preview shows what a page shows before its first texture.
+    auto preview = [](wxWindow* page)
+    { return dynamic_cast<wxZeColourPanel*>(wxWindow::FindWindowByName("ID_IMAGEPANEL", page)); };
+    zePanelTexture* fresh = new zePanelTexture(frame, wxID_ANY);
+    ASSERT_TRUE(preview(texture) && preview(fresh));
+    EXPECT_EQ(preview(texture)->GetColour(), preview(fresh)->GetColour());
+    fresh->Destroy();
     for (wxWindow* page : std::vector<wxWindow*>{texture, script, colour, function})
         EXPECT_FALSE(page->IsEnabled()) << page->GetName();
     // The same project opened again: what is typed into the pages (as a
