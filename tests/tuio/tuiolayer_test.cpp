@@ -339,6 +339,29 @@ TEST_F(TuioClientTest, ObjectsAreReportedAndCountsAreBounded)
     EXPECT_NE(log[0].find("input dropped"), std::string::npos);
 }
 
+TEST_F(TuioClientTest, SpeedsNearTheFloatLimitGiveAFiniteMotionSpeed)
+{
+    // Finite speeds whose squares overflow a float.
+    const float big = 3e38f;
+    Feed(CursorFrame({1}, {{1, 0.5f, 0.5f, 0, 0, 0}}, 1));
+    Feed(CursorFrame({1}, {{1, 0.6f, 0.5f, big, big, big}}, 2));
+    Feed(CursorFrame({1}, {{1, 0.6f, 0.5f, 1.1e21f, 0, 0}}, 3));
+    client.lockCursorList();
+    const std::list<TUIO::TuioCursor*> cursors = client.getTuioCursors();
+    ASSERT_EQ(cursors.size(), 1u);
+    const TUIO::TuioCursor* c = cursors.front();
+    const float speed = c->getMotionSpeed();
+    client.unlockCursorList();
+    EXPECT_FLOAT_EQ(speed, 1.1e21f);
+
+    TUIO::TuioCursor moved(Ms(0), 1, 0, 0.0f, 0.0f);
+    moved.update(Ms(0), 0.0f, 0.0f, big, big, 0);
+    EXPECT_TRUE(std::isfinite(moved.getMotionSpeed()));
+    moved.moveTo(Ms(1), 1.0f, 1.0f); // from a speed at the limit to 1414 a second
+    EXPECT_TRUE(std::isfinite(moved.getMotionAccel()));
+    EXPECT_NEAR(moved.getMotionSpeed(), 1414.2f, 0.1f);
+}
+
 TEST_F(TuioClientTest, BadInputIsDroppedAndTheThreadGoesOn)
 {
     client.connect(false);

@@ -1,9 +1,23 @@
 #include "TuioContainer.h"
 
 #include <cmath>
+#include <limits>
 
 namespace TUIO
 {
+
+namespace
+{
+
+// A speed or acceleration worked out in double and held to the float range:
+// a sender's finite speeds near the float limit must not become infinite.
+float Bounded(double v)
+{
+    const double limit = std::numeric_limits<float>::max();
+    return static_cast<float>(v > limit ? limit : (v < -limit ? -limit : v));
+}
+
+} // namespace
 
 float TuioPoint::getDistance(float x, float y) const
 {
@@ -52,7 +66,7 @@ void TuioContainer::update(const TuioTime& time, float x, float y, float xSpeed,
     m_Y = y;
     m_XSpeed = xSpeed;
     m_YSpeed = ySpeed;
-    m_MotionSpeed = std::sqrt(xSpeed * xSpeed + ySpeed * ySpeed);
+    m_MotionSpeed = Bounded(std::hypot(static_cast<double>(xSpeed), ySpeed));
     m_MotionAccel = motionAccel;
     settleState(moved);
     if (moved)
@@ -66,10 +80,10 @@ void TuioContainer::moveTo(const TuioTime& time, float x, float y)
     const float lastSpeed = m_MotionSpeed;
     if (dt > 0.0)
     {
-        m_XSpeed = static_cast<float>((x - m_X) / dt);
-        m_YSpeed = static_cast<float>((y - m_Y) / dt);
-        m_MotionSpeed = std::sqrt(m_XSpeed * m_XSpeed + m_YSpeed * m_YSpeed);
-        m_MotionAccel = static_cast<float>((m_MotionSpeed - lastSpeed) / dt);
+        m_XSpeed = Bounded((x - m_X) / dt);
+        m_YSpeed = Bounded((y - m_Y) / dt);
+        m_MotionSpeed = Bounded(std::hypot(static_cast<double>(m_XSpeed), m_YSpeed));
+        m_MotionAccel = Bounded((m_MotionSpeed - lastSpeed) / dt);
     }
     else
     {
