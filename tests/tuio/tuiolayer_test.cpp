@@ -382,12 +382,16 @@ TEST_F(TuioClientTest, BadInputIsDroppedAndTheThreadGoesOn)
     truncated.resize(truncated.size() - 8);
     std::string lying = CursorFrame({1}, {}, 1);
     lying[19] = 0x7F; // first element claims a huge size
+    // An element claiming -4 bytes: read on trust it steps back for ever.
+    const std::string backwards =
+        EncodeBundle({Fseq("/tuio/2Dcur", 1)}) + std::string("\xff\xff\xff\xfc\0\0\0\0", 8);
     const float nan = std::nanf("");
     const std::vector<std::string> bad = {
         std::string("abc"),
         std::string(7, '\xff'),
         truncated,
         lying,
+        backwards,
         deep,
         EncodeBundle({OscMessage{"/tuio/2Dcur", {OscArg::Int(3)}}}),
         EncodeBundle({OscMessage{"/tuio/2Dcur", {OscArg::Str("set"), OscArg::Int(1)}},

@@ -10,6 +10,7 @@
 #include "ip/TimerListener.h"
 #include "ip/UdpSocket.h"
 #include "osc/OscReceivedElements.h"
+#include "zeOscWire.h"
 
 namespace TUIO
 {
@@ -21,6 +22,8 @@ namespace
 const int StopCheckMilliseconds = 10;
 // Nested bundles deeper than this are not read.
 const int MaxBundleDepth = 8;
+// A datagram with bundles nested deeper than this is no packet at all.
+const int MaxWireDepth = 64;
 // A frame this much older than the last one is taken as a restarted sender.
 const int64_t LateFrameWindow = 100;
 // After this long without a frame any frame number is taken.
@@ -276,6 +279,13 @@ std::list<TuioObject*> TuioClient::getTuioObjects()
 
 void TuioClient::processPacket(const char* data, std::size_t size)
 {
+    // oscpack takes a bundle element's or a blob's size on trust (a negative
+    // one walks backwards for ever): the whole datagram is checked first.
+    if (!zeOscIsWellFormed(data, size, MaxWireDepth))
+    {
+        reportDropped("malformed packet");
+        return;
+    }
     Frame cursors;
     Frame objects;
     try
