@@ -8,7 +8,9 @@
 // flight so that neither side loses any to the socket's buffer.
 //
 // Decode: the same 10k burst handed to the listener (and to oscpack's parse)
-// in the benchmark's own thread, no socket.
+// in the benchmark's own thread, no socket. DecodeAndDrain also times the
+// frame's drain of it (no outlets: every message built into data and routed
+// nowhere), the whole way from datagram to data message.
 //
 // Frame: what one frame costs the frame thread when a 10k burst is waiting:
 // the listener's Update routing every message (into an outlet, or into
@@ -197,6 +199,22 @@ void BM_DecodeListener(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * n);
 }
 
+void BM_DecodeAndDrainListener(benchmark::State& state)
+{
+    const long n = state.range(0);
+    zeOscPacketListener listener;
+    const std::string datagram = Request(7);
+    zeOutlets outlets;
+    for (auto _ : state)
+    {
+        for (long i = 0; i < n; i++)
+            listener.ProcessPacket(datagram.data(), static_cast<int>(datagram.size()),
+                                   IpEndpointName());
+        benchmark::DoNotOptimize(listener.Update(&outlets, false, nullptr, 0, 100, false, nullptr));
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
 // One frame with a 10k burst waiting: range(0) 0 routes every message into
 // an outlet ("DATA"), 1 turns every message into a request for the console;
 // range(1) 1 also publishes every message on a DATAMESSAGES outlet.
@@ -249,6 +267,7 @@ BENCHMARK(BM_ReceiveOscpackOnly)
 BENCHMARK(BM_ReceiveListener)->Arg(1000)->Arg(10000)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeOscpackOnly)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeListener)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeAndDrainListener)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameWith10kBurst)
     ->Args({0, 0})
     ->Args({1, 0})

@@ -4,9 +4,14 @@
 // request the frame side posts must be a data message of the console with a
 // payload, every event it posts a plain device event that is not the
 // console's, and removing the requests must leave the list empty again.
+// A datagram the listener takes must also be one that oscpack reads, into
+// the same data message by message.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
+
+#include <osc/OscReceivedElements.h>
 
 #include "objects/zeConnector.h"
 #include "objects/zeEvent.h"
@@ -23,6 +28,35 @@ void Check(bool condition, const char* what)
         fprintf(stderr, "broken: %s\n", what);
         abort();
     }
+}
+
+// oscpack's own reading of a packet, each message decoded over it.
+void ReadWithOscpack(const osc::ReceivedPacket& packet, std::vector<zeDatas>& messages)
+{
+    if (!packet.IsBundle())
+    {
+        messages.emplace_back();
+        zeOscPacketListener::DecodeMessage(osc::ReceivedMessage(packet), messages.back(), nullptr);
+        return;
+    }
+    const osc::ReceivedBundle bundle(packet);
+    for (auto e = bundle.ElementsBegin(); e != bundle.ElementsEnd(); ++e)
+        ReadWithOscpack(osc::ReceivedPacket(e->Contents(), e->Size()), messages);
+}
+
+bool Same(const zeDatas& a, const zeDatas& b)
+{
+    if (a.Count() != b.Count())
+        return false;
+    for (unsigned d = 0; d < a.Count(); d++)
+    {
+        const zeData& x = a.Get(static_cast<int>(d));
+        const zeData& y = b.Get(static_cast<int>(d));
+        if (x.Type() != y.Type() || x.Size() != y.Size() || x.Text() != y.Text() ||
+            x.Number().l != y.Number().l)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -70,6 +104,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
           "every message published");
     const zeDataMessages decoded = outlets->Get(zeOscPacketListener::DATAMESSAGES)->GetMessages();
 
+    if (counts.malformed == 0)
+    {
+        std::vector<zeDatas> read;
+        try
+        {
+            ReadWithOscpack(osc::ReceivedPacket(reinterpret_cast<const char*>(data),
+                                                static_cast<osc::osc_bundle_element_size_t>(size)),
+                            read);
+        }
+        catch (const osc::Exception&)
+        {
+            Check(false, "oscpack reads what the listener took");
+        }
+        Check(read.size() == static_cast<size_t>(counts.queued + counts.overflow),
+              "as many messages as oscpack");
+        for (long m = 0; m < counts.queued; m++)
+            Check(Same(decoded.Get(static_cast<int>(m)), read[static_cast<size_t>(m)]),
+                  "decoded as oscpack reads it");
+    }
+
     int posted = 0;
     {
         zeEventListLock hold(&events);
@@ -111,19 +165,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
           "decoded again over handed-back messages");
     const zeDataMessages& again = outlets->Get(zeOscPacketListener::DATAMESSAGES)->GetMessages();
     for (unsigned m = 0; m < again.Count(); m++)
-    {
-        const zeDatas& a = again.Get(static_cast<int>(m));
-        const zeDatas& b = decoded.Get(static_cast<int>(m));
-        Check(a.Count() == b.Count(), "same count decoded again");
-        for (unsigned d = 0; d < a.Count(); d++)
-        {
-            const zeData& x = a.Get(static_cast<int>(d));
-            const zeData& y = b.Get(static_cast<int>(d));
-            Check(x.Type() == y.Type() && x.Size() == y.Size() && x.Text() == y.Text() &&
-                      x.Number().l == y.Number().l,
-                  "same data decoded again");
-        }
-    }
+        Check(Same(again.Get(static_cast<int>(m)), decoded.Get(static_cast<int>(m))),
+              "same data decoded again");
     requests.Remove();
     events.PurgeDeviceEvents();
     return 0;

@@ -233,6 +233,10 @@ TEST_F(DecodeTest, GarbageIsDroppedWholeAndCounted)
         std::string("/foo\0\0\0\0,i\0\0", 12), // an int without its bytes
         std::string("/foo\0\0\0\0,x\0\0", 12), // an unknown type tag
         std::string("#bundle\0\0\0\0\0\0\0\0\1\0\0\0\x40", 20),
+        std::string("#foo\0\0\0\0", 8),                        // '#' but no bundle
+        std::string("/foo\0\0\0\0,b\0\0\xff\xff\xff\xfc", 16), // a blob of -4 bytes
+        std::string("/foo\0\0\0\0,[i\0\0\0\0\1", 16),          // an array never closed
+        std::string("/foo\0\0\0\0,][\0", 12),                  // closed before it opens
     };
     // A bundle whose second element is broken: its first element is not
     // queued either.
@@ -262,15 +266,21 @@ TEST_F(DecodeTest, GarbageIsDroppedWholeAndCounted)
     Packet valid;
     *valid << osc::BeginMessage("/after") << 3 << osc::EndMessage;
     Feed(valid.Bytes());
+    // An array's marks are arguments without a datum.
+    Feed(std::string("/arr\0\0\0\0,[i]\0\0\0\0\0\0\0\5", 20));
 
     const zeOscListenerCounts counts = m_Listener.Counts();
     EXPECT_EQ(counts.malformed, static_cast<long>(garbage.size()));
-    EXPECT_EQ(counts.queued, 1);
+    EXPECT_EQ(counts.queued, 2);
     zetest::TakeLog();
     const std::vector<zeDatas> got = Drain();
-    ASSERT_EQ(got.size(), 1u);
+    ASSERT_EQ(got.size(), 2u);
     EXPECT_STREQ(got[0].Get(0).Text(), "/after");
     EXPECT_EQ(got[0].Get(1).Int(), 3);
+    ASSERT_EQ(got[1].Count(), 4u);
+    EXPECT_EQ(got[1].Get(1).Type(), ZE_DATA_UNDEFINED);
+    EXPECT_EQ(got[1].Get(2).Int(), 5);
+    EXPECT_EQ(got[1].Get(3).Type(), ZE_DATA_UNDEFINED);
     EXPECT_TRUE(zetest::Logged(zetest::TakeLog(), "dropped " + std::to_string(garbage.size()) +
                                                       " datagram(s) that are no valid OSC packet"));
 }

@@ -5,6 +5,7 @@
 #include "objects/zeConnector.h"
 #include "objects/zeEvent.h"
 #include "zeOscRequests.h"
+#include "zeOscWire.h"
 
 namespace
 {
@@ -154,8 +155,7 @@ const char* zeOscPacketListener::BindingLabel(int binding)
 }
 
 zeOscPacketListener::zeOscPacketListener()
-    : m_pSocket(nullptr), m_bStopping(false), m_Depth(0), m_Queued(0), m_bDebug(false),
-      m_RefusedEvents(0)
+    : m_pSocket(nullptr), m_bStopping(false), m_Queued(0), m_bDebug(false), m_RefusedEvents(0)
 {
     for (zeOutlet*& binding : m_Bindings)
         binding = nullptr;
@@ -231,29 +231,141 @@ zeOutlet* zeOscPacketListener::GetBinding(int binding) const
     return binding >= 0 && binding < BindingCount ? m_Bindings[binding] : nullptr;
 }
 
-// ---- Receive thread: decoding ------------------------------------------------------------
+// ---- Decoding --------------------------------------------------------------------------
 
-void zeOscPacketListener::DecodeMessage(const osc::ReceivedMessage& m, zeDatas& message,
-                                        std::vector<zeText0>* debug)
+namespace
 {
-    const char* address = m.AddressPattern();
+
+// The rows of the address table by address length (none is longer than
+// MaxAddress): a lookup compares only the few of the same length.
+const size_t MaxAddress = 15;
+
+struct zeOscAddressIndex
+{
+    std::vector<int32_t> rows[MaxAddress + 1];
+    zeOscAddressIndex()
+    {
+        for (size_t r = 0; r < sizeof(s_Addresses) / sizeof(s_Addresses[0]); r++)
+            rows[std::strlen(s_Addresses[r].address)].push_back(static_cast<int32_t>(r));
+    }
+};
+
+const zeOscAddressIndex s_AddressIndex;
+
+int32_t ToInt32(const char* p)
+{
+    return static_cast<int32_t>(zeOscWire::ReadBe32(p));
+}
+
+// Reads the datagram's messages into the queue as the walk reaches them.
+// Messages beyond the room left are walked (the datagram may still prove
+// malformed) but not kept.
+struct zeOscQueueWriter
+{
+    zeOscPacketListener::Queue& queue;
+    const char* data;
+    size_t base;
+    size_t room;
+    long queued = 0;
+    long overflow = 0;
+    bool keep = false;
+
+    void Message(const char* address, size_t length)
+    {
+        keep = static_cast<size_t>(queued) < room;
+        if (!keep)
+        {
+            overflow++;
+            return;
+        }
+        zeOscPacketListener::Waiting m;
+        m.base = base;
+        m.address = static_cast<uint32_t>(address - data);
+        m.row = zeOscPacketListener::AddressRow(address, length);
+        m.firstArgument = queue.arguments.size();
+        m.arguments = 0;
+        queue.messages.push_back(m);
+        queued++;
+    }
+
+    void Argument(char tag, const char* p, size_t size)
+    {
+        if (!keep)
+            return;
+        zeOscPacketListener::Argument a;
+        a.number.l = 0;
+        a.offset = p != nullptr ? static_cast<uint32_t>(p - data) : 0;
+        a.size = static_cast<uint32_t>(size);
+        a.tag = tag;
+        switch (tag)
+        {
+            case osc::TRUE_TYPE_TAG:
+            case osc::INFINITUM_TYPE_TAG:
+                a.number.i = 1;
+                break;
+            case osc::INT32_TYPE_TAG:
+            case osc::RGBA_COLOR_TYPE_TAG:
+            case osc::MIDI_MESSAGE_TYPE_TAG:
+                a.number.i = ToInt32(p);
+                break;
+            case osc::CHAR_TYPE_TAG:
+                a.number.c = static_cast<char>(ToInt32(p));
+                break;
+            case osc::INT64_TYPE_TAG:
+            case osc::TIME_TAG_TYPE_TAG:
+                a.number.l = static_cast<int64_t>(zeOscWire::ReadBe64(p));
+                break;
+            case osc::FLOAT_TYPE_TAG:
+            {
+                const uint32_t bits = zeOscWire::ReadBe32(p);
+                std::memcpy(&a.number.f, &bits, sizeof(bits));
+                break;
+            }
+            case osc::DOUBLE_TYPE_TAG:
+            {
+                const uint64_t bits = zeOscWire::ReadBe64(p);
+                std::memcpy(&a.number.d, &bits, sizeof(bits));
+                break;
+            }
+            default:
+                break;
+        }
+        queue.arguments.push_back(a);
+        queue.messages.back().arguments++;
+    }
+
+    void EndMessage() {}
+};
+
+} // namespace
+
+int32_t zeOscPacketListener::AddressRow(const char* address, size_t length)
+{
+    if (length <= MaxAddress)
+        for (int32_t r : s_AddressIndex.rows[length])
+            if (std::memcmp(address, s_Addresses[r].address, length) == 0)
+                return r;
+    if (length >= sizeof(s_ApiAddress) - 1 &&
+        std::memcmp(address, s_ApiAddress, sizeof(s_ApiAddress) - 1) == 0)
+        return ApiRow;
+    return NoRow;
+}
+
+void zeOscPacketListener::BuildMessage(const Waiting& queued, const Argument* arguments,
+                                       const char* bytes, zeDatas& message,
+                                       std::vector<zeText0>* debug)
+{
+    const char* address = bytes + queued.address;
     if (debug != nullptr)
         debug->push_back(zeText0(address));
 
-    const zeOscAddressRow* row = nullptr;
-    for (const zeOscAddressRow& r : s_Addresses)
-        if (std::strcmp(address, r.address) == 0)
-        {
-            row = &r;
-            break;
-        }
-
+    const zeOscAddressRow* row = queued.row >= 0 ? &s_Addresses[queued.row] : nullptr;
     const unsigned kinds = row != nullptr && row->expression != nullptr ? 2 : 1;
-    const int count = static_cast<int>(kinds + m.ArgumentCount());
+    const int count = static_cast<int>(kinds + queued.arguments);
     // A message written over keeps its data, each of which is then written
     // whole below.
     if (static_cast<int>(message.Count()) != count)
-        message = zeDatas(count);
+        message.Init(count, zeData());
     if (row != nullptr)
     {
         SetTextDatum(message.GetRef(0), row->kind);
@@ -264,71 +376,52 @@ void zeOscPacketListener::DecodeMessage(const osc::ReceivedMessage& m, zeDatas& 
             SetTextDatum(message.GetRef(1), row->expression);
         }
     }
-    else if (std::strncmp(address, s_ApiAddress, sizeof(s_ApiAddress) - 1) == 0)
+    else if (queued.row == ApiRow)
         SetTextDatum(message.GetRef(0), "ZELVAN");
     else
         SetTextDatum(message.GetRef(0), address);
 
-    int i = static_cast<int>(kinds);
-    for (osc::ReceivedMessage::const_iterator arg = m.ArgumentsBegin(); arg != m.ArgumentsEnd();
-         ++arg, ++i)
+    for (uint32_t k = 0; k < queued.arguments; k++)
     {
-        zeData& datum = message.GetRef(i);
-        switch (arg->TypeTag())
+        const Argument& arg = arguments[k];
+        zeData& datum = message.GetRef(static_cast<int>(kinds + k));
+        switch (arg.tag)
         {
             case osc::TRUE_TYPE_TAG:
             case osc::INFINITUM_TYPE_TAG:
-                SetNumber(datum, ZE_DATA_NUMBER_INT, &zeNumber::i, 1);
-                break;
             case osc::FALSE_TYPE_TAG:
             case osc::NIL_TYPE_TAG:
-                SetNumber(datum, ZE_DATA_NUMBER_INT, &zeNumber::i, 0);
-                break;
             case osc::INT32_TYPE_TAG:
-                SetNumber(datum, ZE_DATA_NUMBER_INT, &zeNumber::i, arg->AsInt32Unchecked());
+            case osc::RGBA_COLOR_TYPE_TAG:
+            case osc::MIDI_MESSAGE_TYPE_TAG:
+                SetNumber(datum, ZE_DATA_NUMBER_INT, &zeNumber::i, arg.number.i);
                 break;
             case osc::CHAR_TYPE_TAG:
-                SetNumber(datum, ZE_DATA_NUMBER_CHAR, &zeNumber::c, arg->AsCharUnchecked());
-                break;
-            case osc::RGBA_COLOR_TYPE_TAG:
-                SetNumber(datum, ZE_DATA_NUMBER_INT, &zeNumber::i,
-                          static_cast<int32_t>(arg->AsRgbaColorUnchecked()));
-                break;
-            case osc::MIDI_MESSAGE_TYPE_TAG:
-                SetNumber(datum, ZE_DATA_NUMBER_INT, &zeNumber::i,
-                          static_cast<int32_t>(arg->AsMidiMessageUnchecked()));
+                SetNumber(datum, ZE_DATA_NUMBER_CHAR, &zeNumber::c, arg.number.c);
                 break;
             case osc::INT64_TYPE_TAG:
-                SetNumber(datum, ZE_DATA_NUMBER_LONG, &zeNumber::l,
-                          static_cast<int64_t>(arg->AsInt64Unchecked()));
-                break;
             case osc::TIME_TAG_TYPE_TAG:
-                SetNumber(datum, ZE_DATA_NUMBER_LONG, &zeNumber::l,
-                          static_cast<int64_t>(arg->AsTimeTagUnchecked()));
+                SetNumber(datum, ZE_DATA_NUMBER_LONG, &zeNumber::l, arg.number.l);
                 break;
             case osc::FLOAT_TYPE_TAG:
-                SetNumber(datum, ZE_DATA_NUMBER_FLOAT, &zeNumber::f, arg->AsFloatUnchecked());
+                SetNumber(datum, ZE_DATA_NUMBER_FLOAT, &zeNumber::f, arg.number.f);
                 break;
             case osc::DOUBLE_TYPE_TAG:
-                SetNumber(datum, ZE_DATA_NUMBER_DOUBLE, &zeNumber::d, arg->AsDoubleUnchecked());
+                SetNumber(datum, ZE_DATA_NUMBER_DOUBLE, &zeNumber::d, arg.number.d);
                 break;
             case osc::STRING_TYPE_TAG:
-                SetTextDatum(datum, arg->AsStringUnchecked());
-                break;
             case osc::SYMBOL_TYPE_TAG:
-                SetTextDatum(datum, arg->AsSymbolUnchecked());
+                SetTextDatum(datum, bytes + arg.offset);
                 break;
             case osc::BLOB_TYPE_TAG:
             {
                 // The bytes are copied into the datum's own text, two hex
                 // digits a byte (a text cannot hold a NUL).
-                const void* bytes = nullptr;
-                osc::osc_bundle_element_size_t size = 0;
-                arg->AsBlobUnchecked(bytes, size);
                 static const char digits[] = "0123456789abcdef";
-                const size_t n = size > 0 ? static_cast<size_t>(size) : 0;
+                const size_t n = arg.size;
                 std::unique_ptr<char[]> hex(new char[2 * n + 1]);
-                const unsigned char* in = static_cast<const unsigned char*>(bytes);
+                const unsigned char* in =
+                    reinterpret_cast<const unsigned char*>(bytes + arg.offset);
                 for (size_t k = 0; k < n; k++)
                 {
                     hex[2 * k] = digits[in[k] >> 4];
@@ -350,210 +443,135 @@ void zeOscPacketListener::DecodeMessage(const osc::ReceivedMessage& m, zeDatas& 
     }
 }
 
-namespace
+void zeOscPacketListener::DecodeMessage(const osc::ReceivedMessage& m, zeDatas& message,
+                                        std::vector<zeText0>* debug)
 {
-
-uint32_t ReadBe32(const char* p)
-{
-    const unsigned char* u = reinterpret_cast<const unsigned char*>(p);
-    return (uint32_t(u[0]) << 24) | (uint32_t(u[1]) << 16) | (uint32_t(u[2]) << 8) | uint32_t(u[3]);
-}
-
-// Steps over a NUL-terminated text padded with NULs to four bytes; false when
-// it runs past the end or its padding holds anything else (oscpack would read
-// such a text to another length).
-bool SkipText(const char*& p, const char* end)
-{
-    const void* nul = std::memchr(p, 0, static_cast<size_t>(end - p));
-    if (nul == nullptr)
-        return false;
-    const size_t length = static_cast<size_t>(static_cast<const char*>(nul) - p) + 1;
-    const size_t padded = (length + 3) & ~static_cast<size_t>(3);
-    if (padded > static_cast<size_t>(end - p))
-        return false;
-    for (size_t k = length; k < padded; k++)
-        if (p[k] != 0)
-            return false;
-    p += padded;
-    return true;
-}
-
-bool SkipBytes(const char*& p, const char* end, size_t n)
-{
-    if (n > static_cast<size_t>(end - p))
-        return false;
-    p += n;
-    return true;
-}
-
-bool IsWellFormedMessage(const char* p, const char* end)
-{
-    if (!SkipText(p, end))
-        return false;
-    if (p == end)
-        return true; // no type tags: no arguments
-    if (*p != ',')
-        return false;
-    const char* tags = p + 1;
-    if (!SkipText(p, end))
-        return false;
-    for (const char* tag = tags; *tag != 0; tag++)
+    // oscpack's reading of the arguments, in the queue's form over the
+    // message's own bytes.
+    const char* address = m.AddressPattern();
+    std::vector<Argument> arguments;
+    for (osc::ReceivedMessage::const_iterator arg = m.ArgumentsBegin(); arg != m.ArgumentsEnd();
+         ++arg)
     {
-        bool ok = true;
-        switch (*tag)
+        Argument a;
+        a.number.l = 0;
+        a.offset = 0;
+        a.size = 0;
+        a.tag = arg->TypeTag();
+        switch (a.tag)
         {
+            case osc::TRUE_TYPE_TAG:
+            case osc::INFINITUM_TYPE_TAG:
+                a.number.i = 1;
+                break;
             case osc::INT32_TYPE_TAG:
-            case osc::FLOAT_TYPE_TAG:
+                a.number.i = arg->AsInt32Unchecked();
+                break;
             case osc::CHAR_TYPE_TAG:
+                a.number.c = arg->AsCharUnchecked();
+                break;
             case osc::RGBA_COLOR_TYPE_TAG:
+                a.number.i = static_cast<int32_t>(arg->AsRgbaColorUnchecked());
+                break;
             case osc::MIDI_MESSAGE_TYPE_TAG:
-                ok = SkipBytes(p, end, 4);
+                a.number.i = static_cast<int32_t>(arg->AsMidiMessageUnchecked());
                 break;
             case osc::INT64_TYPE_TAG:
+                a.number.l = static_cast<int64_t>(arg->AsInt64Unchecked());
+                break;
             case osc::TIME_TAG_TYPE_TAG:
+                a.number.l = static_cast<int64_t>(arg->AsTimeTagUnchecked());
+                break;
+            case osc::FLOAT_TYPE_TAG:
+                a.number.f = arg->AsFloatUnchecked();
+                break;
             case osc::DOUBLE_TYPE_TAG:
-                ok = SkipBytes(p, end, 8);
+                a.number.d = arg->AsDoubleUnchecked();
                 break;
             case osc::STRING_TYPE_TAG:
             case osc::SYMBOL_TYPE_TAG:
-                ok = SkipText(p, end);
-                break;
-            case osc::BLOB_TYPE_TAG:
             {
-                if (!SkipBytes(p, end, 4))
-                    return false;
-                const size_t size = ReadBe32(p - 4);
-                ok = size <= static_cast<size_t>(end - p) &&
-                     SkipBytes(p, end, (size + 3) & ~static_cast<size_t>(3));
+                const char* text = a.tag == osc::STRING_TYPE_TAG ? arg->AsStringUnchecked()
+                                                                 : arg->AsSymbolUnchecked();
+                a.offset = static_cast<uint32_t>(text - address);
+                a.size = static_cast<uint32_t>(std::strlen(text));
                 break;
             }
-            case osc::TRUE_TYPE_TAG:
-            case osc::FALSE_TYPE_TAG:
-            case osc::NIL_TYPE_TAG:
-            case osc::INFINITUM_TYPE_TAG:
-            case osc::ARRAY_BEGIN_TYPE_TAG:
-            case osc::ARRAY_END_TYPE_TAG:
+            case osc::BLOB_TYPE_TAG:
+            {
+                const void* bytes = nullptr;
+                osc::osc_bundle_element_size_t size = 0;
+                arg->AsBlobUnchecked(bytes, size);
+                a.offset = static_cast<uint32_t>(static_cast<const char*>(bytes) - address);
+                a.size = size > 0 ? static_cast<uint32_t>(size) : 0;
                 break;
+            }
             default:
-                return false;
+                break;
         }
-        if (!ok)
-            return false;
+        arguments.push_back(a);
     }
-    return true;
+    Waiting queued;
+    queued.base = 0;
+    queued.address = 0;
+    queued.row = AddressRow(address, std::strlen(address));
+    queued.firstArgument = 0;
+    queued.arguments = static_cast<uint32_t>(arguments.size());
+    BuildMessage(queued, arguments.data(), address, message, debug);
 }
-
-bool IsWellFormedPacket(const char* p, size_t size, int depth)
-{
-    if (size == 0 || size % 4 != 0 || depth > zeOscPacketListener::MaxBundleDepth)
-        return false;
-    const char* end = p + size;
-    if (size >= 8 && std::memcmp(p, "#bundle", 8) == 0)
-    {
-        if (size < 16)
-            return false;
-        p += 16;
-        while (p < end)
-        {
-            if (!SkipBytes(p, end, 4))
-                return false;
-            const size_t element = ReadBe32(p - 4);
-            if (element > static_cast<size_t>(end - p) ||
-                !IsWellFormedPacket(p, element, depth + 1))
-                return false;
-            p += element;
-        }
-        return true;
-    }
-    return IsWellFormedMessage(p, end);
-}
-
-} // namespace
 
 bool zeOscPacketListener::IsWellFormed(const char* data, int size)
 {
-    return data != nullptr && size > 0 && IsWellFormedPacket(data, static_cast<size_t>(size), 0);
+    return size > 0 && zeOscIsWellFormed(data, static_cast<size_t>(size), MaxBundleDepth);
 }
 
-void zeOscPacketListener::ProcessMessage(const osc::ReceivedMessage& m, const IpEndpointName&)
+void zeOscPacketListener::ProcessPacket(const char* data, int size, const IpEndpointName&)
 {
     const bool debug = m_bDebug.load(std::memory_order_relaxed);
-    // A message the frame thread is done with, when there is one: its data
-    // are written over.
-    std::unique_ptr<zeDatas> message;
-    if (!m_Reuse.empty())
-    {
-        message = std::move(m_Reuse.back());
-        m_Reuse.pop_back();
-    }
-    else
-        message.reset(new zeDatas(static_cast<int>(
-            (std::strncmp(m.AddressPattern(), "/EXP/", 5) == 0 ? 2 : 1) + m.ArgumentCount())));
-    std::vector<zeText0> lines;
-    DecodeMessage(m, *message, debug ? &lines : nullptr);
-    m_Batch.push_back(std::move(message));
-    for (zeText0& line : lines)
-        m_BatchLog.push_back(line);
-}
-
-void zeOscPacketListener::ProcessBundle(const osc::ReceivedBundle& b, const IpEndpointName& from)
-{
-    if (++m_Depth > MaxBundleDepth)
-        throw osc::MalformedBundleException("bundles nested too deep");
-    osc::OscPacketListener::ProcessBundle(b, from);
-    --m_Depth;
-}
-
-void zeOscPacketListener::ProcessPacket(const char* data, int size, const IpEndpointName& from)
-{
-    m_Batch.clear();
-    m_BatchLog.clear();
-    m_Depth = 0;
-    // Messages beyond what the next datagrams are likely to need go now,
-    // outside the lock.
-    if (m_Reuse.size() > QueueLimit)
-        m_Reuse.resize(QueueLimit);
-    // Every size and text is checked before oscpack reads the datagram:
-    // its parser takes a blob's size on trust.
-    bool valid = IsWellFormed(data, size);
-    if (valid)
-    {
-        try
-        {
-            osc::OscPacketListener::ProcessPacket(data, size, from);
-        }
-        catch (...)
-        {
-            valid = false;
-        }
-    }
-
     std::lock_guard<std::mutex> hold(m_QueueMutex);
+    Queue& queue = m_Queue;
+    const size_t base = queue.bytes.size();
+    const size_t messages = queue.messages.size();
+    const size_t arguments = queue.arguments.size();
+    bool valid = data != nullptr && size > 0;
+    zeOscQueueWriter writer{queue, data, base, QueueLimit > messages ? QueueLimit - messages : 0};
+    try
+    {
+        // Texts and blobs are read from the datagram's copy: it goes in first.
+        if (valid)
+        {
+            queue.bytes.insert(queue.bytes.end(), data, data + size);
+            valid = zeOscWalkPacket(data, static_cast<size_t>(size), MaxBundleDepth, writer);
+        }
+        if (valid && debug)
+            for (size_t i = messages; i < queue.messages.size(); i++)
+            {
+                std::vector<zeText0> lines;
+                BuildMessage(queue.messages[i], &queue.arguments[queue.messages[i].firstArgument],
+                             &queue.bytes[base], m_DebugMessage, &lines);
+                for (zeText0& line : lines)
+                    if (m_PendingLog.size() < QueueLimit)
+                        m_PendingLog.push_back(line);
+            }
+    }
+    catch (...)
+    {
+        valid = false; // out of memory: the datagram is lost, the thread lives on
+    }
+    if (!valid || writer.queued == 0)
+    {
+        queue.bytes.resize(base);
+        queue.messages.resize(messages);
+        queue.arguments.resize(arguments);
+    }
     if (!valid)
     {
         m_Counts.malformed++;
-        m_Batch.clear();
-        m_BatchLog.clear();
         return;
     }
-    for (std::unique_ptr<zeDatas>& message : m_Batch)
-    {
-        if (m_Queue.size() >= QueueLimit)
-        {
-            m_Counts.overflow++;
-            continue;
-        }
-        m_Queue.push_back(std::move(message));
-        m_Counts.queued++;
-        m_Queued.fetch_add(1, std::memory_order_release);
-    }
-    m_Batch.clear();
-    for (zeText0& line : m_BatchLog)
-        if (m_PendingLog.size() < QueueLimit)
-            m_PendingLog.push_back(line);
-    m_BatchLog.clear();
-    if (m_Reuse.empty())
-        m_Reuse.swap(m_Returned);
+    m_Counts.queued += writer.queued;
+    m_Counts.overflow += writer.overflow;
+    m_Queued.fetch_add(writer.queued, std::memory_order_release);
 }
 
 zeOscListenerCounts zeOscPacketListener::Counts() const
@@ -571,11 +589,14 @@ int zeOscPacketListener::Update(zeOutlets* outlets, bool debug, zeEventList* eve
     if (m_Bindings[EVENTS] == nullptr)
         Init(outlets);
 
+    // The queue changes hands: the receive thread goes on in the storage
+    // drained the frame before.
     std::vector<zeText0> log;
     zeOscListenerCounts counts;
     {
         std::lock_guard<std::mutex> hold(m_QueueMutex);
-        m_Draining.swap(m_Queue);
+        m_Draining.Clear();
+        std::swap(m_Draining, m_Queue);
         log.swap(m_PendingLog);
         counts = m_Counts;
     }
@@ -597,41 +618,35 @@ int zeOscPacketListener::Update(zeOutlets* outlets, bool debug, zeEventList* eve
     }
     m_Reported = counts;
 
-    for (std::unique_ptr<zeDatas>& message : m_Draining)
-        Route(*message, outlets, debug, events, api, objectId, receiveEvents, requests);
-
+    // Each message is built where it is kept: in the DATAMESSAGES outlet's
+    // list (the last frame's messages written over when there are as many),
+    // or else in one message written over by the next.
+    const int handled = static_cast<int>(m_Draining.messages.size());
     zeOutlet* all = m_Bindings[DATAMESSAGES];
+    zeDataMessages* list = all != nullptr ? &all->GetMessages() : nullptr;
+    if (list != nullptr && static_cast<int>(list->Count()) != handled)
+        list->Init(handled, zeDatas());
+    for (int i = 0; i < handled; i++)
+    {
+        const Waiting& queued = m_Draining.messages[static_cast<size_t>(i)];
+        zeDatas& message = list != nullptr ? list->GetRef(i) : m_Message;
+        BuildMessage(queued, m_Draining.arguments.data() + queued.firstArgument,
+                     m_Draining.bytes.data() + queued.base, message, nullptr);
+        Route(message, outlets, debug, events, api, objectId, receiveEvents, requests);
+    }
     if (all != nullptr)
     {
-        zeDataMessages& list = all->GetMessages();
-        list.Init(static_cast<int>(m_Draining.size()), zeDatas());
-        for (size_t i = 0; i < m_Draining.size(); i++)
-            list.GetRef(static_cast<int>(i)) = *m_Draining[i];
         zeData* data = all->GetData();
         if (all->GetType() == ZE_DATA_MESSAGES && data != nullptr)
         {
-            data->SetMessages(&list);
+            data->SetMessages(list);
             all->Update(true);
         }
     }
-
-    // The messages go back to the receive thread, which writes the next ones
-    // over them: the frame neither frees nor allocates them.
-    const int handled = static_cast<int>(m_Draining.size());
-    {
-        std::lock_guard<std::mutex> hold(m_QueueMutex);
-        if (m_Returned.empty())
-            m_Returned.swap(m_Draining);
-        else
-            for (std::unique_ptr<zeDatas>& message : m_Draining)
-                if (m_Returned.size() < QueueLimit)
-                    m_Returned.push_back(std::move(message));
-    }
-    m_Draining.clear();
     return handled;
 }
 
-void zeOscPacketListener::Route(zeDatas& message, zeOutlets* outlets, bool debug,
+void zeOscPacketListener::Route(const zeDatas& message, zeOutlets* outlets, bool debug,
                                 zeEventList* events, int api, int objectId, bool receiveEvents,
                                 zeOscRequests* requests)
 {

@@ -19,13 +19,19 @@
 // datum, so nothing in it refers to the socket's buffer.
 //
 // Every datagram is outside input. One that is no well-formed OSC packet
-// (checked in full before oscpack reads it: a size or text running past its
-// end, an unknown type tag, bundles nested too deep) is dropped whole and
-// counted; nothing escapes into
-// the receive loop, so the thread lives on. Decoded messages wait in a queue
-// of at most QueueLimit messages (more are dropped and counted), guarded by a
-// mutex of the listener's own: the receive thread never takes the
+// (checked in the same pass that decodes it, zeOscWire.h: a size or text
+// running past its end, an unknown type tag, bundles nested too deep) is
+// dropped whole and counted; nothing escapes into the receive loop, so the
+// thread lives on. Decoded messages wait in a queue of at most QueueLimit
+// messages (more are dropped and counted), guarded by a mutex of the
+// listener's own, taken once a datagram: the receive thread never takes the
 // process-wide lock, so a flooding sender cannot stall the frame loop.
+//
+// The queue holds each message in a compact form: its kind (a row of the
+// address table, or its address), and per argument its number or, for a
+// text or blob, where its bytes stand in a copy of the datagram. The frame
+// thread builds the data message from it: a text becomes a zeText0 only
+// there, when it is stored.
 //
 // The frame thread drains the queue once per frame in Update, which turns the
 // messages into outlet data, events and remote-control requests.
@@ -151,10 +157,51 @@ public:
     // argument lies within it (bundles nested at most MaxBundleDepth deep).
     static bool IsWellFormed(const char* data, int size);
 
-    // Decodes one message into message (emptied first). debug, when given,
-    // receives the decoding's debug lines.
+    // Decodes one message as oscpack reads it into message (written over).
+    // debug, when given, receives the decoding's debug lines. The listener
+    // reads datagrams itself; this is the same decoding over oscpack's
+    // reading, for checks.
     static void DecodeMessage(const osc::ReceivedMessage& m, zeDatas& message,
                               std::vector<zeText0>* debug);
+
+    // A message waiting in the queue: its kind, and its arguments in the
+    // queue's argument list. Offsets count from the start of its datagram's
+    // copy in the queue's bytes.
+    struct Argument
+    {
+        zeNumber number;
+        uint32_t offset; // a text's or blob's bytes
+        uint32_t size;   // a text's length, a blob's byte count
+        char tag;
+    };
+    struct Waiting
+    {
+        size_t base;      // its datagram in the queue's bytes
+        uint32_t address; // offset of its address
+        int32_t row;      // its row of the address table, or NoRow / ApiRow
+        size_t firstArgument;
+        uint32_t arguments;
+    };
+    struct Queue
+    {
+        std::vector<char> bytes;
+        std::vector<Waiting> messages;
+        std::vector<Argument> arguments;
+        void Clear()
+        {
+            bytes.clear();
+            messages.clear();
+            arguments.clear();
+        }
+    };
+    static const int32_t NoRow = -1;
+    static const int32_t ApiRow = -2;
+    // The row of the address table an address of length bytes matches.
+    static int32_t AddressRow(const char* address, size_t length);
+    // Builds the data message of a queued message whose datagram begins at
+    // bytes, as DecodeMessage does.
+    static void BuildMessage(const Waiting& queued, const Argument* arguments, const char* bytes,
+                             zeDatas& message, std::vector<zeText0>* debug);
 
     zeOscListenerCounts Counts() const;
     // Counts().queued, read without the queue's lock.
@@ -163,37 +210,35 @@ public:
     long RefusedEvents() const { return m_RefusedEvents; }
 
 protected:
-    void ProcessBundle(const osc::ReceivedBundle& b, const IpEndpointName& from) override;
-    void ProcessMessage(const osc::ReceivedMessage& m, const IpEndpointName& from) override;
+    // Not called: ProcessPacket reads datagrams itself.
+    void ProcessMessage(const osc::ReceivedMessage&, const IpEndpointName&) override {}
 
 private:
     // Frame side, per message.
-    void Route(zeDatas& message, zeOutlets* outlets, bool debug, zeEventList* events, int api,
+    void Route(const zeDatas& message, zeOutlets* outlets, bool debug, zeEventList* events, int api,
                int objectId, bool receiveEvents, zeOscRequests* requests);
 
     zeOscReceiveSocket* m_pSocket;
     zeText0 m_Where;
     std::atomic<bool> m_bStopping;
 
-    // Receive thread only: the datagram being decoded.
-    std::vector<std::unique_ptr<zeDatas>> m_Batch;
-    std::vector<zeText0> m_BatchLog;
-    int m_Depth;
-    // Messages the frame thread handed back, written over by the next ones.
-    std::vector<std::unique_ptr<zeDatas>> m_Reuse;
+    // Receive thread only: a message built for its debug lines.
+    zeDatas m_DebugMessage;
 
     // Guarded by m_QueueMutex.
     mutable std::mutex m_QueueMutex;
-    std::vector<std::unique_ptr<zeDatas>> m_Queue;
+    Queue m_Queue;
     std::vector<zeText0> m_PendingLog;
-    std::vector<std::unique_ptr<zeDatas>> m_Returned;
     zeOscListenerCounts m_Counts;
     std::atomic<long> m_Queued;
 
     std::atomic<bool> m_bDebug;
 
-    // Frame thread only.
-    std::vector<std::unique_ptr<zeDatas>> m_Draining;
+    // Frame thread only: the queue being drained (its storage goes back to
+    // the receive thread at the next drain), and the message each queued
+    // one is built into when no DATAMESSAGES outlet keeps them.
+    Queue m_Draining;
+    zeDatas m_Message;
     zeOutlet* m_Bindings[BindingCount];
     zeOscListenerCounts m_Reported;
     long m_RefusedEvents;

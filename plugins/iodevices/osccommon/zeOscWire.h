@@ -4,11 +4,11 @@
 //
 // A datagram is well formed when every size, text and argument lies within
 // it: sizes are multiples of four, texts end in a NUL and are padded with
-// NULs to four bytes, every type tag is one of OSC 1.0's (with arrays and the
-// extended types), a blob's size fits, a packet that begins with '#' is a
-// bundle ("#bundle" and a time tag) and bundles nest at most maxDepth deep.
-// oscpack's own parser takes some of these on trust (a blob's or a bundle
-// element's size): what passes here it reads safely.
+// NULs to four bytes, every type tag is one of OSC 1.0's (with the extended
+// types, and arrays that close as they open), a blob's size fits, a packet that begins with '#' is
+// a bundle ("#bundle" and a time tag) and bundles nest at most maxDepth deep. oscpack's own parser
+// takes some of these on trust (a blob's or a bundle element's size): what passes here it reads
+// safely.
 //
 // The visitor is called while the walk goes on, so a datagram found malformed
 // further on has already shown it the messages before: it must be able to
@@ -87,6 +87,7 @@ bool WalkMessage(const char* p, const char* end, Visitor& visitor)
     if (!SkipText(p, end, tagCount))
         return false;
     tagCount--; // the comma
+    size_t arrays = 0;
     for (size_t t = 0; t < tagCount; t++)
     {
         const char tag = tags[t];
@@ -127,12 +128,21 @@ bool WalkMessage(const char* p, const char* end, Visitor& visitor)
                 p += 4 + padded;
                 continue;
             }
+            case '[':
+            case ']':
+                // Arrays nest, and every one that opens closes.
+                if (tag == ']' && arrays == 0)
+                    return false;
+                if (tag == '[')
+                    arrays++;
+                else
+                    arrays--;
+                visitor.Argument(tag, nullptr, 0);
+                continue;
             case 'T':
             case 'F':
             case 'N':
             case 'I':
-            case '[':
-            case ']':
                 visitor.Argument(tag, nullptr, 0);
                 continue;
             default:
@@ -143,6 +153,8 @@ bool WalkMessage(const char* p, const char* end, Visitor& visitor)
         visitor.Argument(tag, p, need);
         p += need;
     }
+    if (arrays != 0)
+        return false;
     visitor.EndMessage();
     return true;
 }
