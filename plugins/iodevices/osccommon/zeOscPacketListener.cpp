@@ -103,6 +103,21 @@ void SetTextDatum(zeData& datum, const char* text)
     datum.SetText(zeText0(text));
 }
 
+// A datum as text (zeData::ToText), without a copy when it holds its text.
+const zeText0& AsText(const zeData& datum, zeText0& number)
+{
+    switch (datum.Type())
+    {
+        case ZE_DATA_TEXT:
+        case ZE_DATA_POINTER:
+        case ZE_DATA_UNDEFINED:
+            return datum.TextRef();
+        default:
+            number = datum.ToText();
+            return number;
+    }
+}
+
 // A datum as a debug text: a blob by its size, not its bytes.
 zeText0 DatumText(const zeData& datum)
 {
@@ -651,9 +666,13 @@ void zeOscPacketListener::Route(const zeDatas& message, zeOutlets* outlets, bool
                                 zeOscRequests* requests)
 {
     const int count = static_cast<int>(message.Count());
-    zeText0 kind = count > 0 ? message[0].Text() : zeText0();
+    static const zeText0 none;
+    const zeText0& kind = count > 0 ? message[0].TextRef() : none;
     // Datum 1 as text: the command word, "EVENT" or "opencv".
-    const zeText0 first = count > 1 ? message[1].ToText() : zeText0();
+    zeText0 number;
+    const zeText0& first = count > 1 ? AsText(message[1], number) : none;
+    // An event message is not taken as a request as well.
+    bool event = false;
 
     if (debug && count > 0)
     {
@@ -700,7 +719,7 @@ void zeOscPacketListener::Route(const zeDatas& message, zeOutlets* outlets, bool
     {
         if (first == "EVENT")
         {
-            kind = "EVENT";
+            event = true;
             const int device = message[2].Int();
             const int code = message[3].Int();
             const int v0 = message[4].Int();
@@ -746,21 +765,22 @@ void zeOscPacketListener::Route(const zeDatas& message, zeOutlets* outlets, bool
         WriteDouble(m_Bindings[COMPASS], message[1].Double());
 
     // The remote-control address.
-    if (kind == "ZELVAN")
+    if (!event && kind == "ZELVAN")
     {
         static const char who[] = "zeOscReceiver::zeOscPacketListener::Update > ";
         if (debug)
             zeLogMessage(zeText0(who) + " ZELVAN COMMAND received Count:" + IntToStr(count));
         int p = 1;
-        zeText0 word = first;
+        zeText0 second;
+        const zeText0* word = &first;
         if (debug)
-            zeLogMessage(zeText0(who) + " ZELVAN COMMAND next code is:" + word);
-        if (word == "ZELVAN")
+            zeLogMessage(zeText0(who) + " ZELVAN COMMAND next code is:" + *word);
+        if (*word == "ZELVAN")
         {
             p = 2;
-            word = message[2].ToText();
+            word = &AsText(message[2], second);
         }
-        if (word == "DATA")
+        if (*word == "DATA")
         {
             static const zeData none;
             const zeData& label = p + 1 < count ? message[p + 1] : none;
