@@ -187,13 +187,23 @@ public:
         std::vector<char> bytes;
         std::vector<Waiting> messages;
         std::vector<Argument> arguments;
+        // Empties the queue; storage beyond what a busy frame needs (left by
+        // a flood) is given back.
         void Clear()
         {
             bytes.clear();
             messages.clear();
             arguments.clear();
+            if (bytes.capacity() > KeptBytes)
+                std::vector<char>().swap(bytes);
+            if (messages.capacity() > KeptMessages)
+                std::vector<Waiting>().swap(messages);
+            if (arguments.capacity() > 8 * KeptMessages)
+                std::vector<Argument>().swap(arguments);
         }
     };
+    static const size_t KeptBytes = 1 << 22;
+    static const size_t KeptMessages = 1 << 14;
     static const int32_t NoRow = -1;
     static const int32_t ApiRow = -2;
     // The row of the address table an address of length bytes matches.
