@@ -1,9 +1,9 @@
 // zeOscPacketListener: one UDP port of the OSC receiver device.
 //
 // Two threads meet here. The listener's own thread runs the socket's receive
-// loop; every datagram is taken apart by oscpack and each OSC message in it
-// (a bundle's messages in bundle order, nested bundles included) is decoded
-// into one data message (zeDatas):
+// loop; every datagram is taken apart (as oscpack reads it) and each OSC
+// message in it (a bundle's messages in bundle order, nested bundles
+// included) becomes one data message (zeDatas):
 //   datum 0   the kind, from the address: "POSITION", "EMGCH1".."EMGCH4",
 //             "SPEC", "COMPASS", "MAGNETO", "ORIENTATION", "ACCELERATION",
 //             "BEAT", "BEATHIGH", "BEATMEDIUM", "BEATLOW", "ANDIAMO", "OPENCV",
