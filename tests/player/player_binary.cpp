@@ -530,6 +530,78 @@ TEST(PlayerProgram, DraggingTheMouseOverTheSketchSampleDraws)
     EXPECT_EQ(run.Wait(60), 0) << run.Err();
 }
 
+// The live-drawing sample's stroke, as its README says, fades out over
+// seconds once it is drawn: the brightest red along its row (it drifts
+// right) goes from full through the shades between to black, not at once.
+TEST(PlayerProgram, TheSketchSampleStrokeFadesGradually)
+{
+    const std::string project = "../../data/samples/quicksketch2/quicksketch2.zel";
+    XConnection x;
+    ASSERT_NE(x.display(), nullptr);
+    PlayerRun run;
+    run.Start({"-zel", project});
+    const Window window = x.WaitFor(project, run, 60);
+    ASSERT_NE(window, 0u) << run.Out() << run.Err();
+    ASSERT_EQ(WaitForGeometry(window, "800x600 at (40, 40)", 30), "800x600 at (40, 40)");
+
+    // The brightest red of the rows 280 to 320 of the window, but for the
+    // pen's square where the drag ended (x 360), -1 while it cannot be read.
+    const auto brightest = [&]()
+    {
+        int w = 0, h = 0;
+        const std::vector<unsigned long> pixels = x.Capture(window, w, h);
+        if (w != 800 || h != 600)
+            return -1;
+        int red = 0;
+        for (int wy = 280; wy <= 320; wy++)
+            for (int wx = 0; wx < w; wx++)
+                if (wx < 350 || wx > 370)
+                    red = std::max(
+                        red,
+                        static_cast<int>((pixels[static_cast<size_t>(wy) * w + wx] >> 16) & 0xFF));
+        return red;
+    };
+    const auto move = [](int sx, int sy)
+    { Shell("xdotool mousemove " + std::to_string(sx) + " " + std::to_string(sy)); };
+    // A short drag along the window's row 300; again until the stroke shows (the project starts
+    // after the player's start-up screens).
+    const auto end = Clock::now() + std::chrono::seconds(120);
+    int red = -1;
+    while (red < 240 && run.Running() && Clock::now() < end)
+    {
+        move(240, 340);
+        Shell("xdotool mousedown 1");
+        for (int sx = 250; sx <= 400; sx += 10)
+        {
+            move(sx, 340);
+            std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        }
+        Shell("xdotool mouseup 1");
+        const auto shown = Clock::now() + std::chrono::seconds(2);
+        for (red = brightest(); red < 240 && Clock::now() < shown; red = brightest())
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_GE(red, 240) << "the stroke never showed at full brightness";
+    // Read until it is gone: the shades seen on the way.
+    std::vector<int> seen;
+    while (red > 20 && run.Running() && Clock::now() < end)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        red = brightest();
+        if (red >= 0)
+            seen.push_back(red);
+    }
+    EXPECT_LE(red, 20) << "the stroke did not fade out";
+    const int between = static_cast<int>(
+        std::count_if(seen.begin(), seen.end(), [](int r) { return r > 40 && r < 215; }));
+    // Six seconds of fading, read ten times a second even on a slow
+    // machine: many shades between full and black.
+    EXPECT_GE(between, 5) << "shades between full and black seen " << between << " times";
+
+    x.Close(window);
+    EXPECT_EQ(run.Wait(60), 0) << run.Err();
+}
+
 TEST(PlayerProgram, EscapeCyclesTheModesAndClosingTheWindowEndsWithZero)
 {
     XConnection x;
