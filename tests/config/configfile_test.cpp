@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <functional>
 #include <grp.h>
 #include <sys/wait.h>
@@ -607,4 +608,31 @@ TEST_F(ConfigFile, ANumValueWithAFractionIsReadAsAnIntegerAndSaysSo)
         EXPECT_TRUE(Logged(log, "Warning! zeConfig::LoadConfig > " + path +
                                     ": min_displacement: the NUM value " + c.warned));
     }
+}
+
+// No sample's effects cover the whole frame in every mode (a tunnel in
+// wireframe or with few sides, particles, pictures in perspective, nothing at
+// all): each sample clears the frame first, or earlier frames stay under the
+// new one.
+TEST(SampleProjects, EachClearsTheFrameFirst)
+{
+    const std::string samples = ZE_TEST_SOURCE_DIR "/data/samples";
+    int projects = 0;
+    for (const auto& folder : std::filesystem::directory_iterator(samples))
+        for (const auto& file : std::filesystem::directory_iterator(folder.path()))
+        {
+            if (file.path().extension() != ".zel")
+                continue;
+            SCOPED_TRACE(file.path().string());
+            projects++;
+            zeConfig project;
+            ASSERT_EQ(project.LoadConfig(zeText0(file.path().c_str())), 0);
+            zeParam& pre = project.GetParam(zeText0("preeffect"));
+            ASSERT_GT(pre.GetValuesCount(), 0);
+            EXPECT_STREQ(pre.GetValue(0).GetSubValue(0).Text(), "erase");
+            const std::string config =
+                static_cast<const char*>(pre.GetValue(0).GetSubValue(1).Text());
+            EXPECT_TRUE(std::filesystem::exists(folder.path() / (config + ".cfg")));
+        }
+    EXPECT_GE(projects, 11);
 }
