@@ -19,6 +19,8 @@
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -182,6 +184,21 @@ bool ReadWhole(const char* path, std::string& content)
     return ok;
 }
 
+// A NUM sub-value is read as an integer; a hand-written fraction ("0.1")
+// would vanish without a word, so the reader says what it became.
+void WarnLostFraction(const zeText0& path, const zeText0& param, const zeText0& text, int became)
+{
+    const char* begin = static_cast<const char*>(text);
+    char* end = nullptr;
+    const double number = std::strtod(begin, &end);
+    if (end == begin || !std::isfinite(number) || number == std::trunc(number))
+        return;
+    zeAbstract::ZEDebug2->Warning("zeConfig::LoadConfig > " + path + ": " + param +
+                                  ": the NUM value \"" + text +
+                                  "\" has a fraction and is read as the integer " +
+                                  IntToStr(became) + " (type it FLOAT to keep the fraction)");
+}
+
 // Reads the parameters of a document. The document is parsed with white
 // space kept; the fragments of "XML" sub-values are taken from a second
 // parse with white space condensed (made only when the file has one), where
@@ -189,7 +206,9 @@ bool ReadWhole(const char* path, std::string& content)
 class ParamReader
 {
 public:
-    explicit ParamReader(const std::string& content) : m_Content(content) {}
+    ParamReader(const std::string& content, const zeText0& path) : m_Content(content), m_Path(path)
+    {
+    }
 
     // Fills param (a default parameter) from PARAM number index.
     void Read(const TiXmlElement* element, int index, zeParam& param)
@@ -214,6 +233,8 @@ public:
                 zeText0 text = type == "XML" ? Fragment(d, index, v, k) : ElementText(d);
                 value.AddSubValue(text, type);
                 zeValueBase& sub = value.GetLastSubValue();
+                if (type == "NUM")
+                    WarnLostFraction(m_Path, definition.GetName(), text, sub.Int());
                 sub.SetCodeName(Attribute(d, "code"));
                 sub.SetAttribute(Attribute(d, "attribute"));
                 sub.SetRange(Attribute(d, "min"), Attribute(d, "max"));
@@ -279,6 +300,7 @@ private:
     }
 
     const std::string& m_Content;
+    const zeText0 m_Path;
     TiXmlDocument m_Condensed;
     const TiXmlElement* m_pParams = nullptr;
     bool m_bParsed = false;
@@ -457,7 +479,7 @@ int zeConfig::LoadConfig(zeText0 path)
     const TiXmlElement* params = root->FirstChildElement("CONFIGPARAMS");
     if (params != nullptr)
     {
-        ParamReader reader(content);
+        ParamReader reader(content, path);
         zeParams read(CountChildren(params, "PARAM"));
         int i = 0;
         for (const TiXmlElement* p = params->FirstChildElement("PARAM"); p != nullptr;

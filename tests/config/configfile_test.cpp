@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <functional>
 #include <grp.h>
 #include <sys/wait.h>
@@ -557,4 +558,81 @@ TEST_F(ConfigFile, SavingThroughALinkAndOverAReadOnlyFile)
         });
     EXPECT_EQ(result, 0);
     EXPECT_EQ(zetest::ReadFile(locked), SampleFile);
+}
+
+TEST_F(ConfigFile, ANumValueWithAFractionIsReadAsAnIntegerAndSaysSo)
+{
+    struct Case
+    {
+        const char* type;
+        const char* text;
+        int value;          // the integer read (NUM and INT)
+        const char* warned; // null: no warning
+    };
+    const Case cases[] = {
+        {"NUM", "0.10000001", 0, "\"0.10000001\" has a fraction and is read as the integer 0"},
+        {"NUM", "-2.5", -2, "\"-2.5\" has a fraction and is read as the integer -2"},
+        {"NUM", "8.75", 8, "\"8.75\" has a fraction and is read as the integer 8"},
+        {"NUM", "1e-3", 1, "\"1e-3\" has a fraction and is read as the integer 1"},
+        {"NUM", "4.0", 4, nullptr},
+        {"NUM", "12", 12, nullptr},
+        {"NUM", "0x10", 16, nullptr},
+        {"NUM", "abc", 0, nullptr},
+        {"NUM", "", 0, nullptr},
+        {"INT", "0.5", 0, nullptr},
+        {"FLOAT", "0.5", 0, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.type) + " " + c.text);
+        const std::string path = dir / "fraction.cfg";
+        zetest::WriteFile(path, std::string("<ZECONFIG><DEFINITION name=\"n\" class=\"c\"/>"
+                                            "<CONFIGPARAMS><PARAM name=\"min_displacement\" "
+                                            "type=\"NUM\"><VAL><D type=\"") +
+                                    c.type + "\">" + c.text +
+                                    "</D></VAL></PARAM></CONFIGPARAMS></ZECONFIG>");
+        zeConfig config;
+        TakeLog();
+        ASSERT_EQ(config.LoadConfig(zeText0(path.c_str())), 0);
+        std::vector<std::string> log = TakeLog();
+        if (std::string(c.type) != "FLOAT")
+        {
+            EXPECT_EQ(config.GetParam(0).GetValue(0).GetSubValue(0).Int(), c.value);
+        }
+        if (c.warned == nullptr)
+        {
+            EXPECT_FALSE(Logged(log, "has a fraction"));
+            continue;
+        }
+        EXPECT_EQ(zetest::CountLogged(log, "has a fraction"), 1);
+        EXPECT_TRUE(Logged(log, "Warning! zeConfig::LoadConfig > " + path +
+                                    ": min_displacement: the NUM value " + c.warned));
+    }
+}
+
+// No sample's effects cover the whole frame in every mode (a tunnel in
+// wireframe or with few sides, particles, pictures in perspective, nothing at
+// all): each sample clears the frame first, or earlier frames stay under the
+// new one.
+TEST(SampleProjects, EachClearsTheFrameFirst)
+{
+    const std::string samples = ZE_TEST_SOURCE_DIR "/data/samples";
+    int projects = 0;
+    for (const auto& folder : std::filesystem::directory_iterator(samples))
+        for (const auto& file : std::filesystem::directory_iterator(folder.path()))
+        {
+            if (file.path().extension() != ".zel")
+                continue;
+            SCOPED_TRACE(file.path().string());
+            projects++;
+            zeConfig project;
+            ASSERT_EQ(project.LoadConfig(zeText0(file.path().c_str())), 0);
+            zeParam& pre = project.GetParam(zeText0("preeffect"));
+            ASSERT_GT(pre.GetValuesCount(), 0);
+            EXPECT_STREQ(pre.GetValue(0).GetSubValue(0).Text(), "erase");
+            const std::string config =
+                static_cast<const char*>(pre.GetValue(0).GetSubValue(1).Text());
+            EXPECT_TRUE(std::filesystem::exists(folder.path() / (config + ".cfg")));
+        }
+    EXPECT_GE(projects, 11);
 }

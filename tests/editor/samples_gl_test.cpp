@@ -49,7 +49,8 @@ bool ShowsSomething(wxGLCanvas* canvas)
     return false;
 }
 
-// The device samples listen on fixed UDP ports of their own (7773, 7774).
+// The device samples listen on fixed UDP ports of their own (7773, 7774, and
+// the sketch sample on the TUIO port 3333).
 // Another run of this program on the same machine (another build folder,
 // another checkout, a sanitizer build) opens the same samples: the runs take
 // turns through a lock file in the temporary folder, held while it lasts.

@@ -71,7 +71,7 @@ TEST_F(SpatialAudioTest, DeclaresItsTwentyEightParametersAndBindsAllWithoutAnErr
     EXPECT_EQ(zetest::CountLogged(log, "Error!") -
                   zetest::CountLogged(log, "zeTextureManager::AddTexture > value: default"),
               1);
-    EXPECT_TRUE(zetest::Logged(log, "alutCreateBufferFromFile failed"));
+    EXPECT_TRUE(zetest::Logged(log, "zeSpatialAudioAL::BuildFromFile > sound file refused: "));
     EXPECT_EQ(zetest::CountLogged(log, "Warning!"), 0);
     EXPECT_EQ(zetest::CountLogged(log, "not found."), 0);
     EXPECT_TRUE(zetest::Logged(log, "zeEffectSpatialAudio::Init > ALUT Initialized!"));
@@ -394,6 +394,60 @@ TEST_F(SpatialAudioTest, NamesOutsideTheDataFolderAreNeverOpened)
     zeEffectSpatialAudio* e = rig.Make("near", {{"sound", "SOUND", Txt("sub\\t.wav")}});
     ASSERT_NE(e, nullptr);
     EXPECT_TRUE(e->GetSound()->Built());
+}
+
+// A sound file that makes no sound is refused with its name and the reason
+// in words; an OpenAL error left over by earlier calls is blamed on nobody.
+TEST_F(SpatialAudioTest, ARefusedSoundSaysWhichFileAndWhy)
+{
+    const std::string tone = zetest::ReadFile(rig.Data() + "/short.wav");
+    zetest::WriteFile(rig.Data() + "/notes.wav", "these are words, not a sound\n");
+    zetest::WriteFile(rig.Data() + "/empty.wav", "");
+    zetest::WriteFile(rig.Data() + "/cut.wav", tone.substr(0, 20));
+    zetest::WriteFile(rig.Data() + "/words.au", "these are words, not a sound\n");
+    struct Case
+    {
+        const char* file;
+        const char* reason; // null: the sound is built
+    };
+    const Case cases[] = {
+        {"missing.wav", "no such file"},
+        {"notes.wav", "Unsupported file type"},
+        {"empty.wav", "The sound data was corrupt or truncated"},
+        {"cut.wav", "The sound data was corrupt or truncated"},
+        {"words.au", "Unsupported file type"},
+        {"short.wav", nullptr},
+    };
+    // An object that keeps OpenAL open meanwhile.
+    zeEffectSpatialAudio* holder = rig.Make("holder", {{"sound", "SOUND", Txt("long.wav")}});
+    ASSERT_NE(holder, nullptr);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        // Something earlier left an OpenAL error behind.
+        alSourcei(0xDEAD, AL_LOOPING, AL_TRUE);
+        testing::internal::CaptureStdout();
+        zeEffectSpatialAudio* e =
+            rig.Make(std::string("case_") + c.file, {{"sound", "SOUND", Txt(c.file)}});
+        const std::string out = testing::internal::GetCapturedStdout();
+        ASSERT_NE(e, nullptr);
+        ASSERT_NE(e->GetSound(), nullptr);
+        const std::vector<std::string> log = zetest::TakeLog();
+        EXPECT_EQ(out.find("OPENAL ERROR"), std::string::npos) << out;
+        EXPECT_EQ(e->GetSound()->Built(), c.reason == nullptr);
+        if (c.reason != nullptr)
+        {
+            EXPECT_TRUE(zetest::Logged(log, "Error! zeSpatialAudioAL::BuildFromFile > sound file "
+                                            "refused: " +
+                                                rig.Data() + "/" + c.file + ": " + c.reason));
+        }
+        else
+        {
+            EXPECT_FALSE(zetest::Logged(log, "refused"));
+        }
+        rig.Remove(e);
+    }
+    rig.Remove(holder);
 }
 
 TEST_F(SpatialAudioTest, ReplacedSoundsAreReleased)

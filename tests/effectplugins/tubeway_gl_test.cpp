@@ -196,3 +196,52 @@ TEST_F(Tubeway, TheSampleProjectBindsEveryParameterAndFillsTheFrame)
 }
 
 } // namespace
+
+namespace
+{
+
+// A place that is not a number leaves the tunnel out and says so once,
+// until the place is a number again; a place that is too far is no refusal.
+TEST_F(Tubeway, APlaceThatIsNotANumberIsRefusedOnce)
+{
+    struct Case
+    {
+        const char* name;
+        const char* type;
+        const char* text; // the parameter's first expression; its second is 0
+        bool refused;
+    };
+    const Case cases[] = {
+        {"translatez", "TRANSLATEZ", "sqrt(-1)", true},
+        {"translatex", "TRANSLATEX", "0/0", true},
+        {"rotate", "ROTATEZ", "log(-1)", true},
+        {"translatez", "TRANSLATEZ", "-1e30", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.name) + " " + c.text);
+        zeEffectTubeway* tube =
+            Load(std::string("nan_") + c.name + (c.refused ? "1" : "0"),
+                 zetest::Param(c.name, c.type,
+                               "<VAL>" + zetest::D(c.text, "FUNCTION") + "</VAL><VAL>" +
+                                   zetest::D("0", "FUNCTION") + "</VAL>"));
+        ASSERT_NE(tube, nullptr);
+        zetest::TakeLog();
+        for (int frame = 0; frame < 3; frame++)
+            EXPECT_EQ(Covered(tube), 0.0);
+        const std::string refusal =
+            std::string("Error! zeEffectTubeway::Draw > refused ") + c.name + ": not a number";
+        EXPECT_EQ(zetest::CountLogged(zetest::TakeLog(), refusal), c.refused ? 1 : 0);
+        if (!c.refused)
+            continue;
+        // A number again: drawn, and a later refusal is said again.
+        zeParam& param = tube->GetConfig().GetParam(zeText0(c.name));
+        param.SetIndexValue(1);
+        EXPECT_GT(Covered(tube), 0.5);
+        param.SetIndexValue(0);
+        EXPECT_EQ(Covered(tube), 0.0);
+        EXPECT_EQ(zetest::CountLogged(zetest::TakeLog(), refusal), 1);
+    }
+}
+
+} // namespace

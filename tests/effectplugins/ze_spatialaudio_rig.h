@@ -34,11 +34,13 @@
 namespace zetest
 {
 
-// A sine tone as a 16-bit mono PCM WAV file.
+// A sine tone as a 16-bit PCM WAV file, mono or with the same tone in
+// each of several channels.
 inline void WriteTone(const std::string& path, double frequency, double seconds, double amplitude,
-                      int rate = 44100)
+                      int rate = 44100, int channels = 1)
 {
     const uint32_t count = static_cast<uint32_t>(seconds * rate);
+    const uint32_t bytes = count * 2 * static_cast<uint32_t>(channels);
     std::string out;
     auto u32 = [&out](uint32_t v)
     {
@@ -51,21 +53,22 @@ inline void WriteTone(const std::string& path, double frequency, double seconds,
         out.push_back(static_cast<char>((v >> 8) & 0xFF));
     };
     out += "RIFF";
-    u32(36 + count * 2);
+    u32(36 + bytes);
     out += "WAVEfmt ";
     u32(16);
     u16(1);
-    u16(1);
+    u16(static_cast<uint32_t>(channels));
     u32(static_cast<uint32_t>(rate));
-    u32(static_cast<uint32_t>(rate) * 2);
-    u16(2);
+    u32(static_cast<uint32_t>(rate) * 2 * static_cast<uint32_t>(channels));
+    u16(2 * static_cast<uint32_t>(channels));
     u16(16);
     out += "data";
-    u32(count * 2);
+    u32(bytes);
     for (uint32_t i = 0; i < count; i++)
     {
         const double v = amplitude * 32767.0 * std::sin(2.0 * M_PI * frequency * i / rate);
-        u16(static_cast<uint32_t>(static_cast<int16_t>(std::lround(v))) & 0xFFFF);
+        for (int c = 0; c < channels; c++)
+            u16(static_cast<uint32_t>(static_cast<int16_t>(std::lround(v))) & 0xFFFF);
     }
     WriteFile(path, out);
 }

@@ -76,6 +76,14 @@ public:
         const unsigned int colours[] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
         return colours[(frame / 8) % 4];
     }
+    // 40 raw RGB frames of 160 x 120 (57600 bytes each, one after the
+    // other) of spokes that scroll speed pixels a frame to the left.
+    std::string PanRgb(int speed)
+    {
+        return Make("pan" + std::to_string(speed) + ".rgb",
+                    "videotestsrc num-buffers=40 pattern=spokes horizontal-speed=" +
+                        std::to_string(speed) + " ! video/x-raw,format=RGB,width=160,height=120");
+    }
     // A 440 Hz tone of about half a second.
     std::string Tone() { return Make("tone.wav", "audiotestsrc num-buffers=20 ! wavenc"); }
 

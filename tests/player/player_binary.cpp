@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -462,25 +463,35 @@ TEST(PlayerProgram, DefaultProjectShowsSpreadParticlesAndAReadableStatusLine)
     EXPECT_EQ(run.Wait(60), 0) << run.Err();
 }
 
+// Whether a window pixel shows the sketch's colour (1.0, 0.8, 0.3).
+bool Sketched(unsigned long p)
+{
+    const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+    return r > 200 && g > 150 && g < 240 && b < 140;
+}
+
+// The live-drawing sample started in its 800 x 600 window at (40, 40); 0
+// when the window did not come.
+Window StartSketchSample(XConnection& x, PlayerRun& run)
+{
+    const std::string project = "../../data/samples/quicksketch2/quicksketch2.zel";
+    run.Start({"-zel", project});
+    const Window window = x.WaitFor(project, run, 60);
+    if (window == 0 || WaitForGeometry(window, "800x600 at (40, 40)", 30) != "800x600 at (40, 40)")
+        return 0;
+    return window;
+}
+
 // The live-drawing sample as a performer meets it: dragging the mouse over
 // the window draws a stroke in the sketch's colour along the drag.
 TEST(PlayerProgram, DraggingTheMouseOverTheSketchSampleDraws)
 {
-    const std::string project = "../../data/samples/quicksketch2/quicksketch2.zel";
     XConnection x;
     ASSERT_NE(x.display(), nullptr);
     PlayerRun run;
-    run.Start({"-zel", project});
-    const Window window = x.WaitFor(project, run, 60);
+    const Window window = StartSketchSample(x, run);
     ASSERT_NE(window, 0u) << run.Out() << run.Err();
-    ASSERT_EQ(WaitForGeometry(window, "800x600 at (40, 40)", 30), "800x600 at (40, 40)");
 
-    // The sketch's colour (1.0, 0.8, 0.3) where the window's pixel is.
-    auto sketched = [](unsigned long p)
-    {
-        const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-        return r > 200 && g > 150 && g < 240 && b < 140;
-    };
     // Left to right along the window's row 300 (screen row 340), the button
     // held while the window is read: the stroke under the pen stays put. A
     // slow player (a sanitizer build on a loaded machine) draws few frames a
@@ -512,11 +523,11 @@ TEST(PlayerProgram, DraggingTheMouseOverTheSketchSampleDraws)
             {
                 bool hit = false;
                 for (int wy = 292; wy <= 308 && !hit; wy++)
-                    hit = sketched(pixels[static_cast<size_t>(wy) * w + wx]);
+                    hit = Sketched(pixels[static_cast<size_t>(wy) * w + wx]);
                 along += hit ? 1 : 0;
             }
-            beside = sketched(pixels[100 * static_cast<size_t>(w) + 400]) ||
-                     sketched(pixels[500 * static_cast<size_t>(w) + 400]);
+            beside = Sketched(pixels[100 * static_cast<size_t>(w) + 400]) ||
+                     Sketched(pixels[500 * static_cast<size_t>(w) + 400]);
         };
         const auto shown = Clock::now() + std::chrono::seconds(6);
         for (look(); along < 5 && Clock::now() < shown; look())
@@ -525,6 +536,257 @@ TEST(PlayerProgram, DraggingTheMouseOverTheSketchSampleDraws)
     }
     EXPECT_EQ(along, 5) << "the stroke shows at " << along << " of 5 points along the drag";
     EXPECT_FALSE(beside);
+
+    x.Close(window);
+    EXPECT_EQ(run.Wait(60), 0) << run.Err();
+}
+
+// The live-drawing sample's stroke, as its README says, fades out over
+// seconds once it is drawn: the brightest red along its row (it drifts
+// right) goes from full through the shades between to black, not at once.
+TEST(PlayerProgram, TheSketchSampleStrokeFadesGradually)
+{
+    XConnection x;
+    ASSERT_NE(x.display(), nullptr);
+    PlayerRun run;
+    const Window window = StartSketchSample(x, run);
+    ASSERT_NE(window, 0u) << run.Out() << run.Err();
+
+    // The brightest red of the rows 280 to 320 of the window, but for the
+    // pen's square where the drag ended (x 360), -1 while it cannot be read.
+    const auto brightest = [&]()
+    {
+        int w = 0, h = 0;
+        const std::vector<unsigned long> pixels = x.Capture(window, w, h);
+        if (w != 800 || h != 600)
+            return -1;
+        int red = 0;
+        for (int wy = 280; wy <= 320; wy++)
+            for (int wx = 0; wx < w; wx++)
+                if (wx < 350 || wx > 370)
+                    red = std::max(
+                        red,
+                        static_cast<int>((pixels[static_cast<size_t>(wy) * w + wx] >> 16) & 0xFF));
+        return red;
+    };
+    const auto move = [](int sx, int sy)
+    { Shell("xdotool mousemove " + std::to_string(sx) + " " + std::to_string(sy)); };
+    // A short drag along the window's row 300; again until the stroke shows (the project starts
+    // after the player's start-up screens).
+    const auto end = Clock::now() + std::chrono::seconds(120);
+    int red = -1;
+    while (red < 240 && run.Running() && Clock::now() < end)
+    {
+        move(240, 340);
+        Shell("xdotool mousedown 1");
+        for (int sx = 250; sx <= 400; sx += 10)
+        {
+            move(sx, 340);
+            std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        }
+        Shell("xdotool mouseup 1");
+        const auto shown = Clock::now() + std::chrono::seconds(2);
+        for (red = brightest(); red < 240 && Clock::now() < shown; red = brightest())
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_GE(red, 240) << "the stroke never showed at full brightness";
+    // Read until it is gone: the shades seen on the way.
+    std::vector<int> seen;
+    while (red > 20 && run.Running() && Clock::now() < end)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        red = brightest();
+        if (red >= 0)
+            seen.push_back(red);
+    }
+    EXPECT_LE(red, 20) << "the stroke did not fade out";
+    const int between = static_cast<int>(
+        std::count_if(seen.begin(), seen.end(), [](int r) { return r > 40 && r < 215; }));
+    // Six seconds of fading, read ten times a second even on a slow
+    // machine: many shades between full and black.
+    EXPECT_GE(between, 5) << "shades between full and black seen " << between << " times";
+
+    x.Close(window);
+    EXPECT_EQ(run.Wait(60), 0) << run.Err();
+}
+
+// TUIO 1.1 cursor frames sent as OSC bundles by liblo (the library behind
+// oscsend, which itself sends no bundles), loaded at run time.
+class LibloTuioSender
+{
+public:
+    LibloTuioSender(const std::string& port)
+    {
+        m_Lib = dlopen("liblo.so.7", RTLD_NOW);
+        if (m_Lib == nullptr)
+            return;
+        load(m_AddressNew, "lo_address_new");
+        load(m_AddressFree, "lo_address_free");
+        load(m_BundleNew, "lo_bundle_new");
+        load(m_BundleAdd, "lo_bundle_add_message");
+        load(m_BundleFree, "lo_bundle_free_recursive");
+        load(m_MessageNew, "lo_message_new");
+        load(m_AddString, "lo_message_add_string");
+        load(m_AddInt, "lo_message_add_int32");
+        load(m_AddFloat, "lo_message_add_float");
+        load(m_Send, "lo_send_bundle");
+        if (m_Send != nullptr && m_AddressNew != nullptr)
+            m_Address = m_AddressNew("127.0.0.1", port.c_str());
+    }
+    ~LibloTuioSender()
+    {
+        if (m_Address != nullptr)
+            m_AddressFree(m_Address);
+        if (m_Lib != nullptr)
+            dlclose(m_Lib);
+    }
+    bool ok() const { return m_Address != nullptr; }
+
+    // One frame: the cursor (session id) at (x, y), or no cursor when the
+    // session id is negative.
+    void Frame(int session, float x, float y)
+    {
+        void* bundle = m_BundleNew(TimeTag{0, 1});
+        void* alive = m_MessageNew();
+        m_AddString(alive, "alive");
+        if (session >= 0)
+            m_AddInt(alive, session);
+        m_BundleAdd(bundle, "/tuio/2Dcur", alive);
+        if (session >= 0)
+        {
+            void* set = m_MessageNew();
+            m_AddString(set, "set");
+            m_AddInt(set, session);
+            for (float v : {x, y, 0.0f, 0.0f, 0.0f})
+                m_AddFloat(set, v);
+            m_BundleAdd(bundle, "/tuio/2Dcur", set);
+        }
+        void* fseq = m_MessageNew();
+        m_AddString(fseq, "fseq");
+        m_AddInt(fseq, m_Frame++);
+        m_BundleAdd(bundle, "/tuio/2Dcur", fseq);
+        m_Send(m_Address, bundle);
+        m_BundleFree(bundle);
+    }
+
+private:
+    struct TimeTag
+    {
+        uint32_t sec;
+        uint32_t frac;
+    };
+    template <typename F>
+    void load(F& f, const char* name)
+    {
+        f = reinterpret_cast<F>(dlsym(m_Lib, name));
+    }
+
+    void* m_Lib = nullptr;
+    void* m_Address = nullptr;
+    int m_Frame = 1;
+    void* (*m_AddressNew)(const char*, const char*) = nullptr;
+    void (*m_AddressFree)(void*) = nullptr;
+    void* (*m_BundleNew)(TimeTag) = nullptr;
+    int (*m_BundleAdd)(void*, const char*, void*) = nullptr;
+    void (*m_BundleFree)(void*) = nullptr;
+    void* (*m_MessageNew)() = nullptr;
+    int (*m_AddString)(void*, const char*) = nullptr;
+    int (*m_AddInt)(void*, int32_t) = nullptr;
+    int (*m_AddFloat)(void*, float) = nullptr;
+    int (*m_Send)(void*, void*) = nullptr;
+};
+
+// The live-drawing sample drawn with a finger on a TUIO surface (its
+// receiver listens on port 3333): the stroke lies under the finger's path
+// and ends where the finger left; a second touch elsewhere starts a stroke
+// of its own.
+TEST(PlayerProgram, ATuioStrokeOnTheSketchSampleIsDrawnUnderTheCursor)
+{
+    LibloTuioSender tuio("3333");
+    if (!tuio.ok())
+        GTEST_SKIP() << "liblo not installed";
+    XConnection x;
+    ASSERT_NE(x.display(), nullptr);
+    PlayerRun run;
+    const Window window = StartSketchSample(x, run);
+    ASSERT_NE(window, 0u) << run.Out() << run.Err();
+
+    std::vector<unsigned long> pixels;
+    // Whether the stroke colour shows within 8 pixels of the window's
+    // column wx, row wy (up or down).
+    const auto near = [&](int wx, int wy)
+    {
+        for (int y = wy - 8; y <= wy + 8; y++)
+            if (y >= 0 && y < 600 && Sketched(pixels[static_cast<size_t>(y) * 800 + wx]))
+                return true;
+        return false;
+    };
+    const auto look = [&]()
+    {
+        int w = 0, h = 0;
+        pixels = x.Capture(window, w, h);
+        return w == 800 && h == 600;
+    };
+    // A finger from 0.25 to 0.6 across at height y, 30 ms a frame, then
+    // lifted; first near the top (window row 90), again (a new session)
+    // until the stroke shows: the project starts after the player's
+    // start-up screens.
+    // The window is read while the finger rests at the end, before it
+    // lifts (a finished stroke drifts right).
+    int session = 10;
+    const auto stroke = [&](float y)
+    {
+        session++;
+        for (int i = 0; i <= 70; i++)
+        {
+            tuio.Frame(session, 0.25f + 0.005f * static_cast<float>(i), y);
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        }
+        for (int i = 0; i < 10; i++)
+        {
+            tuio.Frame(session, 0.6f, y);
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        }
+        const bool read = look();
+        for (int i = 0; i < 10; i++)
+        {
+            tuio.Frame(-1, 0, 0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        }
+        return read;
+    };
+    const auto end = Clock::now() + std::chrono::seconds(120);
+    bool shown = false;
+    while (!shown && run.Running() && Clock::now() < end)
+    {
+        shown = stroke(0.15f) && near(300, 90);
+    }
+    ASSERT_TRUE(shown) << "no stroke under the finger";
+    // The project runs: the stroke that is looked at, half way down.
+    ASSERT_TRUE(stroke(0.5f));
+    // Under the whole path, from its start to where the finger rests (x 0.6
+    // is window column 480), and nowhere past it or beside it.
+    int along = 0;
+    std::string missing;
+    for (int wx = 230; wx <= 470; wx += 30)
+    {
+        along += near(wx, 300) ? 1 : 0;
+        if (!near(wx, 300))
+            missing += " " + std::to_string(wx);
+    }
+    EXPECT_EQ(along, 9) << "the stroke covers " << along
+                        << " of 9 points of the finger's path, not at" << missing;
+    EXPECT_FALSE(near(520, 300));
+    EXPECT_FALSE(near(350, 200));
+
+    // A second touch lower down (window row 420): a stroke of its own, not
+    // joined to the first one.
+    ASSERT_TRUE(stroke(0.7f));
+    EXPECT_TRUE(near(300, 420));
+    for (int wy = 320; wy <= 400; wy += 20)
+        for (int wx = 200; wx <= 480; wx += 10)
+            EXPECT_FALSE(Sketched(pixels[static_cast<size_t>(wy) * 800 + wx]))
+                << "a line between the strokes at " << wx << ", " << wy;
 
     x.Close(window);
     EXPECT_EQ(run.Wait(60), 0) << run.Err();

@@ -6,6 +6,7 @@
 #include <GL/glew.h>
 
 #include <algorithm>
+#include <cstring>
 #include <regex>
 
 #include "objects/zeEvent.h"
@@ -14,6 +15,7 @@
 #include "zeFeatureTrackerSystem.h"
 
 #include "ze_featuretracker_rig.h"
+#include "../media/ze_media_fixtures.h"
 
 namespace
 {
@@ -61,6 +63,7 @@ protected:
         r->Update(&m_Events);
     }
     zeEventList m_Events;
+    zetest::MediaFixtures m_Fixtures;
 };
 
 TEST_F(FeatureTrackerTest, DeclaresItsParametersInOrder)
@@ -205,3 +208,73 @@ TEST_F(FeatureTrackerTest, SystemsGetTheirOutputTextures)
 }
 
 } // namespace
+
+namespace
+{
+
+// The feature tracker sample's own configuration, its movie replaced by the
+// texture "frame".
+std::string SampleTracker()
+{
+    std::string text =
+        zetest::ReadFile(ZE_TEST_SOURCE_DIR "/data/samples/featuretracker/tracker.cfg");
+    const std::string movie = "<D type=\"TXT\">ball.avi</D>";
+    const size_t at = text.find(movie);
+    if (at != std::string::npos)
+        text.replace(at, movie.size(), "<D type=\"TXT\">frame</D>");
+    return text;
+}
+
+} // namespace
+
+// The sample on spokes drawn by videotestsrc, still and scrolling 2 pixels a
+// frame to the left: its features stay tracked from frame to frame (none is
+// lost and selected again), and they publish the pan as their velocity.
+TEST_F(FeatureTrackerTest, TheSampleKeepsItsFeaturesAndFollowsAPan)
+{
+    for (int speed : {0, 2})
+    {
+        SCOPED_TRACE("speed " + std::to_string(speed));
+        const std::string frames = zetest::ReadFile(m_Fixtures.PanRgb(speed));
+        const size_t size = static_cast<size_t>(W) * H * 3;
+        ASSERT_EQ(frames.size(), 40 * size);
+        auto frame = [&](int i)
+        {
+            const unsigned char* at =
+                reinterpret_cast<const unsigned char*>(frames.data()) + i * size;
+            return std::vector<unsigned char>(at, at + size);
+        };
+        Show(frame(0));
+        zeFeatureTracker* t = dynamic_cast<zeFeatureTracker*>(
+            Make(SampleTracker(), "tracker" + std::to_string(speed)));
+        ASSERT_NE(t, nullptr);
+        EXPECT_FALSE(zetest::Logged(zetest::TakeLog(), "has a fraction"));
+        Frame(t, frame(0)); // background
+        Frame(t, frame(0)); // selection
+        zeTrackerSystemData* data = Published(t);
+        ASSERT_NE(data, nullptr);
+        int kept = 0, seen = 0, moving = 0;
+        double velocity = 0;
+        for (int i = 1; i <= 20; i++)
+        {
+            Frame(t, frame(i));
+            for (int f = 0; f < data->GetFeaturesCount(); f++, seen++)
+            {
+                const zeTrackerFeature* feature = data->GetFeature(f);
+                if (feature->val != 0)
+                    continue; // lost, or selected in this frame
+                kept++;
+                // A feature's velocity spans its two newest frames.
+                if (i >= 2)
+                {
+                    velocity += feature->vx * W;
+                    moving++;
+                }
+            }
+        }
+        ASSERT_GT(seen, 0);
+        EXPECT_GT(static_cast<double>(kept) / seen, 0.95);
+        ASSERT_GT(moving, 0);
+        EXPECT_NEAR(velocity / moving, -speed, 0.1);
+    }
+}

@@ -110,7 +110,7 @@ zeEffectQuickSketch2::zeEffectQuickSketch2()
       m_ScreenHeight(0), m_CursorX(0.0f), m_CursorY(0.0f), m_PrevCursorX(0.0f), m_PrevCursorY(0.0f),
       m_Pressure(0.0f), m_PenDown(false), m_NewStroke(false), m_ShowPen(true), m_ShowPalette(false),
       m_ShowTimer(false), m_ShaderOn(false), m_pFirstGesture(nullptr), m_pLastGesture(nullptr),
-      m_PushDebugStringId(-1), m_TrackerActive(false),
+      m_PushDebugStringId(-1), m_TrackerActive(false), m_bTrackerPen(false),
       m_TrackerPosition(0.0f, 0.0f), m_MidiControl{1, 1, 1, 1, 1, 1, 1, 1},
       m_pInletDrawCursorX(nullptr), m_pInletDrawCursorY(nullptr), m_pOutletCursorX(nullptr),
       m_pOutletCursorY(nullptr), m_pOutletCursorVX(nullptr), m_pOutletCursorVY(nullptr),
@@ -152,6 +152,7 @@ bool zeEffectQuickSketch2::Init()
 
     m_TrackerTimer.Stop();
     m_TrackerActive = false;
+    m_bTrackerPen = false;
     for (float& m : m_MidiControl)
         m = 1.0f;
     // A second Init starts without the device adjustments of the first.

@@ -305,6 +305,8 @@ private:
     Gesture* m_pLastGesture;
     int m_PushDebugStringId;
     bool m_TrackerActive;
+    // The tracker holds the pen down (its features valid for long enough).
+    bool m_bTrackerPen;
     zeVector2<float> m_TrackerPosition;
     zeTimer m_TrackerTimer;
     float m_MidiControl[8];

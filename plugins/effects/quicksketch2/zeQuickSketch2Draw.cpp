@@ -84,19 +84,26 @@ void zeEffectQuickSketch2::Draw(zeTempo* tempo, zeEffectState* state)
     DrawTracker();
 
     // The tracker pen: down at the tracked position once the features have
-    // stayed valid for more than 100 ms.
+    // stayed valid for more than 100 ms, lifted once when they are lost.
+    // While nothing is tracked the pen is left to the other inputs, so a
+    // tracker wired in (a touch surface nobody touches) does not keep the
+    // mouse or the tablet from drawing.
     if (m_TrackerActive)
     {
-        m_Pressure = 0.0f;
         if (m_TrackerTimer.Duration() > 100)
         {
             m_Pressure = m_MidiControl[3];
             m_ShowPen = false;
             m_CursorX = ClampX(m_TrackerPosition.X() * static_cast<float>(m_ScreenWidth));
             m_CursorY = ClampY(m_TrackerPosition.Y() * static_cast<float>(m_ScreenHeight));
+            m_bTrackerPen = true;
         }
-        else
+        else if (m_bTrackerPen)
+        {
+            m_Pressure = 0.0f;
             m_ShowPen = true;
+            m_bTrackerPen = false;
+        }
     }
     m_bEventsRead = false;
 }
@@ -257,7 +264,13 @@ void zeEffectQuickSketch2::DrawTracker()
         m_TrackerActive = true;
         const int count = data->GetFeaturesCount();
         if (count <= 0)
+        {
+            // Everything tracked is gone (the finger left a touch surface):
+            // the pen lifts where it is, as when the features are lost.
+            if (!valid)
+                m_TrackerTimer.Stop();
             continue;
+        }
         const zeVector2<float> b = data->GetBarycenter();
         m_TrackerPosition = zeVector2<float>(b.X(), 1.0f - b.Y());
         const double px = m_TrackerPosition.X();

@@ -497,6 +497,11 @@ int zeEffectSpatialAudio::al_check_error(const char* context)
     return error;
 }
 
+void zeEffectSpatialAudio::al_clear_error()
+{
+    alGetError();
+}
+
 int zeEffectSpatialAudio::alutCheckError(char const* context)
 {
     const ALenum error = alutGetError();
@@ -510,6 +515,7 @@ void zeEffectSpatialAudio::ShowBufferInfo(int buffer)
 {
     const ALuint name = static_cast<ALuint>(buffer);
     ALint size = 0, bits = 0, channels = 0, frequency = 0;
+    al_clear_error();
     alGetBufferi(name, AL_SIZE, &size);
     al_check_error("failed call to alGetBufferi AL_SIZE");
     alGetBufferi(name, AL_BITS, &bits);
@@ -528,6 +534,7 @@ void zeEffectSpatialAudio::MM_render_one_buffer()
     const int rate = 44100;
     const int channels = 2;
     const int count = 4 * rate * channels;
+    al_clear_error();
     alGenBuffers(1, &m_iTestBuffer);
     al_check_error("failed call to alGenBuffers");
     float frequency = 100.0f;

@@ -100,6 +100,9 @@ public:
     // Prints a pending OpenAL error with its context to standard output;
     // the error, 0 when there was none.
     static int al_check_error(const char* context);
+    // Reads and drops a pending OpenAL error, so that the check after the
+    // next call sees that call's error only.
+    static void al_clear_error();
     // The same for ALUT.
     int alutCheckError(char const* context);
     // Logs the size, bits, channels and frequency of an OpenAL buffer.

@@ -3,9 +3,11 @@
 
 #include <AL/alut.h>
 
+#include <cstdint>
 #include <cstdlib>
 
 #include "foundation/zeAbstract.h"
+#include "foundation/zeFileManager.h"
 
 #include "zeEffectSpatialAudio.h"
 
@@ -51,6 +53,7 @@ bool zeSpatialAudioAL::Finish()
 
 bool zeSpatialAudioAL::BuildEmpty(unsigned int)
 {
+    zeEffectSpatialAudio::al_clear_error();
     alGenBuffers(1, &m_iBuffer);
     zeEffectSpatialAudio::al_check_error(
         static_cast<const char*>(zeText0("BuildEmpty Buffer for  ") + GetName()));
@@ -62,47 +65,113 @@ bool zeSpatialAudioAL::BuildFromBuffer(unsigned int, void*)
     return true;
 }
 
+namespace
+{
+
+bool IsStereo(ALenum format)
+{
+    return format == AL_FORMAT_STEREO8 || format == AL_FORMAT_STEREO16;
+}
+
+// Averages the two channels of interleaved stereo samples in place; the
+// format becomes the mono one of the same width and the size halves.
+void MixDown(void* data, ALenum& format, ALsizei& size)
+{
+    if (format == AL_FORMAT_STEREO16)
+    {
+        int16_t* s = static_cast<int16_t*>(data);
+        const ALsizei frames = size / 4;
+        for (ALsizei i = 0; i < frames; i++)
+            s[i] = static_cast<int16_t>((static_cast<int>(s[2 * i]) + s[2 * i + 1]) / 2);
+        format = AL_FORMAT_MONO16;
+        size = frames * 2;
+    }
+    else
+    {
+        // 8-bit samples are unsigned, 128 the silence.
+        uint8_t* s = static_cast<uint8_t*>(data);
+        const ALsizei frames = size / 2;
+        for (ALsizei i = 0; i < frames; i++)
+            s[i] = static_cast<uint8_t>((static_cast<int>(s[2 * i]) + s[2 * i + 1]) / 2);
+        format = AL_FORMAT_MONO8;
+        size = frames;
+    }
+}
+
+// OpenAL plays a buffer of several channels unplaced; this extension of
+// OpenAL Soft places it as a whole at the source.
+const ALenum kSourceSpatialize = 0x1214; // AL_SOURCE_SPATIALIZE_SOFT
+
+bool CanSpatialize()
+{
+    return alIsExtensionPresent("AL_SOFT_source_spatialize") == AL_TRUE;
+}
+
+} // namespace
+
 bool zeSpatialAudioAL::BuildFromFile(zeText0 const& path)
 {
     BuildEmpty(0);
+    // Errors left by earlier calls are not this file's.
+    alutGetError();
+    zeEffectSpatialAudio::al_clear_error();
     void* data = alutLoadMemoryFromFile(static_cast<const char*>(path), &m_iFormat, &m_ulDataSize,
                                         &m_fFrequency);
-    if (data != nullptr)
-    {
-        const int rate = static_cast<int>(m_fFrequency);
-        alBufferData(m_iBuffer, m_iFormat, data, m_ulDataSize, rate);
-        // The buffer holds its own copy of the samples.
-        std::free(data);
-        zeLogMessage(zeText0(kEffect) + " frames (m_ulDataSize): " + IntToStr(m_ulDataSize));
-        zeLogMessage(zeText0(kEffect) + " samplerate (m_fFrequency): " + IntToStr(rate));
-        zeLogMessage(zeText0(kEffect) + " format: " + IntToStr(m_iFormat));
-        switch (m_iFormat)
-        {
-            case AL_FORMAT_MONO8:
-                zeLogMessage(zeText0(kEffect) + " AL_FORMAT_MONO8");
-                break;
-            case AL_FORMAT_MONO16:
-                zeLogMessage(zeText0(kEffect) + " AL_FORMAT_MONO16");
-                break;
-            case AL_FORMAT_STEREO8:
-                zeLogMessage(zeText0(kEffect) + " AL_FORMAT_STEREO8");
-                break;
-            case AL_FORMAT_STEREO16:
-                zeLogMessage(zeText0(kEffect) + " AL_FORMAT_STEREO16");
-                break;
-            default:
-                break;
-        }
-    }
     const ALenum error = alutGetError();
-    if (error != ALUT_ERROR_NO_ERROR || data == nullptr)
+    if (data == nullptr || error != ALUT_ERROR_NO_ERROR)
     {
-        zeLogError(zeText0("zeSpatialAudioAL::BuildFromFile > alutCreateBufferFromFile failed: ") +
-                   IntToStr(error));
+        std::free(data);
+        // ALUT says only "I/O error" for a file that is not there.
+        const bool missing = !zeFileManager::FileExists(path);
+        zeLogError(zeText0("zeSpatialAudioAL::BuildFromFile > sound file refused: ") + path +
+                   ": " + (missing ? "no such file" : alutGetErrorString(error)));
         return false;
+    }
+    // A stereo file would play at a fixed balance wherever its source is.
+    bool spatialize = false;
+    if (IsStereo(m_iFormat))
+    {
+        spatialize = CanSpatialize();
+        if (!spatialize)
+            MixDown(data, m_iFormat, m_ulDataSize);
+        zeLogMessage(zeText0("zeSpatialAudioAL::BuildFromFile > ") + path +
+                     (spatialize ? " is stereo: placed as a whole (AL_SOFT_source_spatialize)"
+                                 : " is stereo: mixed down to one channel to be placed"));
+    }
+    const int rate = static_cast<int>(m_fFrequency);
+    alBufferData(m_iBuffer, m_iFormat, data, m_ulDataSize, rate);
+    // The buffer holds its own copy of the samples.
+    std::free(data);
+    if (zeEffectSpatialAudio::al_check_error("alBufferData") != AL_NO_ERROR)
+    {
+        zeLogError(zeText0("zeSpatialAudioAL::BuildFromFile > sound file refused: ") + path +
+                   ": OpenAL takes no samples of format " + IntToStr(m_iFormat) + " at " +
+                   IntToStr(rate) + " Hz");
+        return false;
+    }
+    zeLogMessage(zeText0(kEffect) + " frames (m_ulDataSize): " + IntToStr(m_ulDataSize));
+    zeLogMessage(zeText0(kEffect) + " samplerate (m_fFrequency): " + IntToStr(rate));
+    zeLogMessage(zeText0(kEffect) + " format: " + IntToStr(m_iFormat));
+    switch (m_iFormat)
+    {
+        case AL_FORMAT_MONO8:
+            zeLogMessage(zeText0(kEffect) + " AL_FORMAT_MONO8");
+            break;
+        case AL_FORMAT_MONO16:
+            zeLogMessage(zeText0(kEffect) + " AL_FORMAT_MONO16");
+            break;
+        case AL_FORMAT_STEREO8:
+            zeLogMessage(zeText0(kEffect) + " AL_FORMAT_STEREO8");
+            break;
+        case AL_FORMAT_STEREO16:
+            zeLogMessage(zeText0(kEffect) + " AL_FORMAT_STEREO16");
+            break;
+        default:
+            break;
     }
     zeLogMessage(zeText0("zeSpatialAudioAL::BuildFromFile > Loaded Buffer from file: ") + path);
 
+    zeEffectSpatialAudio::al_clear_error();
     alGetBufferi(m_iBuffer, AL_SIZE, &m_DataSize);
     zeEffectSpatialAudio::al_check_error("alGetBufferi AL_SIZE");
     ALint value = 0;
@@ -120,10 +189,16 @@ bool zeSpatialAudioAL::BuildFromFile(zeText0 const& path)
                  " Audioformat.m_Channels:" + IntToStr(m_AudioFormat.m_Channels) +
                  " Audioformat.m_SampleRate:" + IntToStr(m_AudioFormat.m_SampleRate));
 
+    zeEffectSpatialAudio::al_clear_error();
     alGenSources(1, &m_iSource);
     zeEffectSpatialAudio::al_check_error("Generating source");
     alSourcei(m_iSource, AL_BUFFER, static_cast<ALint>(m_iBuffer));
     zeEffectSpatialAudio::al_check_error("Attaching buffer to source");
+    if (spatialize)
+    {
+        alSourcei(m_iSource, kSourceSpatialize, AL_TRUE);
+        zeEffectSpatialAudio::al_check_error("Placing the stereo source");
+    }
     zeLogMessage(zeText0("zeSpatialAudioAL::BuildFromFile > buffersize: ") + IntToStr(m_DataSize) +
                  " bufferid:" + IntToStr(m_iBuffer) + " Attached to source:" + IntToStr(m_iSource));
     alSourceStop(m_iSource);

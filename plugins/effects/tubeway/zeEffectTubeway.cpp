@@ -38,7 +38,8 @@ const float Pi = 3.14159265358979323846f;
 
 } // namespace
 
-zeEffectTubeway::zeEffectTubeway() : m_iSides(0), m_iSegments(0), m_bWireframe(false)
+zeEffectTubeway::zeEffectTubeway()
+    : m_iSides(0), m_iSegments(0), m_bWireframe(false), m_RefusedPlace(nullptr)
 {
     SetName("tubeway");
 }
@@ -148,11 +149,33 @@ void zeEffectTubeway::Draw(zeTempo* tempo, zeEffectState* state)
     glClear(GL_DEPTH_BUFFER_BIT);
     glPolygonMode(GL_FRONT_AND_BACK, m_bWireframe ? GL_LINE : GL_FILL);
 
-    // Turned about its own axis first, then moved.
-    glTranslatef(static_cast<float>(m_Config.Eval(zeRef(TRANSLATEX))),
-                 static_cast<float>(m_Config.Eval(zeRef(TRANSLATEY))),
-                 static_cast<float>(m_Config.Eval(zeRef(TRANSLATEZ))));
-    glRotatef(static_cast<float>(m_Config.Eval(zeRef(ROTATE))), 0.0f, 0.0f, 1.0f);
+    // Turned about its own axis first, then moved. A place that is not a
+    // number would draw nothing: the tunnel is left out and that is said
+    // once, until every value is a number again.
+    const int placing[] = {TRANSLATEX, TRANSLATEY, TRANSLATEZ, ROTATE};
+    double place[4];
+    const char* refused = nullptr;
+    for (int k = 0; k < 4; k++)
+    {
+        place[k] = m_Config.Eval(zeRef(placing[k]));
+        if (refused == nullptr && !std::isfinite(place[k]))
+            refused = s_Names[placing[k]];
+    }
+    if (refused == nullptr)
+        m_RefusedPlace = nullptr;
+    else
+    {
+        if (m_RefusedPlace != refused)
+            zeLogError(zeText0("zeEffectTubeway::Draw > refused ") + refused +
+                       ": not a number, the tunnel is not drawn");
+        m_RefusedPlace = refused;
+        glPopMatrix();
+        EndDraw();
+        return;
+    }
+    glTranslatef(static_cast<float>(place[0]), static_cast<float>(place[1]),
+                 static_cast<float>(place[2]));
+    glRotatef(static_cast<float>(place[3]), 0.0f, 0.0f, 1.0f);
 
     glBindTexture(GL_TEXTURE_2D, m_Config.GetGLId(zeRef(TEXTURE)));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);

@@ -71,6 +71,9 @@ private:
     int32_t m_iSides;
     int32_t m_iSegments;
     bool m_bWireframe;
+    // The placing parameter last refused as not a number, null while the
+    // tunnel is placed.
+    const char* m_RefusedPlace;
     float m_Vertices[MaxSides + 1][MaxSegments][3];
 };
 
