@@ -32,8 +32,8 @@ wxBEGIN_EVENT_TABLE(zeConductorConsole, wxEvtHandler)
 
 zeConductorConsole::zeConductorConsole()
     : m_Ticks(0), m_bAutoplayFirstStep(false), m_bAutoplaySecondStep(false),
-      m_bFirstStepReported(false), m_bProjectChanged(false), m_ViewWidth(0), m_ViewHeight(0),
-      m_pConductorCore(nullptr), m_pLentResources(nullptr)
+      m_bFirstStepReported(false), m_ViewWidth(0), m_ViewHeight(0), m_pConductorCore(nullptr),
+      m_pLentResources(nullptr)
 {
 }
 
@@ -326,7 +326,7 @@ int zeConductorConsole::OpenProject(const zeProjectDescriptor& project)
     m_ProjectDescriptor.m_Directory = project.m_Directory;
     m_ProjectDescriptor.m_FullPath = project.m_Directory + project.m_FileName;
     m_ProjectDescriptor.m_State = ZE_PROJECT_OPEN;
-    m_bProjectChanged = false;
+    m_ChangedLists.clear();
     if (m_pConductorCore != nullptr)
         m_pConductorCore->ProjectUpdated(m_ProjectDescriptor);
 
@@ -410,6 +410,14 @@ int zeConductorConsole::NewProject(const zeProjectDescriptor& project)
     return OpenProject(project);
 }
 
+void zeConductorConsole::ListChanged(int fatherid)
+{
+    zeConfig* config = nullptr;
+    zeEffectManager* effects = nullptr;
+    if (ZobPlace(fatherid, config, effects))
+        m_ChangedLists.insert(config);
+}
+
 bool zeConductorConsole::SaveScenes()
 {
     bool saved = true;
@@ -434,7 +442,7 @@ int zeConductorConsole::SaveProject()
     const bool scenesSaved = SaveScenes();
     if (m_Config.SaveConfig() == 0 && scenesSaved)
     {
-        m_bProjectChanged = false;
+        m_ChangedLists.clear();
         ShowMessage("Project saved succesfully.");
         return ZE_CONDUCTOR_STATUS_OK;
     }

@@ -454,9 +454,9 @@ TEST_F(ConductorConsole, SavingTheProjectWritesItsScenesAndMovesStayOutOfThem)
     EXPECT_EQ(sceneChildren(), (std::vector<std::string>{"inner", "kid"}));
 }
 
-// A scene inside a scene: saving the project, or an object (which writes the
-// project), writes the inner scene's file too before the project counts as
-// saved, or what was added inside it would be lost without a question.
+// A scene inside a scene: saving the project, or the inner scene itself,
+// writes the inner scene's file before the project counts as saved, or what
+// was added inside it would be lost without a question.
 TEST_F(ConductorConsole, SavingWritesTheFilesOfNestedScenes)
 {
     const auto entry = [](const char* plugin, const char* name)
@@ -476,7 +476,7 @@ TEST_F(ConductorConsole, SavingWritesTheFilesOfNestedScenes)
         const char* kid;
         std::function<int()> save;
     } ways[] = {{"kid1", [this]() { return frame->SaveProject(); }},
-                {"kid2", [this]() { return frame->SaveZob(Zob("e1")); }}};
+                {"kid2", [this]() { return frame->SaveZob(Zob("deep")); }}};
     std::vector<std::string> children = {"e5"};
     for (const auto& way : ways)
     {
@@ -629,6 +629,12 @@ TEST_F(ConductorConsole, SavingUnderANewNameKeepsThePluginAndItsClass)
     ASSERT_EQ(saved.LoadConfig((data + "/renamed.cfg").c_str()), 0);
     EXPECT_STREQ(saved.GetObjectName(), "consoletesteffect");
     EXPECT_STREQ(Zob("e2").m_ZobDefinition.GetName(), "consoletesteffect");
+    // The project's entry takes the new name, and the project file with the
+    // project's save.
+    EXPECT_EQ(Entries("effect", 1)[1], "renamed");
+    EXPECT_TRUE(console->IsProjectChanged());
+    ASSERT_EQ(frame->SaveProject(), ZE_CONDUCTOR_STATUS_OK);
+    EXPECT_FALSE(console->IsProjectChanged());
     zeConfig projectFile;
     ASSERT_EQ(projectFile.LoadConfig(project.c_str()), 0);
     const int p = projectFile.GetParamIndex("effect");
