@@ -28,6 +28,13 @@ wxBEGIN_EVENT_TABLE(zeConductorConsole, wxEvtHandler)
     // True while a loop step runs: a step never starts inside another (a yield
     // during loading, a modal box).
     bool s_InLoop = false;
+
+    // The header of the default project (data/console.zel), which every new
+    // project file gets.
+    const int NewProjectMajorVersion = 2;
+    const int NewProjectMinorVersion = 7;
+    const char* const NewProjectName = "console";
+    const char* const NewProjectClass = "zeConsole";
 } // namespace
 
 zeConductorConsole::zeConductorConsole()
@@ -392,6 +399,10 @@ int zeConductorConsole::NewProject(const zeProjectDescriptor& project)
 {
     if (m_Config.GetConfigDefinition()->GetParamDefinitions().Count() == 0)
         zeConsole::GetDefinition(nullptr);
+    // Every new project has the header of the default project, whatever
+    // project the configuration read before (or none).
+    m_Config.SetVersion(NewProjectMajorVersion, NewProjectMinorVersion);
+    m_Config.Set(NewProjectName, NewProjectClass);
     if (m_Config.CreateDefault(project.m_FullPath) != 1)
     {
         if (m_pConductorCore != nullptr)

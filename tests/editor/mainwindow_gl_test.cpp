@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -867,6 +868,46 @@ TEST_F(MainWindow, SavingAnObjectLeavesTheProjectFileAsItWas)
     EXPECT_EQ(frame->GetProject().m_State, ZE_PROJECT_CLOSED);
     EXPECT_EQ(ReadFile(project), zel);
 }
+
+#ifdef ZE_TEST_RUN_DIR
+// A new project has the header of the default project, whether it is the
+// first thing the editor does or another project was open before.
+TEST_F(MainWindow, NewProjectsHaveTheDefaultProjectsHeader)
+{
+    // The first three lines: declaration, version, definition.
+    const auto header = [](const std::string& path)
+    {
+        std::istringstream in(ReadFile(path));
+        std::string lines, line;
+        for (int i = 0; i < 3 && std::getline(in, line); i++)
+            lines += line + "\n";
+        return lines;
+    };
+    const std::string expected = header(std::string(ZE_TEST_RUN_DIR) + "/data/console.zel");
+    ASSERT_NE(expected.find("<DEFINITION"), std::string::npos) << expected;
+
+    const auto make = [this](const char* name)
+    {
+        zeProjectDescriptor made;
+        made.Set((data + "/").c_str(), name);
+        EXPECT_EQ(frame->NewProject(made), ZE_CONDUCTOR_STATUS_OK) << Errors();
+        return data + "/" + name;
+    };
+    EXPECT_EQ(header(make("first.zel")), expected);
+
+    // Another project, of an older version and another name, was open.
+    std::string other = ReadFile(project);
+    const std::string from = "majorversion=\"2\" minorversion=\"7\">"
+                             "<DEFINITION name=\"console\"";
+    ASSERT_NE(other.find(from), std::string::npos) << other;
+    other.replace(other.find(from), from.size(),
+                  "majorversion=\"1\" minorversion=\"3\"><DEFINITION name=\"show\"");
+    WriteFile(project, other);
+    ASSERT_TRUE(Open());
+    ASSERT_EQ(frame->CloseProject(), ZE_CONDUCTOR_STATUS_OK);
+    EXPECT_EQ(header(make("second.zel")), expected);
+}
+#endif
 
 TEST_F(MainWindow, StartPageCommandClosesTheOpenProjectFirst)
 {
