@@ -492,6 +492,42 @@ TEST_F(ConductorConsole, SavingWritesTheFilesOfNestedScenes)
     }
 }
 
+#ifdef ZE_TEST_RUN_DIR
+// Saving the particles' shipped file after an edit of alpha changes the
+// alpha line only: every other parameter, the outlet's empty value
+// included, is written back as it was read.
+TEST_F(ConductorConsole, SavingAnObjectChangesOnlyTheEditedLineOfItsFile)
+{
+    fs::create_directories(modules.Dir().path() / "effects");
+    fs::copy_file(std::string(ZE_TEST_RUN_DIR) + "/plugins/effects/plainswarm.so",
+                  modules.Dir().path() / "effects" / "plainswarm.so");
+    const std::string shipped =
+        ReadFile(std::string(ZE_TEST_RUN_DIR) + "/data/effects/particles.cfg");
+    ASSERT_NE(shipped.find("<PARAM name=\"outlet\" type=\"OUTLET\">"), std::string::npos);
+    WriteFile(data + "/particles.cfg", shipped);
+    lists["effect"].push_back({"plainswarm", "particles", "particles", "0", "1"});
+    WriteProject();
+    ASSERT_TRUE(Open());
+    zeParameterDescriptors all = frame->GetParameterDescriptors(Zob("particles"));
+    zeParameterDescriptor alpha;
+    for (int i = 0; i < static_cast<int>(all.Count()); i++)
+        if (std::string(all[i].m_ParamDefinition.GetName()) == "alpha")
+            alpha = all[i];
+    ASSERT_EQ(std::string(alpha.m_ParamDefinition.GetName()), "alpha");
+    zeValueDescriptor value(alpha, alpha.m_ParamDefinition.GetIndex(), -1);
+    value.m_Value = zeValue("0.5", "FUNCTION");
+    ASSERT_EQ(frame->SetValue(value), ZE_CONDUCTOR_STATUS_OK);
+    ASSERT_EQ(frame->SaveZob(Zob("particles")), ZE_CONDUCTOR_STATUS_OK);
+
+    std::string expected = shipped;
+    const std::string line = "<D type=\"FUNCTION\">1.0</D>";
+    const size_t at = expected.find(line, expected.find("<PARAM name=\"alpha\""));
+    ASSERT_NE(at, std::string::npos);
+    expected.replace(at, line.size(), "<D type=\"FUNCTION\">0.5</D>");
+    EXPECT_EQ(ReadFile(data + "/particles.cfg"), expected);
+}
+#endif
+
 TEST_F(ConductorConsole, ImportAsksBeforeReplacingTheProjectsFile)
 {
     ASSERT_TRUE(Open());
