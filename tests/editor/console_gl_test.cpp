@@ -493,30 +493,74 @@ TEST_F(ConductorConsole, SavingWritesTheFilesOfNestedScenes)
 }
 
 #ifdef ZE_TEST_RUN_DIR
+namespace
+{
+// The particles' shipped file, as the data folder of a project holds it.
+std::string ShippedParticles()
+{
+    return ReadFile(std::string(ZE_TEST_RUN_DIR) + "/data/effects/particles.cfg");
+}
+} // namespace
+
+// A project of the shipped particles effect alone, open.
+class ParticlesConsole : public ConductorConsole
+{
+protected:
+    void SetUp() override
+    {
+        fs::create_directories(modules.Dir().path() / "effects");
+        fs::copy_file(std::string(ZE_TEST_RUN_DIR) + "/plugins/effects/plainswarm.so",
+                      modules.Dir().path() / "effects" / "plainswarm.so");
+        WriteFile(data + "/particles.cfg", ShippedParticles());
+        lists.clear();
+        lists["effect"] = {{"plainswarm", "particles", "particles", "0", "1"}};
+        WriteProject();
+        ASSERT_TRUE(Open());
+    }
+
+    // The current value of a parameter of the particles.
+    zeValueDescriptor Current(const char* name)
+    {
+        zeParameterDescriptors all = frame->GetParameterDescriptors(Zob("particles"));
+        for (int i = 0; i < static_cast<int>(all.Count()); i++)
+            if (std::string(all[i].m_ParamDefinition.GetName()) == name)
+                return frame->GetValue(
+                    zeValueDescriptor(all[i], all[i].m_ParamDefinition.GetIndex(), -1));
+        ADD_FAILURE() << "no parameter " << name;
+        return zeValueDescriptor();
+    }
+
+    // Runs loop steps, each after the particles' emission period, and
+    // answers how many pixels of the frame are lit.
+    int LitAfter(int steps)
+    {
+        frame->GetHandle();
+        frame->SetView(0, 0, 64, 64);
+        for (int i = 0; i < steps; i++)
+        {
+            wxMilliSleep(12);
+            console->ConsoleLoop();
+        }
+        std::vector<unsigned char> pixels(64 * 64 * 4);
+        glReadBuffer(GL_BACK);
+        glReadPixels(0, 0, 64, 64, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        int lit = 0;
+        for (size_t i = 0; i < pixels.size(); i += 4)
+            lit += pixels[i] + pixels[i + 1] + pixels[i + 2] > 30 ? 1 : 0;
+        return lit;
+    }
+};
+
 // Saving the particles' shipped file after an edit of alpha changes the
 // alpha line only: every other parameter, the outlet's empty value
 // included, is written back as it was read.
-TEST_F(ConductorConsole, SavingAnObjectChangesOnlyTheEditedLineOfItsFile)
+TEST_F(ParticlesConsole, SavingAnObjectChangesOnlyTheEditedLineOfItsFile)
 {
-    fs::create_directories(modules.Dir().path() / "effects");
-    fs::copy_file(std::string(ZE_TEST_RUN_DIR) + "/plugins/effects/plainswarm.so",
-                  modules.Dir().path() / "effects" / "plainswarm.so");
-    const std::string shipped =
-        ReadFile(std::string(ZE_TEST_RUN_DIR) + "/data/effects/particles.cfg");
+    const std::string shipped = ShippedParticles();
     ASSERT_NE(shipped.find("<PARAM name=\"outlet\" type=\"OUTLET\">"), std::string::npos);
-    WriteFile(data + "/particles.cfg", shipped);
-    lists["effect"].push_back({"plainswarm", "particles", "particles", "0", "1"});
-    WriteProject();
-    ASSERT_TRUE(Open());
-    zeParameterDescriptors all = frame->GetParameterDescriptors(Zob("particles"));
-    zeParameterDescriptor alpha;
-    for (int i = 0; i < static_cast<int>(all.Count()); i++)
-        if (std::string(all[i].m_ParamDefinition.GetName()) == "alpha")
-            alpha = all[i];
-    ASSERT_EQ(std::string(alpha.m_ParamDefinition.GetName()), "alpha");
-    zeValueDescriptor value(alpha, alpha.m_ParamDefinition.GetIndex(), -1);
-    value.m_Value = zeValue("0.5", "FUNCTION");
-    ASSERT_EQ(frame->SetValue(value), ZE_CONDUCTOR_STATUS_OK);
+    zeValueDescriptor alpha = Current("alpha");
+    alpha.m_Value = zeValue("0.5", "FUNCTION");
+    ASSERT_EQ(frame->SetValue(alpha), ZE_CONDUCTOR_STATUS_OK);
     ASSERT_EQ(frame->SaveZob(Zob("particles")), ZE_CONDUCTOR_STATUS_OK);
 
     std::string expected = shipped;
@@ -525,6 +569,43 @@ TEST_F(ConductorConsole, SavingAnObjectChangesOnlyTheEditedLineOfItsFile)
     ASSERT_NE(at, std::string::npos);
     expected.replace(at, line.size(), "<D type=\"FUNCTION\">0.5</D>");
     EXPECT_EQ(ReadFile(data + "/particles.cfg"), expected);
+}
+
+// A width typed out of range is warned of at every edit, and the 9 typed
+// afterwards draws again: the particles born one after another across the
+// wide grid had left the linear births beyond the end of the small one.
+TEST_F(ParticlesConsole, AWidthOutOfRangeIsWarnedOfAndARightOneDrawsAgain)
+{
+    frame->Play();
+    ASSERT_GT(LitAfter(30), 0);
+    const auto setWidth = [this](int side)
+    {
+        zeValueDescriptor width = Current("width");
+        width.m_Value.GetSubValue(0).SetInt(side);
+        EXPECT_EQ(frame->SetValue(width), ZE_CONDUCTOR_STATUS_OK);
+    };
+    // As typed: 9999999999999999999, then one more 9, both stored as the
+    // largest int.
+    for (int i = 0; i < 2; i++)
+    {
+        setWidth(2147483647);
+        LitAfter(75);
+    }
+    const std::string warning = "width 2147483647 out of range 0 ... 512, using 512";
+    ASSERT_TRUE(Pump(
+        [&]()
+        {
+            const std::string log = LogText();
+            const size_t first = log.find(warning);
+            return first != std::string::npos &&
+                   log.find(warning, first + warning.size()) != std::string::npos;
+        }))
+        << LogText();
+    // "nan" reads as 0, then 9.
+    setWidth(0);
+    LitAfter(5);
+    setWidth(9);
+    EXPECT_TRUE(Pump([this]() { return LitAfter(1) > 0; }));
 }
 #endif
 
