@@ -28,12 +28,19 @@ wxBEGIN_EVENT_TABLE(zeConductorConsole, wxEvtHandler)
     // True while a loop step runs: a step never starts inside another (a yield
     // during loading, a modal box).
     bool s_InLoop = false;
+
+    // The header of the default project (data/console.zel), which every new
+    // project file gets.
+    const int NewProjectMajorVersion = 2;
+    const int NewProjectMinorVersion = 7;
+    const char* const NewProjectName = "console";
+    const char* const NewProjectClass = "zeConsole";
 } // namespace
 
 zeConductorConsole::zeConductorConsole()
     : m_Ticks(0), m_bAutoplayFirstStep(false), m_bAutoplaySecondStep(false),
-      m_bFirstStepReported(false), m_bProjectChanged(false), m_ViewWidth(0), m_ViewHeight(0),
-      m_pConductorCore(nullptr), m_pLentResources(nullptr)
+      m_bFirstStepReported(false), m_ViewWidth(0), m_ViewHeight(0), m_pConductorCore(nullptr),
+      m_pLentResources(nullptr)
 {
 }
 
@@ -326,7 +333,7 @@ int zeConductorConsole::OpenProject(const zeProjectDescriptor& project)
     m_ProjectDescriptor.m_Directory = project.m_Directory;
     m_ProjectDescriptor.m_FullPath = project.m_Directory + project.m_FileName;
     m_ProjectDescriptor.m_State = ZE_PROJECT_OPEN;
-    m_bProjectChanged = false;
+    m_ChangedLists.clear();
     if (m_pConductorCore != nullptr)
         m_pConductorCore->ProjectUpdated(m_ProjectDescriptor);
 
@@ -392,6 +399,10 @@ int zeConductorConsole::NewProject(const zeProjectDescriptor& project)
 {
     if (m_Config.GetConfigDefinition()->GetParamDefinitions().Count() == 0)
         zeConsole::GetDefinition(nullptr);
+    // Every new project has the header of the default project, whatever
+    // project the configuration read before (or none).
+    m_Config.SetVersion(NewProjectMajorVersion, NewProjectMinorVersion);
+    m_Config.Set(NewProjectName, NewProjectClass);
     if (m_Config.CreateDefault(project.m_FullPath) != 1)
     {
         if (m_pConductorCore != nullptr)
@@ -408,6 +419,14 @@ int zeConductorConsole::NewProject(const zeProjectDescriptor& project)
     m_Config.UnloadConfig();
     Log(".zel default project file created");
     return OpenProject(project);
+}
+
+void zeConductorConsole::ListChanged(int fatherid)
+{
+    zeConfig* config = nullptr;
+    zeEffectManager* effects = nullptr;
+    if (ZobPlace(fatherid, config, effects))
+        m_ChangedLists.insert(config);
 }
 
 bool zeConductorConsole::SaveScenes()
@@ -434,7 +453,7 @@ int zeConductorConsole::SaveProject()
     const bool scenesSaved = SaveScenes();
     if (m_Config.SaveConfig() == 0 && scenesSaved)
     {
-        m_bProjectChanged = false;
+        m_ChangedLists.clear();
         ShowMessage("Project saved succesfully.");
         return ZE_CONDUCTOR_STATUS_OK;
     }

@@ -7,6 +7,8 @@
 #ifndef ZE_EDITOR_ZECONDUCTORCONSOLE_H
 #define ZE_EDITOR_ZECONDUCTORCONSOLE_H
 
+#include <set>
+
 #include <wx/event.h>
 #include <wx/timer.h>
 
@@ -33,7 +35,9 @@ public:
     bool IsTimerRunning() const { return m_Timer.IsRunning(); }
     // Whether objects were added, moved or deleted since the project was
     // opened or last saved (the project file no longer lists what runs).
-    bool IsProjectChanged() const { return m_bProjectChanged; }
+    // Whether the project, or a scene in it, holds changes to its list of
+    // objects that no save has written yet.
+    bool IsProjectChanged() const { return !m_ChangedLists.empty(); }
 
     // The live object a descriptor names; null (logged) when none, or when
     // the descriptor comes from another project.
@@ -114,6 +118,8 @@ private:
     // moved or deleted inside a scene would be lost. False when one could not
     // be written.
     bool SaveScenes();
+    // Marks the list of objects of the father (-1: the project) changed.
+    void ListChanged(int fatherid);
     // Forwards the log lines queued so far; answers the error lines among
     // them, one a line.
     zeText0 ForwardLog();
@@ -133,8 +139,10 @@ private:
     bool m_bAutoplaySecondStep;
     // Whether the open project's first loop step was reported.
     bool m_bFirstStepReported;
-    // Objects added, moved or deleted since the last open or save.
-    bool m_bProjectChanged;
+    // The lists of objects (the project's configuration, or a scene's) that
+    // changed since they were last written: objects added, duplicated,
+    // moved, deleted or renamed. Only compared, never followed.
+    std::set<const zeConfig*> m_ChangedLists;
     // The size of the output canvas as last given by SetView; 0 until then.
     // A project opening sizes the render to its own resolution, which this
     // size replaces, so that the canvas shows the whole frame.

@@ -379,10 +379,11 @@ int zeConductorConsole::NewZob(zeZobDescriptor zob)
 {
     zeConductorEditScope edit(m_Timer);
     zeZobDefinition d = zob.m_ZobDefinition;
+    const int father = d.GetZelvanFatherId();
     const int status = Status(zeConsole::NewZob(d));
     if (status == ZE_CONDUCTOR_STATUS_OK)
     {
-        m_bProjectChanged = true;
+        ListChanged(father);
         ProjectUpdated(m_ProjectDescriptor);
     }
     return status;
@@ -394,10 +395,14 @@ int zeConductorConsole::DuplicateZob(zeZobDescriptor zob)
         return ZE_CONDUCTOR_STATUS_ERROR;
     zeConductorEditScope edit(m_Timer);
     zeZobDefinition d = zob.m_ZobDefinition;
+    // The copy joins the original's list.
+    zeZelvanObject* original = GetObject(zob);
+    const int father = original != nullptr ? original->GetZobDefinition().GetZelvanFatherId()
+                                           : d.GetZelvanFatherId();
     const int status = Status(zeConsole::DuplicateZob(d));
     if (status == ZE_CONDUCTOR_STATUS_OK)
     {
-        m_bProjectChanged = true;
+        ListChanged(father);
         ProjectUpdated(m_ProjectDescriptor);
     }
     return status;
@@ -409,7 +414,7 @@ int zeConductorConsole::MoveZob(zeZobDescriptor zob, int position)
     zeZobDefinition d = zob.m_ZobDefinition;
     if (zeConsole::MoveZob(d, position, 0) != 1)
         return ZE_CONDUCTOR_STATUS_ERROR;
-    m_bProjectChanged = true;
+    ListChanged(d.GetZelvanFatherId());
     return ProjectUpdated(m_ProjectDescriptor);
 }
 
@@ -430,11 +435,15 @@ int zeConductorConsole::DeleteZob(zeZobDescriptor zob)
         return ZE_CONDUCTOR_STATUS_ERROR;
     zeZobDefinition d = zob.m_ZobDefinition;
     d.SetZelvanId(object->GetId());
+    const int father = object->GetZobDefinition().GetZelvanFatherId();
+    const zeConfig* own = &object->GetConfig();
     const int before = ObjectCount();
     zeConsole::DeleteZob(d);
     if (ObjectCount() == before)
         return ZE_CONDUCTOR_STATUS_ERROR;
-    m_bProjectChanged = true;
+    // A scene that went has no list left to write.
+    m_ChangedLists.erase(own);
+    ListChanged(father);
     ProjectUpdated(m_ProjectDescriptor);
     return ZE_CONDUCTOR_STATUS_OK;
 }
@@ -517,18 +526,27 @@ int zeConductorConsole::SaveZob(zeZobDescriptor zob)
         object->GetConfig().Set(old.GetName(), object->GetConfig().GetObjectClass());
         object->GetConfig().SaveConfig(file);
     }
-    // The project file and every object's are written, nested scenes too.
-    const bool scenesSaved = SaveScenes();
-    if (zeConsole::Save(zeText0()) == 0 && scenesSaved)
-        m_bProjectChanged = false;
+    // Only the object's own file is written (a scene's holds its list of
+    // children). New names change the object's entry in the project, which
+    // then waits for the project's save like any other change of its list.
+    zeConfig* list = nullptr;
+    zeEffectManager* effects = nullptr;
+    if (object != this && ZobPlace(old.GetZelvanFatherId(), list, effects) &&
+        UpdateEntry(object, *list))
+        m_ChangedLists.insert(list);
     // Announced with the object's live state: the layers keep showing it.
     zeZobDescriptor saved(m_ProjectDescriptor, object->GetZobDefinition());
     zeEffect* effect = EffectOf(object, object->GetType());
     if (effect != nullptr)
         TakeEffectState(saved, *effect);
     ZobUpdated(saved);
-    return object->GetConfig().SaveConfig() == 0 ? ZE_CONDUCTOR_STATUS_OK
-                                                 : ZE_CONDUCTOR_STATUS_ERROR;
+    // The console's own file is the project's (its Save would write every
+    // object's).
+    const int written = object == this ? m_Config.SaveConfig() : object->Save(zeText0());
+    if (written != 0)
+        return ZE_CONDUCTOR_STATUS_ERROR;
+    m_ChangedLists.erase(&object->GetConfig());
+    return ZE_CONDUCTOR_STATUS_OK;
 }
 
 int zeConductorConsole::EditZob(zeZobDescriptor zob)

@@ -179,6 +179,12 @@ public:
     bool IsConfigLoaded() const { return m_bLoaded != 0; }
     int GetMajorVersion() const { return m_MajorVersion; }
     int GetMinorVersion() const { return m_MinorVersion; }
+    // The version the next save writes (a load takes the file's).
+    void SetVersion(int major, int minor)
+    {
+        m_MajorVersion = major;
+        m_MinorVersion = minor;
+    }
     // Empties the parameters and clears the loaded flag; preconfigs,
     // definition, file name and current indexes stay.
     void UnloadConfig();

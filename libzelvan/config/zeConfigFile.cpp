@@ -28,6 +28,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include <tinyxml.h>
 
@@ -219,6 +220,7 @@ public:
                                      Attribute(element, "duration"), Attribute(element, "options"));
         param.SetParamDefinition(definition);
         zeValues values(CountChildren(element, "VAL"));
+        std::vector<int> empty;
         int count = 0;
         int v = 0;
         for (const TiXmlElement* val = element->FirstChildElement("VAL"); val != nullptr;
@@ -239,11 +241,15 @@ public:
                 sub.SetAttribute(Attribute(d, "attribute"));
                 sub.SetRange(Attribute(d, "min"), Attribute(d, "max"));
             }
-            // A VAL without D leaves no value.
+            // A VAL without D leaves no value; where it stood is kept for
+            // the save.
             if (value.GetSubValueCount() > 0)
                 values.Set(count++, value);
+            else
+                empty.push_back(count);
         }
         param.GetValues().Copy(values, 0, count - 1);
+        param.SetEmptyValues(empty, count);
         param.FirstValue();
     }
 
@@ -573,8 +579,14 @@ int zeConfig::SaveConfig(zeText0 path)
             SetAttribute(element, "duration", IntToStr(pdef.GetInterpolation().GetDuration()));
         }
         zeValues& values = param.GetValues();
+        const auto writeEmpty = [&](int before)
+        {
+            for (int n = param.EmptyValuesBefore(before); n > 0; n--)
+                element->LinkEndChild(new TiXmlElement("VAL"));
+        };
         for (unsigned int v = 0; v < values.Count(); v++)
         {
+            writeEmpty(static_cast<int>(v));
             zeValue& value = values.GetRef(static_cast<int>(v));
             TiXmlElement* val = new TiXmlElement("VAL");
             element->LinkEndChild(val);
@@ -611,6 +623,7 @@ int zeConfig::SaveConfig(zeText0 path)
                     AppendText(d, sub.ToText());
             }
         }
+        writeEmpty(static_cast<int>(values.Count()));
     }
 
     TiXmlElement* preconfigs = new TiXmlElement("PRECONFIGS");

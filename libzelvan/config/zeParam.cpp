@@ -2,7 +2,10 @@
 
 #include "foundation/zeAbstract.h"
 
-zeParam::zeParam() : m_ValueIndex(0), m_pExternData(nullptr), m_bExternDataUpdated(0) {}
+zeParam::zeParam()
+    : m_ValueIndex(0), m_pExternData(nullptr), m_bExternDataUpdated(0), m_ReadValues(0)
+{
+}
 
 zeParam::zeParam(zeParamDefinition& definition) : zeParam()
 {
@@ -23,7 +26,20 @@ zeParam& zeParam::operator=(const zeParam& other)
     m_Definition = other.m_Definition;
     m_Values = other.m_Values;
     m_ValueIndex = other.m_ValueIndex;
+    m_EmptyValues = other.m_EmptyValues;
+    m_ReadValues = other.m_ReadValues;
     return *this;
+}
+
+int zeParam::EmptyValuesBefore(int i) const
+{
+    if (GetValuesCount() != m_ReadValues)
+        return 0;
+    int n = 0;
+    for (int before : m_EmptyValues)
+        if (before == i)
+            n++;
+    return n;
 }
 
 zeParam::~zeParam() {}

@@ -9,6 +9,7 @@
 #define ZE_CONFIG_ZEPARAM_H
 
 #include <cstdint>
+#include <vector>
 
 #include "config/zeData.h"
 #include "config/zeParamDefinition.h"
@@ -22,8 +23,8 @@ public:
     zeParam();
     explicit zeParam(zeParamDefinition& definition);
     zeParam(const zeParam& other);
-    // Copies the external-data flag and reference, the definition, the values
-    // and the current value index.
+    // Copies the external-data flag and reference, the definition, the values,
+    // the current value index and the empty values read.
     zeParam& operator=(const zeParam& other);
     virtual ~zeParam();
 
@@ -82,6 +83,19 @@ public:
 
     zeText0& ToJSON();
 
+    // The values a file held without sub-values (a VAL without D), which
+    // are no values in memory: for each, the number of values read before
+    // it, and the number of values read in all. A save writes them back
+    // where they stood while the parameter still has that many values.
+    void SetEmptyValues(const std::vector<int>& before, int read)
+    {
+        m_EmptyValues = before;
+        m_ReadValues = read;
+    }
+    // The empty values that stand before value i (i = the value count:
+    // after the last); none once the value count is not the one read.
+    int EmptyValuesBefore(int i) const;
+
 protected:
     zeParamDefinition m_Definition;
     zeValues m_Values;
@@ -89,6 +103,8 @@ protected:
     zeData* m_pExternData;
     int32_t m_bExternDataUpdated;
     zeText0 m_JSON;
+    std::vector<int> m_EmptyValues;
+    int32_t m_ReadValues;
 };
 
 ZE_ARRAY(zeParams, zeParam);

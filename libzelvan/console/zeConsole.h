@@ -466,6 +466,11 @@ protected:
     // Where an object of that father lives: the console (-1) or a scene
     // effect; false when the father is neither.
     bool ZobPlace(int fatherid, zeConfig*& config, zeEffectManager*& effects);
+    // Writes the object's names, activation and key into its entry in the
+    // list that holds it (in memory): the project's configuration, or its
+    // scene's. False when the object has no entry there, or when the entry
+    // already said all of it.
+    bool UpdateEntry(zeZelvanObject* object, zeConfig& list);
 
     // Records the key (time code now) when the console is recording.
     void RecordKey(zeConsoleKey key);

@@ -34,6 +34,49 @@ int zeConsole::ConvertKeyNameToIdx(const zeText0& keyname)
 
 // ---- Saving --------------------------------------------------------------------------
 
+bool zeConsole::UpdateEntry(zeZelvanObject* object, zeConfig& list)
+{
+    // An index that names no entry is left alone: writing into the
+    // configuration's fallback entries would change what every missing
+    // entry reads.
+    const zeZobDefinition definition = object->GetZobDefinition();
+    const int param = definition.GetZobIndex().GetParamIndex();
+    const int value = definition.GetZobIndex().GetValueIndex();
+    if (param < 0 || param >= list.GetParamsCount() || value < 0 ||
+        value >= list.GetValuesCount(param))
+        return false;
+    zeValue& entry = list.GetParam(param).GetValue(value);
+    bool changed = false;
+    // Entries written without the later sub-values get them (a change of
+    // form only).
+    while (entry.GetSubValueCount() < 6)
+    {
+        const int n = entry.GetSubValueCount();
+        if (n == 3 || n == 4)
+            entry.AddSubValue(zeText0("0"), ZE_VALUE_INT);
+        else
+            entry.AddSubValue(zeText0(""), ZE_VALUE_TXT);
+    }
+    const auto text = [&](int sub, const zeText0& to)
+    {
+        if (entry.GetSubValue(sub).Text() == to)
+            return;
+        entry.GetSubValue(sub).SetText(to);
+        changed = true;
+    };
+    text(1, definition.GetConfigName());
+    text(2, definition.GetLabelName());
+    text(0, definition.GetName());
+    const int activated = object->Activated() ? 1 : 0;
+    if (entry.GetSubValue(4).Int() != activated)
+    {
+        entry.GetSubValue(4).SetInt(activated);
+        changed = true;
+    }
+    text(5, definition.GetKeyName());
+    return changed;
+}
+
 int zeConsole::Save(const zeText0& filename)
 {
     bool objectsSaved = true;
@@ -45,32 +88,7 @@ int zeConsole::Save(const zeText0& filename)
         // The built-in managers have no file of their own and no entry.
         if (object->GetConfig().GetName().Length() == 0)
             continue;
-
-        // The object's project entry. An index that names no entry is left
-        // alone: writing into the configuration's fallback entries would
-        // change what every missing entry reads.
-        const zeZobDefinition definition = object->GetZobDefinition();
-        const int param = definition.GetZobIndex().GetParamIndex();
-        const int value = definition.GetZobIndex().GetValueIndex();
-        if (param >= 0 && param < m_Config.GetParamsCount() && value >= 0 &&
-            value < m_Config.GetValuesCount(param))
-        {
-            zeValue& entry = m_Config.GetParam(param).GetValue(value);
-            // Entries written without the later sub-values get them.
-            while (entry.GetSubValueCount() < 6)
-            {
-                const int n = entry.GetSubValueCount();
-                if (n == 3 || n == 4)
-                    entry.AddSubValue(zeText0("0"), ZE_VALUE_INT);
-                else
-                    entry.AddSubValue(zeText0(""), ZE_VALUE_TXT);
-            }
-            entry.GetSubValue(1).SetText(definition.GetConfigName());
-            entry.GetSubValue(2).SetText(definition.GetLabelName());
-            entry.GetSubValue(0).SetText(definition.GetName());
-            entry.GetSubValue(4).SetInt(object->Activated() ? 1 : 0);
-            entry.GetSubValue(5).SetText(definition.GetKeyName());
-        }
+        UpdateEntry(object, m_Config);
 
         // Every object is asked, whatever the others answered.
         if (object->Save(zeText0()) != 0)

@@ -370,6 +370,68 @@ TEST_F(ConfigFile, CreateDefaultNeverOverwrites)
     EXPECT_FALSE(std::filesystem::exists(dir / "new.cfg"));
 }
 
+// A VAL without D is no value in memory; a save writes it back where it
+// stood while its parameter keeps the number of values read, so that a save
+// changes only what was edited.
+TEST_F(ConfigFile, AnEmptyValueIsWrittenBackWhereItStood)
+{
+    const std::string file = R"(<?xml version="1.0" encoding="ISO-8859-1" ?>
+<ZECONFIG majorversion="0" minorversion="0">
+    <DEFINITION name="plainswarm" class="zeEffect" />
+    <UPDATE />
+    <CONFIGPARAMS>
+        <PARAM name="outlet" type="OUTLET">
+            <VAL />
+        </PARAM>
+        <PARAM name="alpha" type="ALPHA">
+            <VAL>
+                <D type="FUNCTION">1.0</D>
+            </VAL>
+        </PARAM>
+        <PARAM name="list" type="TEXT">
+            <VAL />
+            <VAL>
+                <D type="TXT">a</D>
+            </VAL>
+            <VAL />
+            <VAL />
+        </PARAM>
+    </CONFIGPARAMS>
+    <PRECONFIGS />
+</ZECONFIG>
+)";
+    const std::string path = dir / "swarm.cfg";
+    zetest::WriteFile(path, file);
+    zeConfig config;
+    ASSERT_EQ(config.LoadConfig(zeText0(path.c_str())), 0);
+    EXPECT_EQ(config.GetValuesCount(config.GetParamIndex("outlet")), 0);
+    EXPECT_EQ(config.GetValuesCount(config.GetParamIndex("list")), 1);
+    ASSERT_EQ(config.SaveConfig(zeText0()), 0);
+    EXPECT_EQ(zetest::ReadFile(path), file);
+
+    // An edit elsewhere changes its own line only; a copy of the
+    // configuration writes the same.
+    config.GetValue("alpha", 0).GetSubValue(0).SetText("0.5");
+    zeConfig copy = config;
+    ASSERT_EQ(copy.SaveConfig(zeText0()), 0);
+    std::string edited = file;
+    edited.replace(edited.find(">1.0<"), 5, ">0.5<");
+    EXPECT_EQ(zetest::ReadFile(path), edited);
+
+    // A parameter whose values changed in number is written as it is now.
+    zeValue more(zeText0("b"), zeText0("TXT"));
+    config.GetParam("list").AddValue(more);
+    ASSERT_EQ(config.SaveConfig(zeText0()), 0);
+    const std::string saved = zetest::ReadFile(path);
+    EXPECT_NE(saved.find("<PARAM name=\"outlet\" type=\"OUTLET\">\n            <VAL />"),
+              std::string::npos)
+        << saved;
+    EXPECT_NE(saved.find("<PARAM name=\"list\" type=\"TEXT\">\n            <VAL>\n"),
+              std::string::npos)
+        << saved;
+    EXPECT_EQ(saved.find("<VAL />", saved.find("name=\"list\"")), std::string::npos) << saved;
+}
+
 TEST_F(ConfigFile, ManyXMLValuesComeBackEachInItsPlace)
 {
     // Two parameters of XML values with a text datum, a VAL without D and a

@@ -454,9 +454,9 @@ TEST_F(ConductorConsole, SavingTheProjectWritesItsScenesAndMovesStayOutOfThem)
     EXPECT_EQ(sceneChildren(), (std::vector<std::string>{"inner", "kid"}));
 }
 
-// A scene inside a scene: saving the project, or an object (which writes the
-// project), writes the inner scene's file too before the project counts as
-// saved, or what was added inside it would be lost without a question.
+// A scene inside a scene: saving the project, or the inner scene itself,
+// writes the inner scene's file before the project counts as saved, or what
+// was added inside it would be lost without a question.
 TEST_F(ConductorConsole, SavingWritesTheFilesOfNestedScenes)
 {
     const auto entry = [](const char* plugin, const char* name)
@@ -476,7 +476,7 @@ TEST_F(ConductorConsole, SavingWritesTheFilesOfNestedScenes)
         const char* kid;
         std::function<int()> save;
     } ways[] = {{"kid1", [this]() { return frame->SaveProject(); }},
-                {"kid2", [this]() { return frame->SaveZob(Zob("e1")); }}};
+                {"kid2", [this]() { return frame->SaveZob(Zob("deep")); }}};
     std::vector<std::string> children = {"e5"};
     for (const auto& way : ways)
     {
@@ -491,6 +491,123 @@ TEST_F(ConductorConsole, SavingWritesTheFilesOfNestedScenes)
         EXPECT_FALSE(console->IsProjectChanged());
     }
 }
+
+#ifdef ZE_TEST_RUN_DIR
+namespace
+{
+// The particles' shipped file, as the data folder of a project holds it.
+std::string ShippedParticles()
+{
+    return ReadFile(std::string(ZE_TEST_RUN_DIR) + "/data/effects/particles.cfg");
+}
+} // namespace
+
+// A project of the shipped particles effect alone, open.
+class ParticlesConsole : public ConductorConsole
+{
+protected:
+    void SetUp() override
+    {
+        fs::create_directories(modules.Dir().path() / "effects");
+        fs::copy_file(std::string(ZE_TEST_RUN_DIR) + "/plugins/effects/plainswarm.so",
+                      modules.Dir().path() / "effects" / "plainswarm.so");
+        WriteFile(data + "/particles.cfg", ShippedParticles());
+        lists.clear();
+        lists["effect"] = {{"plainswarm", "particles", "particles", "0", "1"}};
+        WriteProject();
+        ASSERT_TRUE(Open());
+    }
+
+    // The current value of a parameter of the particles.
+    zeValueDescriptor Current(const char* name)
+    {
+        zeParameterDescriptors all = frame->GetParameterDescriptors(Zob("particles"));
+        for (int i = 0; i < static_cast<int>(all.Count()); i++)
+            if (std::string(all[i].m_ParamDefinition.GetName()) == name)
+                return frame->GetValue(
+                    zeValueDescriptor(all[i], all[i].m_ParamDefinition.GetIndex(), -1));
+        ADD_FAILURE() << "no parameter " << name;
+        return zeValueDescriptor();
+    }
+
+    // Runs loop steps, each after the particles' emission period, and
+    // answers how many pixels of the frame are lit.
+    int LitAfter(int steps)
+    {
+        frame->GetHandle();
+        frame->SetView(0, 0, 64, 64);
+        for (int i = 0; i < steps; i++)
+        {
+            wxMilliSleep(12);
+            console->ConsoleLoop();
+        }
+        std::vector<unsigned char> pixels(64 * 64 * 4);
+        glReadBuffer(GL_BACK);
+        glReadPixels(0, 0, 64, 64, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        int lit = 0;
+        for (size_t i = 0; i < pixels.size(); i += 4)
+            lit += pixels[i] + pixels[i + 1] + pixels[i + 2] > 30 ? 1 : 0;
+        return lit;
+    }
+};
+
+// Saving the particles' shipped file after an edit of alpha changes the
+// alpha line only: every other parameter, the outlet's empty value
+// included, is written back as it was read.
+TEST_F(ParticlesConsole, SavingAnObjectChangesOnlyTheEditedLineOfItsFile)
+{
+    const std::string shipped = ShippedParticles();
+    ASSERT_NE(shipped.find("<PARAM name=\"outlet\" type=\"OUTLET\">"), std::string::npos);
+    zeValueDescriptor alpha = Current("alpha");
+    alpha.m_Value = zeValue("0.5", "FUNCTION");
+    ASSERT_EQ(frame->SetValue(alpha), ZE_CONDUCTOR_STATUS_OK);
+    ASSERT_EQ(frame->SaveZob(Zob("particles")), ZE_CONDUCTOR_STATUS_OK);
+
+    std::string expected = shipped;
+    const std::string line = "<D type=\"FUNCTION\">1.0</D>";
+    const size_t at = expected.find(line, expected.find("<PARAM name=\"alpha\""));
+    ASSERT_NE(at, std::string::npos);
+    expected.replace(at, line.size(), "<D type=\"FUNCTION\">0.5</D>");
+    EXPECT_EQ(ReadFile(data + "/particles.cfg"), expected);
+}
+
+// A width typed out of range is warned of at every edit, and the 9 typed
+// afterwards draws again: the particles born one after another across the
+// wide grid had left the linear births beyond the end of the small one.
+TEST_F(ParticlesConsole, AWidthOutOfRangeIsWarnedOfAndARightOneDrawsAgain)
+{
+    frame->Play();
+    ASSERT_GT(LitAfter(30), 0);
+    const auto setWidth = [this](int side)
+    {
+        zeValueDescriptor width = Current("width");
+        width.m_Value.GetSubValue(0).SetInt(side);
+        EXPECT_EQ(frame->SetValue(width), ZE_CONDUCTOR_STATUS_OK);
+    };
+    // As typed: 9999999999999999999, then one more 9, both stored as the
+    // largest int.
+    for (int i = 0; i < 2; i++)
+    {
+        setWidth(2147483647);
+        LitAfter(75);
+    }
+    const std::string warning = "width 2147483647 out of range 0 ... 512, using 512";
+    ASSERT_TRUE(Pump(
+        [&]()
+        {
+            const std::string log = LogText();
+            const size_t first = log.find(warning);
+            return first != std::string::npos &&
+                   log.find(warning, first + warning.size()) != std::string::npos;
+        }))
+        << LogText();
+    // "nan" reads as 0, then 9.
+    setWidth(0);
+    LitAfter(5);
+    setWidth(9);
+    EXPECT_TRUE(Pump([this]() { return LitAfter(1) > 0; }));
+}
+#endif
 
 TEST_F(ConductorConsole, ImportAsksBeforeReplacingTheProjectsFile)
 {
@@ -629,6 +746,12 @@ TEST_F(ConductorConsole, SavingUnderANewNameKeepsThePluginAndItsClass)
     ASSERT_EQ(saved.LoadConfig((data + "/renamed.cfg").c_str()), 0);
     EXPECT_STREQ(saved.GetObjectName(), "consoletesteffect");
     EXPECT_STREQ(Zob("e2").m_ZobDefinition.GetName(), "consoletesteffect");
+    // The project's entry takes the new name, and the project file with the
+    // project's save.
+    EXPECT_EQ(Entries("effect", 1)[1], "renamed");
+    EXPECT_TRUE(console->IsProjectChanged());
+    ASSERT_EQ(frame->SaveProject(), ZE_CONDUCTOR_STATUS_OK);
+    EXPECT_FALSE(console->IsProjectChanged());
     zeConfig projectFile;
     ASSERT_EQ(projectFile.LoadConfig(project.c_str()), 0);
     const int p = projectFile.GetParamIndex("effect");

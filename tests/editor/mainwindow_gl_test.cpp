@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -145,6 +147,18 @@ zeZobDescriptor Labelled(zeConductorFrame* frame, const char* label)
         if (zobs[i].m_ZobDefinition.GetLabelName() == label)
             return zobs[i];
     return zeZobDescriptor();
+}
+
+// A console test effect "spark" the project does not hold yet.
+zeZobDefinition Spark()
+{
+    zeZobDefinition spark;
+    spark.SetName("consoletesteffect");
+    spark.SetConfigName("spark");
+    spark.SetLabelName("spark");
+    spark.SetType(ZE_ZOB_EFFECT);
+    spark.SetActivate(true);
+    return spark;
 }
 
 // The object pages among the files notebook's windows, in a tab or not.
@@ -744,12 +758,7 @@ TEST_F(MainWindow, ObjectsAddedMovedOrDeletedAskToSaveBeforeTheProjectGoes)
                 labels.push_back(static_cast<const char*>(zobs[i].m_ZobDefinition.GetLabelName()));
         return labels;
     };
-    zeZobDefinition spark;
-    spark.SetName("consoletesteffect");
-    spark.SetConfigName("spark");
-    spark.SetLabelName("spark");
-    spark.SetType(ZE_ZOB_EFFECT);
-    spark.SetActivate(true);
+    const zeZobDefinition spark = Spark();
 
     struct Change
     {
@@ -795,6 +804,110 @@ TEST_F(MainWindow, ObjectsAddedMovedOrDeletedAskToSaveBeforeTheProjectGoes)
         EXPECT_EQ(frame->GetProject().m_State, ZE_PROJECT_OPEN);
     }
 }
+
+// Save Object, Modify properties > OK and "Save before close" > Yes write
+// the object's own file only: an object added and not saved stays out of the
+// project file until the project's own question, whose No keeps the file as
+// it was.
+TEST_F(MainWindow, SavingAnObjectLeavesTheProjectFileAsItWas)
+{
+    WriteObject("e1");
+    lists["effect"] = {{"consoletesteffect", "e1", "e1", "0", "1"}};
+    WriteProject();
+    ASSERT_TRUE(Open());
+    ASSERT_EQ(frame->OpenZob(Labelled(frame, "e1")), 16);
+    const zeZobDefinition spark = Spark();
+    ASSERT_EQ(frame->NewZob(zeZobDescriptor(Project(), spark)), ZE_CONDUCTOR_STATUS_OK);
+    const std::string zel = ReadFile(project);
+
+    const struct
+    {
+        const char* way;
+        std::function<void()> save;
+    } ways[] = {
+        {"Save Object", [&]() { Send(frame, ZE_ID_SAVE_ZOB); }},
+        {"Save before close",
+         [&]()
+         {
+             prompts.answers = {wxYES, wxOK};
+             Send(frame, ZE_ID_CLOSE_ZOB);
+             EXPECT_TRUE(Pump([this]() { return ObjectPages(frame) == 0; }, 10));
+         }},
+        {"Modify properties",
+         [&]()
+         {
+             wxTEST_DIALOG(
+                 frame->EditZob(Labelled(frame, "e1")),
+                 Answered<zeNewEffectDialog>(
+                     [](zeNewEffectDialog* dialog)
+                     {
+                         Control<wxTextCtrl>(dialog, "ID_LABELNAMECTRL")->SetValue("lead");
+                         Click(dialog, "ID_OKBUTTON");
+                     }));
+         }},
+    };
+    for (const auto& way : ways)
+    {
+        SCOPED_TRACE(way.way);
+        fs::remove(data + "/e1.cfg");
+        prompts.asked.clear();
+        way.save();
+        EXPECT_TRUE(fs::exists(data + "/e1.cfg")) << Errors();
+        EXPECT_EQ(ReadFile(project), zel);
+        EXPECT_TRUE(console->IsProjectChanged());
+    }
+    // The new label waits in the project's entry like the added object.
+    EXPECT_EQ(Labels(frame), (std::vector<std::string>{"lead", "spark"}));
+
+    prompts.asked.clear();
+    prompts.answers = {wxNO};
+    Send(frame, ZE_ID_CLOSE_PROJECT);
+    EXPECT_EQ(prompts.asked,
+              std::vector<std::string>{"Please confirm: Save project before close \"" + data +
+                                       "/project.zel\" ?"});
+    EXPECT_EQ(frame->GetProject().m_State, ZE_PROJECT_CLOSED);
+    EXPECT_EQ(ReadFile(project), zel);
+}
+
+#ifdef ZE_TEST_RUN_DIR
+// A new project has the header of the default project, whether it is the
+// first thing the editor does or another project was open before.
+TEST_F(MainWindow, NewProjectsHaveTheDefaultProjectsHeader)
+{
+    // The first three lines: declaration, version, definition.
+    const auto header = [](const std::string& path)
+    {
+        std::istringstream in(ReadFile(path));
+        std::string lines, line;
+        for (int i = 0; i < 3 && std::getline(in, line); i++)
+            lines += line + "\n";
+        return lines;
+    };
+    const std::string expected = header(std::string(ZE_TEST_RUN_DIR) + "/data/console.zel");
+    ASSERT_NE(expected.find("<DEFINITION"), std::string::npos) << expected;
+
+    const auto make = [this](const char* name)
+    {
+        zeProjectDescriptor made;
+        made.Set((data + "/").c_str(), name);
+        EXPECT_EQ(frame->NewProject(made), ZE_CONDUCTOR_STATUS_OK) << Errors();
+        return data + "/" + name;
+    };
+    EXPECT_EQ(header(make("first.zel")), expected);
+
+    // Another project, of an older version and another name, was open.
+    std::string other = ReadFile(project);
+    const std::string from = "majorversion=\"2\" minorversion=\"7\">"
+                             "<DEFINITION name=\"console\"";
+    ASSERT_NE(other.find(from), std::string::npos) << other;
+    other.replace(other.find(from), from.size(),
+                  "majorversion=\"1\" minorversion=\"3\"><DEFINITION name=\"show\"");
+    WriteFile(project, other);
+    ASSERT_TRUE(Open());
+    ASSERT_EQ(frame->CloseProject(), ZE_CONDUCTOR_STATUS_OK);
+    EXPECT_EQ(header(make("second.zel")), expected);
+}
+#endif
 
 TEST_F(MainWindow, StartPageCommandClosesTheOpenProjectFirst)
 {

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <regex>
 #include <sstream>
@@ -386,6 +387,92 @@ TEST_F(PlainSwarmTest, GridSidesOutOfRangeAreClampedWithALogLine)
     EXPECT_EQ(zetest::CountLogged(zetest::TakeLog(), "out of range"), 0);
 }
 
+// A red particle of its own colour alone, at the middle.
+const Overrides kRedParticle = {{"width", Num("1")},
+                                {"height", Num("1")},
+                                {"particlecolor", Color("1", "0", "0", "1")},
+                                {"randomvelocity", Fun("0")},
+                                {"randomvelocityx", Fun("0")},
+                                {"randomvelocityy", Fun("0")},
+                                {"randomvelocityz", Fun("0")}};
+
+// A grid side set while the effect runs, as the editor and the remote
+// "valueset" set it: out of range it is warned of at every set, as one read
+// from the file is, and a side in range set afterwards draws again, though
+// the larger grid before had its particles born one after another far
+// beyond the end of the new one.
+TEST_F(PlainSwarmTest, AGridSideSetOutOfRangeIsWarnedOfAndARightOneDrawsAgain)
+{
+    Overrides overrides = kRedParticle;
+    overrides.push_back({"emitionperiod", Fun("-1")});
+    overrides.push_back({"emitionrate", Fun("1")});
+    overrides.push_back({"maxage", Fun("20")});
+    zeEffect* e = Make(overrides);
+    ASSERT_NE(e, nullptr);
+    e->GetConfig().GetParam("texture").GetData().SetTexture(nullptr);
+    zeTempo& tempo = e->GetEffectState().tempo;
+    tempo.Start();
+    zeParam& width = e->GetConfig().GetParam("width");
+    // Set as the editor and the remote "valueset" set it: the number into
+    // the sub-value, then the value resolved. Then frames run, together
+    // longer than a particle's age.
+    const auto set = [&](const std::function<void(zeValueBase&)>& write)
+    {
+        zeValue value = width.GetValue(-1);
+        write(value.GetSubValue(0));
+        width.GetValue(-1) = value;
+        e->ResolveValue(width, width.GetIndexValue(), false);
+        for (int f = 0; f < 8; f++)
+        {
+            tempo.SetDuration(tempo.Duration() + 16);
+            Frame(e);
+        }
+    };
+    const auto number = [](int n) { return [n](zeValueBase& sub) { sub.SetInt(n); }; };
+    const auto red = [&]()
+    {
+        unsigned char rgba[4];
+        m_pContext->ReadPixel(kSize / 2, kSize / 2, rgba);
+        return rgba[0] >= 250 && rgba[1] <= 5 && rgba[2] <= 5;
+    };
+    set(number(1));
+    ASSERT_TRUE(red());
+    zetest::TakeLog();
+
+    const struct
+    {
+        const char* name;
+        std::vector<std::function<void(zeValueBase&)>> writes;
+        const char* warning;
+        int warnings;
+    } cases[] = {
+        {"int max", {number(2147483647)}, "width 2147483647 out of range 0 ... 512, using 512", 1},
+        {"int max twice", {number(2147483647), number(2147483647)}, nullptr, 2},
+        {"negative", {number(-5)}, "width -5 out of range 0 ... 512, using 0", 1},
+        // The editor's field reads "nan" as 0.
+        {"nan", {number(0)}, nullptr, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        int warnings = 0;
+        for (const auto& write : c.writes)
+        {
+            set(write);
+            const std::vector<std::string> log = zetest::TakeLog();
+            warnings += zetest::CountLogged(log, "out of range 0 ... 512");
+            if (c.warning != nullptr)
+            {
+                EXPECT_TRUE(zetest::Logged(log, c.warning));
+            }
+        }
+        EXPECT_EQ(warnings, c.warnings);
+        set(number(1));
+        EXPECT_TRUE(red());
+        EXPECT_EQ(zetest::CountLogged(zetest::TakeLog(), "out of range"), 0);
+    }
+}
+
 struct PlacementCase
 {
     const char* name;
@@ -631,14 +718,9 @@ TEST_F(PlainSwarmTest, NonFiniteParametersAndRunawayParticlesLeaveEveryParticleF
 
 TEST_F(PlainSwarmTest, ARedParticleDrawsARedCentre)
 {
-    zeEffect* e = Make({{"width", Num("1")},
-                        {"height", Num("1")},
-                        {"emitionperiod", Fun("0")},
-                        {"particlecolor", Color("1", "0", "0", "1")},
-                        {"randomvelocity", Fun("0")},
-                        {"randomvelocityx", Fun("0")},
-                        {"randomvelocityy", Fun("0")},
-                        {"randomvelocityz", Fun("0")}});
+    Overrides overrides = kRedParticle;
+    overrides.push_back({"emitionperiod", Fun("0")});
+    zeEffect* e = Make(overrides);
     ASSERT_NE(e, nullptr);
     // Untextured: the "texture" parameter's default names the logo.
     e->GetConfig().GetParam("texture").GetData().SetTexture(nullptr);

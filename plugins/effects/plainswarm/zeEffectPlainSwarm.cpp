@@ -232,8 +232,8 @@ zeEffectPlainSwarm::zeEffectPlainSwarm()
     : m_pParticleTime(nullptr), m_pParticleIndex(nullptr), m_pParticleI(nullptr),
       m_pParticleJ(nullptr), m_pTrackerData(nullptr), m_bTrackerRefused(false),
       m_bTrackerActive(false), m_TrackerInletIndex(-1), m_TrackerBarycenter(0, 0), m_rows(0),
-      m_cols(0), m_EmitterSizeX(0), m_TimeOfRevelation(0), m_TimeOfRestoration(0),
-      m_DrawingFeatures(0), m_TextureMode(0), m_bOrtho(false),
+      m_cols(0), m_bSidesSet(false), m_EmitterSizeX(0), m_TimeOfRevelation(0),
+      m_TimeOfRestoration(0), m_DrawingFeatures(0), m_TextureMode(0), m_bOrtho(false),
       m_RevelationStatus(PARTICLES_REVELATIONSTATUS_FULLRESTORED), m_EmittedCount(0),
       m_LastTicks(0), m_pShotTexture(nullptr), pSubSample(nullptr), samplebuffer(nullptr),
       m_ShotGLId(0), m_SubSampleGLId(0), m_DrawCount(0), m_ShotWidth(0), m_ShotHeight(0),
@@ -317,6 +317,8 @@ bool zeEffectPlainSwarm::Init()
     UpdateParameters();
     ResetTimers();
     InitPlainSwarm(m_Config.Int(Ref(PS_WIDTH)), m_Config.Int(Ref(PS_HEIGHT)), true);
+    // The sides the file gave were checked just now.
+    m_bSidesSet = false;
     m_pShotTexture = nullptr;
     pSubSample = nullptr;
     delete[] samplebuffer;
@@ -396,6 +398,14 @@ void zeEffectPlainSwarm::UpdateDt()
     m_DtRel = static_cast<double>(elapsed) / 16.666666;
     m_Dt = FiniteEvalDouble(PS_SYNCRO) * m_DtRel * tempo.m_Delta / 100.0;
     m_LastTicks = ticks;
+}
+
+bool zeEffectPlainSwarm::ResolveValue(zeParam& param, int value, bool force)
+{
+    const zeText0& name = param.GetParamDefinition().GetName();
+    if (name == "width" || name == "height")
+        m_bSidesSet = true;
+    return zeEffect::ResolveValue(param, value, force);
 }
 
 void zeEffectPlainSwarm::ResetTimers()

@@ -158,6 +158,10 @@ public:
 
     bool Init() override;
     bool Finish() override;
+    // Every value set while the effect runs (the editor's, the remote
+    // "valueset") comes through here: a grid side set is checked at the
+    // next frame, and warned of when out of range, as the file's is at Init.
+    bool ResolveValue(zeParam& param, int value, bool force) override;
     void Update(zeEventList* events) override;
     zeConfigDefinition* GetDefinition(zeConfigDefinition* definition) override;
     void RegisterFunctions() override;
@@ -340,6 +344,8 @@ private:
     zeVector2<float> m_TrackerBarycenter;
     int m_rows;
     int m_cols;
+    // A grid side was set since the last frame.
+    bool m_bSidesSet;
     float m_EmitterSizeX;
     int m_TimeOfRevelation;
     int m_TimeOfRestoration;

@@ -312,11 +312,17 @@ void zeEffectPlainSwarm::setUpLighting()
 void zeEffectPlainSwarm::DrawPlainSwarm(zeTempo* tempo, zeEffectState* state)
 {
     // The sizes are compared as the grid build would clamp them, so that a
-    // size out of range rebuilds (and logs) once, not every frame.
+    // size out of range rebuilds (and logs) once, not every frame. A side
+    // set since the last frame is checked (and logged) whatever the grid is,
+    // as the file's sides are at Init.
     const int width = m_Config.Int(Ref(PS_WIDTH));
     const int height = m_Config.Int(Ref(PS_HEIGHT));
-    if (ClampGridSide(width, nullptr) != m_cols || ClampGridSide(height, nullptr) != m_rows)
-        InitPlainSwarm(width, height, true);
+    const bool set = m_bSidesSet;
+    m_bSidesSet = false;
+    const int cols = ClampGridSide(width, set ? "width" : nullptr);
+    const int rows = ClampGridSide(height, set ? "height" : nullptr);
+    if (cols != m_cols || rows != m_rows)
+        InitPlainSwarm(set ? cols : width, set ? rows : height, true);
     if (!m_Physics.m_EmitionTimer.Started())
         m_Physics.m_EmitionTimer.Start();
     if (m_TextureMode != PARTICLES_TEXTUREMODE_MANY &&

@@ -84,6 +84,10 @@ void zeEffectPlainSwarm::InitPlainSwarm(int cols, int rows, bool force)
     // The placement reads the grid size of the set it builds.
     m_cols = cols;
     m_rows = rows;
+    // Linear births go on after the last one born while it is in the grid;
+    // one beyond a smaller grid would leave no particle to be born next.
+    if (m_Physics.m_LastBornIndex >= n)
+        m_Physics.m_LastBornIndex = -1;
 
     const zeVector4<double> color = m_Config.EvalColor(Ref(PS_PARTICLECOLOR));
     for (int j = 0; j < rows; j++)
