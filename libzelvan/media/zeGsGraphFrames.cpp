@@ -296,6 +296,14 @@ void zeGsGraph::SetAudioFormat(void* capsp, void* bufferp)
                  " nanoseconds per sample ");
 }
 
+zeAudioFormat zeGsGraph::GetStreamAudioFormat()
+{
+    m_StreamLock.Lock();
+    const zeAudioFormat format = m_AudioFormat;
+    m_StreamLock.Unlock();
+    return format;
+}
+
 void zeGsGraph::WaitForFormatDefinition(unsigned long timeout)
 {
     // Real time: the stepped clock of an offline render stands still.
