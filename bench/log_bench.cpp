@@ -1,9 +1,13 @@
 // Log lines per second: Message (standard output and the log file) and Log
-// (the log file only), written by one thread and by several at once. The log
-// writes into a temporary folder; standard output goes to /dev/null for the
-// run while the results are printed on the console.
+// (the log file only), written by one thread and by several at once, each
+// line another than the one before it (two texts in turn), so that every line
+// is written and the check for repeats is paid on top; and one text over and
+// over (MessageRepeated), which the log writes once and then only counts. The
+// log writes into a temporary folder; standard output goes to /dev/null for
+// the run while the results are printed on the console.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,10 +21,13 @@ namespace
 
 zeDebug* g_Log = nullptr;
 
-const zeText0& LineText()
+// Two lines of ordinary length, the same but for their last digit.
+const zeText0& LineText(int64_t i)
 {
-    static const zeText0 text("zeBench::Run > a log line of ordinary length, value 12345");
-    return text;
+    static const zeText0 texts[2] = {
+        zeText0("zeBench::Run > a log line of ordinary length, value 12345"),
+        zeText0("zeBench::Run > a log line of ordinary length, value 12346")};
+    return texts[i & 1];
 }
 
 // Every Message also queues its text. The queue is made large enough for a
@@ -28,11 +35,8 @@ const zeText0& LineText()
 // texts at no cost), and is emptied between runs.
 const int kQueueSlots = 1 << 21;
 
-void BM_Message(benchmark::State& state)
+void EmptyQueue(benchmark::State& state)
 {
-    for (auto _ : state)
-        g_Log->Message(LineText());
-    state.SetItemsProcessed(state.iterations());
     if (state.thread_index() == 0)
     {
         state.counters["dropped"] =
@@ -42,13 +46,33 @@ void BM_Message(benchmark::State& state)
         g_Log->Unlock();
     }
 }
+
+void BM_Message(benchmark::State& state)
+{
+    // Each thread starts on its own text, so that threads too take turns.
+    int64_t i = state.thread_index();
+    for (auto _ : state)
+        g_Log->Message(LineText(i++));
+    state.SetItemsProcessed(state.iterations());
+    EmptyQueue(state);
+}
 BENCHMARK(BM_Message);
 BENCHMARK(BM_Message)->Threads(4)->UseRealTime();
 
-void BM_Log(benchmark::State& state)
+void BM_MessageRepeated(benchmark::State& state)
 {
     for (auto _ : state)
-        g_Log->Log(LineText());
+        g_Log->Message(LineText(0));
+    state.SetItemsProcessed(state.iterations());
+    EmptyQueue(state);
+}
+BENCHMARK(BM_MessageRepeated);
+
+void BM_Log(benchmark::State& state)
+{
+    int64_t i = state.thread_index();
+    for (auto _ : state)
+        g_Log->Log(LineText(i++));
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_Log);
@@ -73,6 +97,10 @@ int main(int argc, char** argv)
     std::streambuf* consoleBuf = std::cout.rdbuf(devNull.rdbuf());
 
     g_Log = new zeDebug();
+    // The whole run's texts fit the queue and the files: every line pays for
+    // queuing and none moves a file aside.
+    g_Log->m_Heap.SetMaxBytes(0);
+    g_Log->SetFileLimit(0);
     g_Log->m_Heap.Init(kQueueSlots);
     benchmark::ConsoleReporter reporter(benchmark::ConsoleReporter::OO_Tabular);
     reporter.SetOutputStream(&console);

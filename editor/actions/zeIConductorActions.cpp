@@ -366,6 +366,10 @@ void zeIConductorActions::LogError(const zeText0& text)
 {
     ZE_PASS_VOID(LogError(text));
 }
+void zeIConductorActions::LogWarning(const zeText0& text)
+{
+    ZE_PASS_VOID(LogWarning(text));
+}
 void zeIConductorActions::ShowMessage(zeText0 text)
 {
     ZE_PASS_VOID(ShowMessage(text));

@@ -128,6 +128,7 @@ public:
     // ---- Log and message boxes ---------------------------------------------------------
     virtual void Log(zeText0 text);
     virtual void LogError(const zeText0& text);
+    virtual void LogWarning(const zeText0& text);
     virtual void ShowMessage(zeText0 text);
     // False here, never passed on: only a class that asks the user answers.
     virtual bool ConfirmMessage(zeText0 text);

@@ -7,6 +7,7 @@ namespace
 {
 const wxColour kMessageColour(50, 255, 50, 255);
 const wxColour kErrorColour(255, 0, 0, 255);
+const wxColour kWarningColour(255, 190, 0, 255);
 const wxColour kBackground(0, 0, 0, 255);
 } // namespace
 
@@ -26,13 +27,21 @@ void zeLogTextCtrl::LogError(const zeText0& text)
     AppendLine(text, kErrorColour);
 }
 
+void zeLogTextCtrl::LogWarning(const zeText0& text)
+{
+    AppendLine(text, kWarningColour);
+}
+
 void zeLogTextCtrl::AppendLine(const zeText0& text, const wxColour& colour)
 {
     wxString line = zeToWx(text);
-    if (GetNumberOfLines() > ZE_LOG_MAX_LINES)
-        Clear();
     SetDefaultStyle(wxTextAttr(colour));
     AppendText(line + "\n");
+    // Every line ends with a line feed: the control counts the empty line
+    // after the last one too.
+    const int excess = GetNumberOfLines() - 1 - ZE_LOG_MAX_LINES;
+    if (excess > 0)
+        Remove(0, XYToPosition(0, excess));
     ShowPosition(GetLastPosition());
 }
 
@@ -65,4 +74,12 @@ void zeLogNotebook::LogError(const zeText0& text)
         m_pLogCtrl->LogError(text);
     if (m_pErrorsCtrl)
         m_pErrorsCtrl->LogError(text);
+}
+
+void zeLogNotebook::LogWarning(const zeText0& text)
+{
+    if (m_pLogCtrl)
+        m_pLogCtrl->LogWarning(text);
+    if (m_pErrorsCtrl)
+        m_pErrorsCtrl->LogWarning(text);
 }

@@ -1,5 +1,6 @@
 // The log pane: a notebook of three coloured text pages, "Log" (messages in
-// green, errors in red), "Errors" (errors in red) and "Standard Output".
+// green, warnings in amber, errors in red), "Errors" (warnings and errors) and
+// "Standard Output".
 #ifndef ZE_EDITOR_ZELOGNOTEBOOK_H
 #define ZE_EDITOR_ZELOGNOTEBOOK_H
 
@@ -8,12 +9,12 @@
 
 #include "zeIConductorActions.h"
 
-// A page of the log: appends each text as one line in its colour; emptied
-// when it holds more than ZE_LOG_MAX_LINES lines as a new one arrives.
+// A page of the log: appends each text as one line in its colour and keeps
+// the newest ZE_LOG_MAX_LINES lines, the oldest going as new ones come.
 class zeLogTextCtrl : public wxTextCtrl, public zeIConductorActions
 {
 public:
-    static const int ZE_LOG_MAX_LINES = 10000;
+    static const int ZE_LOG_MAX_LINES = 5000;
 
     zeLogTextCtrl(wxWindow* parent, wxWindowID id);
 
@@ -22,6 +23,7 @@ public:
 
     void Log(zeText0 text) override;
     void LogError(const zeText0& text) override;
+    void LogWarning(const zeText0& text) override;
 
 private:
     void AppendLine(const zeText0& text, const wxColour& colour);
@@ -33,7 +35,9 @@ public:
     zeLogNotebook(wxWindow* parent, wxWindowID id);
 
     void Log(zeText0 text) override;
+    // Errors and warnings go to the "Log" and the "Errors" page.
     void LogError(const zeText0& text) override;
+    void LogWarning(const zeText0& text) override;
 
     zeLogTextCtrl* GetLogCtrl() const { return m_pLogCtrl; }
     zeLogTextCtrl* GetErrorsCtrl() const { return m_pErrorsCtrl; }

@@ -129,13 +129,18 @@ zeText0 zeConductorConsole::ForwardLog()
     const zeText0 tag = zeFromWx(wxGetTranslation("ERROR"));
     for (int n = log->Count(); n > 0; n--)
     {
-        zeText0 line = log->Pop();
+        int kind = ZE_LOG_NONE;
+        zeText0 line = log->Pop(&kind);
         line.Trim();
         if (line.Length() == 0)
             continue;
-        const bool error = line.Find(tag) >= 0;
+        // Each line is shown as the kind the library gave it; a line queued
+        // without a kind is an error when it says so.
+        const bool error = kind == ZE_LOG_ERROR || (kind == ZE_LOG_NONE && line.Find(tag) >= 0);
         if (error)
             LogError(line);
+        else if (kind == ZE_LOG_WARNING)
+            LogWarning(line);
         else
             Log(line);
         // The log marks the library's errors "Error! ".

@@ -578,6 +578,12 @@ void zeConductorCore::LogError(const zeText0& text)
     LogErrorMessage(text);
 }
 
+void zeConductorCore::LogWarning(const zeText0& text)
+{
+    if (m_pUserInterface != nullptr)
+        m_pUserInterface->LogWarning(text);
+}
+
 void zeConductorCore::ShowMessage(zeText0 text)
 {
     zeConductorPrompt(zeToWx(text), "Message", wxOK | wxCENTRE);

@@ -134,6 +134,7 @@ public:
     int AddPreconfig(zeZobDescriptor zob, zePreconfigDescriptor preconfig) override;
     void Log(zeText0 text) override;
     void LogError(const zeText0& text) override;
+    void LogWarning(const zeText0& text) override;
     void ShowMessage(zeText0 text) override;
     bool ConfirmMessage(zeText0 text) override;
     void AlertMessage(zeText0 text) override;

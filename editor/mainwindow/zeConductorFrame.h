@@ -93,6 +93,7 @@ public:
     int ValueUpdated(zeValueDescriptor value) override;
     void Log(zeText0 text) override;
     void LogError(const zeText0& text) override;
+    void LogWarning(const zeText0& text) override;
 
     // Makes a page for the object in the files notebook, selected.
     zeConductorChildFrame* CreateZobPage(zeZobDescriptor zob);

@@ -333,6 +333,12 @@ void zeConductorFrame::LogError(const zeText0& text)
         m_pLogNotebook->LogError(text);
 }
 
+void zeConductorFrame::LogWarning(const zeText0& text)
+{
+    if (m_pLogNotebook != nullptr)
+        m_pLogNotebook->LogWarning(text);
+}
+
 void zeConductorFrame::LogErrorMessage(const zeText0& text)
 {
     LogError(text);

@@ -1,9 +1,11 @@
 #include "foundation/zeDebug.h"
 
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 
 #include <fcntl.h>
+#include <limits.h>
 #include <unistd.h>
 
 namespace
@@ -25,21 +27,37 @@ private:
 const char* const ERROR_PREFIX = "Error! ";
 const char* const WARNING_PREFIX = "Warning! ";
 
+// No line was written yet.
+const int NO_LINE = -1;
+
+// The name of a file in the working folder as a path that stays right when the
+// process moves to another folder later (the file is moved aside under it).
+std::string InWorkingFolder(const char* name)
+{
+    char cwd[PATH_MAX];
+    if (::getcwd(cwd, sizeof cwd) == nullptr)
+        return name;
+    return std::string(cwd) + "/" + name;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- zeTextHeap
 
-zeTextHeap::zeTextHeap() : m_pTexts(nullptr), m_MaxHeap(0), m_Count(0)
+zeTextHeap::zeTextHeap()
+    : m_pTexts(nullptr), m_pKinds(nullptr), m_MaxHeap(0), m_Count(0), m_Bytes(0), m_MaxBytes(0)
 {
     Init(4096);
 }
 
-zeTextHeap::zeTextHeap(int n) : m_pTexts(nullptr), m_MaxHeap(0), m_Count(0)
+zeTextHeap::zeTextHeap(int n)
+    : m_pTexts(nullptr), m_pKinds(nullptr), m_MaxHeap(0), m_Count(0), m_Bytes(0), m_MaxBytes(0)
 {
     Init(n);
 }
 
-zeTextHeap::zeTextHeap(const zeTextHeap& other) : m_pTexts(nullptr), m_MaxHeap(0), m_Count(0)
+zeTextHeap::zeTextHeap(const zeTextHeap& other)
+    : m_pTexts(nullptr), m_pKinds(nullptr), m_MaxHeap(0), m_Count(0), m_Bytes(0), m_MaxBytes(0)
 {
     *this = other;
 }
@@ -48,12 +66,17 @@ zeTextHeap& zeTextHeap::operator=(const zeTextHeap& other)
 {
     if (this == &other)
         return *this;
+    m_MaxBytes = other.m_MaxBytes;
     Init(other.m_MaxHeap);
     // The queued texts sit at the end of the slots: copy them where they are,
     // so that the copy hands them out in the same order.
     for (int i = m_MaxHeap - other.m_Count; i < m_MaxHeap; ++i)
+    {
         m_pTexts[i] = other.m_pTexts[i];
+        m_pKinds[i] = other.m_pKinds[i];
+    }
     m_Count = other.m_Count;
+    m_Bytes = other.m_Bytes;
     return *this;
 }
 
@@ -68,6 +91,7 @@ void zeTextHeap::Init(int n)
     if (n > 0)
     {
         m_pTexts = new zeText0[n];
+        m_pKinds = new unsigned char[n]();
         m_MaxHeap = n;
     }
 }
@@ -75,33 +99,50 @@ void zeTextHeap::Init(int n)
 void zeTextHeap::Clean()
 {
     delete[] m_pTexts;
+    delete[] m_pKinds;
     m_pTexts = nullptr;
+    m_pKinds = nullptr;
     m_MaxHeap = 0;
     m_Count = 0;
+    m_Bytes = 0;
 }
 
-void zeTextHeap::Push(const zeText0& t)
+void zeTextHeap::Push(const zeText0& t, int kind)
 {
     if (m_pTexts == nullptr || m_Count >= m_MaxHeap)
         return;
-    m_pTexts[m_MaxHeap - m_Count - 1] = t;
+    if (m_MaxBytes > 0 && m_Bytes + t.Length() > m_MaxBytes)
+        return;
+    const int slot = m_MaxHeap - m_Count - 1;
+    m_pTexts[slot] = t;
+    m_pKinds[slot] = static_cast<unsigned char>(kind);
+    m_Bytes += t.Length();
     ++m_Count;
 }
 
-zeText0 zeTextHeap::Pop()
+zeText0 zeTextHeap::Pop(int* kind)
 {
+    if (kind != nullptr)
+        *kind = ZE_LOG_NONE;
     if (m_pTexts == nullptr || m_Count <= 0)
         return zeText0();
 
     const int last = m_MaxHeap - 1;
     const int newest = m_MaxHeap - m_Count;
     zeText0 oldest(m_pTexts[last]);
+    if (kind != nullptr)
+        *kind = m_pKinds[last];
     // Every queued text moves one slot toward the end; the slot of the newest
     // one is free afterwards.
     for (int k = last; k > newest; --k)
+    {
         m_pTexts[k] = m_pTexts[k - 1];
+        m_pKinds[k] = m_pKinds[k - 1];
+    }
     m_pTexts[newest] = "";
+    m_pKinds[newest] = ZE_LOG_NONE;
     --m_Count;
+    m_Bytes -= oldest.Length();
     return oldest;
 }
 
@@ -112,40 +153,80 @@ const zeText0& zeTextHeap::Get(int i) const
     return m_pTexts[i];
 }
 
+int zeTextHeap::GetKind(int i) const
+{
+    if (m_pKinds == nullptr || i < 0 || i >= m_MaxHeap)
+        return ZE_LOG_NONE;
+    return m_pKinds[i];
+}
+
 void zeTextHeap::Set(int i, const zeText0& t)
 {
     if (m_pTexts == nullptr || i < 0 || i >= m_MaxHeap)
         return;
+    // A queued slot keeps the byte count true.
+    if (i >= m_MaxHeap - m_Count)
+        m_Bytes += static_cast<long long>(t.Length()) - m_pTexts[i].Length();
     m_pTexts[i] = t;
 }
 
 // ------------------------------------------------------------------- zeDebug
 
+const long long zeDebug::DEFAULT_FILE_LIMIT;
+const long long zeDebug::QUEUE_BYTES;
+const unsigned zeDebug::DEFAULT_REPEAT_INTERVAL;
+
 zeDebug::zeDebug()
-    : m_Heap(4096), m_pRedirectedBuf(nullptr), m_pSavedBuf(nullptr), m_SavedStdoutFd(-1)
+    : m_Heap(4096), m_pRedirectedBuf(nullptr), m_pSavedBuf(nullptr), m_SavedStdoutFd(-1),
+      m_FileLimit(DEFAULT_FILE_LIMIT), m_RepeatInterval(DEFAULT_REPEAT_INTERVAL), m_LastOp(NO_LINE),
+      m_Repeats(0), m_Lock(ZE_LOCK_OWN)
 {
+    m_Heap.SetMaxBytes(QUEUE_BYTES);
     m_CoutFile.open("cout.txt", std::ios::out | std::ios::trunc);
-    m_ErrorsFile.open("zelvanerrors.txt", std::ios::out | std::ios::trunc);
-    m_LogFile.open("zelvanlog.txt", std::ios::out | std::ios::trunc);
+    m_ErrorsFile.path = InWorkingFolder("zelvanerrors.txt");
+    m_LogFile.path = InWorkingFolder("zelvanlog.txt");
+    for (zeLogFile* file : {&m_ErrorsFile, &m_LogFile})
+        file->stream.open(file->path, std::ios::out | std::ios::trunc);
     m_pSavedBuf = std::cout.rdbuf();
 }
 
 zeDebug::~zeDebug()
 {
+    {
+        zeLogSection section(m_Lock);
+        EndRepeats();
+    }
     std::cout.flush();
     std::cout.rdbuf(m_pSavedBuf);
     RestoreConsole();
     std::fflush(stdout);
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     m_CoutFile.close();
-    m_ErrorsFile.close();
-    m_LogFile.close();
+    m_ErrorsFile.stream.close();
+    m_LogFile.stream.close();
 }
 
 void zeDebug::WriteLine(std::ostream& out, const char* prefix, const char* text)
 {
     out << prefix << text << '\n';
     out.flush();
+}
+
+void zeDebug::WriteLine(zeLogFile& file, const char* prefix, const char* text, std::size_t length)
+{
+    const long long size = static_cast<long long>(std::strlen(prefix) + length + 1);
+    if (m_FileLimit > 0 && file.bytes > 0 && file.bytes + size > m_FileLimit)
+    {
+        // The file moves aside, replacing the one moved there before, and
+        // starts again empty.
+        file.stream.close();
+        std::rename(file.path.c_str(), (file.path + ".1").c_str());
+        file.stream.clear();
+        file.stream.open(file.path, std::ios::out | std::ios::trunc);
+        file.bytes = 0;
+    }
+    WriteLine(file.stream, prefix, text);
+    file.bytes += size;
 }
 
 void zeDebug::RestoreConsole()
@@ -199,36 +280,75 @@ void zeDebug::SetStdout(const zeText0& name)
     ::close(fd);
 }
 
+void zeDebug::Emit(int op, const char* text, std::size_t length, bool prefixed)
+{
+    const char* prefix = !prefixed              ? ""
+                         : op == ZE_LOG_ERROR   ? ERROR_PREFIX
+                         : op == ZE_LOG_WARNING ? WARNING_PREFIX
+                                                : "";
+    if (op != ZE_LOG_NONE)
+        WriteLine(std::cout, prefix, text);
+    if (op == ZE_LOG_ERROR || op == ZE_LOG_WARNING)
+        WriteLine(m_ErrorsFile, prefix, text, length);
+    WriteLine(m_LogFile, prefix, text, length);
+    if (op != ZE_LOG_NONE)
+        m_Heap.Push(*prefix != '\0' ? zeText0(prefix) + text : zeText0(text), op);
+}
+
+void zeDebug::EndRepeats()
+{
+    if (m_Repeats <= 0)
+        return;
+    const std::string summary = "(the line above repeated " + std::to_string(m_Repeats) + " times)";
+    m_Repeats = 0;
+    const int op = m_LastOp;
+    // The summary goes where the line went, without its prefix; it repeats
+    // nothing itself.
+    m_LastOp = NO_LINE;
+    Emit(op, summary.c_str(), summary.size(), false);
+}
+
+void zeDebug::Write(int op, const zeText0& t)
+{
+    const char* text = t;
+    const std::size_t length = t.Length();
+    zeLogSection section(m_Lock);
+    if (op == m_LastOp && length == m_LastText.size() &&
+        std::memcmp(text, m_LastText.data(), length) == 0)
+    {
+        const auto now = std::chrono::steady_clock::now();
+        if (m_Repeats++ == 0)
+            m_RepeatsStart = now;
+        if (now - m_RepeatsStart < m_RepeatInterval)
+            return;
+        // Repeats that go on are told every interval, and the line is
+        // written again under the summary.
+        --m_Repeats;
+    }
+    EndRepeats();
+    m_LastOp = op;
+    m_LastText.assign(text, length);
+    Emit(op, text, length, true);
+}
+
 void zeDebug::Error(zeText0 t)
 {
-    zeLogSection section(m_Lock);
-    WriteLine(std::cout, ERROR_PREFIX, t);
-    WriteLine(m_ErrorsFile, ERROR_PREFIX, t);
-    WriteLine(m_LogFile, ERROR_PREFIX, t);
-    m_Heap.Push(ERROR_PREFIX + t);
+    Write(ZE_LOG_ERROR, t);
 }
 
 void zeDebug::Warning(zeText0 t)
 {
-    zeLogSection section(m_Lock);
-    WriteLine(std::cout, WARNING_PREFIX, t);
-    WriteLine(m_ErrorsFile, WARNING_PREFIX, t);
-    WriteLine(m_LogFile, WARNING_PREFIX, t);
-    m_Heap.Push(WARNING_PREFIX + t);
+    Write(ZE_LOG_WARNING, t);
 }
 
 void zeDebug::Message(zeText0 t)
 {
-    zeLogSection section(m_Lock);
-    WriteLine(std::cout, "", t);
-    WriteLine(m_LogFile, "", t);
-    m_Heap.Push(t);
+    Write(ZE_LOG_MESSAGE, t);
 }
 
 void zeDebug::Log(zeText0 t)
 {
-    zeLogSection section(m_Lock);
-    WriteLine(m_LogFile, "", t);
+    Write(ZE_LOG_NONE, t);
 }
 
 void zeDebug::Push(zeText0 t)
@@ -237,16 +357,28 @@ void zeDebug::Push(zeText0 t)
     m_Heap.Push(t);
 }
 
-zeText0 zeDebug::Pop()
+zeText0 zeDebug::Pop(int* kind)
 {
     zeLogSection section(m_Lock);
-    return m_Heap.Pop();
+    return m_Heap.Pop(kind);
 }
 
 int zeDebug::Count()
 {
     zeLogSection section(m_Lock);
     return m_Heap.Count();
+}
+
+void zeDebug::SetFileLimit(long long bytes)
+{
+    zeLogSection section(m_Lock);
+    m_FileLimit = bytes;
+}
+
+void zeDebug::SetRepeatInterval(unsigned ms)
+{
+    zeLogSection section(m_Lock);
+    m_RepeatInterval = std::chrono::milliseconds(ms);
 }
 
 bool zeDebug::Lock()

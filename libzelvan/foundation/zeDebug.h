@@ -9,13 +9,37 @@
 //   Push     queue
 // Every line is flushed as soon as it is written. The one log of the process is
 // zeAbstract::ZEDebug2 (see zeAbstract.h).
+//
+// A line that repeats the one before it (same kind, same text) is written
+// once; the repeats are then told in one line "(the line above repeated N
+// times)" when another line comes, and at least once a minute while they go on
+// (the line is then written again). Each log file is kept within a size bound
+// (64 MB): a line that would pass it moves the file to NAME.1, replacing the
+// one before, and the file starts again empty. The queue holds at most 4096
+// texts and 4 MB; what comes when it is full is dropped.
+//
+// The log has a lock of its own (not the process-wide one): any thread may log
+// while it holds other locks, and the log never waits on them.
 #pragma once
 
 #include "foundation/zeLock.h"
 #include "foundation/zeText0.h"
 
+#include <chrono>
+#include <cstdint>
 #include <fstream>
 #include <streambuf>
+#include <string>
+
+// The kind of a queued text: the kind of line the log was asked to write.
+enum zeLogKind
+{
+    // Queued as it is (Push): the reader judges it by its words.
+    ZE_LOG_NONE = 0,
+    ZE_LOG_MESSAGE = 1,
+    ZE_LOG_WARNING = 2,
+    ZE_LOG_ERROR = 3
+};
 
 // A fixed-capacity first-in first-out store of texts. It fills from the last
 // slot toward the first: the oldest text always sits in the last slot. It has
@@ -36,34 +60,53 @@ public:
     // Releases the slots; the store has none (capacity 0) until the next Init.
     void Clean();
 
-    // Queues a copy of t; when the store is full the text is dropped and not
-    // counted.
-    void Push(const zeText0& t);
+    // Queues a copy of t with its kind (a zeLogKind); when the store is full,
+    // or the text would take the queued bytes past the byte bound, the text is
+    // dropped and not counted.
+    void Push(const zeText0& t, int kind = ZE_LOG_NONE);
     // Takes the oldest text out of the queue; an empty text when nothing is
-    // queued.
-    zeText0 Pop();
+    // queued. With kind, also gives the text's kind (ZE_LOG_NONE when nothing
+    // is queued).
+    zeText0 Pop(int* kind = nullptr);
 
     // The text in slot i, or an empty fallback text when i is out of range.
     const zeText0& Get(int i) const;
-    // Copies t into slot i when i lies in 0 to capacity - 1.
+    // The kind of the text in slot i; ZE_LOG_NONE when i is out of range.
+    int GetKind(int i) const;
+    // Copies t into slot i when i lies in 0 to capacity - 1; the slot's kind
+    // stays.
     void Set(int i, const zeText0& t);
 
     int GetMaxHeap() const { return m_MaxHeap; }
     int Count() const { return m_Count; }
 
+    // The most bytes the queued texts may hold together; 0 or less: no bound
+    // but the number of slots (so after construction). Init keeps it.
+    void SetMaxBytes(long long bytes) { m_MaxBytes = bytes; }
+    long long GetMaxBytes() const { return m_MaxBytes; }
+    // The bytes the queued texts hold together.
+    long long Bytes() const { return m_Bytes; }
+
 private:
     zeText0* m_pTexts;
+    unsigned char* m_pKinds;
     int m_MaxHeap;
     int m_Count;
+    long long m_Bytes;
+    long long m_MaxBytes;
     zeText0 m_Fallback;
 };
 
 // The log: writes lines to standard output and to the log files of the working
 // folder and keeps the recent messages for the editor's log panel. Every
-// operation runs under the process-wide lock, so any thread may log.
+// operation runs under the log's own lock, so any thread may log.
 class zeDebug
 {
 public:
+    static const long long DEFAULT_FILE_LIMIT = 64LL * 1024 * 1024;
+    static const long long QUEUE_BYTES = 4LL * 1024 * 1024;
+    static const unsigned DEFAULT_REPEAT_INTERVAL = 60000;
+
     // Creates "cout.txt", "zelvanerrors.txt" and "zelvanlog.txt" anew in the
     // current working folder and saves standard output's stream buffer.
     zeDebug();
@@ -82,12 +125,21 @@ public:
     void Warning(zeText0 t);
     void Message(zeText0 t);
     void Log(zeText0 t);
+    // Queues t with no kind; it is never folded with the lines before it.
     void Push(zeText0 t);
-    // Takes the oldest queued text; an empty text when none is queued.
-    zeText0 Pop();
+    // Takes the oldest queued text; an empty text when none is queued. With
+    // kind, also gives its kind (a zeLogKind).
+    zeText0 Pop(int* kind = nullptr);
     // The number of queued texts (read under the lock: other threads may be
     // pushing).
     int Count();
+
+    // The size bound of each log file, in bytes (DEFAULT_FILE_LIMIT at
+    // first); 0 or less: no bound.
+    void SetFileLimit(long long bytes);
+    // How long repeats of one line may go on before they are told, in
+    // milliseconds (DEFAULT_REPEAT_INTERVAL at first).
+    void SetRepeatInterval(unsigned ms);
 
     // Take and release the log's lock, for callers that work on m_Heap
     // directly.
@@ -99,14 +151,33 @@ public:
     zeTextHeap m_Heap;
 
 private:
+    // A log file with the bytes written into it since it was started.
+    struct zeLogFile
+    {
+        std::ofstream stream;
+        std::string path;
+        long long bytes = 0;
+    };
+
+    // One line of kind op (a zeLogKind, or ZE_LOG_NONE for a line of the log
+    // file only), folded with the line before it when it repeats it.
+    void Write(int op, const zeText0& t);
+    // Writes the line to every target of its kind, with the kind's prefix
+    // when prefixed, and queues it.
+    void Emit(int op, const char* text, std::size_t length, bool prefixed);
+    // Tells the repeats of the last line, when there are any.
+    void EndRepeats();
     // Writes one line, prefix and text, and flushes it.
     static void WriteLine(std::ostream& out, const char* prefix, const char* text);
+    // The same into a log file, which moves to NAME.1 first when the line
+    // would take it past its bound.
+    void WriteLine(zeLogFile& file, const char* prefix, const char* text, std::size_t length);
     // Restores the console as the target of the C-level standard output after
     // a redirection into a file.
     void RestoreConsole();
 
-    std::ofstream m_ErrorsFile;
-    std::ofstream m_LogFile;
+    zeLogFile m_ErrorsFile;
+    zeLogFile m_LogFile;
     std::ofstream m_CoutFile;
     std::streambuf* m_pRedirectedBuf;
     std::streambuf* m_pSavedBuf;
@@ -114,6 +185,16 @@ private:
     // first redirection; -1 while standard output was never redirected.
     int m_SavedStdoutFd;
 
+    long long m_FileLimit;
+    std::chrono::milliseconds m_RepeatInterval;
+    // The last line written (its kind and text), how often it came again
+    // since, and when the first of those repeats came.
+    int m_LastOp;
+    std::string m_LastText;
+    long long m_Repeats;
+    std::chrono::steady_clock::time_point m_RepeatsStart;
+
 public:
+    // The log's own lock (not the process-wide one).
     zeLock m_Lock;
 };

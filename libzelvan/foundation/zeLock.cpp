@@ -70,11 +70,27 @@ void zeProcessMutex::Abandon()
         Release();
 }
 
-zeLock::zeLock() : m_hMutex(ProcessMutex()) {}
+zeLock::zeLock() : m_hMutex(ProcessMutex()), m_bOwn(false) {}
+
+zeLock::zeLock(zeLockScope scope)
+    : m_hMutex(scope == ZE_LOCK_OWN ? new (std::nothrow) zeProcessMutex() : ProcessMutex()),
+      m_bOwn(scope == ZE_LOCK_OWN)
+{
+}
+
+zeLock::zeLock(const zeLock& other) : zeLock(other.m_bOwn ? ZE_LOCK_OWN : ZE_LOCK_PROCESS) {}
+
+zeLock& zeLock::operator=(const zeLock&)
+{
+    return *this;
+}
 
 zeLock::~zeLock()
 {
-    // The process-wide lock outlives every lock object.
+    // The process-wide lock outlives every lock object; an own lock goes with
+    // its object.
+    if (m_bOwn)
+        delete m_hMutex;
     m_hMutex = nullptr;
 }
 
@@ -83,7 +99,10 @@ bool zeLock::Lock()
     if (m_hMutex == nullptr)
         return false;
     m_hMutex->Acquire();
-    t_exitGuard.mutex = m_hMutex;
+    // Own locks are held for one scoped section: only the process-wide lock
+    // is freed for the next taker when its holder ends.
+    if (!m_bOwn)
+        t_exitGuard.mutex = m_hMutex;
     return true;
 }
 

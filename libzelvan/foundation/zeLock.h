@@ -6,14 +6,34 @@
 // The shared lock is created on first use and never destroyed, so lock objects
 // work during static initialisation and while the process exits. A thread that
 // ends while it holds the lock leaves it free for the next taker.
+//
+// A lock made with ZE_LOCK_OWN is a re-entrant lock of that object alone. It
+// serves sections that other threads enter while they hold locks of their own
+// (the log, which any thread may call; the frames and formats that media
+// streaming threads hand over while GStreamer holds its locks): such a section
+// must never wait for the process-wide lock, whose holder (the frame loop) may
+// be waiting for those very locks. Nothing may be locked inside a section of
+// an own lock but other own locks.
 #pragma once
 
 struct zeProcessMutex;
 
+enum zeLockScope
+{
+    ZE_LOCK_PROCESS = 0,
+    ZE_LOCK_OWN = 1
+};
+
 class zeLock
 {
 public:
+    // The process-wide lock.
     zeLock();
+    explicit zeLock(zeLockScope scope);
+    // A copy of an own lock is a new own lock; a copy of the process-wide
+    // lock is the process-wide lock. Assignment keeps the lock it has.
+    zeLock(const zeLock& other);
+    zeLock& operator=(const zeLock& other);
     ~zeLock();
 
     // Waits without a time limit until the calling thread owns the lock.
@@ -24,6 +44,8 @@ public:
     bool Unlock();
 
 private:
-    // The process-wide lock; null only when it could not be created.
+    // The process-wide lock, or the object's own; null only when it could not
+    // be created.
     zeProcessMutex* m_hMutex;
+    bool m_bOwn;
 };

@@ -5,7 +5,8 @@
 // ---- zeBucket --------------------------------------------------------------------------
 
 zeBucket::zeBucket()
-    : m_lBufferSize(0), m_bEmpty(true), m_pBuffer(nullptr), m_pAttachedBucket(nullptr)
+    : m_lBufferSize(0), m_bEmpty(true), m_Lock(ZE_LOCK_OWN), m_pBuffer(nullptr),
+      m_pAttachedBucket(nullptr)
 {
 }
 
@@ -87,8 +88,8 @@ void zeBucket::AttachBucket(zeBucket* next)
 // ---- zeBucketsPool ---------------------------------------------------------------------
 
 zeBucketsPool::zeBucketsPool()
-    : m_nBuckets(0), m_pRetreivedBucket(nullptr), m_nMaxBuckets(10), m_pFirstBucket(nullptr),
-      m_pLastBucket(nullptr)
+    : m_nBuckets(0), m_pRetreivedBucket(nullptr), m_nMaxBuckets(10), m_PoolLock(ZE_LOCK_OWN),
+      m_pFirstBucket(nullptr), m_pLastBucket(nullptr)
 {
 }
 

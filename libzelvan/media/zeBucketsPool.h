@@ -12,9 +12,10 @@
 // use GetBuffer's bytes, Unlock it, then DestroyRetreivedBucket before the
 // next RetreiveBucket.
 //
-// Every zeLock is the one process-wide recursive lock, so nested locking (the
-// pool's lock held while a bucket takes its own) cannot deadlock. Nothing here
-// logs.
+// The pool and every bucket have locks of their own, never the process-wide
+// one: the producer runs while GStreamer holds its locks, which the frame loop
+// takes while it holds the process-wide lock. Locks are taken pool first, then
+// bucket; nothing else is locked under them, and nothing here logs.
 #pragma once
 
 #include <atomic>

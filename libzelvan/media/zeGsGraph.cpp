@@ -91,7 +91,7 @@ zeGsGraph::zeGsGraph()
       m_pAudioEcho(nullptr), m_pAudioSpeed(nullptr), m_pAudioVolume(nullptr), m_pVideoPad(nullptr),
       m_pAudioPad(nullptr), m_pRTSPDepaySink(nullptr), m_pGMainContext(nullptr), m_Duration(0),
       m_FramesLength(0), m_SamplesLength(0), m_bEOS(false), m_bFailed(false), m_bAudioHeld(false),
-      m_bAudioDropped(false)
+      m_bAudioDropped(false), m_StreamLock(ZE_LOCK_OWN)
 {
 }
 

@@ -41,6 +41,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "foundation/zeLock.h"
 #include "foundation/zeText0.h"
 #include "media/zeVideoGraph.h"
 
@@ -118,6 +119,8 @@ public:
     // caps: a GstCaps; buffer: a GstBuffer or null.
     void SetVideoFormat(void* caps, void* buffer);
     void SetAudioFormat(void* caps, void* buffer);
+    // The audio format as the streaming thread that found it last wrote it.
+    zeAudioFormat GetStreamAudioFormat();
     // Waits at most timeout ms (real time) for the video format.
     void WaitForFormatDefinition(unsigned long timeout);
 
@@ -254,4 +257,9 @@ protected:
     // out of the pipeline (DropAudioChain).
     bool m_bAudioHeld;
     bool m_bAudioDropped;
+    // Guards what the streaming threads' callbacks write (the audio format
+    // and the audio chain's flags). Its own lock, not the process-wide one:
+    // the callbacks run while GStreamer holds its locks, which the frame loop
+    // takes (through state changes) while it holds the process-wide lock.
+    zeLock m_StreamLock;
 };

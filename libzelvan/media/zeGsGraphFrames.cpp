@@ -31,7 +31,9 @@ int zeGsGraph::appsink_new_sample(void* sink, void* data)
     zeGsGraph* graph = static_cast<zeGsGraph*>(data);
     if (sink == nullptr || graph == nullptr)
         return GST_FLOW_ERROR;
-    const zeVideoFormat format = graph->GetVideoFormat();
+    graph->m_StreamLock.Lock();
+    const zeVideoFormat format = graph->m_VideoFormat;
+    graph->m_StreamLock.Unlock();
     // The frame loop takes frames from the same sink without waiting, and the
     // graph's build empties the sink once it listens: the frame announced
     // here may be gone already. This thread is the stream's own thread, so it
@@ -174,6 +176,8 @@ void zeGsGraph::SetVideoFormat(void* capsp, void* bufferp)
         return;
     const GstStructure* s = gst_caps_get_structure(caps, 0);
     gchar* text = s != nullptr ? gst_structure_to_string(s) : nullptr;
+    // The sink's callback reads the format on the streaming thread.
+    m_StreamLock.Lock();
     if (Contains(text, "width"))
     {
         gint width = 0, height = 0, num = 0, den = 0;
@@ -235,6 +239,7 @@ void zeGsGraph::SetVideoFormat(void* capsp, void* bufferp)
         m_VideoFormat.SetVideoMode();
         m_VideoFormat.m_WaitForFormat = 0;
     }
+    m_StreamLock.Unlock();
     g_free(text);
     zeLogMessage(zeText0("SetVideoFormat: we have a format!!") +
                  UNum(static_cast<uint32_t>(m_VideoFormat.m_Width)) + " X " +
@@ -294,6 +299,14 @@ void zeGsGraph::SetAudioFormat(void* capsp, void* bufferp)
                  UNum(static_cast<uint32_t>(m_AudioFormat.m_BufferSize)) + " bytes per buffer, " +
                  UNum(static_cast<uint32_t>(m_AudioFormat.m_SampleTime)) +
                  " nanoseconds per sample ");
+}
+
+zeAudioFormat zeGsGraph::GetStreamAudioFormat()
+{
+    m_StreamLock.Lock();
+    const zeAudioFormat format = m_AudioFormat;
+    m_StreamLock.Unlock();
+    return format;
 }
 
 void zeGsGraph::WaitForFormatDefinition(unsigned long timeout)

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <string>
 
-#include "foundation/zeLock.h"
 #include "media/zeGsGraphInternal.h"
 
 using namespace zeGsInternal;
@@ -16,11 +15,10 @@ void zeGsGraph::HoldAudioChain(bool hold)
 {
     void* const chain[] = {m_pAudioSink,     m_pAudioConverter4, m_pAudioVolume, m_pAudioConverter3,
                            m_pAudioPanorama, m_pAudioConverter2, m_pAudioSpeed,  m_pAudioConverter};
-    zeLock lock;
-    lock.Lock();
+    m_StreamLock.Lock();
     const bool change = m_bAudioHeld != hold;
     m_bAudioHeld = hold;
-    lock.Unlock();
+    m_StreamLock.Unlock();
     if (!change)
         return;
     // Released sink first, so that every element finds its downstream
@@ -37,15 +35,14 @@ void zeGsGraph::HoldAudioChain(bool hold)
 
 void zeGsGraph::DropAudioChain()
 {
-    zeLock lock;
-    lock.Lock();
+    m_StreamLock.Lock();
     const bool drop = m_bAudioHeld && !m_bAudioDropped && m_pGstPipeline != nullptr;
     if (drop)
     {
         m_bAudioHeld = false;
         m_bAudioDropped = true;
     }
-    lock.Unlock();
+    m_StreamLock.Unlock();
     if (!drop)
         return;
     for (void* element : {m_pAudioSink, m_pAudioConverter4, m_pAudioVolume, m_pAudioConverter3,
@@ -137,12 +134,9 @@ void zeGsGraph::cb_pad_added_new(void* element, void* padp, void* data)
         graph->m_pAudioPad = pad;
         // The decoded stream's channels and rate, read by other threads
         // under the same lock.
-        {
-            zeLock lock;
-            lock.Lock();
-            graph->SetAudioFormat(caps, nullptr);
-            lock.Unlock();
-        }
+        graph->m_StreamLock.Lock();
+        graph->SetAudioFormat(caps, nullptr);
+        graph->m_StreamLock.Unlock();
         zeLogMessage("zeGsGraph::cb_pad_added_new: audio pad created > building filters");
         if (graph->m_pAudioConverter != nullptr)
         {

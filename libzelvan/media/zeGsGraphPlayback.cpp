@@ -96,7 +96,7 @@ uint32_t zeGsGraph::GetSamplesLength()
     if (m_pGstPipeline == nullptr ||
         !gst_element_query_duration(E(m_pGstPipeline), GST_FORMAT_TIME, &duration) || duration < 0)
         return 0;
-    const gint64 perbuffer = m_AudioFormat.m_SampleTime;
+    const gint64 perbuffer = GetStreamAudioFormat().m_SampleTime;
     m_SamplesLength = perbuffer > 0 ? static_cast<uint32_t>(duration / perbuffer) : 0;
     zeLogMessage(zeText0("Total length (miliseconds):") + Num(duration / 1000000) +
                  " (samples): " + UNum(m_SamplesLength));

@@ -5,7 +5,6 @@
 
 #include "foundation/zeFile.h"
 #include "foundation/zeFileManager.h"
-#include "foundation/zeLock.h"
 #include "media/zeGsGraph.h"
 #include "resources/zeDataManager.h"
 #include "resources/zeResourceManager.h"
@@ -175,12 +174,7 @@ bool zeSound::LoadFromFile(zeText0 path)
 
 zeAudioFormat zeSound::GetAudioFormat()
 {
-    zeLock lock;
-    lock.Lock();
-    const zeAudioFormat format =
-        m_pAudioGraph != nullptr ? m_pAudioGraph->GetAudioFormat() : zeAudioFormat();
-    lock.Unlock();
-    return format;
+    return m_pAudioGraph != nullptr ? m_pAudioGraph->GetStreamAudioFormat() : zeAudioFormat();
 }
 
 bool zeSound::SupportedFile(zeText0 path)

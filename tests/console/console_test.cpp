@@ -422,16 +422,12 @@ TEST_F(ConsoleStart, ConnectionsResolveByLabelAndReportWhatDoesNot)
     EXPECT_EQ(fromB->GetConnections().Get(0)->GetDestinationZelvanId(), dup->GetId());
     EXPECT_GT(dup->GetId(), console.GetEffectManager().PostEffects().Get(0)->GetId());
 
-    const std::string log = ReadFile("zelvanlog.txt");
-    EXPECT_NE(log.find("zeConsole::LoadConnections > Object <a> Outlet <out> connected "
-                       "succesfully to Object <b> Inlet <alpha>"),
-              std::string::npos);
-    size_t n = 0;
-    for (size_t at = log.find("Outlet <out> connected succesfully to Object <dup>");
-         at != std::string::npos;
-         at = log.find("Outlet <out> connected succesfully to Object <dup>", at + 1))
-        n++;
-    EXPECT_EQ(n, 2u);
+    // Logged once more, the repeats are told when another line comes.
+    zeAbstract::ZEDebug2->Log("ConsoleStart::Test > connections made");
+    const std::vector<std::string> log = LogFileLines(ReadFile("zelvanlog.txt"));
+    EXPECT_TRUE(Logged(log, "zeConsole::LoadConnections > Object <a> Outlet <out> connected "
+                            "succesfully to Object <b> Inlet <alpha>"));
+    EXPECT_EQ(CountLogged(log, "Outlet <out> connected succesfully to Object <dup>"), 2);
 }
 
 TEST_F(ConsoleStart, RemoteControlDevicesAreAddedWhenMissing)

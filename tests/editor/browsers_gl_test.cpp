@@ -1,7 +1,8 @@
-// The editor's browsers under a real event loop: the log pages' colours and
-// their line cap, the project tree's items and popup commands with their
-// confirmations, the explorer's pages, the start page's links, the files
-// notebook's object pages and the palettes.
+// The editor's browsers under a real event loop: the log pages' colours, the
+// newest lines they keep and the library's lines placed by their kind, the
+// project tree's items and popup commands with their confirmations, the
+// explorer's pages, the start page's links, the files notebook's object pages
+// and the palettes.
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -13,6 +14,7 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
+#include "foundation/zeAbstract.h"
 #include "ze_editor_rig.h"
 #include "ze_editor_upstream.h"
 #include "wxVirtualDirTreeCtrl.h"
@@ -102,17 +104,21 @@ TEST(LogNotebook, MessagesGreenErrorsRedOnBothPagesAndNothingOnStandardOutput)
     log->LogError("zeConductorConsole::OpenZob config not found");
     log->Log("");
     log->Log("two\nlines");
+    log->LogWarning("careful");
     zeLogTextCtrl* page = log->GetLogCtrl();
-    EXPECT_EQ(Text(page->GetValue()),
-              "project opened\nzeConductorConsole::OpenZob config not found\n\ntwo\nlines\n");
+    EXPECT_EQ(Text(page->GetValue()), "project opened\nzeConductorConsole::OpenZob config not "
+                                      "found\n\ntwo\nlines\ncareful\n");
     EXPECT_EQ(Text(log->GetErrorsCtrl()->GetValue()),
-              "zeConductorConsole::OpenZob config not found\n");
+              "zeConductorConsole::OpenZob config not found\ncareful\n");
     EXPECT_TRUE(log->GetStdOutCtrl()->GetValue().empty());
 
     EXPECT_EQ(ColourAt(page, 1), wxColour(50, 255, 50));
     EXPECT_EQ(ColourAt(page, 20), wxColour(255, 0, 0));
-    EXPECT_EQ(ColourAt(page, page->GetLastPosition() - 2), wxColour(50, 255, 50));
+    EXPECT_EQ(ColourAt(page, page->GetLastPosition() - 12), wxColour(50, 255, 50));
+    EXPECT_EQ(ColourAt(page, page->GetLastPosition() - 2), wxColour(255, 190, 0));
     EXPECT_EQ(ColourAt(log->GetErrorsCtrl(), 1), wxColour(255, 0, 0));
+    EXPECT_EQ(ColourAt(log->GetErrorsCtrl(), log->GetErrorsCtrl()->GetLastPosition() - 2),
+              wxColour(255, 190, 0));
     EXPECT_EQ(page->GetBackgroundColour(), wxColour(0, 0, 0));
 
     // A chained control hands its lines to the notebook's next handler only
@@ -123,27 +129,101 @@ TEST(LogNotebook, MessagesGreenErrorsRedOnBothPagesAndNothingOnStandardOutput)
     EXPECT_TRUE(up.logs.empty());
 }
 
-TEST(LogNotebook, APageIsEmptiedWhenItHoldsMoreThanTenThousandLines)
+TEST(LogNotebook, APageKeepsItsNewestLines)
 {
     Host host;
     zeLogNotebook* log = new zeLogNotebook(host.frame, wxID_ANY);
     zeLogTextCtrl* page = log->GetLogCtrl();
-    std::string block;
-    for (int i = 0; i < 9990; i++)
-        block += "line " + std::to_string(i) + "\n";
+    const int most = zeLogTextCtrl::ZE_LOG_MAX_LINES;
+    // The text of lines first to last, each ended by a line feed.
+    auto lines = [](int first, int last)
+    {
+        std::string text;
+        for (int i = first; i <= last; i++)
+            text += "line " + std::to_string(i) + "\n";
+        return text;
+    };
+    std::string block = lines(0, most - 1);
     block.pop_back();
     page->Log(block.c_str());
-    for (int guard = 0; page->GetNumberOfLines() < 10000 && guard < 100; guard++)
-        page->Log("more");
-    ASSERT_EQ(page->GetNumberOfLines(), 10000);
-    page->Log("kept");
-    EXPECT_EQ(page->GetNumberOfLines(), 10001);
-    EXPECT_TRUE(Text(page->GetValue()).rfind("line 0\n", 0) == 0);
-    page->LogError("after the reset");
-    EXPECT_EQ(Text(page->GetValue()), "after the reset\n");
-    EXPECT_EQ(ColourAt(page, 1), wxColour(255, 0, 0));
-    // The errors page is capped on its own.
-    EXPECT_TRUE(log->GetErrorsCtrl()->GetValue().empty());
+    // Full to the line: nothing goes.
+    EXPECT_EQ(Text(page->GetValue()), lines(0, most - 1));
+    log->LogError("line " + zeText0(std::to_string(most).c_str()));
+    EXPECT_EQ(Text(page->GetValue()), lines(1, most));
+    EXPECT_EQ(ColourAt(page, page->GetLastPosition() - 2), wxColour(255, 0, 0));
+    EXPECT_EQ(ColourAt(page, 1), wxColour(50, 255, 50));
+    // A text of several lines pushes out as many.
+    block = lines(most + 1, most + 10);
+    block.pop_back();
+    page->Log(block.c_str());
+    EXPECT_EQ(Text(page->GetValue()), lines(11, most + 10));
+    // The errors page is kept on its own.
+    EXPECT_EQ(Text(log->GetErrorsCtrl()->GetValue()), lines(most, most));
+}
+
+// The editor itself on a temporary project.
+class EditorLog : public ::testing::Test, public EditorRig
+{
+};
+
+// The library's lines reach the pages as the kind the library gave them:
+// errors in red and warnings in amber on the "Log" and "Errors" pages,
+// messages in green on the "Log" page only, whatever their words say; a line
+// queued without a kind is an error when it says "ERROR".
+TEST_F(EditorLog, LibraryLinesArePlacedAndColouredByTheirKind)
+{
+    WriteObject("e1");
+    WriteObject("ghost");
+    lists["effect"] = {{"consoletesteffect", "e1", "e1", "0", "1"},
+                       {"nosuchplugin", "ghost", "ghost", "0", "1"}};
+    WriteProject();
+    Open();
+    zeLogNotebook* log = frame->GetLogNotebook();
+    ASSERT_NE(log, nullptr);
+    ASSERT_TRUE(Pump([&]() { return Errors().find("nosuchplugin") != std::string::npos; }))
+        << "Errors:\n"
+        << Errors() << "\nLog:\n"
+        << LogText();
+    // The library's line about the missing plug-in, whole.
+    std::string missing = Errors();
+    missing = missing.substr(0, missing.find('\n', missing.find("nosuchplugin")));
+    missing = missing.substr(missing.rfind('\n') + 1);
+    EXPECT_EQ(missing.rfind("Error! ", 0), 0u) << missing;
+
+    zeLogWarning("zeLogTest::Op > careful");
+    zeLogMessage("zeLogTest::Op > no ERROR here");
+    zeLogPush("zeLogTest::Op > pushed ERROR");
+    zeLogPush("zeLogTest::Op > pushed note");
+    ASSERT_TRUE(Pump([&]() { return LogText().find("pushed note") != std::string::npos; }))
+        << LogText();
+
+    const std::string errors = Errors();
+    const std::string all = LogText();
+    const struct
+    {
+        std::string line;
+        wxColour colour;
+        bool onErrorsPage;
+    } cases[] = {
+        {missing, wxColour(255, 0, 0), true},
+        {"Warning! zeLogTest::Op > careful", wxColour(255, 190, 0), true},
+        {"zeLogTest::Op > no ERROR here", wxColour(50, 255, 50), false},
+        {"zeLogTest::Op > pushed ERROR", wxColour(255, 0, 0), true},
+        {"zeLogTest::Op > pushed note", wxColour(50, 255, 50), false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.line);
+        const size_t at = all.find(c.line);
+        ASSERT_NE(at, std::string::npos) << all;
+        EXPECT_EQ(ColourAt(log->GetLogCtrl(), static_cast<long>(at) + 1), c.colour);
+        const size_t there = errors.find(c.line);
+        EXPECT_EQ(there != std::string::npos, c.onErrorsPage) << errors;
+        if (there != std::string::npos)
+        {
+            EXPECT_EQ(ColourAt(log->GetErrorsCtrl(), static_cast<long>(there) + 1), c.colour);
+        }
+    }
 }
 
 TEST(ProjectTree, BuildsBranchesObjectsAndChildrenFromTheObjectList)

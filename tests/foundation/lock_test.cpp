@@ -100,6 +100,56 @@ TEST(Lock, AHolderOfTheLockMayLog)
     EXPECT_TRUE(lock.Unlock());
 }
 
+// The log has a lock of its own: a thread logs while another holds the
+// process-wide lock, and an own lock is re-entrant, excludes other threads and
+// is no other lock.
+TEST(Lock, TheLogAndOwnLocksNeverWaitForTheProcessWideLock)
+{
+    zeLock process;
+    ASSERT_TRUE(process.Lock());
+    std::atomic<bool> logged{false};
+    std::thread other(
+        [&]
+        {
+            zeAbstract::ZEDebug2->Log("Lock::Test > logged while another thread holds the lock");
+            zeAbstract::ZEDebug2->Push("Lock::Test > queued");
+            (void)zeAbstract::ZEDebug2->Pop();
+            logged = true;
+        });
+    EXPECT_TRUE(WaitFor([&] { return logged.load(); }));
+    EXPECT_TRUE(process.Unlock());
+    other.join();
+
+    zeLock own(ZE_LOCK_OWN);
+    zeLock copy(own);
+    ASSERT_TRUE(own.Lock());
+    ASSERT_TRUE(own.Lock());
+    std::atomic<int> step{0};
+    std::thread third(
+        [&]
+        {
+            zeLock mine;
+            mine.Lock(); // the process-wide lock is free
+            mine.Unlock();
+            copy.Lock(); // a copy is a lock of its own
+            copy.Unlock();
+            step = 1;
+            own.Lock();
+            step = 2;
+            own.Unlock();
+        });
+    ASSERT_TRUE(WaitFor([&] { return step.load() == 1; }));
+    Settle();
+    EXPECT_EQ(step.load(), 1);
+    EXPECT_TRUE(own.Unlock());
+    Settle();
+    EXPECT_EQ(step.load(), 1);
+    EXPECT_TRUE(own.Unlock());
+    EXPECT_TRUE(WaitFor([&] { return step.load() == 2; }));
+    third.join();
+    EXPECT_FALSE(own.Unlock());
+}
+
 // A body that counts its runs and, when asked to, loops until it is stopped.
 // It reads its own members only before it reports that it is inside, so it
 // may also be stopped by the base destructor alone, after the derived part

@@ -1,10 +1,12 @@
 // The log: routing of each kind of line to standard output, the two log files
-// and the queue; the text store's queue order; standard-output redirection;
-// the object base's flag; the debug manager's forwarding; whole lines from many
-// threads.
+// and the queue, with its kind; a repeated line written once and its repeats
+// told; log files past their bound moved aside; the text store's queue order
+// and bounds; standard-output redirection; the object base's flag; the debug
+// manager's forwarding; whole lines from many threads.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -97,6 +99,119 @@ TEST_F(LogTest, EachKindOfLineGoesToItsTargetsFlushedAtOnce)
     EXPECT_EQ(log.Count(), 0);
 }
 
+// Each queued text carries the kind of line it was; a pushed text has none.
+TEST_F(LogTest, QueuedTextsCarryTheirKind)
+{
+    zeDebug log;
+    log.Error("e");
+    log.Warning("w");
+    log.Message("m");
+    log.Log("l");
+    log.Push("p");
+    const std::pair<const char*, int> expected[] = {{"Error! e", ZE_LOG_ERROR},
+                                                    {"Warning! w", ZE_LOG_WARNING},
+                                                    {"m", ZE_LOG_MESSAGE},
+                                                    {"p", ZE_LOG_NONE}};
+    for (const auto& [text, kind] : expected)
+    {
+        int got = -1;
+        EXPECT_EQ(log.Pop(&got), text);
+        EXPECT_EQ(got, kind) << text;
+    }
+    int got = -1;
+    EXPECT_EQ(log.Pop(&got), "");
+    EXPECT_EQ(got, ZE_LOG_NONE);
+}
+
+// A line that repeats the one before it (same kind, same text) is written
+// once, and "(the line above repeated N times)" follows, to the same targets,
+// when another line comes, or when the repeats have gone on for the interval
+// (the line is then written again).
+TEST_F(LogTest, ARepeatedLineIsWrittenOnceAndItsRepeatsAreTold)
+{
+    zeDebug log;
+    for (int i = 0; i < 4; i++)
+        log.Error("zeA::Op > again");
+    EXPECT_EQ(File("zelvanerrors.txt"), "Error! zeA::Op > again\n");
+    log.Message("other");
+    // The same text as another kind, and a pushed text, are other lines; a
+    // pushed text does not end a run of repeats.
+    log.Log("other");
+    log.Log("other");
+    log.Push("aside");
+    log.Log("other");
+    log.Warning("last");
+
+    const std::string told = "(the line above repeated 3 times)\n";
+    EXPECT_EQ(File("zelvanerrors.txt"), "Error! zeA::Op > again\n" + told + "Warning! last\n");
+    EXPECT_EQ(File("zelvanlog.txt"), "Error! zeA::Op > again\n" + told +
+                                         "other\nother\n(the line above repeated 2 times)\n"
+                                         "Warning! last\n");
+    EXPECT_EQ(m_Captured.str(), "Error! zeA::Op > again\n" + told + "other\nWarning! last\n");
+    std::vector<std::pair<std::string, int>> queued;
+    while (log.Count() > 0)
+    {
+        int kind = -1;
+        const zeText0 text = log.Pop(&kind);
+        queued.emplace_back(static_cast<const char*>(text), kind);
+    }
+    const std::vector<std::pair<std::string, int>> expected = {
+        {"Error! zeA::Op > again", ZE_LOG_ERROR},
+        {"(the line above repeated 3 times)", ZE_LOG_ERROR},
+        {"other", ZE_LOG_MESSAGE},
+        {"aside", ZE_LOG_NONE},
+        {"Warning! last", ZE_LOG_WARNING}};
+    EXPECT_EQ(queued, expected);
+
+    // Repeats that go on are told at least once an interval.
+    log.SetRepeatInterval(50);
+    log.Message("tick");
+    log.Message("tick");
+    log.Message("tick");
+    std::this_thread::sleep_for(std::chrono::milliseconds(80));
+    log.Message("tick");
+    EXPECT_EQ(m_Captured.str(), "Error! zeA::Op > again\n" + told +
+                                    "other\nWarning! last\ntick\n(the line above repeated 2 "
+                                    "times)\ntick\n");
+}
+
+// A log file that a line would take past its bound moves to NAME.1 (replacing
+// the one before) and starts again; a line longer than the bound is written
+// whole into a fresh file.
+TEST_F(LogTest, ALogFilePastItsBoundMovesAsideAndStartsAgain)
+{
+    zeDebug log;
+    log.SetFileLimit(100);
+    // 25 bytes a line: four fill a file to its bound.
+    auto line = [](int i) { return "zeA::Op > line " + std::to_string(10 + i); };
+    auto lines = [&](int first, int last)
+    {
+        std::string text;
+        for (int i = first; i <= last; i++)
+            text += "Error! " + line(i) + "\n";
+        return text;
+    };
+    for (int i = 0; i < 4; i++)
+        log.Error(line(i).c_str());
+    EXPECT_EQ(File("zelvanlog.txt"), lines(0, 3));
+    EXPECT_FALSE(std::filesystem::exists(m_Dir / "zelvanlog.txt.1"));
+    for (int i = 4; i < 10; i++)
+        log.Error(line(i).c_str());
+    for (const char* name : {"zelvanlog.txt", "zelvanerrors.txt"})
+    {
+        EXPECT_EQ(File(name), lines(8, 9)) << name;
+        EXPECT_EQ(File((std::string(name) + ".1").c_str()), lines(4, 7)) << name;
+    }
+
+    const std::string longLine(150, 'x');
+    log.Log(longLine.c_str());
+    log.Log("after");
+    EXPECT_EQ(File("zelvanlog.txt"), "after\n");
+    EXPECT_EQ(File("zelvanlog.txt.1"), longLine + "\n");
+    // The errors file had no new line: it stays.
+    EXPECT_EQ(File("zelvanerrors.txt"), lines(8, 9));
+}
+
 TEST(TextHeap, QueueOrderCapacityAndRanges)
 {
     zeTextHeap heap;
@@ -141,6 +256,40 @@ TEST(TextHeap, QueueOrderCapacityAndRanges)
     small.Init(3);
     small.Push("w");
     EXPECT_EQ(small.Pop(), "w");
+
+    // A byte bound drops what would pass it; a pop makes room again. The
+    // kinds travel with the texts.
+    zeTextHeap bounded(10);
+    bounded.SetMaxBytes(5);
+    bounded.Push("abc", ZE_LOG_WARNING);
+    bounded.Push("def"); // 6 bytes: dropped
+    bounded.Push("gh", ZE_LOG_ERROR);
+    EXPECT_EQ(bounded.Count(), 2);
+    EXPECT_EQ(bounded.Bytes(), 5);
+    EXPECT_EQ(bounded.GetKind(9), ZE_LOG_WARNING);
+    int kind = -1;
+    EXPECT_EQ(bounded.Pop(&kind), "abc");
+    EXPECT_EQ(kind, ZE_LOG_WARNING);
+    bounded.Push("ijk");
+    EXPECT_EQ(bounded.Count(), 2);
+    EXPECT_EQ(bounded.Pop(&kind), "gh");
+    EXPECT_EQ(kind, ZE_LOG_ERROR);
+    EXPECT_EQ(bounded.Pop(&kind), "ijk");
+    EXPECT_EQ(kind, ZE_LOG_NONE);
+    EXPECT_EQ(bounded.Bytes(), 0);
+}
+
+// The log's queue holds a bounded number of bytes: a text that would pass the
+// bound is dropped from the queue only.
+TEST_F(LogTest, TheQueueIsBoundedInBytes)
+{
+    zeDebug log;
+    const std::string big(static_cast<size_t>(zeDebug::QUEUE_BYTES / 2) + 1, 'x');
+    log.Log("start");
+    log.Message(big.c_str());
+    log.Message((big + "y").c_str());
+    EXPECT_EQ(log.Count(), 1);
+    EXPECT_EQ(File("zelvanlog.txt").size(), 6 + 2 * big.size() + 3);
 }
 
 TEST_F(LogTest, SetStdoutRedirectsBothStreamsAndBlankReturnsToTheConsole)

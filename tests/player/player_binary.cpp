@@ -885,3 +885,44 @@ TEST(PlayerProgram, StartedFromAnotherFolderFindsItsDataAndPlugInsBesideIt)
                   std::string::npos)
             << object;
 }
+
+// A feature tracker whose feature list is NaN long fails to build it and tries
+// again every frame, each time with the same error line: after 3,000 frames
+// the log files hold that line once for each run of repeats (the movie's
+// loops, logged between them, end a run), each followed by the count of its
+// repeats, and stay small.
+TEST(PlayerProgram, AnErrorRepeatedEveryFrameIsWrittenOnceWithItsCount)
+{
+    PlayerRun run;
+    const fs::path tracker = run.work / "data/samples/featuretracker/tracker.cfg";
+    const std::string config = ReadFile(tracker);
+    const std::string nan = std::regex_replace(
+        config, std::regex(R"((<PARAM name="num_feat"[^>]*>\s*<VAL><D type="NUM">)[^<]*)"),
+        "$1nan");
+    ASSERT_NE(nan, config);
+    WriteFile(tracker, nan);
+    run.Start({"-zel", "../../data/samples/featuretracker/featuretracker.zel"}, "3000");
+    ASSERT_EQ(run.Wait(600), 0) << run.Err();
+    EXPECT_NE(run.Out().find("Measured run: frames: 3000 "), std::string::npos) << run.Out();
+
+    const std::string line = "Error! zeFeatureTrackerSystem::Init - Couldn't create Feature List";
+    const std::regex told(R"(\(the line above repeated ([0-9]+) times\))");
+    for (const char* name : {"zelvanlog.txt", "zelvanerrors.txt"})
+    {
+        SCOPED_TRACE(name);
+        const fs::path file = fs::path(run.work / "bin/zelvanplayersdl2") / name;
+        const std::string text = ReadFile(file);
+        EXPECT_LT(fs::file_size(file), 100u * 1024u);
+        int lines = 0;
+        for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
+            lines++;
+        long repeats = 0;
+        for (std::sregex_iterator i(text.begin(), text.end(), told), end; i != end; ++i)
+            repeats += std::stol((*i)[1].str());
+        EXPECT_GE(lines, 1);
+        EXPECT_LE(lines, 100);
+        // The attempts are all accounted for, but those of the last run of
+        // repeats, which nothing followed.
+        EXPECT_GE(lines + repeats, 2000) << lines << " lines, " << repeats << " repeats told";
+    }
+}

@@ -12,6 +12,7 @@
 
 #include "foundation/zeDebug.h"
 #include "render/zeModel3DS.h"
+#include "ze_log_util.h"
 #include "ze_test_util.h"
 
 namespace
@@ -101,14 +102,7 @@ std::string Model(const Parts& p)
 // Whether the recent-message queue holds a text containing needle (emptied).
 bool LogHas(const std::string& needle)
 {
-    bool found = false;
-    while (zeAbstract::ZEDebug2->Count() > 0)
-    {
-        const std::string text = static_cast<const char*>(zeAbstract::ZEDebug2->Pop());
-        if (text.find(needle) != std::string::npos)
-            found = true;
-    }
-    return found;
+    return zetest::Logged(zetest::TakeLog(), needle);
 }
 
 class Model3DSTest : public ::testing::Test
