@@ -577,6 +577,47 @@ TEST_F(MainWindow, ThePreviewCanvasKeepsItsPlaceAndShowsNoLeftoverPicture)
     manager.Update();
 }
 
+// The show runs on while the message box of a save from the menu is up: a
+// colour changed under the box reaches the preview within the box's time.
+TEST_F(MainWindow, TheOutputMovesWhileASavesMessageBoxIsUp)
+{
+    WriteObject("green", Param("fill", "TEXT", Val({"0 1 0"})));
+    lists["effect"] = {{"consoletesteffect", "green", "green", "0", "1"}};
+    WriteProject();
+    ASSERT_TRUE(Open());
+    zeGLCanvas* canvas = frame->GetPreviewWindow()->m_pGLCanvas;
+    ASSERT_TRUE(Pump(
+        [&]()
+        {
+            frame->Raise();
+            return ShownColour(canvas) == 0x00ff00u;
+        }))
+        << std::hex << ShownColour(canvas);
+    zeZelvanObject* effect =
+        console->GetObjectByIdx(Labelled(frame, "green").m_ZobDefinition.GetZelvanId());
+    ASSERT_NE(effect, nullptr);
+    std::string asked;
+    uint32_t underTheBox = 0x00ff00u;
+    zeSetConductorPromptAnswerer(
+        [&](const wxString& text, const wxString& caption, long)
+        {
+            asked = Text(caption + ": " + text);
+            effect->GetConfig().GetValue("fill", 0).GetSubValue(0).SetText("1 0 0");
+            Pump(
+                [&]()
+                {
+                    frame->Raise();
+                    underTheBox = ShownColour(canvas);
+                    return underTheBox != 0x00ff00u;
+                },
+                10);
+            return static_cast<int>(wxOK);
+        });
+    Send(frame, ZE_ID_SAVE_PROJECT);
+    EXPECT_EQ(asked, "Message: Project saved succesfully.");
+    EXPECT_EQ(underTheBox, 0xff0000u) << std::hex << underTheBox;
+}
+
 TEST_F(MainWindow, TheOutputWindowSharesTheContextAndComesBackToThePanel)
 {
     ASSERT_TRUE(Open());
