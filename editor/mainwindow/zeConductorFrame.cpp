@@ -296,16 +296,14 @@ void zeConductorFrame::CreateExplorerNotebook()
 
 void zeConductorFrame::CreateInspectorNotebook()
 {
-    m_pInspectorNotebook =
-        new wxAuiNotebook(this, wxID_ANY, wxPoint(0, 0), wxSize(400, 100),
-                          wxAUI_NB_TAB_SPLIT | wxAUI_NB_TAB_MOVE | wxAUI_NB_SCROLL_BUTTONS |
-                              wxAUI_NB_CLOSE_ON_ALL_TABS | wxNO_BORDER);
+    m_pInspectorNotebook = new wxAuiNotebook(this, wxID_ANY, wxPoint(0, 0), wxSize(400, 100),
+                                             wxAUI_NB_TAB_SPLIT | wxAUI_NB_TAB_MOVE |
+                                                 wxAUI_NB_SCROLL_BUTTONS | wxNO_BORDER);
     m_pInspectorNotebook->SetArtProvider(new wxZeAuiTabArt());
     m_pInspectorNotebook->SetForegroundColour(m_cForeground);
     m_pInspectorNotebook->SetBackgroundColour(m_cBackground);
-    // The inspector pages stay for later values: their tabs do not close.
-    m_pInspectorNotebook->Bind(wxEVT_AUINOTEBOOK_PAGE_CLOSE,
-                               [](wxAuiNotebookEvent& event) { event.Veto(); });
+    // The inspector pages stay for later values: their tabs show no close
+    // box (the style above has none).
 
     m_pPanelTexture = new zePanelTexture(m_pInspectorNotebook, wxID_ANY);
     m_pPanelTexture->SetNextActionHandler(this);

@@ -225,6 +225,12 @@ TEST_F(MainWindow, HasItsMenusAndSixPanes)
         tabs.push_back(inspector->GetPageText(i).utf8_str().data());
     EXPECT_EQ(tabs, (std::vector<std::string>{"Script", "Texture", "Color", "Motion", "Sound",
                                               "Function", "3d Model", "Shader", "Font", "Text"}));
+    // Its pages stay for later values: their tabs offer no close box that
+    // would do nothing.
+    EXPECT_EQ(
+        inspector->GetWindowStyleFlag() &
+            (wxAUI_NB_CLOSE_BUTTON | wxAUI_NB_CLOSE_ON_ACTIVE_TAB | wxAUI_NB_CLOSE_ON_ALL_TABS),
+        0);
 
     // Start page; About and Preferences only tell.
     EXPECT_EQ(frame->AddStartPage(), 1);
@@ -724,7 +730,9 @@ TEST_F(MainWindow, CloseProjectAsksAndASaveThatFailsKeepsTheProjectOpen)
     prompts.answers = {wxNO};
     Send(frame, ZE_ID_CLOSE_PROJECT);
     EXPECT_EQ(frame->GetProject().m_State, ZE_PROJECT_CLOSED);
-    EXPECT_EQ(frame->GetTitle(), wxString("project.zel - Zelvan Conductor 0.9.1.0"));
+    // The closed project is named neither in the title nor in the explorer.
+    EXPECT_EQ(frame->GetTitle(), wxString("Zelvan Conductor 0.9.1.0"));
+    EXPECT_EQ(frame->GetAuiManager().GetPane("explorer").caption, "EXPLORER");
 }
 
 TEST_F(MainWindow, AnObjectPageWhoseSaveFailedStaysOpen)
