@@ -101,8 +101,11 @@ wxEND_EVENT_TABLE()
     CreateSampleMenu(examples);
 
     Print("Appending menus");
+    // Alt and a menu title's letter open that menu (Alt-O the Options menu,
+    // Alt-E the Edit menu): the commands that would share those keys take
+    // Ctrl with the same letter.
     fileMenu->Append(ZE_ID_NEW_PROJECT, _("&New Project\tAlt-N"), _("Create a new project"));
-    fileMenu->Append(ZE_ID_OPEN_PROJECT, _("&Open Project\tAlt-O"), _("Open an existing project"));
+    fileMenu->Append(ZE_ID_OPEN_PROJECT, _("&Open Project\tCtrl-O"), _("Open an existing project"));
     fileMenu->Append(ZE_ID_CLOSE_PROJECT, _("&Close Project"), _("Close the current project"));
     fileMenu->Append(ZE_ID_CLOSE_ZOB, _("&Close Zob"), _("Close the current zob file"));
     fileMenu->AppendSeparator();
@@ -112,7 +115,7 @@ wxEND_EVENT_TABLE()
     fileMenu->Append(ZE_ID_SAVE_ZOB, _("Save Object\tAlt-S"), _("Save the current object"));
     fileMenu->Append(ZE_ID_SAVE_ALL, _("Save All\tCtrl-A"), _("Save All"));
     fileMenu->AppendSeparator();
-    fileMenu->Append(ZE_ID_ADD_EFFECT, _("Add &Effect\tAlt-E"), _("Add a new effect"));
+    fileMenu->Append(ZE_ID_ADD_EFFECT, _("Add &Effect\tCtrl-E"), _("Add a new effect"));
     fileMenu->Append(ZE_ID_IMPORT_ZOB, _("Import &Zelvan Object from config file\tAlt-I"),
                      _("Import Zob"));
     fileMenu->AppendSeparator();

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +25,7 @@
 #include <wx/testing.h>
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include "config/zeParam.h"
@@ -40,6 +42,8 @@
 #include "zeNewProject.h"
 #include "zePreviewFrame.h"
 #include "zePreviewWindow.h"
+#include "zeProjectTreeCtrl.h"
+#include "zeExplorerNotebook.h"
 #include "zeValueCtrl.h"
 #include "ze_editor_rig.h"
 #include "ze_editor_pixels.h"
@@ -198,7 +202,7 @@ TEST_F(MainWindow, HasItsMenusAndSixPanes)
     wxMenu* edit = bar->GetMenu(1);
     ASSERT_EQ(edit->GetMenuItemCount(), 2u);
     EXPECT_TRUE(edit->FindItemByPosition(0)->IsSeparator());
-    EXPECT_EQ(bar->FindItem(ZE_ID_OPEN_PROJECT)->GetItemLabel(), "&Open Project\tAlt-O");
+    EXPECT_EQ(bar->FindItem(ZE_ID_OPEN_PROJECT)->GetItemLabel(), "&Open Project\tCtrl-O");
     EXPECT_EQ(bar->FindItem(ZE_ID_TOGGLE_PREVIEW_FULLSCREEN)->GetHelp(),
               "Frame preview fullscreen");
     EXPECT_EQ(bar->FindItem(ZE_ID_CLOSE_ALL), nullptr);
@@ -706,6 +710,125 @@ TEST_F(MainWindow, TheMirrorShowsTheOutputWindowsFrameInThePreview)
                                  << " " << ShownColour(preview, previewSize.x / 2, 1);
     }
     frame->ExternalOutput();
+}
+
+// Every key a menu item names, and every key the start page and the project
+// tree's menu name, does what it says when the user presses it (real key
+// events through the X server, the project tree holding the focus).
+TEST_F(MainWindow, EveryShortcutThatIsShownDoesWhatItSays)
+{
+    WriteObject("e1");
+    lists["effect"] = {{"consoletesteffect", "e1", "e1", "0", "1"}};
+    WriteProject();
+    ASSERT_TRUE(Open());
+    ASSERT_EQ(frame->AddStartPage(), 1);
+    zeProjectTreeCtrl* tree = frame->GetExplorerNotebook()->GetProjectTree();
+    wxUIActionSimulator user;
+    // The pointer over the window (the X server gives the keys to the window
+    // under it) and the focus in the tree.
+    auto focusTree = [&]()
+    {
+        frame->Raise();
+        tree->SetFocus();
+        user.MouseMove(tree->GetScreenRect().GetPosition() + wxPoint(20, 20));
+        return Pump([&]() { return wxWindow::FindFocus() == tree; }, 10);
+    };
+    ASSERT_TRUE(focusTree());
+    auto press = [&](const wxAcceleratorEntry& key)
+    {
+        int code = key.GetKeyCode();
+        if (code >= 'A' && code <= 'Z')
+            code = code - 'A' + 'a';
+        const int flags = key.GetFlags();
+        user.Char(code, ((flags & wxACCEL_ALT) != 0 ? wxMOD_ALT : 0) |
+                            ((flags & wxACCEL_CTRL) != 0 ? wxMOD_CONTROL : 0) |
+                            ((flags & wxACCEL_SHIFT) != 0 ? wxMOD_SHIFT : 0));
+    };
+
+    // The menus: each item's key sends its command (caught before it runs,
+    // while catching).
+    std::vector<int> sent;
+    bool catching = true;
+    std::vector<std::pair<int, wxAcceleratorEntry>> keys;
+    wxMenuBar* bar = frame->GetMenuBar();
+    for (size_t m = 0; m < bar->GetMenuCount(); m++)
+        for (wxMenuItem* item : bar->GetMenu(m)->GetMenuItems())
+            if (std::unique_ptr<wxAcceleratorEntry> key{item->GetAccel()})
+            {
+                keys.emplace_back(item->GetId(), *key);
+                frame->Bind(
+                    wxEVT_MENU,
+                    [&](wxCommandEvent& event)
+                    {
+                        sent.push_back(event.GetId());
+                        event.Skip(!catching);
+                    },
+                    item->GetId());
+            }
+    ASSERT_GE(keys.size(), 12u);
+    for (const auto& [id, key] : keys)
+    {
+        SCOPED_TRACE(Text(key.ToString()));
+        sent.clear();
+        press(key);
+        EXPECT_TRUE(Pump([&]() { return !sent.empty(); }, 10));
+        EXPECT_EQ(sent, std::vector<int>{id});
+        ASSERT_TRUE(focusTree());
+    }
+    catching = false;
+
+    // The start page's keys open the dialogs it promises.
+    const std::string page = Text(frame->GetStartFrame()->GetHtmlWindow()->ToText());
+    EXPECT_NE(page.find("Open Project (Ctrl-O)"), std::string::npos) << page;
+    EXPECT_NE(page.find("New Project (Alt-N)"), std::string::npos) << page;
+    sent.clear();
+    wxAcceleratorEntry open;
+    ASSERT_TRUE(open.FromString("Ctrl-O"));
+    wxTEST_DIALOG(
+        {
+            press(open);
+            Pump([&]() { return !sent.empty(); }, 10);
+        },
+        wxExpectModal<wxFileDialog>("", wxID_CANCEL));
+    ASSERT_TRUE(focusTree());
+    wxAcceleratorEntry make;
+    ASSERT_TRUE(make.FromString("Alt-N"));
+    sent.clear();
+    wxTEST_DIALOG(
+        {
+            press(make);
+            Pump([&]() { return !sent.empty(); }, 10);
+        },
+        Answered<zeNewProject>([](zeNewProject* dialog)
+                               { Click(dialog, "ID_NEWPROJECT_CANCEL"); }));
+
+    // The tree's menu: its keys act on the selected object.
+    ASSERT_TRUE(focusTree());
+    std::vector<int> chosen;
+    for (int id : {zeProjectTreeCtrl::ID_EDIT_ZOB, zeProjectTreeCtrl::ID_DUPLICATE_ZOB,
+                   zeProjectTreeCtrl::ID_MOVE_UP_ZOB, zeProjectTreeCtrl::ID_MOVE_DOWN_ZOB,
+                   zeProjectTreeCtrl::ID_ADD_CHILD_ZOB, zeProjectTreeCtrl::ID_DELETE_ZOB})
+        tree->Bind(
+            wxEVT_MENU, [&](wxCommandEvent& event) { chosen.push_back(event.GetId()); }, id);
+    tree->SelectItem(tree->FindZob(Labelled(frame, "e1")));
+    for (wxMenuItem* item : tree->GetPopMenu()->GetMenuItems())
+    {
+        std::unique_ptr<wxAcceleratorEntry> key{item->GetAccel()};
+        ASSERT_NE(key, nullptr) << Text(item->GetItemLabel());
+        SCOPED_TRACE(Text(key->ToString()));
+        chosen.clear();
+        if (item->GetId() == zeProjectTreeCtrl::ID_OPEN_ZOB)
+        {
+            // Enter opens the object's page, as the menu's entry does.
+            press(*key);
+            EXPECT_TRUE(Pump([&]() { return ObjectPages(frame) == 1; }, 10));
+            ASSERT_TRUE(focusTree());
+            continue;
+        }
+        press(*key);
+        EXPECT_TRUE(Pump([&]() { return !chosen.empty(); }, 10));
+        EXPECT_EQ(chosen, std::vector<int>{item->GetId()});
+    }
 }
 
 TEST_F(MainWindow, CloseProjectAsksAndASaveThatFailsKeepsTheProjectOpen)
