@@ -13,6 +13,7 @@
 #include <wx/filename.h>
 #include <wx/glcanvas.h>
 #include <wx/menu.h>
+#include <wx/settings.h>
 #include <wx/textctrl.h>
 
 #include "ze3dModelPanel.h"
@@ -36,6 +37,7 @@
 #include "zePreviewFrame.h"
 #include "zePreviewWindow.h"
 #include "zeShadersPanel.h"
+#include "zeValueCtrl.h"
 #include "wxZeAuiTabArt.h"
 
 const char* zeConductorFrame::SamplesFolder = "../../data/samples";
@@ -439,6 +441,12 @@ void zeConductorFrame::LayoutPanes()
     }
 
     Print("Adjusting left pane");
+    // The left dock (the explorer above the parameters pane) starts wide
+    // enough for an object page's widest row of a value, its buttons in
+    // view, beside the page's indent and scroll bar, where the window has
+    // room for it (the docking manager's Update).
+    const int rowsWidth =
+        zeValueCtrl::WidestRowWidth(this) + 24 + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this);
     m_mgr.GetPane("explorer")
         .Show()
         .Left()
@@ -473,7 +481,15 @@ void zeConductorFrame::LayoutPanes()
         .BestSize(inspectorWidth, 300);
     Print("Adjusting dock art");
     Print("Framemanager update");
+    m_mgr.SetWantedLeftWidth(rowsWidth);
     m_mgr.Update();
+    // A new window size gives the left dock its width again.
+    Bind(wxEVT_SIZE,
+         [this](wxSizeEvent& event)
+         {
+             event.Skip();
+             CallAfter([this]() { m_mgr.Update(); });
+         });
 }
 
 wxGLCanvas* zeConductorFrame::GetCanvas() const

@@ -335,6 +335,70 @@ TEST_F(MainWindow, EveryInspectorPageShowsItsLabelsWhole)
 // In a narrow pane as in a roomy one, every control of the inspector pages
 // and of an object page can be reached: fields give up width, buttons keep
 // theirs, and a page whose controls cannot all fit scrolls to them.
+// At the window's first size, an object page's rows show their buttons and
+// their fields' values whole without scrolling: a colour's four channels
+// ("0.501961", "0.5 + 0") and a 300-pixel field alike.
+TEST_F(MainWindow, TheFirstLayoutShowsEveryRowsButtonsAndValues)
+{
+    WriteObject("e1", Param("tint", "COLOR", Val({"0.501961", "0.5 + 0", "1", "0.25"})) +
+                          Param("caption", "TEXT", Val({"first"})));
+    lists["effect"] = {{"consoletesteffect", "e1", "e1", "0", "1"}};
+    WriteProject();
+    ASSERT_TRUE(Open());
+    ASSERT_EQ(frame->OpenZob(Labelled(frame, "e1")), 16);
+    zeConductorChildFrame* page = nullptr;
+    for (size_t i = 0; i < frame->GetFilesbook()->GetPageCount() && page == nullptr; i++)
+        page = frame->GetFilesbook()->GetObjectPage(i);
+    ASSERT_NE(page, nullptr);
+    const zeParamTreeItemList& items = page->GetParamTreeItems();
+    for (size_t p = 0; p < items.Count(); p++)
+        page->GetParametersTree()->Expand(items[p].m_TreeItem, false);
+    ASSERT_TRUE(Pump([&]() { return page->IsShownOnScreen(); }));
+    const wxRect shown(page->GetParametersTree()->GetScreenPosition(),
+                       page->GetParametersTree()->GetClientSize());
+    int rows = 0;
+    // What cannot be seen without scrolling sideways.
+    auto hiddenParts = [&]()
+    {
+        std::vector<std::string> hidden;
+        rows = 0;
+        for (size_t p = 0; p < items.Count(); p++)
+            for (size_t v = 0; v < items[p].m_ValueTreeItemList.Count(); v++)
+            {
+                zeValueCtrl* row = page->GetValueCtrl(static_cast<int>(p), static_cast<int>(v));
+                if (row == nullptr || !row->IsShown())
+                    continue;
+                rows++;
+                const std::string name =
+                    Text(page->GetParametersTree()->GetCaption(items[p].m_TreeItem));
+                for (wxWindow* child : row->GetChildren())
+                {
+                    if (!child->IsShown())
+                        continue;
+                    // Rows below the fold scroll into view; none runs past the side.
+                    const wxRect at(child->GetScreenPosition(), child->GetSize());
+                    if ((at.GetLeft() < shown.GetLeft() || at.GetRight() > shown.GetRight()) &&
+                        dynamic_cast<wxButton*>(child) != nullptr)
+                        hidden.push_back(name + " button " + Text(child->GetLabel()));
+                    if (auto* field = dynamic_cast<wxTextCtrl*>(child))
+                    {
+                        const int needs =
+                            field->GetSizeFromTextSize(field->GetTextExtent(field->GetValue()).x).x;
+                        if (needs > field->GetSize().x)
+                            hidden.push_back(name + " value " + Text(field->GetValue()));
+                    }
+                }
+            }
+        return hidden;
+    };
+    // The rows are fitted once they are on the screen.
+    Pump([&]() { return hiddenParts().empty(); }, 10);
+    EXPECT_EQ(hiddenParts(), std::vector<std::string>{});
+    EXPECT_GE(rows, 6);
+    // The panes between the side docks keep their minimum widths.
+    EXPECT_EQ(SqueezedPane(frame), "");
+}
+
 TEST_F(MainWindow, EveryPageKeepsItsControlsReachableNarrowAndWide)
 {
     WriteObject("e1", Param("caption", "TEXT", Val({"first"})));
