@@ -21,7 +21,4 @@ typedef std::function<int(const wxString& text, const wxString& caption, long st
     zeConductorPromptAnswerer;
 void zeSetConductorPromptAnswerer(zeConductorPromptAnswerer answerer);
 
-// Whether a box is up.
-bool zeConductorPromptRunning();
-
 #endif
