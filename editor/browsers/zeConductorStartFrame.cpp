@@ -47,7 +47,7 @@ void zeConductorStartFrame::ShowProjects(std::vector<Project> projects)
     // links run on as words and wrap, so they all show in a small window.
     wxString page = "<html><body bgcolor=\"#000000\" text=\"#ffffff\" link=\"#80c0ff\">"
                     "<p><font size=\"+1\"><b>Welcome to Zelvan Conductor</b></font></p>"
-                    "<p>Open a project with File &gt; Open Project (Alt-O), or make one with "
+                    "<p>Open a project with File &gt; Open Project (Ctrl-O), or make one with "
                     "File &gt; New Project (Alt-N).</p>";
     if (projects.empty())
         page += "<p>No sample projects were found.</p>";

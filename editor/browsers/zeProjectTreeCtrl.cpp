@@ -1,5 +1,9 @@
 #include "zeProjectTreeCtrl.h"
 
+#include <set>
+#include <vector>
+
+#include <wx/accel.h>
 #include <wx/imaglist.h>
 #include <wx/log.h>
 #include <wx/menu.h>
@@ -44,13 +48,17 @@ wxBEGIN_EVENT_TABLE(zeProjectTreeCtrl,
                             EVT_MENU(zeProjectTreeCtrl::ID_MOVE_DOWN_ZOB,
                                      zeProjectTreeCtrl::OnMoveDownZob)
                                 EVT_MENU(zeProjectTreeCtrl::ID_ADD_CHILD_ZOB,
-                                         zeProjectTreeCtrl::OnAddChildZob) wxEND_EVENT_TABLE()
+                                         zeProjectTreeCtrl::OnAddChildZob)
+                                    EVT_MENU_RANGE(zeProjectTreeCtrl::ID_KEY_FIRST,
+                                                   zeProjectTreeCtrl::ID_KEY_LAST,
+                                                   zeProjectTreeCtrl::OnShortcut)
+                                        wxEND_EVENT_TABLE()
 
-                                    zeProjectTreeCtrl::zeProjectTreeCtrl(wxWindow* parent,
-                                                                         wxWindowID id,
-                                                                         const wxPoint& pos,
-                                                                         const wxSize& size,
-                                                                         long style)
+                                            zeProjectTreeCtrl::zeProjectTreeCtrl(wxWindow* parent,
+                                                                                 wxWindowID id,
+                                                                                 const wxPoint& pos,
+                                                                                 const wxSize& size,
+                                                                                 long style)
     : zeIConductorActions(),
       wxTreeCtrl(parent, id, pos, size, style, wxDefaultValidator, "treeCtrl"),
       m_PopMenu(new wxMenu())
@@ -66,22 +74,36 @@ wxBEGIN_EVENT_TABLE(zeProjectTreeCtrl,
     }
     AssignImageList(images);
 
+    // Every key the menu names works on the selected object while the tree
+    // has the focus. Opening is Enter, as activating an item: Alt-O opens
+    // the window's Options menu.
     struct
     {
         int id;
         const char* label;
         const char* help;
+        int key;
     } const entries[] = {
-        {ID_OPEN_ZOB, "&Open configuration\tAlt-O", "Open this object configuration file"},
-        {ID_EDIT_ZOB, "&Modify properties\tAlt-M", "Modify this object properties"},
-        {ID_DUPLICATE_ZOB, "&Duplicate object\tAlt-D", "Duplicate this object"},
-        {ID_MOVE_UP_ZOB, "&Move Up Layer\tAlt-U", "Move up this object"},
-        {ID_MOVE_DOWN_ZOB, "&Move Down Layer\tAlt-J", "Move down this object"},
-        {ID_ADD_CHILD_ZOB, "&Add Child Effect\tAlt-C", "Add Child Effect"},
-        {ID_DELETE_ZOB, "&Delete object\tAlt-R", "Delete this object"}};
+        {ID_OPEN_ZOB, "&Open configuration\tEnter", "Open this object configuration file", 0},
+        {ID_EDIT_ZOB, "&Modify properties\tAlt-M", "Modify this object properties", 'M'},
+        {ID_DUPLICATE_ZOB, "&Duplicate object\tAlt-D", "Duplicate this object", 'D'},
+        {ID_MOVE_UP_ZOB, "&Move Up Layer\tAlt-U", "Move up this object", 'U'},
+        {ID_MOVE_DOWN_ZOB, "&Move Down Layer\tAlt-J", "Move down this object", 'J'},
+        {ID_ADD_CHILD_ZOB, "&Add Child Effect\tAlt-C", "Add Child Effect", 'C'},
+        {ID_DELETE_ZOB, "&Delete object\tAlt-R", "Delete this object", 'R'}};
+    std::vector<wxAcceleratorEntry> keys;
     for (const auto& entry : entries)
+    {
         m_PopMenu->Append(entry.id, wxGetTranslation(entry.label), wxGetTranslation(entry.help),
                           wxITEM_NORMAL);
+        if (entry.key != 0)
+        {
+            const int id = ID_KEY_FIRST + static_cast<int>(keys.size());
+            m_KeyCommands[id - ID_KEY_FIRST] = entry.id;
+            keys.emplace_back(wxACCEL_ALT, entry.key, id);
+        }
+    }
+    SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(keys.size()), keys.data()));
 }
 
 zeProjectTreeCtrl::~zeProjectTreeCtrl()
@@ -117,8 +139,49 @@ void zeProjectTreeCtrl::InitBranches(const wxString& rootText)
             AppendItem(m_RootId, wxGetTranslation(branch.text), branch.image);
 }
 
+wxString zeProjectTreeCtrl::ItemKey(const wxTreeItemId& item) const
+{
+    for (int kind = 0; kind < ZE_BRANCH_COUNT; kind++)
+        if (m_BranchIds[kind].IsOk() && m_BranchIds[kind] == item)
+            return wxString::Format("kind %d", kind);
+    if (auto* data = dynamic_cast<zeZobItemData*>(GetItemData(item)))
+        return "zob " + zeToWx(data->m_ZobDescriptor.m_ZobDefinition.GetLabelName()) + "/" +
+               zeToWx(data->m_ZobDescriptor.m_ZobDefinition.GetConfigName());
+    return wxString();
+}
+
+void zeProjectTreeCtrl::Walk(const wxTreeItemId& start,
+                             const std::function<void(const wxTreeItemId&)>& visit)
+{
+    if (!start.IsOk())
+        return;
+    visit(start);
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = GetFirstChild(start, cookie); child.IsOk();
+         child = GetNextChild(start, cookie))
+        Walk(child, visit);
+}
+
 int zeProjectTreeCtrl::ProjectUpdated(const zeProjectDescriptor& project)
 {
+    // A rebuild of the same project keeps what the user opened and chose.
+    std::set<wxString> expanded;
+    wxString selected;
+    const wxString rootText = "Project: " + zeToWx(project.m_FileName);
+    if (m_RootId.IsOk() && GetItemText(m_RootId) == rootText)
+    {
+        Walk(m_RootId,
+             [&](const wxTreeItemId& item)
+             {
+                 if (item != m_RootId && IsExpanded(item))
+                     expanded.insert(ItemKey(item));
+             });
+        const wxTreeItemId selection = GetSelection();
+        if (selection.IsOk())
+            selected = ItemKey(selection);
+    }
+    // The items under a tooltip go.
+    UnsetToolTip();
     DeleteAllItems();
     m_RootId = wxTreeItemId();
     for (wxTreeItemId& branch : m_BranchIds)
@@ -128,7 +191,7 @@ int zeProjectTreeCtrl::ProjectUpdated(const zeProjectDescriptor& project)
         return 1;
 
     zeZobDescriptors zobs = GetZobDescriptors();
-    InitBranches("Project: " + zeToWx(project.m_FileName));
+    InitBranches(rootText);
 
     for (int i = 0; i < static_cast<int>(zobs.Count()); ++i)
     {
@@ -159,6 +222,17 @@ int zeProjectTreeCtrl::ProjectUpdated(const zeProjectDescriptor& project)
     }
     if (m_RootId.IsOk())
         Expand(m_RootId);
+    Walk(m_RootId,
+         [&](const wxTreeItemId& item)
+         {
+             if (item == m_RootId)
+                 return;
+             const wxString key = ItemKey(item);
+             if (expanded.count(key) > 0)
+                 Expand(item);
+             if (!selected.empty() && key == selected)
+                 SelectItem(item);
+         });
     return 1;
 }
 
@@ -252,12 +326,19 @@ void zeProjectTreeCtrl::OnPopMenu(wxTreeEvent& event)
         LogError("zeProjectTreeCtrl::OnPopMenu Object Descriptor is invalid");
         return;
     }
+    // The item's tooltip would cover the menu's first entries.
+    UnsetToolTip();
     // The chosen command runs once the click is handled: its request may
     // rebuild the tree, and until then the tree is still at work on the
     // clicked item.
     const int command = PopupChoice();
     if (command == wxID_NONE)
         return;
+    RunLater(command);
+}
+
+void zeProjectTreeCtrl::RunLater(int command)
+{
     CallAfter(
         [this, command]()
         {
@@ -269,9 +350,30 @@ void zeProjectTreeCtrl::OnPopMenu(wxTreeEvent& event)
 
 void zeProjectTreeCtrl::OnActivate(wxTreeEvent& event)
 {
-    const zeZobDescriptor* zob = ItemZob(event.GetItem(), "OnActivate");
+    const wxTreeItemId item = event.GetItem();
+    // The root and the kinds' headings open or close.
+    if (item.IsOk() && GetItemData(item) == nullptr)
+    {
+        UnsetToolTip();
+        if (ItemHasChildren(item))
+            Toggle(item);
+        return;
+    }
+    const zeZobDescriptor* zob = ItemZob(item, "OnActivate");
     if (zob)
         OpenZob(*zob);
+}
+
+void zeProjectTreeCtrl::OnShortcut(wxCommandEvent& event)
+{
+    // No object selected: the key does nothing.
+    const wxTreeItemId item = GetSelection();
+    auto* data = item.IsOk() ? dynamic_cast<zeZobItemData*>(GetItemData(item)) : nullptr;
+    if (data == nullptr || event.GetId() < ID_KEY_FIRST || event.GetId() > ID_KEY_LAST)
+        return;
+    // As a choice from the item's menu, once the key is handled.
+    m_SelectedZob = data->m_ZobDescriptor;
+    RunLater(m_KeyCommands[event.GetId() - ID_KEY_FIRST]);
 }
 
 int zeProjectTreeCtrl::PopupChoice()

@@ -6,6 +6,8 @@
 #ifndef ZE_EDITOR_ZEPROJECTTREECTRL_H
 #define ZE_EDITOR_ZEPROJECTTREECTRL_H
 
+#include <functional>
+
 #include <wx/treectrl.h>
 
 #include "zeIConductorActions.h"
@@ -36,6 +38,12 @@ public:
         ID_EDIT_ZOB = 9952
     };
     static const int ZE_BRANCH_COUNT = 7;
+    // The ids of the keys the menu names, acting on the selected object.
+    enum
+    {
+        ID_KEY_FIRST = 9953,
+        ID_KEY_LAST = ID_KEY_FIRST + 5
+    };
 
     zeProjectTreeCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
                       long style);
@@ -65,6 +73,8 @@ public:
     void OnMoveDownZob(wxCommandEvent& event);
     void OnAddChildZob(wxCommandEvent& event);
     void OnDeleteZob(wxCommandEvent& event);
+    // A key of the menu's: the menu's command on the selected object.
+    void OnShortcut(wxCommandEvent& event);
 
 protected:
     // Shows the popup menu and answers the command the user picked from it,
@@ -79,11 +89,21 @@ private:
     const zeZobDescriptor* ItemZob(const wxTreeItemId& item, const char* handler);
     bool SelectedIsValid(const char* handler);
     bool Confirm(const wxString& question);
+    // Runs a menu command once the event at hand is handled (its request
+    // may rebuild the tree under that event).
+    void RunLater(int command);
+    // What names an item across a rebuild: its kind for a branch, its label
+    // and file for an object; empty for the root.
+    wxString ItemKey(const wxTreeItemId& item) const;
+    // Every item under start (start too), depth first.
+    void Walk(const wxTreeItemId& start, const std::function<void(const wxTreeItemId&)>& visit);
 
     wxTreeItemId m_RootId;
     wxTreeItemId m_BranchIds[ZE_BRANCH_COUNT];
     wxMenu* m_PopMenu;
     zeZobDescriptor m_SelectedZob;
+    // The menu command of each key id.
+    int m_KeyCommands[ID_KEY_LAST - ID_KEY_FIRST + 1] = {};
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -17,7 +17,6 @@
 #include "resources/zeResourceManager.h"
 #include "resources/zeSceneEffect.h"
 #include "zeConductorCore.h"
-#include "zeConductorPrompt.h"
 #include "zeConductorText.h"
 
 wxBEGIN_EVENT_TABLE(zeConductorConsole, wxEvtHandler)
@@ -67,7 +66,10 @@ void zeConductorConsole::StartTimer()
 void zeConductorConsole::OnTimer(wxTimerEvent&)
 {
     m_Ticks = zeGetTicks();
-    if (m_Timer.IsRunning() && Initialized() && !s_InLoop && !zeConductorPromptRunning())
+    // A box raised inside a step holds that step (s_InLoop): no other may
+    // start under it. A box raised by a menu, a dialog or a page leaves the
+    // show running.
+    if (m_Timer.IsRunning() && Initialized() && !s_InLoop)
         ConsoleLoop();
 }
 

@@ -1,7 +1,7 @@
 // Every modal box of the editor goes through zeConductorPrompt: the toolkit's
-// message box, or the answerer a test has set. While a box is up the
-// console's timer runs no loop step (zeConductorPromptRunning), so a frame
-// never starts inside another operation's question.
+// message box, or the answerer a test has set. The console's timer keeps
+// running its loop steps while a box is up, except under a box raised from
+// inside a loop step, which no other step may enter.
 #ifndef ZE_EDITOR_ZECONDUCTORPROMPT_H
 #define ZE_EDITOR_ZECONDUCTORPROMPT_H
 
@@ -20,8 +20,5 @@ int zeConductorPrompt(const wxString& text, const wxString& caption, long style,
 typedef std::function<int(const wxString& text, const wxString& caption, long style)>
     zeConductorPromptAnswerer;
 void zeSetConductorPromptAnswerer(zeConductorPromptAnswerer answerer);
-
-// Whether a box is up.
-bool zeConductorPromptRunning();
 
 #endif

@@ -2,11 +2,14 @@
 
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/sizer.h>
 #include <wx/combobox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/windowid.h>
 
+#include "foundation/zeFileManager.h"
+#include "zeConductorPrompt.h"
 #include "zeConductorText.h"
 
 const long zeNewEffectDialog::ID_STATICTEXT1 = wxIdManager::ReserveId();
@@ -67,12 +70,62 @@ zeNewEffectDialog::zeNewEffectDialog(wxWindow* parent)
     m_pActiveCombo->Append(_("No"));
     m_pActiveCombo->SetSelection(m_pActiveCombo->Append(_("Yes")));
 
+    LayOut();
+
     Bind(wxEVT_TEXT, &zeNewEffectDialog::OnLabelNameText, this, ID_LABELNAMECTRL);
     Bind(wxEVT_TEXT, &zeNewEffectDialog::OnConfigNameText, this, ID_FILENAMECTRL);
     Bind(wxEVT_TREE_SEL_CHANGED, &zeNewEffectDialog::OnPluginSelChanged, this, ID_TREECTRL);
     Bind(wxEVT_CHOICE, &zeNewEffectDialog::OnKeyChoice, this, ID_CHOICE2);
     Bind(wxEVT_BUTTON, &zeNewEffectDialog::OnOK, this, ID_OKBUTTON);
     Bind(wxEVT_BUTTON, &zeNewEffectDialog::OnCancel, this, ID_CANCELBUTTON);
+}
+
+void zeNewEffectDialog::LayOut()
+{
+    // The places above were drawn for a smaller font and smaller fields: the
+    // controls keep their order and their sizes as minimums, and the dialog
+    // lays them out in rows that give every caption and list its room.
+    const int gap = 8;
+    auto* rows = new wxBoxSizer(wxVERTICAL);
+    rows->Add(m_pLabelNameLabel, 0, wxLEFT | wxRIGHT | wxTOP, 16);
+    rows->Add(m_pLabelNameCtrl, 0, wxEXPAND | wxLEFT | wxRIGHT, 16);
+    rows->Add(m_pConfigNameLabel, 0, wxLEFT | wxRIGHT | wxTOP, 16);
+    rows->Add(m_pConfigNameCtrl, 0, wxEXPAND | wxLEFT | wxRIGHT, 16);
+    auto* plugins = new wxBoxSizer(wxHORIZONTAL);
+    plugins->Add(m_pPluginsLabel, 0, wxALIGN_CENTER_VERTICAL);
+    plugins->AddStretchSpacer();
+    plugins->Add(m_pKindChoice, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, gap);
+    rows->Add(plugins, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 16);
+    rows->Add(m_pPluginTree, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 16);
+    auto* active = new wxBoxSizer(wxVERTICAL);
+    active->Add(m_pActiveLabel);
+    active->Add(m_pActiveCombo);
+    auto* key = new wxBoxSizer(wxVERTICAL);
+    key->Add(m_pKeyLabel);
+    key->Add(m_pKeyChoice);
+    auto* choices = new wxBoxSizer(wxHORIZONTAL);
+    choices->Add(active, 0, wxLEFT, 8);
+    choices->AddStretchSpacer();
+    choices->Add(key, 0, wxLEFT | wxRIGHT, gap);
+    rows->Add(choices, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 16);
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    buttons->AddStretchSpacer();
+    buttons->Add(m_pOkButton, 0, wxRIGHT, gap);
+    buttons->Add(m_pCancelButton);
+    rows->Add(buttons, 0, wxEXPAND | wxALL, 16);
+    for (wxWindow* child : GetChildren())
+    {
+        // A list narrower than its longest entry shows it cut ("N...").
+        wxSize min = child->GetSize();
+        min.IncTo(child->GetBestSize());
+        child->SetMinSize(min);
+    }
+    SetSizer(rows);
+    wxSize client = rows->GetMinSize();
+    client.IncTo(wxSize(360, 401));
+    SetMinClientSize(client);
+    SetClientSize(client);
+    Layout();
 }
 
 void zeNewEffectDialog::Init(zeIConductorActions* frame)
@@ -215,16 +268,38 @@ void zeNewEffectDialog::OnKeyChoice(wxCommandEvent&)
     UpdateDefinition();
 }
 
+// Why the configuration name cannot name the object's file, or empty when it
+// can: the file must lie in the project's folder, as the console asks.
+static wxString Refusal(const wxString& configName)
+{
+    zeText0 inside;
+    if (!configName.IsAscii())
+        return "The config file name must be written in ASCII characters: " + configName;
+    if (!zeFileManager::InsideFolder("", zeFromWx(configName) + ".cfg", inside))
+        return "The config file name must name a file inside the project's folder (neither an "
+               "absolute path nor one climbing out with \"..\"): " +
+               configName;
+    return wxString();
+}
+
 void zeNewEffectDialog::OnOK(wxCommandEvent& event)
 {
-    // The answer is kept also when the dialog runs without a modal loop.
-    if (UpdateDefinition())
+    if (!UpdateDefinition())
     {
-        SetReturnCode(wxID_OK);
-        EndDialog(wxID_OK);
-    }
-    else
         event.Skip();
+        return;
+    }
+    // A name the console would refuse is refused here, and the dialog stays
+    // open for the user to mend it.
+    const wxString refusal = Refusal(m_pConfigNameCtrl->GetValue());
+    if (!refusal.empty())
+    {
+        zeConductorPrompt(refusal, "Error!", wxOK | wxICON_ERROR, this);
+        return;
+    }
+    // The answer is kept also when the dialog runs without a modal loop.
+    SetReturnCode(wxID_OK);
+    EndDialog(wxID_OK);
 }
 
 void zeNewEffectDialog::OnCancel(wxCommandEvent&)

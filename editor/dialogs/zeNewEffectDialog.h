@@ -54,6 +54,8 @@ public:
     bool UpdateDefinition();
 
 private:
+    // Lays the controls out in rows that show every caption and list whole.
+    void LayOut();
     void OnLabelNameText(wxCommandEvent& event);
     void OnConfigNameText(wxCommandEvent& event);
     void OnPluginSelChanged(wxTreeEvent& event);

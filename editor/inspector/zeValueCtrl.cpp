@@ -157,6 +157,17 @@ int zeValueCtrl::SubValueCount() const
     return m_ValueDescriptor.m_Value.GetSubValueCount();
 }
 
+int zeValueCtrl::WidestRowWidth(wxWindow* parent)
+{
+    wxRadioButton radio(parent, wxID_ANY, wxEmptyString, wxPoint(0, 0),
+                        wxSize(kRadioWidth, kRowHeight));
+    wxButton button(parent, wxID_ANY, "...", wxPoint(0, 0), wxSize(20, kRowHeight), wxBU_EXACTFIT);
+    radio.Hide();
+    button.Hide();
+    return std::max(kRadioWidth, radio.GetBestSize().GetWidth()) + 300 +
+           3 * std::max(20, button.GetSize().GetWidth());
+}
+
 wxTextCtrl* zeValueCtrl::NewText(int& x, int width, const zeText0& text)
 {
     wxTextCtrl* field = new wxTextCtrl(this, wxID_ANY, zeToWx(text), wxPoint(x, 0),
@@ -203,6 +214,35 @@ void zeValueCtrl::PlaceButtons(int x)
         x += button->GetSize().GetWidth();
     }
     WidenTo(x);
+}
+
+void zeValueCtrl::FitFields()
+{
+    // The fields' widths are the least they get: one whose value needs more
+    // (a colour channel "0.501961") grows, and what stands right of it
+    // moves along.
+    int right = GetSize().GetWidth();
+    for (wxWindow* child : GetChildren())
+    {
+        auto* field = dynamic_cast<wxTextCtrl*>(child);
+        if (field == nullptr)
+            continue;
+        const wxRect place = field->GetRect();
+        const int needs =
+            field->GetSizeFromTextSize(field->GetTextExtent(field->GetValue()).GetWidth())
+                .GetWidth();
+        if (needs <= place.width)
+            continue;
+        field->SetSize(needs, place.height);
+        for (wxWindow* other : GetChildren())
+            if (other != field && other->GetPosition().x > place.x)
+            {
+                other->Move(other->GetPosition().x + needs - place.width, other->GetPosition().y);
+                right = std::max(right, other->GetRect().GetRight() + 1);
+            }
+        right = std::max(right, field->GetRect().GetRight() + 1);
+    }
+    WidenTo(right);
 }
 
 void zeValueCtrl::WidenTo(int right)
@@ -318,6 +358,14 @@ void zeValueCtrl::Init(zeConductorChildFrame* page, zeValueDescriptor value)
     m_pInspectButton->Bind(wxEVT_BUTTON, &zeValueCtrl::OnInspectClick, this);
     m_pAddButton->Bind(wxEVT_BUTTON, &zeValueCtrl::OnAddClick, this);
     m_pDeleteButton->Bind(wxEVT_BUTTON, &zeValueCtrl::OnDeleteClick, this);
+    // The toolkit knows a field's margins once it is on screen: the row is
+    // fitted again after it is drawn (nothing moves when all fits).
+    Bind(wxEVT_PAINT,
+         [this](wxPaintEvent& event)
+         {
+             event.Skip();
+             CallAfter(&zeValueCtrl::FitFields);
+         });
     Bind(wxEVT_COMBOBOX, &zeValueCtrl::OnComboUpdated, this);
     Bind(wxEVT_TEXT, &zeValueCtrl::OnTextUpdated, this);
     if (m_pValueText != nullptr)
@@ -446,6 +494,7 @@ void zeValueCtrl::Set(zeValueDescriptor value)
     }
     if (m_pChildFrame != nullptr)
         m_pChildFrame->Inspect(m_ValueDescriptor, false);
+    FitFields();
 }
 
 void zeValueCtrl::Select()

@@ -22,6 +22,11 @@ class zeConductorChildFrame;
 class zeValueCtrl : public wxPanel, public zeIConductorActions
 {
 public:
+    // The width of the widest row the control builds on its own (a radio
+    // button, a 300-pixel field and the three buttons), measured with
+    // controls made for the moment under parent.
+    static int WidestRowWidth(wxWindow* parent);
+
     // The style is not used: the control has no border.
     zeValueCtrl(wxWindow* parent, const wxPoint& pos, const wxSize& size, long style,
                 const wxString& name);
@@ -55,6 +60,8 @@ public:
     zeValueDescriptor m_ValueDescriptor;
 
 private:
+    // Widens the fields whose values need more room, moving what follows.
+    void FitFields();
     static const int kBlendingCount = 9;
     static const int kPolygonModeCount = 3;
     static const int kFontTypeCount = 8;

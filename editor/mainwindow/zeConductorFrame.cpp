@@ -13,6 +13,7 @@
 #include <wx/filename.h>
 #include <wx/glcanvas.h>
 #include <wx/menu.h>
+#include <wx/settings.h>
 #include <wx/textctrl.h>
 
 #include "ze3dModelPanel.h"
@@ -36,6 +37,7 @@
 #include "zePreviewFrame.h"
 #include "zePreviewWindow.h"
 #include "zeShadersPanel.h"
+#include "zeValueCtrl.h"
 #include "wxZeAuiTabArt.h"
 
 const char* zeConductorFrame::SamplesFolder = "../../data/samples";
@@ -101,8 +103,11 @@ wxEND_EVENT_TABLE()
     CreateSampleMenu(examples);
 
     Print("Appending menus");
+    // Alt and a menu title's letter open that menu (Alt-O the Options menu,
+    // Alt-E the Edit menu): the commands that would share those keys take
+    // Ctrl with the same letter.
     fileMenu->Append(ZE_ID_NEW_PROJECT, _("&New Project\tAlt-N"), _("Create a new project"));
-    fileMenu->Append(ZE_ID_OPEN_PROJECT, _("&Open Project\tAlt-O"), _("Open an existing project"));
+    fileMenu->Append(ZE_ID_OPEN_PROJECT, _("&Open Project\tCtrl-O"), _("Open an existing project"));
     fileMenu->Append(ZE_ID_CLOSE_PROJECT, _("&Close Project"), _("Close the current project"));
     fileMenu->Append(ZE_ID_CLOSE_ZOB, _("&Close Zob"), _("Close the current zob file"));
     fileMenu->AppendSeparator();
@@ -112,7 +117,7 @@ wxEND_EVENT_TABLE()
     fileMenu->Append(ZE_ID_SAVE_ZOB, _("Save Object\tAlt-S"), _("Save the current object"));
     fileMenu->Append(ZE_ID_SAVE_ALL, _("Save All\tCtrl-A"), _("Save All"));
     fileMenu->AppendSeparator();
-    fileMenu->Append(ZE_ID_ADD_EFFECT, _("Add &Effect\tAlt-E"), _("Add a new effect"));
+    fileMenu->Append(ZE_ID_ADD_EFFECT, _("Add &Effect\tCtrl-E"), _("Add a new effect"));
     fileMenu->Append(ZE_ID_IMPORT_ZOB, _("Import &Zelvan Object from config file\tAlt-I"),
                      _("Import Zob"));
     fileMenu->AppendSeparator();
@@ -296,16 +301,14 @@ void zeConductorFrame::CreateExplorerNotebook()
 
 void zeConductorFrame::CreateInspectorNotebook()
 {
-    m_pInspectorNotebook =
-        new wxAuiNotebook(this, wxID_ANY, wxPoint(0, 0), wxSize(400, 100),
-                          wxAUI_NB_TAB_SPLIT | wxAUI_NB_TAB_MOVE | wxAUI_NB_SCROLL_BUTTONS |
-                              wxAUI_NB_CLOSE_ON_ALL_TABS | wxNO_BORDER);
+    m_pInspectorNotebook = new wxAuiNotebook(this, wxID_ANY, wxPoint(0, 0), wxSize(400, 100),
+                                             wxAUI_NB_TAB_SPLIT | wxAUI_NB_TAB_MOVE |
+                                                 wxAUI_NB_SCROLL_BUTTONS | wxNO_BORDER);
     m_pInspectorNotebook->SetArtProvider(new wxZeAuiTabArt());
     m_pInspectorNotebook->SetForegroundColour(m_cForeground);
     m_pInspectorNotebook->SetBackgroundColour(m_cBackground);
-    // The inspector pages stay for later values: their tabs do not close.
-    m_pInspectorNotebook->Bind(wxEVT_AUINOTEBOOK_PAGE_CLOSE,
-                               [](wxAuiNotebookEvent& event) { event.Veto(); });
+    // The inspector pages stay for later values: their tabs show no close
+    // box (the style above has none).
 
     m_pPanelTexture = new zePanelTexture(m_pInspectorNotebook, wxID_ANY);
     m_pPanelTexture->SetNextActionHandler(this);
@@ -438,6 +441,12 @@ void zeConductorFrame::LayoutPanes()
     }
 
     Print("Adjusting left pane");
+    // The left dock (the explorer above the parameters pane) starts wide
+    // enough for an object page's widest row of a value, its buttons in
+    // view, beside the page's indent and scroll bar, where the window has
+    // room for it (the docking manager's Update).
+    const int rowsWidth =
+        zeValueCtrl::WidestRowWidth(this) + 24 + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this);
     m_mgr.GetPane("explorer")
         .Show()
         .Left()
@@ -472,7 +481,15 @@ void zeConductorFrame::LayoutPanes()
         .BestSize(inspectorWidth, 300);
     Print("Adjusting dock art");
     Print("Framemanager update");
+    m_mgr.SetWantedLeftWidth(rowsWidth);
     m_mgr.Update();
+    // A new window size gives the left dock its width again.
+    Bind(wxEVT_SIZE,
+         [this](wxSizeEvent& event)
+         {
+             event.Skip();
+             CallAfter([this]() { m_mgr.Update(); });
+         });
 }
 
 wxGLCanvas* zeConductorFrame::GetCanvas() const

@@ -238,15 +238,21 @@ int zeConductorFrame::ProjectUpdated(const zeProjectDescriptor& project)
 {
     m_ShownProject = project;
     m_ProjectUpdates++;
-    m_mgr.GetPane("explorer").Caption(wxString("Explorer : ") + zeToWx(project.m_FileName));
+    // A closed project is named nowhere: not in the caption, not in the title.
+    const bool shown = project.m_State != ZE_PROJECT_NONE && project.m_State != ZE_PROJECT_CLOSED &&
+                       project.m_State != ZE_PROJECT_CLOSING;
+    m_mgr.GetPane("explorer")
+        .Caption(shown ? wxString("Explorer : ") + zeToWx(project.m_FileName) : _("EXPLORER"));
     int answer = ZE_CONDUCTOR_STATUS_OK;
     if (m_pExplorerNotebook != nullptr)
         answer |= m_pExplorerNotebook->ProjectUpdated(project);
     if (m_pLayersPanel != nullptr)
         answer |= m_pLayersPanel->ProjectUpdated(project);
     FollowMovedZobs();
-    if (answer == ZE_CONDUCTOR_STATUS_OK)
+    if (answer == ZE_CONDUCTOR_STATUS_OK && shown)
         SetProjectTitle(project.m_FileName);
+    else if (answer == ZE_CONDUCTOR_STATUS_OK)
+        SetTitle(_("Zelvan Conductor ") + zeToWx(zeGetVersionStr()));
     m_mgr.Update();
     return answer;
 }

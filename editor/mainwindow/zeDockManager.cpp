@@ -1,5 +1,7 @@
 #include "zeDockManager.h"
 
+#include <wx/aui/dockart.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -101,7 +103,51 @@ void zeDockManager::OnMouseUp(wxMouseEvent& event)
     const bool resizing = m_action == actionResize;
     wxAuiManager::OnLeftUp(event);
     if (resizing)
+    {
+        m_bSashMoved = true;
         KeepMinimumSizes(m_BeforeResize);
+    }
+}
+
+int zeDockManager::GetDockSize(int direction, int layer) const
+{
+    for (size_t i = 0; i < m_docks.GetCount(); i++)
+        if (m_docks.Item(i).dock_direction == direction && m_docks.Item(i).dock_layer == layer)
+            return m_docks.Item(i).size;
+    return 0;
+}
+
+void zeDockManager::Update()
+{
+    wxAuiManager::Update();
+    if (m_bSashMoved || m_WantedLeftWidth <= 0 || GetManagedWindow() == nullptr)
+        return;
+    int centre = 0;
+    int leftMin = 0;
+    for (size_t i = 0; i < m_panes.GetCount(); i++)
+    {
+        const wxAuiPaneInfo& pane = m_panes.Item(i);
+        if (!pane.IsShown() || pane.IsFloating())
+            continue;
+        if (pane.dock_layer == 0)
+            centre = std::max(centre, pane.min_size.x);
+        else if (pane.dock_direction == wxAUI_DOCK_LEFT && pane.dock_layer == 1)
+            leftMin = std::max(leftMin, pane.min_size.x);
+    }
+    const int sash = GetArtProvider()->GetMetric(wxAUI_DOCKART_SASH_SIZE);
+    const int room = GetManagedWindow()->GetClientSize().x - GetDockSize(wxAUI_DOCK_RIGHT, 1) -
+                     centre - 3 * sash;
+    const int width = std::max(leftMin, std::min(m_WantedLeftWidth, room));
+    for (size_t i = 0; i < m_docks.GetCount(); i++)
+    {
+        wxAuiDockInfo& dock = m_docks.Item(i);
+        if (dock.dock_direction == wxAUI_DOCK_LEFT && dock.dock_layer == 1 && dock.size != width)
+        {
+            dock.size = width;
+            wxAuiManager::Update();
+            return;
+        }
+    }
 }
 
 void zeDockManager::OnMouseMotion(wxMouseEvent& event)

@@ -17,6 +17,15 @@ public:
     // at least its minimum size.
     bool PanesKeepTheirMinimumSizes() const;
 
+    // The width of the left dock at layer 1 wanted until the user drags a
+    // sash: each Update gives it that width as far as the panes between the
+    // side docks keep their minimum widths (and it keeps its own).
+    void SetWantedLeftWidth(int width) { m_WantedLeftWidth = width; }
+    // Lays the panes out (hides the toolkit's Update, which this calls).
+    void Update();
+    // The width or height of the dock on a side at a layer; 0 when none.
+    int GetDockSize(int direction, int layer) const;
+
 private:
     struct zeLayout
     {
@@ -35,6 +44,8 @@ private:
     void OnMouseMotion(wxMouseEvent& event);
 
     zeLayout m_BeforeResize;
+    bool m_bSashMoved = false;
+    int m_WantedLeftWidth = 0;
 };
 
 #endif

@@ -1,5 +1,8 @@
 #include "zeMediaFiles.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 
@@ -74,12 +77,20 @@ bool zeImportPathIntoProject(zeIConductorActions& actions, const wxString& folde
     if (RelativeInside(folder, path, name))
         return true;
     // Outside: a copy under the file's own name, which never replaces a file.
+    // A refused copy says why ("File exists").
     const wxString source = Absolute(path).GetFullPath();
     const wxString destination = folder + wxFILE_SEP_PATH + wxFileName(source).GetFullName();
-    if (wxFileName(source).GetFullName().empty() ||
-        !zeFileManager::CopyFile(zeFromWx(source), zeFromWx(destination)))
+    if (wxFileName(source).GetFullName().empty())
     {
-        actions.ErrorMessage(zeText0("Copy error"));
+        actions.ErrorMessage(zeText0("Copy error: no file named"));
+        return false;
+    }
+    std::error_code error;
+    std::filesystem::copy_file(static_cast<const char*>(zeFromWx(source)),
+                               static_cast<const char*>(zeFromWx(destination)), error);
+    if (error)
+    {
+        actions.ErrorMessage(zeText0("Copy error: ") + error.message().c_str());
         return false;
     }
     return RelativeInside(folder, destination, name);

@@ -26,7 +26,7 @@ bool zeProjectFile(const wxString& folder, const wxString& name, wxString& path)
 // the folder is named by its path relative to it, a file outside is copied
 // into it under its own name, never over an existing file. True with the
 // name to store; false when the dialog was cancelled or the copy failed
-// (reported through actions' ErrorMessage as "Copy error"). An empty folder
+// (reported through actions' ErrorMessage as "Copy error: " and the reason). An empty folder
 // (no project) refuses at once, reported, without the dialog.
 bool zeImportIntoProject(wxWindow* parent, zeIConductorActions& actions, const wxString& folder,
                          const wxString& wildcard, wxString& name);

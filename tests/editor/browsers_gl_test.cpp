@@ -11,6 +11,7 @@
 #include <wx/aui/auibook.h>
 #include <wx/frame.h>
 #include <wx/html/htmlwin.h>
+#include <wx/panel.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
@@ -390,16 +391,120 @@ TEST(ProjectTree, PopupCommandsAskWhereTheyDestroyOrCopyAndSendTheirRequests)
                              "zeProjectTreeCtrl::OnAddChildZob Object Descriptor is NOT A SCENE. "
                              "You can add child Effects only in Scene Effects"});
 
-    // Activating an object opens it; activating a branch opens nothing.
+    // Activating an object opens it; activating a branch opens or closes
+    // it (an empty one stays as it is), without a word.
     up.calls.clear();
     up.errors.clear();
     wxTreeEvent activate(wxEVT_TREE_ITEM_ACTIVATED, tree, tree->FindZob(up.zobs[4]));
     tree->GetEventHandler()->ProcessEvent(activate);
-    wxTreeEvent branch(wxEVT_TREE_ITEM_ACTIVATED, tree, tree->GetBranchId(ZE_ZOB_POSTEFFECT));
-    tree->GetEventHandler()->ProcessEvent(branch);
+    const wxTreeItemId effects = tree->GetBranchId(ZE_ZOB_EFFECT);
+    ASSERT_FALSE(tree->IsExpanded(effects));
+    for (const wxTreeItemId& heading :
+         {tree->GetBranchId(ZE_ZOB_POSTEFFECT), effects, effects, effects})
+    {
+        wxTreeEvent branch(wxEVT_TREE_ITEM_ACTIVATED, tree, heading);
+        tree->GetEventHandler()->ProcessEvent(branch);
+    }
+    EXPECT_TRUE(tree->IsExpanded(effects));
     EXPECT_EQ(up.calls, std::vector<std::string>{"OpenZob swarm"});
-    EXPECT_EQ(up.errors,
-              std::vector<std::string>{"zeProjectTreeCtrl::OnActivate No item data available"});
+    EXPECT_EQ(up.errors, std::vector<std::string>{});
+}
+
+// What the user opened and chose in the tree survives a rebuild of the same
+// project (an object added, moved or deleted comes back as one), not the
+// opening of another; a double click on a heading opens or closes it; an
+// item's tooltip never covers the menu that pops up over it. Real mouse
+// events.
+TEST(ProjectTree, RebuildsKeepOpenBranchesAndTheSelectionAndTooltipsStayOffTheMenu)
+{
+    Host host;
+    Upstream up;
+    up.zobs = ShowZobs();
+    struct Choosing : zeProjectTreeCtrl
+    {
+        using zeProjectTreeCtrl::zeProjectTreeCtrl;
+        int PopupChoice() override
+        {
+            tooltipOverMenu.push_back(GetToolTip() != nullptr);
+            return wxID_NONE;
+        }
+        std::vector<bool> tooltipOverMenu;
+    };
+    // Narrow (in a panel, which the frame sizes instead): the objects'
+    // texts do not fit and get their tooltips.
+    wxPanel* panel = new wxPanel(host.frame);
+    auto* tree = new Choosing(panel, -1, wxPoint(0, 0), wxSize(160, 377), wxTR_HAS_BUTTONS);
+    tree->SetNextActionHandler(&up);
+    tree->ProjectUpdated(ShowProject("/shows/"));
+    const auto item = [&](int zob) { return tree->FindZob(up.zobs[zob]); };
+    const auto expanded = [&]()
+    {
+        std::vector<std::string> open;
+        std::function<void(const wxTreeItemId&)> walk = [&](const wxTreeItemId& at)
+        {
+            if (at != tree->GetRootItem() && tree->IsExpanded(at))
+                open.push_back(Text(tree->GetItemText(at)));
+            wxTreeItemIdValue cookie;
+            for (wxTreeItemId c = tree->GetFirstChild(at, cookie); c.IsOk();
+                 c = tree->GetNextChild(at, cookie))
+                walk(c);
+        };
+        walk(tree->GetRootItem());
+        return open;
+    };
+    const auto selected = [&]()
+    {
+        return tree->GetSelection().IsOk() ? Text(tree->GetItemText(tree->GetSelection()))
+                                           : std::string();
+    };
+    // A point on the start of an item's text, on the screen.
+    const auto at = [&](const wxTreeItemId& it)
+    {
+        wxRect rect;
+        EXPECT_TRUE(tree->GetBoundingRect(it, rect, true));
+        return tree->ClientToScreen(rect.GetPosition() + wxPoint(8, rect.height / 2));
+    };
+    wxUIActionSimulator user;
+
+    // A double click on a heading opens it, another closes it: no error.
+    const wxTreeItemId effects = tree->GetBranchId(ZE_ZOB_EFFECT);
+    tree->Update();
+    user.MouseMove(at(effects));
+    user.MouseDblClick();
+    EXPECT_TRUE(Pump([&]() { return tree->IsExpanded(effects); }, 10));
+    tree->Expand(item(2));
+    tree->SelectItem(item(5));
+    EXPECT_EQ(up.errors, std::vector<std::string>{});
+
+    // The same project again: what was open and chosen stays, also after a
+    // move changed the objects' order.
+    const std::vector<std::string> open = {"Effects", "stage (stage.cfg [class scene]->S) [1]"};
+    const std::string trail = "trail (trail.cfg [class glowtrace]->) [1]";
+    ASSERT_EQ(expanded(), open);
+    tree->ProjectUpdated(ShowProject("/shows/"));
+    EXPECT_EQ(expanded(), open);
+    EXPECT_EQ(selected(), trail);
+    std::swap(up.zobs[2], up.zobs[5]);
+    tree->ProjectUpdated(ShowProject("/shows/"));
+    EXPECT_EQ(expanded(), open);
+    EXPECT_EQ(selected(), trail);
+
+    // The pointer on an object whose text does not fit shows its tooltip;
+    // a right click there pops the menu up without it.
+    tree->Update();
+    user.MouseMove(at(item(2)));
+    EXPECT_TRUE(Pump([&]() { return tree->GetToolTip() != nullptr; }, 10));
+    user.MouseClick(wxMOUSE_BTN_RIGHT);
+    EXPECT_TRUE(Pump([&]() { return !tree->tooltipOverMenu.empty(); }, 10));
+    EXPECT_EQ(tree->tooltipOverMenu, std::vector<bool>{false});
+
+    // Another project starts closed.
+    zeProjectDescriptor other;
+    other.Set("/other/", "other.zel");
+    other.m_State = ZE_PROJECT_OPEN;
+    tree->ProjectUpdated(other);
+    EXPECT_EQ(expanded(), std::vector<std::string>{});
+    EXPECT_EQ(up.errors, std::vector<std::string>{});
 }
 
 // A popup command whose request rebuilds the tree (as deleting an object does

@@ -10,6 +10,7 @@
 #include <GL/gl.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,19 @@ using namespace zetest;
 namespace fs = std::filesystem;
 
 ::testing::Environment* const s_Wx = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
+
+namespace
+{
+// What the test plug-ins record (a "Draw <label> ..." line per frame of an
+// effect) goes to this function while a test sets it.
+std::function<void(const std::string&)> s_Record;
+} // namespace
+
+extern "C" void zeConsoleTestRecord(const char* line)
+{
+    if (s_Record)
+        s_Record(line);
+}
 
 class ConductorConsole : public ::testing::Test, public EditorRig
 {
@@ -763,24 +777,47 @@ TEST_F(ConductorConsole, SavingUnderANewNameKeepsThePluginAndItsClass)
     EXPECT_FALSE(fs::exists(dir.path() / "escaped.cfg"));
 }
 
-TEST_F(ConductorConsole, NoLoopStepRunsWhileAMessageBoxIsUp)
+// A box raised from inside a loop step holds the steps until it is answered
+// (a step never enters another); a box raised from outside one (a menu, a
+// dialog, a page) leaves the show running: frames are drawn under it.
+TEST_F(ConductorConsole, OnlyABoxRaisedInsideALoopStepHoldsTheSteps)
 {
     ASSERT_TRUE(Open());
-    bool forwardedDuringBox = true;
+    int draws = 0;
+    int drawsUnderTheBox = -1;
+    bool askInsideAStep = false;
     zeSetConductorPromptAnswerer(
         [&](const wxString&, const wxString&, long)
         {
             // The toolkit goes on dispatching (the timer fires) while the
             // box is up, as a real modal box does.
-            zeAbstract::ZEDebug2->Push("line during the box");
+            const int before = draws;
             Pump([]() { return false; }, 0.5);
-            forwardedDuringBox = LogText().find("line during the box") != std::string::npos;
+            drawsUnderTheBox = draws - before;
             return static_cast<int>(wxOK);
         });
-    frame->ShowMessage("wait");
-    EXPECT_FALSE(forwardedDuringBox);
-    EXPECT_TRUE(
-        Pump([this]() { return LogText().find("line during the box") != std::string::npos; }));
+    s_Record = [&](const std::string& line)
+    {
+        if (line.rfind("Draw e1 ", 0) != 0)
+            return;
+        draws++;
+        if (askInsideAStep)
+        {
+            askInsideAStep = false;
+            zeConductorPrompt("inside a step", "Message", wxOK);
+        }
+    };
+    frame->ShowMessage("outside");
+    EXPECT_GT(drawsUnderTheBox, 0);
+
+    drawsUnderTheBox = -1;
+    askInsideAStep = true;
+    EXPECT_TRUE(Pump([&]() { return drawsUnderTheBox >= 0; }));
+    EXPECT_EQ(drawsUnderTheBox, 0);
+    // The steps go on once it is answered.
+    const int answered = draws;
+    EXPECT_TRUE(Pump([&]() { return draws > answered; }));
+    s_Record = nullptr;
 }
 
 namespace

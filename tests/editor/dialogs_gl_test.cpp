@@ -10,6 +10,7 @@
 #include <wx/combobox.h>
 #include <wx/frame.h>
 #include <wx/notebook.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
 
@@ -142,6 +143,68 @@ TEST(NewEffectDialog, ListsPluginsByKindAndEnablesOkOnlyForACompleteDefinition)
     EXPECT_FALSE(made.GetActivate());
     EXPECT_EQ(made.GetZelvanId(), -1);
     EXPECT_EQ(made.GetZelvanFatherId(), -1);
+}
+
+// On screen every caption and list shows whole inside the dialog, and none
+// covers another; a configuration name the console would refuse is refused
+// at OK with the reason, the dialog staying open, while a good one ends it.
+TEST(NewEffectDialog, ShowsItsTextsWholeAndRefusesABadConfigNameInPlace)
+{
+    Upstream up;
+    up.app = Plugins();
+    zeNewEffectDialog dialog(nullptr);
+    dialog.Init(&up);
+    auto* tree = Find<wxTreeCtrl>(&dialog, "ID_TREECTRL");
+    auto* label = Find<wxTextCtrl>(&dialog, "ID_LABELNAMECTRL");
+    auto* config = Find<wxTextCtrl>(&dialog, "ID_FILENAMECTRL");
+    ASSERT_TRUE(tree && label && config);
+    std::vector<std::string> cut = CutOffControls(&dialog);
+    for (wxWindow* child : dialog.GetChildren())
+        if (dynamic_cast<wxStaticText*>(child) != nullptr &&
+            child->GetSize().x < child->GetBestSize().x)
+            cut.push_back(Text(child->GetName()));
+    EXPECT_EQ(cut, std::vector<std::string>{});
+    EXPECT_EQ(CrowdedControls(&dialog), std::vector<std::string>{});
+
+    const struct
+    {
+        const char* name;
+        const char* why;
+    } cases[] = {
+        {"../escape", "The config file name must name a file inside the project's folder"},
+        {"/tmp/abs", "The config file name must name a file inside the project's folder"},
+        {"d\xc3\xa9j\xc3\xa0", "The config file name must be written in ASCII characters"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Prompts prompts;
+        const int result =
+            RunModal(dialog,
+                     [&]()
+                     {
+                         tree->SelectItem(Child(tree, Child(tree, tree->GetRootItem(), "effects"),
+                                                "plainswarm"));
+                         label->SetValue("cloud");
+                         config->SetValue(wxString::FromUTF8(c.name));
+                         Click(Find<wxButton>(&dialog, "ID_OKBUTTON"));
+                         EXPECT_TRUE(dialog.IsModal());
+                     });
+        EXPECT_EQ(result, -1);
+        ASSERT_EQ(prompts.asked.size(), 1u);
+        EXPECT_EQ(prompts.asked[0].rfind(std::string("Error!: ") + c.why, 0), 0u)
+            << prompts.asked[0];
+    }
+    Prompts prompts;
+    EXPECT_EQ(RunModal(dialog,
+                       [&]()
+                       {
+                           config->SetValue("shows/cloud");
+                           Click(Find<wxButton>(&dialog, "ID_OKBUTTON"));
+                       }),
+              wxID_OK);
+    EXPECT_TRUE(prompts.asked.empty());
+    EXPECT_STREQ(static_cast<char*>(dialog.GetDefinition().GetConfigName()), "shows/cloud");
 }
 
 TEST(NewEffectDialog, CancelAndACompleteDialogWithoutPluginsNeverGiveOk)

@@ -280,8 +280,8 @@ TEST_F(FilterControl, ImportWritesThePathFromTheProjectFolderDown)
         {project + "/shaders/Warm.cfg", "shaders/Warm.cfg", {}, 1},
         {outside + "/Cold.cfg", "Cold.cfg", {}, 2},
         // Copied once: the second time the name is taken.
-        {outside + "/Cold.cfg", "Cold.cfg", {"Error: Copy error"}, 2},
-        {outside + "/other/Cold.cfg", "Cold.cfg", {"Error: Copy error"}, 2},
+        {outside + "/Cold.cfg", "Cold.cfg", {"Error: Copy error: File exists"}, 2},
+        {outside + "/other/Cold.cfg", "Cold.cfg", {"Error: Copy error: File exists"}, 2},
     };
     for (const auto& c : cases)
     {

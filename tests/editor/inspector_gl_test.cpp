@@ -610,14 +610,15 @@ TEST(ValueEditor, TextureValueRebuildsItsFieldsWhenItsSubValueCountChanges)
     EXPECT_EQ(ctrl->GetText(1)->GetSize().GetWidth(), 150);
     EXPECT_EQ(ctrl->GetText(2), nullptr);
 
-    // Four sub-values: four 70-pixel fields, the buttons after them. The
-    // fields change while the first one's own edit is being sent.
+    // Four sub-values: four fields of at least 70 pixels (wider where a
+    // value needs it), the buttons after them. The fields change while the
+    // first one's own edit is being sent.
     zeValueDescriptor four = ctrl->m_ValueDescriptor;
     four.m_Value = Texts({"tex.png", "blur.cfg", "dest", "0.5"});
     ctrl->Set(four);
     ASSERT_NE(ctrl->GetText(4), nullptr);
     for (int i = 1; i <= 4; i++)
-        EXPECT_EQ(ctrl->GetText(i)->GetSize().GetWidth(), 70);
+        EXPECT_GE(ctrl->GetText(i)->GetSize().GetWidth(), 70);
     EXPECT_EQ(Text(ctrl->GetText(3)->GetValue()), "dest");
     EXPECT_EQ(ctrl->GetInspectButton()->GetPosition().x, Right(ctrl->GetText(4)));
     EXPECT_TRUE(rig.up.sent.empty()); // showing never writes back
@@ -633,7 +634,7 @@ TEST(ValueEditor, TextureValueRebuildsItsFieldsWhenItsSubValueCountChanges)
     EXPECT_FALSE(second);
     EXPECT_EQ(ctrl->GetText(2), nullptr);
     EXPECT_EQ(Text(ctrl->GetText(1)->GetValue()), "other.png");
-    EXPECT_EQ(ctrl->GetText(1)->GetSize().GetWidth(), 70);
+    EXPECT_GE(ctrl->GetText(1)->GetSize().GetWidth(), 70);
 
     // A field that the echo replaces while it sends its own edit survives
     // until the edit has returned.

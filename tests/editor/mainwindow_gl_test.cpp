@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -26,6 +27,7 @@
 #include <wx/testing.h>
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include "config/zeParam.h"
@@ -42,6 +44,8 @@
 #include "zeNewProject.h"
 #include "zePreviewFrame.h"
 #include "zePreviewWindow.h"
+#include "zeProjectTreeCtrl.h"
+#include "zeExplorerNotebook.h"
 #include "zeValueCtrl.h"
 #include "ze_editor_rig.h"
 #include "ze_editor_pixels.h"
@@ -212,7 +216,7 @@ TEST_F(MainWindow, HasItsMenusAndSixPanes)
     wxMenu* edit = bar->GetMenu(1);
     ASSERT_EQ(edit->GetMenuItemCount(), 2u);
     EXPECT_TRUE(edit->FindItemByPosition(0)->IsSeparator());
-    EXPECT_EQ(bar->FindItem(ZE_ID_OPEN_PROJECT)->GetItemLabel(), "&Open Project\tAlt-O");
+    EXPECT_EQ(bar->FindItem(ZE_ID_OPEN_PROJECT)->GetItemLabel(), "&Open Project\tCtrl-O");
     EXPECT_EQ(bar->FindItem(ZE_ID_TOGGLE_PREVIEW_FULLSCREEN)->GetHelp(),
               "Frame preview fullscreen");
     EXPECT_EQ(bar->FindItem(ZE_ID_CLOSE_ALL), nullptr);
@@ -239,6 +243,12 @@ TEST_F(MainWindow, HasItsMenusAndSixPanes)
         tabs.push_back(inspector->GetPageText(i).utf8_str().data());
     EXPECT_EQ(tabs, (std::vector<std::string>{"Script", "Texture", "Color", "Motion", "Sound",
                                               "Function", "3d Model", "Shader", "Font", "Text"}));
+    // Its pages stay for later values: their tabs offer no close box that
+    // would do nothing.
+    EXPECT_EQ(
+        inspector->GetWindowStyleFlag() &
+            (wxAUI_NB_CLOSE_BUTTON | wxAUI_NB_CLOSE_ON_ACTIVE_TAB | wxAUI_NB_CLOSE_ON_ALL_TABS),
+        0);
 
     // Start page; About and Preferences only tell.
     EXPECT_EQ(frame->AddStartPage(), 1);
@@ -339,6 +349,70 @@ TEST_F(MainWindow, EveryInspectorPageShowsItsLabelsWhole)
 // In a narrow pane as in a roomy one, every control of the inspector pages
 // and of an object page can be reached: fields give up width, buttons keep
 // theirs, and a page whose controls cannot all fit scrolls to them.
+// At the window's first size, an object page's rows show their buttons and
+// their fields' values whole without scrolling: a colour's four channels
+// ("0.501961", "0.5 + 0") and a 300-pixel field alike.
+TEST_F(MainWindow, TheFirstLayoutShowsEveryRowsButtonsAndValues)
+{
+    WriteObject("e1", Param("tint", "COLOR", Val({"0.501961", "0.5 + 0", "1", "0.25"})) +
+                          Param("caption", "TEXT", Val({"first"})));
+    lists["effect"] = {{"consoletesteffect", "e1", "e1", "0", "1"}};
+    WriteProject();
+    ASSERT_TRUE(Open());
+    ASSERT_EQ(frame->OpenZob(Labelled(frame, "e1")), 16);
+    zeConductorChildFrame* page = nullptr;
+    for (size_t i = 0; i < frame->GetFilesbook()->GetPageCount() && page == nullptr; i++)
+        page = frame->GetFilesbook()->GetObjectPage(i);
+    ASSERT_NE(page, nullptr);
+    const zeParamTreeItemList& items = page->GetParamTreeItems();
+    for (size_t p = 0; p < items.Count(); p++)
+        page->GetParametersTree()->Expand(items[p].m_TreeItem, false);
+    ASSERT_TRUE(Pump([&]() { return page->IsShownOnScreen(); }));
+    const wxRect shown(page->GetParametersTree()->GetScreenPosition(),
+                       page->GetParametersTree()->GetClientSize());
+    int rows = 0;
+    // What cannot be seen without scrolling sideways.
+    auto hiddenParts = [&]()
+    {
+        std::vector<std::string> hidden;
+        rows = 0;
+        for (size_t p = 0; p < items.Count(); p++)
+            for (size_t v = 0; v < items[p].m_ValueTreeItemList.Count(); v++)
+            {
+                zeValueCtrl* row = page->GetValueCtrl(static_cast<int>(p), static_cast<int>(v));
+                if (row == nullptr || !row->IsShown())
+                    continue;
+                rows++;
+                const std::string name =
+                    Text(page->GetParametersTree()->GetCaption(items[p].m_TreeItem));
+                for (wxWindow* child : row->GetChildren())
+                {
+                    if (!child->IsShown())
+                        continue;
+                    // Rows below the fold scroll into view; none runs past the side.
+                    const wxRect at(child->GetScreenPosition(), child->GetSize());
+                    if ((at.GetLeft() < shown.GetLeft() || at.GetRight() > shown.GetRight()) &&
+                        dynamic_cast<wxButton*>(child) != nullptr)
+                        hidden.push_back(name + " button " + Text(child->GetLabel()));
+                    if (auto* field = dynamic_cast<wxTextCtrl*>(child))
+                    {
+                        const int needs =
+                            field->GetSizeFromTextSize(field->GetTextExtent(field->GetValue()).x).x;
+                        if (needs > field->GetSize().x)
+                            hidden.push_back(name + " value " + Text(field->GetValue()));
+                    }
+                }
+            }
+        return hidden;
+    };
+    // The rows are fitted once they are on the screen.
+    Pump([&]() { return hiddenParts().empty(); }, 10);
+    EXPECT_EQ(hiddenParts(), std::vector<std::string>{});
+    EXPECT_GE(rows, 6);
+    // The panes between the side docks keep their minimum widths.
+    EXPECT_EQ(SqueezedPane(frame), "");
+}
+
 TEST_F(MainWindow, EveryPageKeepsItsControlsReachableNarrowAndWide)
 {
     WriteObject("e1", Param("caption", "TEXT", Val({"first"})));
@@ -591,6 +665,47 @@ TEST_F(MainWindow, ThePreviewCanvasKeepsItsPlaceAndShowsNoLeftoverPicture)
     manager.Update();
 }
 
+// The show runs on while the message box of a save from the menu is up: a
+// colour changed under the box reaches the preview within the box's time.
+TEST_F(MainWindow, TheOutputMovesWhileASavesMessageBoxIsUp)
+{
+    WriteObject("green", Param("fill", "TEXT", Val({"0 1 0"})));
+    lists["effect"] = {{"consoletesteffect", "green", "green", "0", "1"}};
+    WriteProject();
+    ASSERT_TRUE(Open());
+    zeGLCanvas* canvas = frame->GetPreviewWindow()->m_pGLCanvas;
+    ASSERT_TRUE(Pump(
+        [&]()
+        {
+            frame->Raise();
+            return ShownColour(canvas) == 0x00ff00u;
+        }))
+        << std::hex << ShownColour(canvas);
+    zeZelvanObject* effect =
+        console->GetObjectByIdx(Labelled(frame, "green").m_ZobDefinition.GetZelvanId());
+    ASSERT_NE(effect, nullptr);
+    std::string asked;
+    uint32_t underTheBox = 0x00ff00u;
+    zeSetConductorPromptAnswerer(
+        [&](const wxString& text, const wxString& caption, long)
+        {
+            asked = Text(caption + ": " + text);
+            effect->GetConfig().GetValue("fill", 0).GetSubValue(0).SetText("1 0 0");
+            Pump(
+                [&]()
+                {
+                    frame->Raise();
+                    underTheBox = ShownColour(canvas);
+                    return underTheBox != 0x00ff00u;
+                },
+                10);
+            return static_cast<int>(wxOK);
+        });
+    Send(frame, ZE_ID_SAVE_PROJECT);
+    EXPECT_EQ(asked, "Message: Project saved succesfully.");
+    EXPECT_EQ(underTheBox, 0xff0000u) << std::hex << underTheBox;
+}
+
 TEST_F(MainWindow, TheOutputWindowSharesTheContextAndComesBackToThePanel)
 {
     ASSERT_TRUE(Open());
@@ -675,6 +790,125 @@ TEST_F(MainWindow, TheMirrorShowsTheOutputWindowsFrameInThePreview)
     frame->ExternalOutput();
 }
 
+// Every key a menu item names, and every key the start page and the project
+// tree's menu name, does what it says when the user presses it (real key
+// events through the X server, the project tree holding the focus).
+TEST_F(MainWindow, EveryShortcutThatIsShownDoesWhatItSays)
+{
+    WriteObject("e1");
+    lists["effect"] = {{"consoletesteffect", "e1", "e1", "0", "1"}};
+    WriteProject();
+    ASSERT_TRUE(Open());
+    ASSERT_EQ(frame->AddStartPage(), 1);
+    zeProjectTreeCtrl* tree = frame->GetExplorerNotebook()->GetProjectTree();
+    wxUIActionSimulator user;
+    // The pointer over the window (the X server gives the keys to the window
+    // under it) and the focus in the tree.
+    auto focusTree = [&]()
+    {
+        frame->Raise();
+        tree->SetFocus();
+        user.MouseMove(tree->GetScreenRect().GetPosition() + wxPoint(20, 20));
+        return Pump([&]() { return wxWindow::FindFocus() == tree; }, 10);
+    };
+    ASSERT_TRUE(focusTree());
+    auto press = [&](const wxAcceleratorEntry& key)
+    {
+        int code = key.GetKeyCode();
+        if (code >= 'A' && code <= 'Z')
+            code = code - 'A' + 'a';
+        const int flags = key.GetFlags();
+        user.Char(code, ((flags & wxACCEL_ALT) != 0 ? wxMOD_ALT : 0) |
+                            ((flags & wxACCEL_CTRL) != 0 ? wxMOD_CONTROL : 0) |
+                            ((flags & wxACCEL_SHIFT) != 0 ? wxMOD_SHIFT : 0));
+    };
+
+    // The menus: each item's key sends its command (caught before it runs,
+    // while catching).
+    std::vector<int> sent;
+    bool catching = true;
+    std::vector<std::pair<int, wxAcceleratorEntry>> keys;
+    wxMenuBar* bar = frame->GetMenuBar();
+    for (size_t m = 0; m < bar->GetMenuCount(); m++)
+        for (wxMenuItem* item : bar->GetMenu(m)->GetMenuItems())
+            if (std::unique_ptr<wxAcceleratorEntry> key{item->GetAccel()})
+            {
+                keys.emplace_back(item->GetId(), *key);
+                frame->Bind(
+                    wxEVT_MENU,
+                    [&](wxCommandEvent& event)
+                    {
+                        sent.push_back(event.GetId());
+                        event.Skip(!catching);
+                    },
+                    item->GetId());
+            }
+    ASSERT_GE(keys.size(), 12u);
+    for (const auto& [id, key] : keys)
+    {
+        SCOPED_TRACE(Text(key.ToString()));
+        sent.clear();
+        press(key);
+        EXPECT_TRUE(Pump([&]() { return !sent.empty(); }, 10));
+        EXPECT_EQ(sent, std::vector<int>{id});
+        ASSERT_TRUE(focusTree());
+    }
+    catching = false;
+
+    // The start page's keys open the dialogs it promises.
+    const std::string page = Text(frame->GetStartFrame()->GetHtmlWindow()->ToText());
+    EXPECT_NE(page.find("Open Project (Ctrl-O)"), std::string::npos) << page;
+    EXPECT_NE(page.find("New Project (Alt-N)"), std::string::npos) << page;
+    sent.clear();
+    wxAcceleratorEntry open;
+    ASSERT_TRUE(open.FromString("Ctrl-O"));
+    wxTEST_DIALOG(
+        {
+            press(open);
+            Pump([&]() { return !sent.empty(); }, 10);
+        },
+        wxExpectModal<wxFileDialog>("", wxID_CANCEL));
+    ASSERT_TRUE(focusTree());
+    wxAcceleratorEntry make;
+    ASSERT_TRUE(make.FromString("Alt-N"));
+    sent.clear();
+    wxTEST_DIALOG(
+        {
+            press(make);
+            Pump([&]() { return !sent.empty(); }, 10);
+        },
+        Answered<zeNewProject>([](zeNewProject* dialog)
+                               { Click(dialog, "ID_NEWPROJECT_CANCEL"); }));
+
+    // The tree's menu: its keys act on the selected object.
+    ASSERT_TRUE(focusTree());
+    std::vector<int> chosen;
+    for (int id : {zeProjectTreeCtrl::ID_EDIT_ZOB, zeProjectTreeCtrl::ID_DUPLICATE_ZOB,
+                   zeProjectTreeCtrl::ID_MOVE_UP_ZOB, zeProjectTreeCtrl::ID_MOVE_DOWN_ZOB,
+                   zeProjectTreeCtrl::ID_ADD_CHILD_ZOB, zeProjectTreeCtrl::ID_DELETE_ZOB})
+        tree->Bind(
+            wxEVT_MENU, [&](wxCommandEvent& event) { chosen.push_back(event.GetId()); }, id);
+    tree->SelectItem(tree->FindZob(Labelled(frame, "e1")));
+    for (wxMenuItem* item : tree->GetPopMenu()->GetMenuItems())
+    {
+        std::unique_ptr<wxAcceleratorEntry> key{item->GetAccel()};
+        ASSERT_NE(key, nullptr) << Text(item->GetItemLabel());
+        SCOPED_TRACE(Text(key->ToString()));
+        chosen.clear();
+        if (item->GetId() == zeProjectTreeCtrl::ID_OPEN_ZOB)
+        {
+            // Enter opens the object's page, as the menu's entry does.
+            press(*key);
+            EXPECT_TRUE(Pump([&]() { return ObjectPages(frame) == 1; }, 10));
+            ASSERT_TRUE(focusTree());
+            continue;
+        }
+        press(*key);
+        EXPECT_TRUE(Pump([&]() { return !chosen.empty(); }, 10));
+        EXPECT_EQ(chosen, std::vector<int>{item->GetId()});
+    }
+}
+
 TEST_F(MainWindow, CloseProjectAsksAndASaveThatFailsKeepsTheProjectOpen)
 {
     ASSERT_TRUE(Open());
@@ -697,7 +931,9 @@ TEST_F(MainWindow, CloseProjectAsksAndASaveThatFailsKeepsTheProjectOpen)
     prompts.answers = {wxNO};
     Send(frame, ZE_ID_CLOSE_PROJECT);
     EXPECT_EQ(frame->GetProject().m_State, ZE_PROJECT_CLOSED);
-    EXPECT_EQ(frame->GetTitle(), wxString("project.zel - Zelvan Conductor 0.9.1.0"));
+    // The closed project is named neither in the title nor in the explorer.
+    EXPECT_EQ(frame->GetTitle(), wxString("Zelvan Conductor 0.9.1.0"));
+    EXPECT_EQ(frame->GetAuiManager().GetPane("explorer").caption, "EXPLORER");
 }
 
 TEST_F(MainWindow, AnObjectPageWhoseSaveFailedStaysOpen)

@@ -275,8 +275,8 @@ TEST_F(MediaPages, TextureDetailsAndAPreviewOfThumbnailSize)
     EXPECT_TRUE(fs::exists(data + "/other.png"));
     EXPECT_STREQ(Inspected("viewer", "texture").m_Value.GetSubValue(0).Text(), "other.png");
     page->ImportPath(wxString::FromUTF8(dir.str() + "/other.png"));
-    EXPECT_NE(prompts.asked.end(),
-              std::find(prompts.asked.begin(), prompts.asked.end(), "Error!: Copy error"));
+    EXPECT_NE(prompts.asked.end(), std::find(prompts.asked.begin(), prompts.asked.end(),
+                                             "Error!: Copy error: File exists"));
 }
 
 TEST_F(MediaPages, ClosingTheProjectLeavesNoPageEditingItsValues)
@@ -570,8 +570,8 @@ TEST_F(MediaPagesAlone, ImportsStayInTheProjectFolderAndNeverOverwrite)
         {folder + "/sounds/../sounds/kick.wav", "sounds/kick.wav", {}},
         {dir.str() + "/out.wav", "out.wav", {}},
         // Copied once: the second time the name is taken.
-        {dir.str() + "/out.wav", "out.wav", {"Error: Copy error"}},
-        {dir.str() + "/other/in.wav", "out.wav", {"Error: Copy error"}},
+        {dir.str() + "/out.wav", "out.wav", {"Error: Copy error: File exists"}},
+        {dir.str() + "/other/in.wav", "out.wav", {"Error: Copy error: File exists"}},
     };
     for (const auto& c : cases)
     {
