@@ -390,6 +390,11 @@ void zeConsole::Draw()
         // 4.10
         GLSwapBuffers();
         render->PreviewShot(false);
+
+        // A rendered session's frame, read back at the start of this frame,
+        // was encoded while this frame was drawn: it is complete on disk
+        // before the frame ends.
+        render->FlushScreenshots();
     }
 
     // 5.

@@ -14,6 +14,7 @@
 #include "render/zeRenderManager.h"
 #include "resources/zeEffect.h"
 #include "resources/zeResourceManager.h"
+#include "scripting/zeLuaDatum.h"
 
 namespace
 {
@@ -57,13 +58,6 @@ static_assert(sizeof(kFunctions) / sizeof(kFunctions[0]) == 31, "31 console func
 using zeScriptArgs::ArgInt;
 using zeScriptArgs::ArgText;
 using zeScriptArgs::SetVector;
-
-// The components of a vector datum; "invalid" when the datum holds none.
-template <class V>
-int PushVector(lua_State* L, const V* v, int n)
-{
-    return zeScriptArgs::PushVector(L, v, n, "invalid");
-}
 
 // Whether the object that a script function was given exists; a missing one
 // is logged under the function's name and the script goes on.
@@ -354,53 +348,20 @@ int zeConsole::luaGetObjectData(zeLuaVirtualMachine& vm)
         lua_pushstring(L, "invalid");
         return 1;
     }
-    switch (d->Type())
+    // Numbers, functions, vectors, texts and pointers as numbers; messages as
+    // their text.
+    static const zeLuaDatumStyle style = {"invalid", true, true};
+    const int pushed = zeLuaPushDatum(L, *d, style);
+    if (pushed > 0)
+        return pushed;
+    if (d->Type() == ZE_DATA_MESSAGE || d->Type() == ZE_DATA_MESSAGES)
     {
-        case ZE_DATA_NUMBER:
-        case ZE_DATA_NUMBER_CHAR:
-        case ZE_DATA_NUMBER_INT:
-        case ZE_DATA_NUMBER_LONG:
-        case ZE_DATA_NUMBER_MIDI:
-            lua_pushnumber(L, static_cast<lua_Number>(d->Long()));
-            return 1;
-        case ZE_DATA_NUMBER_DOUBLE:
-        case ZE_DATA_NUMBER_FLOAT:
-            lua_pushnumber(L, d->Double());
-            return 1;
-        case ZE_DATA_FUNCTION:
-            lua_pushnumber(L, d->Eval());
-            return 1;
-        case ZE_DATA_VECTOR2I:
-            return PushVector(L, d->Vector2i(), 2);
-        case ZE_DATA_VECTOR3I:
-            return PushVector(L, d->Vector3i(), 3);
-        case ZE_DATA_VECTOR4I:
-            return PushVector(L, d->Vector4i(), 4);
-        case ZE_DATA_VECTOR2F:
-            return PushVector(L, d->Vector2d(), 2);
-        case ZE_DATA_VECTOR3F:
-            return PushVector(L, d->Vector3d(), 3);
-        case ZE_DATA_VECTOR4F:
-            return PushVector(L, d->Vector4d(), 4);
-        case ZE_DATA_IMAGESAMPLE:
-        case ZE_DATA_IMAGESAMPLE_FILTERED:
-        case ZE_DATA_TEXTURE_BUFFER:
-        case ZE_DATA_FONT:
-        case ZE_DATA_SCENENODE:
-            lua_pushnumber(L, static_cast<lua_Number>(reinterpret_cast<uintptr_t>(d->Pointer())));
-            return 1;
-        case ZE_DATA_TEXT:
-            lua_pushstring(L, static_cast<const char*>(d->Text()));
-            return 1;
-        case ZE_DATA_MESSAGE:
-        case ZE_DATA_MESSAGES:
-            lua_pushstring(L, static_cast<const char*>(d->ToText()));
-            return 1;
-        default:
-            zeLogError("in console script: GetObjectData : inlet found but type not available ");
-            lua_pushstring(L, "invalid");
-            return 1;
+        lua_pushstring(L, static_cast<const char*>(d->ToText()));
+        return 1;
     }
+    zeLogError("in console script: GetObjectData : inlet found but type not available ");
+    lua_pushstring(L, "invalid");
+    return 1;
 }
 
 int zeConsole::luaSetObjectData(zeLuaVirtualMachine& vm)

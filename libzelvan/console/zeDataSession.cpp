@@ -163,8 +163,10 @@ bool zeDataSession::StepRender(zeConsoleState& state)
         zeDataManager* data = m_pResourceManager->GetDataMan();
         if (data != nullptr && data->GetSession() != nullptr)
             folder = data->GetSession()->GetRenderedFolder();
+        // The frame is read back now and written on the render manager's
+        // frame writer, after the frames before it; StopRender waits for all.
         zeText0 output;
-        render->Screenshot(folder, output, state.renderformat, frame);
+        render->QueueScreenshot(folder, output, state.renderformat, frame);
     }
     m_RenderedFrames++;
     return true;
@@ -172,6 +174,11 @@ bool zeDataSession::StepRender(zeConsoleState& state)
 
 bool zeDataSession::StopRender(zeConsoleState& state)
 {
+    // Every frame of the render is on disk before the render ends.
+    zeRenderManager* render =
+        m_pResourceManager != nullptr ? m_pResourceManager->GetRenderMan() : nullptr;
+    if (render != nullptr)
+        render->FlushScreenshots();
     const int32_t zero = zeResetTicksAbsoluteStep(0);
     m_bSteppedClock = false;
     state.mode = ZE_CONSOLE_LIVE;

@@ -1,6 +1,7 @@
-// The dynamic-array family: growable arrays of one element type whose storage
-// always holds exactly as many elements as they count, with one fallback
-// element that stands in for every out-of-range position.
+// The dynamic-array family: growable arrays of one element type, with one
+// fallback element that stands in for every out-of-range position. The
+// storage grows geometrically, so that filling an array with Add takes
+// amortised constant time per element; only the Count elements are built.
 //
 // How to declare an array class
 // -----------------------------
@@ -18,7 +19,10 @@
 // use a typedef for a type whose name holds a comma.
 //
 // The generated class derives from zeArrayT<Type, Maker> and only adds its own
-// name (constructors and assignment returning the named class). Everything is
+// name (constructors and assignment returning the named class). Moving an
+// array hands its storage over; a moved-from array is empty (after a move
+// construction) or holds the target's former elements (after a move
+// assignment), and neither changes a fallback element. Everything is
 // inline, so arrays may be created in one module and filled, copied or
 // destroyed in another.
 //
@@ -34,9 +38,12 @@
 //     Copy from itself keeps that range);
 //   - the ranged Copy clamps its positions to the source's range.
 //
-// Elements that stay when storage is renewed are moved (copy-assigned when the
-// type has no move assignment); a value being stored is copied first, so it may
-// be an element of the array itself.
+// Every element is built by the maker and then assigned. Elements that stay
+// when storage is renewed, or that shift for Insert and Remove, are moved
+// (copy-assigned when the type has no move assignment); a value being stored
+// is copied before anything moves, so it may be an element of the array
+// itself. Init, Copy, assignment and the sized constructor obtain storage of
+// exactly the size they fill; Empty and removing the last element release it.
 //
 // zeDynamicArray<T> is the template form with three differences: assignment
 // (and the copy constructor) also copies the source's fallback element, the
@@ -66,20 +73,34 @@ class zeArrayT
 public:
     typedef T ElementType;
 
-    zeArrayT() : m_pElements(nullptr), m_nCount(0), m_Fallback(Maker::Make()) {}
+    zeArrayT() : m_pElements(nullptr), m_nCount(0), m_nCapacity(0), m_Fallback(Maker::Make()) {}
 
-    explicit zeArrayT(int n) : m_pElements(nullptr), m_nCount(0), m_Fallback(Maker::Make())
+    explicit zeArrayT(int n)
+        : m_pElements(nullptr), m_nCount(0), m_nCapacity(0), m_Fallback(Maker::Make())
     {
         if (n >= 1)
         {
             m_pElements = Allocate(static_cast<uint32_t>(n));
             m_nCount = static_cast<uint32_t>(n);
+            m_nCapacity = m_nCount;
         }
     }
 
-    zeArrayT(const zeArrayT& src) : m_pElements(nullptr), m_nCount(0), m_Fallback(Maker::Make())
+    zeArrayT(const zeArrayT& src)
+        : m_pElements(nullptr), m_nCount(0), m_nCapacity(0), m_Fallback(Maker::Make())
     {
         Copy(src);
+    }
+
+    // Takes src's elements; src is left empty and keeps its fallback element,
+    // and this array's fallback element is built as the copy constructor's.
+    zeArrayT(zeArrayT&& src)
+        : m_pElements(src.m_pElements), m_nCount(src.m_nCount), m_nCapacity(src.m_nCapacity),
+          m_Fallback(Maker::Make())
+    {
+        src.m_pElements = nullptr;
+        src.m_nCount = 0;
+        src.m_nCapacity = 0;
     }
 
     zeArrayT& operator=(const zeArrayT& src)
@@ -88,7 +109,17 @@ public:
         return *this;
     }
 
-    virtual ~zeArrayT() { Release(m_pElements, m_nCount); }
+    // Takes src's elements (the fallback elements stay where they are); src
+    // is left with this array's former elements.
+    zeArrayT& operator=(zeArrayT&& src) noexcept
+    {
+        std::swap(m_pElements, src.m_pElements);
+        std::swap(m_nCount, src.m_nCount);
+        std::swap(m_nCapacity, src.m_nCapacity);
+        return *this;
+    }
+
+    virtual ~zeArrayT() { Release(m_pElements, m_nCount, m_nCapacity); }
 
     // The fallback element becomes value; the array then holds n copies of it
     // (n >= 1) or nothing. True when the array holds elements.
@@ -104,6 +135,7 @@ public:
                 fresh[i] = value;
             m_pElements = fresh;
             m_nCount = static_cast<uint32_t>(n);
+            m_nCapacity = m_nCount;
         }
         return m_pElements != nullptr;
     }
@@ -118,9 +150,11 @@ public:
     {
         T* old = m_pElements;
         uint32_t oldCount = m_nCount;
+        uint32_t oldCapacity = m_nCapacity;
         m_pElements = nullptr;
         m_nCount = 0;
-        Release(old, oldCount);
+        m_nCapacity = 0;
+        Release(old, oldCount, oldCapacity);
     }
 
     void Set(int i, const T& value)
@@ -134,14 +168,26 @@ public:
     {
         if (!IsValid(i))
             return;
-        T* fresh = Allocate(m_nCount + 1);
+        // A copy first: value may live in (or inside) an element that moves.
+        T copy(Maker::Make());
+        copy = value;
         uint32_t pos = static_cast<uint32_t>(i);
-        fresh[pos] = value;
-        for (uint32_t k = 0; k < pos; k++)
-            fresh[k] = std::move(m_pElements[k]);
-        for (uint32_t k = pos; k < m_nCount; k++)
-            fresh[k + 1] = std::move(m_pElements[k]);
-        Install(fresh, m_nCount + 1);
+        if (m_nCount == m_nCapacity)
+        {
+            uint32_t capacity = Grown(m_nCount + 1);
+            T* fresh = Raw(capacity);
+            ::new (static_cast<void*>(fresh + pos)) T(Maker::Make());
+            fresh[pos] = std::move(copy);
+            Relocate(m_pElements, 0, pos, fresh, 0);
+            Relocate(m_pElements, pos, m_nCount, fresh, pos + 1);
+            Replace(fresh, m_nCount + 1, capacity);
+            return;
+        }
+        ::new (static_cast<void*>(m_pElements + m_nCount)) T(Maker::Make());
+        m_nCount++;
+        for (uint32_t k = m_nCount - 1; k > pos; k--)
+            m_pElements[k] = std::move(m_pElements[k - 1]);
+        m_pElements[pos] = std::move(copy);
     }
 
     const T& Get(int i) const { return IsValid(i) ? m_pElements[i] : m_Fallback; }
@@ -152,13 +198,35 @@ public:
 
     unsigned int Count() const { return m_nCount; }
 
+    // Appends a copy of value, in amortised constant time: the storage grows
+    // geometrically and the elements that stay are moved, not copied.
     void Add(const T& value)
     {
-        T* fresh = Allocate(m_nCount + 1);
-        fresh[m_nCount] = value;
-        for (uint32_t k = 0; k < m_nCount; k++)
-            fresh[k] = std::move(m_pElements[k]);
-        Install(fresh, m_nCount + 1);
+        if (m_nCount < m_nCapacity)
+        {
+            // Nothing moves: value stays valid even when it is an element.
+            T* slot = ::new (static_cast<void*>(m_pElements + m_nCount)) T(Maker::Make());
+            m_nCount++;
+            *slot = value;
+            return;
+        }
+        uint32_t capacity = Grown(m_nCount + 1);
+        T* fresh = Raw(capacity);
+        // The value is copied while the old storage still holds it; when that
+        // fails the array is as it was.
+        T* slot = ::new (static_cast<void*>(fresh + m_nCount)) T(Maker::Make());
+        try
+        {
+            *slot = value;
+        }
+        catch (...)
+        {
+            slot->~T();
+            std::allocator<T>().deallocate(fresh, capacity);
+            throw;
+        }
+        Relocate(m_pElements, 0, m_nCount, fresh, 0);
+        Replace(fresh, m_nCount + 1, capacity);
     }
 
     void Remove(int i)
@@ -167,16 +235,13 @@ public:
             return;
         if (m_nCount == 1)
         {
-            Install(nullptr, 0);
+            Empty();
             return;
         }
-        T* fresh = Allocate(m_nCount - 1);
-        uint32_t pos = static_cast<uint32_t>(i);
-        uint32_t out = 0;
-        for (uint32_t k = 0; k < m_nCount; k++)
-            if (k != pos)
-                fresh[out++] = std::move(m_pElements[k]);
-        Install(fresh, m_nCount - 1);
+        for (uint32_t k = static_cast<uint32_t>(i); k + 1 < m_nCount; k++)
+            m_pElements[k] = std::move(m_pElements[k + 1]);
+        m_nCount--;
+        m_pElements[m_nCount].~T();
     }
 
     // The array becomes a copy of src's elements; its fallback element stays.
@@ -197,11 +262,24 @@ protected:
         return m_pElements != nullptr && i >= 0 && static_cast<uint32_t>(i) < m_nCount;
     }
 
+    // The capacity for at least `needed` elements: twice the current one.
+    uint32_t Grown(uint32_t needed) const
+    {
+        uint64_t capacity = static_cast<uint64_t>(m_nCapacity) * 2;
+        if (capacity < needed)
+            capacity = needed;
+        if (capacity > UINT32_MAX)
+            capacity = UINT32_MAX;
+        return static_cast<uint32_t>(capacity);
+    }
+
+    // Storage for n elements, none of them built yet.
+    static T* Raw(uint32_t n) { return std::allocator<T>().allocate(n); }
+
     // Storage of n elements, each built by the maker.
     static T* Allocate(uint32_t n)
     {
-        std::allocator<T> alloc;
-        T* block = alloc.allocate(n);
+        T* block = Raw(n);
         uint32_t built = 0;
         try
         {
@@ -212,30 +290,56 @@ protected:
         {
             while (built > 0)
                 block[--built].~T();
-            alloc.deallocate(block, n);
+            std::allocator<T>().deallocate(block, n);
             throw;
         }
         return block;
     }
 
-    static void Release(T* block, uint32_t n)
+    // Moves elements first to end - 1 of from into unbuilt storage at to + at;
+    // the elements left behind are destroyed.
+    static void Relocate(T* from, uint32_t first, uint32_t end, T* to, uint32_t at)
+    {
+        for (uint32_t k = first; k < end; k++)
+        {
+            T* slot = ::new (static_cast<void*>(to + at + (k - first))) T(Maker::Make());
+            *slot = std::move(from[k]);
+            from[k].~T();
+        }
+    }
+
+    // Destroys the first n elements of a block of `capacity` and releases it.
+    static void Release(T* block, uint32_t n, uint32_t capacity)
     {
         if (block == nullptr)
             return;
         for (uint32_t k = 0; k < n; k++)
             block[k].~T();
-        std::allocator<T>().deallocate(block, n);
+        std::allocator<T>().deallocate(block, capacity);
     }
 
-    // Puts fresh storage in place and releases the old one (after the copy,
-    // so values taken from the array itself stay valid while they are read).
+    // Puts fresh storage of count built elements in place and releases the old
+    // one (after the copy, so values taken from the array itself stay valid
+    // while they are read).
     void Install(T* fresh, uint32_t count)
     {
         T* old = m_pElements;
         uint32_t oldCount = m_nCount;
+        uint32_t oldCapacity = m_nCapacity;
         m_pElements = fresh;
         m_nCount = count;
-        Release(old, oldCount);
+        m_nCapacity = count;
+        Release(old, oldCount, oldCapacity);
+    }
+
+    // As Install, after the old elements have been moved out (and destroyed).
+    void Replace(T* fresh, uint32_t count, uint32_t capacity)
+    {
+        if (m_pElements != nullptr)
+            std::allocator<T>().deallocate(m_pElements, m_nCapacity);
+        m_pElements = fresh;
+        m_nCount = count;
+        m_nCapacity = capacity;
     }
 
     void CopyRange(const zeArrayT& src, int64_t first, int64_t last)
@@ -258,6 +362,7 @@ protected:
 
     T* m_pElements;
     uint32_t m_nCount;
+    uint32_t m_nCapacity;
     T m_Fallback;
 };
 
@@ -323,9 +428,15 @@ private:
         Name() {}                                                                                  \
         explicit Name(int n) : zeArrayT<Type>(n) {}                                                \
         Name(const Name& src) : zeArrayT<Type>(src) {}                                             \
+        Name(Name&& src) : zeArrayT<Type>(std::move(src)) {}                                       \
         Name& operator=(const Name& src)                                                           \
         {                                                                                          \
             zeArrayT<Type>::operator=(src);                                                        \
+            return *this;                                                                          \
+        }                                                                                          \
+        Name& operator=(Name&& src) noexcept                                                       \
+        {                                                                                          \
+            zeArrayT<Type>::operator=(std::move(src));                                             \
             return *this;                                                                          \
         }                                                                                          \
         virtual ~Name() {}                                                                         \
@@ -346,9 +457,15 @@ private:
         Name() {}                                                                                  \
         explicit Name(int n) : Base(n) {}                                                          \
         Name(const Name& src) : Base(src) {}                                                       \
+        Name(Name&& src) : Base(std::move(src)) {}                                                 \
         Name& operator=(const Name& src)                                                           \
         {                                                                                          \
             Base::operator=(src);                                                                  \
+            return *this;                                                                          \
+        }                                                                                          \
+        Name& operator=(Name&& src) noexcept                                                       \
+        {                                                                                          \
+            Base::operator=(std::move(src));                                                       \
             return *this;                                                                          \
         }                                                                                          \
         virtual ~Name() {}                                                                         \

@@ -41,20 +41,33 @@ bool InSet(const char* set, size_t setLength, char c)
 // ---------------------------------------------------------------------------
 // Construction
 
-zeText0::zeText0() : m_pText(new char[1]), m_nLength(0)
-{
-    m_pText[0] = 0;
-}
-
 zeText0::zeText0(const zeText0& other) : zeText0()
 {
     SetBytes(other.m_pText, other.m_nLength);
 }
 
-zeText0::zeText0(const char* s) : m_pText(nullptr), m_nLength(0)
+zeText0::zeText0(zeText0&& other) noexcept : zeText0()
+{
+    if (other.IsInline())
+    {
+        std::memcpy(m_Inline, other.m_Inline, other.m_nLength + 1);
+        m_nLength = other.m_nLength;
+        return;
+    }
+    m_pText = other.m_pText;
+    m_nLength = other.m_nLength;
+    m_nCapacity = other.m_nCapacity;
+    other.m_pText = other.m_Inline;
+    other.m_nLength = 0;
+    other.m_nCapacity = kInlineBytes;
+    other.m_Inline[0] = 0;
+}
+
+zeText0::zeText0(const char* s) : zeText0()
 {
     // One buffer, of the text's own size.
-    SetBytes(s != nullptr ? s : "", s != nullptr ? std::strlen(s) : 0);
+    if (s != nullptr)
+        SetBytes(s, std::strlen(s));
 }
 
 zeText0::zeText0(char* s) : zeText0(static_cast<const char*>(s)) {}
@@ -129,27 +142,55 @@ zeText0::zeText0(double value) : zeText0()
 
 zeText0::~zeText0()
 {
-    delete[] m_pText;
+    if (!IsInline())
+        delete[] m_pText;
 }
 
 // ---------------------------------------------------------------------------
 // Primitives
 
-void zeText0::Install(char* buffer, size_t length)
+void zeText0::Install(char* buffer, size_t length, size_t capacity)
 {
     char* old = m_pText;
+    const bool owned = !IsInline();
     m_pText = buffer;
     m_nLength = static_cast<uint32_t>(length);
-    delete[] old;
+    m_nCapacity = static_cast<uint32_t>(capacity);
+    if (owned)
+        delete[] old;
 }
 
 void zeText0::SetBytes(const char* src, size_t n)
 {
+    if (n < m_nCapacity)
+    {
+        // Fits: in place (src may lie in the buffer itself).
+        if (n > 0)
+            std::memmove(m_pText, src, n);
+        m_pText[n] = 0;
+        m_nLength = static_cast<uint32_t>(n);
+        return;
+    }
     char* buffer = new char[n + 1];
-    if (n > 0)
-        std::memcpy(buffer, src, n);
+    std::memcpy(buffer, src, n);
     buffer[n] = 0;
-    Install(buffer, n);
+    Install(buffer, n, n + 1);
+}
+
+void zeText0::SetJoined(const char* a, size_t aLength, const char* b, size_t bLength)
+{
+    // Only for a text that is not yet filled: neither part lies in it.
+    const size_t n = aLength + bLength;
+    char* buffer = n < m_nCapacity ? m_pText : new char[n + 1];
+    if (aLength > 0)
+        std::memcpy(buffer, a, aLength);
+    if (bLength > 0)
+        std::memcpy(buffer + aLength, b, bLength);
+    buffer[n] = 0;
+    if (buffer == m_pText)
+        m_nLength = static_cast<uint32_t>(n);
+    else
+        Install(buffer, n, n + 1);
 }
 
 void zeText0::CopyBytes(const char* src, size_t keep, size_t first, size_t last)
@@ -164,14 +205,32 @@ void zeText0::CopyBytes(const char* src, size_t keep, size_t first, size_t last)
     size_t limit = (last == kToEnd) ? kToEnd : last + 1;
     size_t available = strnlen(src, limit);
     size_t count = available > first ? available - first : 0;
+    const size_t length = keep + count;
 
-    char* buffer = new char[keep + count + 1];
+    if (length < m_nCapacity)
+    {
+        // Fits: in place; the first `keep` bytes stay where they are and src
+        // (which may lie in the buffer itself) is moved in after them.
+        if (count > 0)
+            std::memmove(m_pText + keep, src + first, count);
+        m_pText[length] = 0;
+        m_nLength = static_cast<uint32_t>(length);
+        return;
+    }
+    // An append to a text that holds bytes at least doubles the buffer, so
+    // that a text built by appending allocates a logarithmic number of times.
+    size_t capacity = length + 1;
+    if (keep == m_nLength && keep > 0 && capacity < 2 * static_cast<size_t>(m_nCapacity))
+        capacity = 2 * static_cast<size_t>(m_nCapacity);
+    if (capacity > UINT32_MAX)
+        capacity = length + 1;
+    char* buffer = new char[capacity];
     if (keep > 0)
         std::memcpy(buffer, m_pText, keep);
     if (count > 0)
         std::memcpy(buffer + keep, src + first, count);
-    buffer[keep + count] = 0;
-    Install(buffer, keep + count);
+    buffer[length] = 0;
+    Install(buffer, length, capacity);
 }
 
 void zeText0::txtcopy(const char* src, unsigned keep, unsigned first, unsigned last)
@@ -198,7 +257,7 @@ void zeText0::txtcopy(const short* src, unsigned keep, unsigned first, unsigned 
     for (size_t i = 0; i < count; i++)
         buffer[k + i] = static_cast<char>(src[first + i] & 0xff);
     buffer[k + count] = 0;
-    Install(buffer, k + count);
+    Install(buffer, k + count, k + count + 1);
 }
 
 int zeText0::txtcomp(const char* s, unsigned ownFirst, unsigned sFirst) const
@@ -271,12 +330,26 @@ zeText0& zeText0::operator=(const zeText0& other)
 
 zeText0& zeText0::operator=(zeText0&& other) noexcept
 {
-    char* text = m_pText;
-    uint32_t length = m_nLength;
-    m_pText = other.m_pText;
-    m_nLength = other.m_nLength;
-    other.m_pText = text;
-    other.m_nLength = length;
+    if (&other == this)
+        return *this;
+    // The two contents change places; a text held in the object itself is
+    // carried with the inline areas, which change places as well.
+    const bool ownInline = IsInline();
+    const bool otherInline = other.IsInline();
+    if (ownInline || otherInline)
+    {
+        char area[kInlineBytes];
+        std::memcpy(area, m_Inline, kInlineBytes);
+        std::memcpy(m_Inline, other.m_Inline, kInlineBytes);
+        std::memcpy(other.m_Inline, area, kInlineBytes);
+    }
+    std::swap(m_pText, other.m_pText);
+    std::swap(m_nLength, other.m_nLength);
+    std::swap(m_nCapacity, other.m_nCapacity);
+    if (otherInline)
+        m_pText = m_Inline;
+    if (ownInline)
+        other.m_pText = other.m_Inline;
     return *this;
 }
 
@@ -408,12 +481,14 @@ zeText0& zeText0::Insert(const char* s, unsigned p)
     size_t at = p < m_nLength ? p : m_nLength;
     size_t sLength = std::strlen(s);
     size_t tail = m_nLength - at;
+    if (sLength == 0)
+        return *this;
     char* buffer = new char[m_nLength + sLength + 1];
     std::memcpy(buffer, m_pText, at);
     std::memcpy(buffer + at, s, sLength);
     std::memcpy(buffer + at + sLength, m_pText + at, tail);
     buffer[at + sLength + tail] = 0;
-    Install(buffer, at + sLength + tail);
+    Install(buffer, at + sLength + tail, at + sLength + tail + 1);
     return *this;
 }
 
@@ -603,24 +678,25 @@ short* zeText0::Short()
 // ---------------------------------------------------------------------------
 // Free operators and conversions
 
+// Each sum is built in one buffer of its own size.
 zeText0 operator+(const zeText0& a, const zeText0& b)
 {
-    zeText0 sum(a);
-    sum += b;
+    zeText0 sum;
+    sum.SetJoined(a.m_pText, a.m_nLength, b.m_pText, b.m_nLength);
     return sum;
 }
 
 zeText0 operator+(const zeText0& a, const char* b)
 {
-    zeText0 sum(a);
-    sum += b;
+    zeText0 sum;
+    sum.SetJoined(a.m_pText, a.m_nLength, b, b != nullptr ? std::strlen(b) : 0);
     return sum;
 }
 
 zeText0 operator+(const char* a, const zeText0& b)
 {
-    zeText0 sum(a);
-    sum += b;
+    zeText0 sum;
+    sum.SetJoined(a, a != nullptr ? std::strlen(a) : 0, b.m_pText, b.m_nLength);
     return sum;
 }
 

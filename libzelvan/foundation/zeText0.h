@@ -1,6 +1,11 @@
 // zeText0: the system's text type, a plain owned byte string (no encoding;
 // every byte is one character, positions are 0-based byte indexes), with the
 // free concatenation operators and the conversions between numbers and texts.
+//
+// The buffer may be larger than the text: appending grows it geometrically,
+// so that building a text piece by piece takes amortised constant time per
+// byte, and a change that fits is made in place. A text of up to 15 bytes
+// lives in the object itself and allocates nothing; so does moving one.
 #ifndef ZE_FOUNDATION_ZETEXT0_H
 #define ZE_FOUNDATION_ZETEXT0_H
 
@@ -25,8 +30,10 @@ class zeTextArray;
 class zeText0
 {
 public:
-    zeText0();
+    zeText0() : m_pText(m_Inline), m_nLength(0), m_nCapacity(kInlineBytes) { m_Inline[0] = 0; }
     zeText0(const zeText0& other);
+    // Takes other's buffer; other is left empty.
+    zeText0(zeText0&& other) noexcept;
     zeText0(const char* s);
     zeText0(char* s);
     zeText0(wchar_t* ws);
@@ -106,7 +113,18 @@ public:
     short* Short();
 
 private:
-    void Install(char* buffer, size_t length);
+    friend zeText0 operator+(const zeText0& a, const zeText0& b);
+    friend zeText0 operator+(const zeText0& a, const char* b);
+    friend zeText0 operator+(const char* a, const zeText0& b);
+
+    static constexpr uint32_t kInlineBytes = 16;
+
+    bool IsInline() const { return m_pText == m_Inline; }
+    // The text becomes the `length` bytes of `buffer` (allocated with new[]
+    // of `capacity` bytes, NUL-terminated); the former buffer is released.
+    void Install(char* buffer, size_t length, size_t capacity);
+    // The text becomes a followed by b (aLength and bLength bytes).
+    void SetJoined(const char* a, size_t aLength, const char* b, size_t bLength);
     void SetBytes(const char* src, size_t n);
     // txtcopy in full width: keep and last of SIZE_MAX mean every byte / to
     // the end; last is clamped to src's last byte.
@@ -114,8 +132,12 @@ private:
     // txtfind answering SIZE_MAX when nothing is found.
     size_t Seek(const char* set, txtpert mode, size_t from, int step) const;
 
+    // m_Inline or a buffer allocated with new[].
     char* m_pText;
     uint32_t m_nLength;
+    // Bytes of m_pText (the NUL included).
+    uint32_t m_nCapacity;
+    char m_Inline[kInlineBytes];
 };
 
 zeText0 operator+(const zeText0& a, const zeText0& b);

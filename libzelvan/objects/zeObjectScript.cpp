@@ -13,6 +13,7 @@
 #include "foundation/zeDebug.h"
 #include "math/zeVector.h"
 #include "objects/zeScriptArgs.h"
+#include "scripting/zeLuaDatum.h"
 #include "scripting/zeScriptManager.h"
 
 namespace
@@ -68,14 +69,6 @@ void PushZeros(lua_State* L, int n)
 {
     for (int k = 0; k < n; ++k)
         lua_pushnumber(L, 0);
-}
-
-// The components of a vector datum; a note that the inlet's data is not
-// updated when the datum holds none.
-template <class V>
-int PushComponents(lua_State* L, const V* v, int n)
-{
-    return zeScriptArgs::PushVector(L, v, n, "inlet data not updated");
 }
 
 // The inlet at the index, null when the index is out of range or the slot
@@ -325,38 +318,14 @@ int zeZelvanObject::luaGetInletData(zeLuaVirtualMachine& vm)
         lua_pushstring(L, "bad data pointer");
         return 1;
     }
+    // Numbers, functions, vectors and texts; a MIDI datum and the pointer
+    // data give their type's name.
+    static const zeLuaDatumStyle style = {"inlet data not updated", false, false};
+    const int pushed = zeLuaPushDatum(L, *d, style);
+    if (pushed > 0)
+        return pushed;
     switch (d->Type())
     {
-        case ZE_DATA_NUMBER:
-        case ZE_DATA_NUMBER_CHAR:
-        case ZE_DATA_NUMBER_INT:
-        case ZE_DATA_NUMBER_LONG:
-            lua_pushnumber(L, static_cast<lua_Number>(d->Long()));
-            return 1;
-        case ZE_DATA_NUMBER_DOUBLE:
-            lua_pushnumber(L, d->Double());
-            return 1;
-        case ZE_DATA_NUMBER_FLOAT:
-            lua_pushnumber(L, d->Float());
-            return 1;
-        case ZE_DATA_FUNCTION:
-            lua_pushnumber(L, d->Eval());
-            return 1;
-        case ZE_DATA_VECTOR2I:
-            return PushComponents(L, d->Vector2i(), 2);
-        case ZE_DATA_VECTOR3I:
-            return PushComponents(L, d->Vector3i(), 3);
-        case ZE_DATA_VECTOR4I:
-            return PushComponents(L, d->Vector4i(), 4);
-        case ZE_DATA_VECTOR2F:
-            return PushComponents(L, d->Vector2d(), 2);
-        case ZE_DATA_VECTOR3F:
-            return PushComponents(L, d->Vector3d(), 3);
-        case ZE_DATA_VECTOR4F:
-            return PushComponents(L, d->Vector4d(), 4);
-        case ZE_DATA_TEXT:
-            lua_pushstring(L, static_cast<const char*>(d->Text()));
-            return 1;
         case ZE_DATA_MESSAGE:
             if (zeAbstract::ZEDebug2 != nullptr)
                 zeAbstract::ZEDebug2->Message(

@@ -1,7 +1,7 @@
 // What the objects' script methods and the console's script functions share:
 // reading an argument by its stack index (the callback has removed the
-// object's table, so the first argument is at 1) and moving vector data
-// between an inlet and the Lua stack.
+// object's table, so the first argument is at 1) and writing vector data
+// from the Lua stack into an inlet (zeLuaPushDatum pushes a datum's value).
 #ifndef ZE_OBJECTS_ZESCRIPTARGS_H
 #define ZE_OBJECTS_ZESCRIPTARGS_H
 
@@ -39,21 +39,6 @@ inline zeText0 ArgText(lua_State* L, int i)
     zeText0 t(lua_tostring(L, -1));
     lua_pop(L, 1);
     return t;
-}
-
-// Pushes the n components of the vector and returns n; without a vector,
-// pushes the text missing instead and returns 1.
-template <class V>
-int PushVector(lua_State* L, const V* v, int n, const char* missing)
-{
-    if (v == nullptr)
-    {
-        lua_pushstring(L, missing);
-        return 1;
-    }
-    for (int k = 0; k < n; k++)
-        lua_pushnumber(L, static_cast<lua_Number>((*v)[k]));
-    return n;
 }
 
 // The components of a vector from read(0), read(1), ...; false without a

@@ -8,6 +8,7 @@
 #include "media/zeBucketsPool.h"
 #include "render/zeFBO.h"
 #include "render/zeFBOManager.h"
+#include "render/zeFrameWriter.h"
 #include "render/zeGLManager.h"
 #include "render/zeRender3D.h"
 #include "render/zeRenderCaps.h"
@@ -62,6 +63,8 @@ zeRenderManager::zeRenderManager()
 
 zeRenderManager::~zeRenderManager()
 {
+    // The frames still waiting are written before the writer goes.
+    m_pFrameWriter.reset();
     delete m_pFramesPool;
 }
 
@@ -194,6 +197,7 @@ void zeRenderManager::CreateRenderFBO()
 
 bool zeRenderManager::Finish()
 {
+    FlushScreenshots();
     if (m_pFBManager != nullptr && m_RenderFBO != ZE_FBO_NONE)
         m_pFBManager->DeleteFBO(m_RenderFBO);
     m_RenderFBO = ZE_FBO_NONE;

@@ -39,6 +39,7 @@
 #define ZE_RENDER_ZERENDERMANAGER_H
 
 #include <cstdint>
+#include <memory>
 #include <thread>
 
 #include "foundation/zeLock.h"
@@ -52,6 +53,7 @@ class zeCamera3D;
 class zeDecoderManager;
 class zeEffect;
 class zeFBManager;
+class zeFrameWriter;
 class zeGLManager;
 class zeObject3D;
 class zeShaderManager;
@@ -178,6 +180,14 @@ public:
     // cannot be created (output unchanged) or the image could not be written
     // (output empty); both are logged.
     bool Screenshot(zeText0 folder, zeText0& output, const zeText0& format, const zeText0& name);
+    // As Screenshot, for the frames of a render: the frame is read back at
+    // once and written on the frame writer's thread, every file after the
+    // one handed over before it. output receives the name of the file that
+    // is written. True also when the picture could not be prepared (logged).
+    bool QueueScreenshot(zeText0 folder, zeText0& output, const zeText0& format,
+                         const zeText0& name);
+    // Returns once every frame that QueueScreenshot handed over is written.
+    void FlushScreenshots();
     // Drives a series of four JPEG preview shots, "preview_shot_" and a
     // seven-digit number in the data folder's "previewshots", one per call
     // that comes more than 999 ms after the previous shot (or the start).
@@ -238,6 +248,11 @@ public:
 private:
     // The texture manager's texture n; null when there is none.
     zeTexture* RenderTexture(int n);
+    // Steps 1 to 5 of a screenshot: the screen texture with the frame copied
+    // into it, and the file's path without extension. Null when there is no
+    // screen texture (ok true) or the folder cannot be created (ok false,
+    // logged).
+    zeTexture* CaptureScreenshot(zeText0 folder, const zeText0& name, zeText0& path, bool& ok);
     // Copies the lower-left part of the current read framebuffer that fits
     // both width x height and the texture into the texture's storage.
     void CopyFrameInto(zeTexture* texture, int width, int height);
@@ -255,6 +270,8 @@ private:
     zeDecoderManager* m_pDecoderManager;
     zeRenderOutputConfiguration m_OutputConfiguration;
     zeBucketsPool* m_pFramesPool;
+    // Writes the queued screenshots; made with the first of them.
+    std::unique_ptr<zeFrameWriter> m_pFrameWriter;
     zeRenderManagerMode m_RenderMode;
     int32_t m_ScreenWidth;
     int32_t m_ScreenHeight;

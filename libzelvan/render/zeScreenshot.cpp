@@ -8,6 +8,7 @@
 
 #include "foundation/zeDebug.h"
 #include "foundation/zeFileManager.h"
+#include "render/zeFrameWriter.h"
 #include "render/zeRenderManager.h"
 #include "render/zeTexture.h"
 #include "render/zeTextureManager.h"
@@ -58,13 +59,14 @@ int32_t zeRenderManager::ScreenshotCounter()
     return g_ScreenshotCounter.load();
 }
 
-bool zeRenderManager::Screenshot(zeText0 folder, zeText0& output, const zeText0& format,
-                                 const zeText0& name)
+zeTexture* zeRenderManager::CaptureScreenshot(zeText0 folder, const zeText0& name, zeText0& path,
+                                              bool& ok)
 {
+    ok = true;
     // 1. Nothing to capture without the screen texture.
     zeTexture* screen = RenderTexture(ZE_SCREEN_TEXTURE);
     if (screen == nullptr)
-        return true;
+        return nullptr;
 
     // 2. Capture whatever framebuffer is current for reading, at the screen
     // texture's own size.
@@ -81,7 +83,7 @@ bool zeRenderManager::Screenshot(zeText0 folder, zeText0& output, const zeText0&
         folder = DataPath(dynamic_cast<zeResourceManager*>(GetResourceManager())) + "/" +
                  kScreenshotFolder;
     folder = Slashes(folder);
-    const zeText0 path = folder + "/" + file;
+    path = folder + "/" + file;
 
     // 5. A missing folder is created (one level).
     if (!IsFolder(folder))
@@ -90,13 +92,57 @@ bool zeRenderManager::Screenshot(zeText0 folder, zeText0& output, const zeText0&
         if (!IsFolder(folder))
         {
             zeLogError(zeText0("could not create directory: ") + folder);
-            return false;
+            ok = false;
+            return nullptr;
         }
     }
+    return screen;
+}
+
+bool zeRenderManager::Screenshot(zeText0 folder, zeText0& output, const zeText0& format,
+                                 const zeText0& name)
+{
+    zeText0 path;
+    bool ok = true;
+    zeTexture* screen = CaptureScreenshot(folder, name, path, ok);
+    if (screen == nullptr)
+        return ok;
 
     // 6. The screen texture writes itself, fitted to the screen size.
     output = screen->CreateThumbnail(format, m_ScreenWidth, m_ScreenHeight, path);
     return output.Length() > 0;
+}
+
+bool zeRenderManager::QueueScreenshot(zeText0 folder, zeText0& output, const zeText0& format,
+                                      const zeText0& name)
+{
+    zeText0 path;
+    bool ok = true;
+    zeTexture* screen = CaptureScreenshot(folder, name, path, ok);
+    if (screen == nullptr)
+        return ok;
+
+    // The picture is read back now; the writer encodes it while the next
+    // frame is drawn.
+    zeText0 file;
+    FIBITMAP* picture =
+        screen->ThumbnailPicture(format, m_ScreenWidth, m_ScreenHeight, path, false, file);
+    if (picture == nullptr)
+    {
+        output = zeText0();
+        return true;
+    }
+    if (m_pFrameWriter == nullptr)
+        m_pFrameWriter = std::make_unique<zeFrameWriter>();
+    m_pFrameWriter->Write(picture, format, file);
+    output = file;
+    return true;
+}
+
+void zeRenderManager::FlushScreenshots()
+{
+    if (m_pFrameWriter != nullptr)
+        m_pFrameWriter->Flush();
 }
 
 bool zeRenderManager::PreviewShot(bool start)

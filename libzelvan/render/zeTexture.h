@@ -38,6 +38,7 @@
 #include "foundation/zeText0.h"
 #include "render/zeTexParam.h"
 
+struct FIBITMAP;
 class zeDataManager;
 class zeFBO;
 class zeFile;
@@ -139,6 +140,8 @@ public:
     // GL_UNSIGNED_BYTE or GL_FLOAT; false, logged, otherwise or for a null
     // buffer.
     bool GetBuffer(void* buffer, unsigned int format, unsigned int type);
+    // The same with rows aligned to `alignment` bytes (1, 2, 4 or 8).
+    bool GetBuffer(void* buffer, unsigned int format, unsigned int type, int alignment);
     // Reverses the order of the texture's height rows of width pixels of
     // bytesPerPixel bytes in place.
     void FlipBufferVert(unsigned char* buffer, int bytesPerPixel);
@@ -179,6 +182,16 @@ public:
     // data folder, never the texture's source image itself. Returns the name
     // of the file written, or an empty text when nothing was written.
     zeText0 CreateThumbnail(zeText0 format, int width, int height, zeText0 filename);
+    // What CreateThumbnail writes, as a picture ready for the format's writer
+    // (the caller unloads it), with the file's name in name; null, logged,
+    // when there is none. buffered reads the pixels through the texture's
+    // pixel buffer as CreateThumbnail does; otherwise the 8-bit formats are
+    // read back straight into the picture.
+    FIBITMAP* ThumbnailPicture(const zeText0& format, int width, int height,
+                               const zeText0& filename, bool buffered, zeText0& name);
+    // Writes such a picture to name in the format; false, logged, when it
+    // could not be written. Any thread may call it.
+    static bool SaveThumbnailPicture(FIBITMAP* picture, const zeText0& format, const zeText0& name);
 
     // ---- Accessors -----------------------------------------------------------------
     unsigned int GetGLId() const { return m_glid; }

@@ -24,6 +24,11 @@ zeText0 PointerText(const void* pointer)
 
 bool zeTexture::GetBuffer(void* buffer, unsigned int format, unsigned int type)
 {
+    return GetBuffer(buffer, format, type, 1);
+}
+
+bool zeTexture::GetBuffer(void* buffer, unsigned int format, unsigned int type, int alignment)
+{
     glBindTexture(m_Param.target, m_glid);
     if (buffer == nullptr)
     {
@@ -40,11 +45,11 @@ bool zeTexture::GetBuffer(void* buffer, unsigned int format, unsigned int type)
         zeLogError(zeText0("zeTexture::GetBuffer >  p_type: ") + IntToStr(type));
         return false;
     }
-    // Rows without padding: the caller's buffer holds exactly width x height
-    // pixels (texture widths are multiples of 4, so for them this is also
-    // GL's default layout).
+    // Rows aligned as asked; at 1, without padding: the caller's buffer
+    // holds exactly width x height pixels (texture widths are multiples of 4,
+    // so for them this is also GL's default layout).
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ALIGNMENT, alignment);
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     glPixelStorei(GL_PACK_SKIP_ROWS, 0);
     glPixelStorei(GL_PACK_SKIP_PIXELS, 0);

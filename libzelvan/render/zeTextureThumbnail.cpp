@@ -143,14 +143,36 @@ unsigned char FloatToByte(float value)
 zeText0 zeTexture::CreateThumbnail(zeText0 format, int width, int height, zeText0 filename)
 {
     FreeImage_SetOutputMessage(FreeImageErrorHandler);
+    zeText0 name;
+    FIBITMAP* image = ThumbnailPicture(format, width, height, filename, true, name);
+    if (image == nullptr)
+        return zeText0();
+    const bool saved = SaveThumbnailPicture(image, format, name);
+    FreeImage_Unload(image);
+    return saved ? name : zeText0();
+}
 
+bool zeTexture::SaveThumbnailPicture(FIBITMAP* image, const zeText0& format, const zeText0& name)
+{
+    const ThumbnailFormat& row = FindFormat(format);
+    const bool saved =
+        zeTexWriterUsable(row.fif) && FreeImage_Save(row.fif, image, name, row.flags) != FALSE;
+    if (!saved)
+        zeLogError(zeText0("zeTexture::CreateThumbnail > not saved to disc. thumbnailfilename: ") +
+                   name);
+    return saved;
+}
+
+FIBITMAP* zeTexture::ThumbnailPicture(const zeText0& format, int width, int height,
+                                      const zeText0& filename, bool buffered, zeText0& name)
+{
     const bool defaultName = filename.Length() == 0;
-    zeText0 name = defaultName ? DataPath() + "/" + zeFile(m_Name).GetFileName() : filename;
+    name = defaultName ? DataPath() + "/" + zeFile(m_Name).GetFileName() : filename;
 
     if (m_Width == 0 || m_Height == 0)
     {
         zeLogError("zeTexture::CreateThumbnail > no width or height, texture surface is 0.");
-        return zeText0();
+        return nullptr;
     }
 
     const ThumbnailFormat& row = FindFormat(format);
@@ -165,20 +187,42 @@ zeText0 zeTexture::CreateThumbnail(zeText0 format, int width, int height, zeText
     const int pitch = static_cast<int>(m_Width * row.bytesPerPixel);
     std::vector<unsigned char> converted;
     BYTE* bits = nullptr;
-    if (row.readType == GL_UNSIGNED_BYTE)
+    FIBITMAP* image = nullptr;
+    if (row.readType == GL_UNSIGNED_BYTE && !buffered)
+    {
+        // Read back once, straight into the picture: GL's rows at 4-byte
+        // alignment are FreeImage's scan lines, bottom row first for both.
+        image = FreeImage_AllocateT(row.imageType, static_cast<int>(m_Width),
+                                    static_cast<int>(m_Height), static_cast<int>(row.bpp),
+                                    FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK);
+        if (image == nullptr)
+        {
+            zeLogError("zeTexture::CreateThumbnail > no memory for buffer data allocation or "
+                       "invalid component type.");
+            return nullptr;
+        }
+        if (!GetBuffer(FreeImage_GetBits(image), row.readFormat, GL_UNSIGNED_BYTE, 4))
+        {
+            FreeImage_Unload(image);
+            zeLogError(zeText0("zeTexture::CreateThumbnail > GetBuffer from texture ") + m_Name +
+                       " failed.");
+            return nullptr;
+        }
+    }
+    else if (row.readType == GL_UNSIGNED_BYTE)
     {
         ResetBufferData(true, static_cast<int>(row.bytesPerPixel));
         if (m_pBufferData == nullptr)
         {
             zeLogError("zeTexture::CreateThumbnail > no memory for buffer data allocation or "
                        "invalid component type.");
-            return zeText0();
+            return nullptr;
         }
         if (!GetBuffer(m_pBufferData, row.readFormat, GL_UNSIGNED_BYTE))
         {
             zeLogError(zeText0("zeTexture::CreateThumbnail > GetBuffer from texture ") + m_Name +
                        " failed.");
-            return zeText0();
+            return nullptr;
         }
         bits = m_pBufferData;
     }
@@ -190,7 +234,7 @@ zeText0 zeTexture::CreateThumbnail(zeText0 format, int width, int height, zeText
         {
             zeLogError(zeText0("zeTexture::CreateThumbnail > GetBuffer from texture ") + m_Name +
                        " failed.");
-            return zeText0();
+            return nullptr;
         }
         bits = m_pBufferData;
         if (row.imageType == FIT_BITMAP)
@@ -206,15 +250,16 @@ zeText0 zeTexture::CreateThumbnail(zeText0 format, int width, int height, zeText
         }
     }
 
-    FIBITMAP* image = FreeImage_ConvertFromRawBitsEx(
-        TRUE, bits, row.imageType, static_cast<int>(m_Width), static_cast<int>(m_Height), pitch,
-        row.bpp, FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK, FALSE);
+    if (image == nullptr)
+        image = FreeImage_ConvertFromRawBitsEx(
+            TRUE, bits, row.imageType, static_cast<int>(m_Width), static_cast<int>(m_Height), pitch,
+            row.bpp, FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK, FALSE);
     if (image == nullptr)
     {
         zeLogError(
             zeText0("zeTexture::CreateThumbnail > FreeImage_ConvertFromRawBits failed from: ") +
             m_Name + " width:" + IntToStr(m_Width) + " height:" + IntToStr(m_Height));
-        return zeText0();
+        return nullptr;
     }
 
     const unsigned int fwidth = FreeImage_GetWidth(image);
@@ -227,7 +272,7 @@ zeText0 zeTexture::CreateThumbnail(zeText0 format, int width, int height, zeText
                            "texture wxh > fwidth:") +
                    IntToStr(fwidth) + " fheight:" + IntToStr(fheight));
         FreeImage_Unload(image);
-        return zeText0();
+        return nullptr;
     }
     if (fbpp != row.bpp)
     {
@@ -236,7 +281,7 @@ zeText0 zeTexture::CreateThumbnail(zeText0 format, int width, int height, zeText
                    IntToStr(fpitch) + " vs pitch:" + IntToStr(pitch) +
                    " fbpp (bits per pixel):" + IntToStr(fbpp) + " vs bpp:" + IntToStr(row.bpp));
         FreeImage_Unload(image);
-        return zeText0();
+        return nullptr;
     }
 
     if (NonPowerOf2Disabled())
@@ -278,15 +323,5 @@ zeText0 zeTexture::CreateThumbnail(zeText0 format, int width, int height, zeText
         }
     }
 
-    image = FitForWriter(image, row.fif);
-    const bool saved =
-        zeTexWriterUsable(row.fif) && FreeImage_Save(row.fif, image, name, row.flags) != FALSE;
-    FreeImage_Unload(image);
-    if (!saved)
-    {
-        zeLogError(zeText0("zeTexture::CreateThumbnail > not saved to disc. thumbnailfilename: ") +
-                   name);
-        return zeText0();
-    }
-    return name;
+    return FitForWriter(image, row.fif);
 }

@@ -216,6 +216,93 @@ TEST(Array, ObjectArraysOwnAndCopy)
     EXPECT_EQ(attrCopy.Get(2).b, 5);
 }
 
+// Counts the assignments of its elements, copies and moves apart.
+struct Counted
+{
+    static int copies;
+    static int moves;
+    int value = 0;
+    Counted() = default;
+    Counted& operator=(const Counted& o)
+    {
+        value = o.value;
+        copies++;
+        return *this;
+    }
+    Counted& operator=(Counted&& o) noexcept
+    {
+        value = o.value;
+        moves++;
+        return *this;
+    }
+};
+int Counted::copies = 0;
+int Counted::moves = 0;
+ZE_ARRAY(CountedArray, Counted);
+
+TEST(Array, AddTakesAmortisedConstantTime)
+{
+    Counted::copies = Counted::moves = 0;
+    CountedArray counted;
+    Counted c;
+    for (int i = 0; i < 1000; i++)
+    {
+        c.value = i;
+        counted.Add(c);
+    }
+    ASSERT_EQ(counted.Count(), 1000u);
+    EXPECT_EQ(Counted::copies, 1000) << "each value copied once";
+    EXPECT_LE(Counted::moves, 2000) << "the elements that stay are moved a few times at most";
+    bool inOrder = true;
+    for (int i = 0; i < 1000; i++)
+        inOrder = inOrder && counted.Get(i).value == i;
+    EXPECT_TRUE(inOrder);
+
+    // Values taken from the array itself, with and without room to grow.
+    zeTextArray texts;
+    for (const char* t : {"a", "b", "c", "d"})
+        texts.Add(t);
+    texts.Add(texts.Get(0));
+    texts.Add(texts.Get(4));
+    texts.Insert(0, texts.Get(5));
+    texts.Insert(6, texts.Get(1));
+    texts.Remove(2);
+    std::vector<std::string> got;
+    for (unsigned i = 0; i < texts.Count(); i++)
+        got.push_back(static_cast<char*>(texts.Get(static_cast<int>(i))));
+    EXPECT_EQ(got, (std::vector<std::string>{"a", "a", "c", "d", "a", "a", "a"}));
+    EXPECT_EQ(texts.Get(7).Length(), 0u);
+
+    // Removing keeps exactly the elements that stay alive.
+    Tracked::live = 0;
+    {
+        TrackedArray objects;
+        for (int i = 0; i < 5; i++)
+            objects.Add(Tracked());
+        EXPECT_EQ(Tracked::live, 6) << "five elements and the fallback";
+        objects.Remove(0);
+        objects.Remove(3);
+        EXPECT_EQ(Tracked::live, 4);
+    }
+    EXPECT_EQ(Tracked::live, 0);
+
+    // Moving an array hands its storage over and leaves both fallbacks.
+    zeIntArray source = Abc();
+    source.Init(0, 5);
+    source.Add(1);
+    zeIntArray target(std::move(source));
+    EXPECT_EQ(Items(target), (std::vector<unsigned>{1}));
+    EXPECT_EQ(source.Count(), 0u);
+    EXPECT_EQ(source.Get(0), 5u);
+    zeIntArray assigned;
+    assigned.Init(0, 9);
+    assigned = Abc();
+    assigned = std::move(target);
+    EXPECT_EQ(Items(assigned), (std::vector<unsigned>{1}));
+    EXPECT_EQ(assigned.Get(3), 9u);
+    EXPECT_EQ(Items(target), (std::vector<unsigned>{1, 2, 3}));
+}
+
 TEST(Array, DynamicArrayDifferences)
 {
     zeDynamicArray<int> src;

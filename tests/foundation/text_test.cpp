@@ -2,10 +2,40 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
+
+// Every array allocation of the process is counted: texts take their buffers
+// with new[].
+namespace
+{
+std::atomic<long> g_ArrayNews{0};
+}
+
+void* operator new[](std::size_t n)
+{
+    g_ArrayNews++;
+    void* p = std::malloc(n != 0 ? n : 1);
+    if (p == nullptr)
+        throw std::bad_alloc();
+    return p;
+}
+
+void operator delete[](void* p) noexcept
+{
+    std::free(p);
+}
+
+void operator delete[](void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
 
 namespace
 {
@@ -162,6 +192,60 @@ TEST(Text, LongTextsSurviveAppendsAndEdits)
     zeText0 first = scanned.Scan(",");
     EXPECT_EQ(first.Length(), 65534u);
     EXPECT_EQ(S(scanned), "," + big.substr(65534));
+}
+
+TEST(Text, AppendingGrowsTheBufferGeometrically)
+{
+    zeText0 t;
+    std::string expected;
+    const long before = g_ArrayNews;
+    for (int i = 0; i < 1000; i++)
+    {
+        t += "token,";
+        expected += "token,";
+    }
+    EXPECT_LE(g_ArrayNews - before, 20) << "1,000 appends, a few buffers";
+    EXPECT_EQ(S(t), expected);
+
+    // With room to spare, the text and a tail of its own buffer are still
+    // read whole before they are written.
+    t.Left(5);
+    t += t;
+    EXPECT_EQ(S(t), "token,token,");
+    t += static_cast<char*>(t) + 6;
+    EXPECT_EQ(S(t), "token,token,token,");
+    t.txtcopy(static_cast<char*>(t) + 12, 6, 0, ZE_TXT_END);
+    EXPECT_EQ(S(t), "token,token,");
+    EXPECT_EQ(static_cast<char*>(t)[t.Length()], 0);
+
+    // Short texts are copied and moved without an allocation.
+    zeText0 shortText("short");
+    const long held = g_ArrayNews;
+    zeText0 copy(shortText);
+    zeText0 moved(std::move(copy));
+    copy = shortText;
+    EXPECT_EQ(g_ArrayNews - held, 0);
+    EXPECT_EQ(S(moved), "short");
+    EXPECT_EQ(S(copy), "short");
+
+    // A move assignment swaps the contents, whichever of them is short.
+    zeText0 longText(std::string(100, 'L').c_str());
+    shortText = std::move(longText);
+    EXPECT_EQ(S(shortText), std::string(100, 'L'));
+    EXPECT_EQ(S(longText), "short");
+    longText = std::move(shortText);
+    EXPECT_EQ(S(longText), std::string(100, 'L'));
+    EXPECT_EQ(S(shortText), "short");
+    zeText0 other("other");
+    shortText = std::move(other);
+    EXPECT_EQ(S(shortText), "other");
+    EXPECT_EQ(S(other), "short");
+    zeText0 taken(std::move(longText));
+    EXPECT_EQ(S(taken), std::string(100, 'L'));
+    EXPECT_EQ(longText.Length(), 0u);
+    EXPECT_EQ(static_cast<char*>(longText)[0], 0);
+    longText += "again";
+    EXPECT_EQ(S(longText), "again");
 }
 
 TEST(Text, Tokens)

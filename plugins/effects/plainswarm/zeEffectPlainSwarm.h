@@ -264,6 +264,21 @@ private:
         int lastImage;
         zeTextureBuffer* folder;
         bool folderLooked;
+        // The physics' life settings (no particle of a step changes them).
+        int maxAge;
+        // The age beyond which the maximum age ends a life (INT_MAX: none).
+        int deathAge;
+        int emitionRate;
+        int emitionPeriod;
+        bool linear;
+        bool folderPictures;
+        double fadeIn;
+        double fadeOut;
+        double sizeIn;
+        double sizeOut;
+        // Whether the fades, sizes or random motion can change a living
+        // particle at all.
+        bool shapes;
     };
     // What one force pass reads once.
     struct zeForceField

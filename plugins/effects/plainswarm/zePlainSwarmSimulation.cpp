@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cfloat>
+#include <climits>
 #include <cstdlib>
 
 #include "config/zeConfig.h"
@@ -20,14 +21,24 @@
 namespace
 {
 
-bool Finite(const zeVector3<float>& v)
+// Checked for every particle of every step: inlined, and without a branch
+// per component.
+__attribute__((always_inline)) inline bool Finite(const zeVector3<float>& v)
 {
-    return std::isfinite(v.X()) && std::isfinite(v.Y()) && std::isfinite(v.Z());
+    return std::isfinite(v.X()) & std::isfinite(v.Y()) & std::isfinite(v.Z());
 }
 
-bool Finite(const zePlainSwarm& p)
+__attribute__((always_inline)) inline bool Finite(const zePlainSwarm& p)
 {
-    return Finite(p.Pos3d) && Finite(p.Velocity);
+    return Finite(p.Pos3d) & Finite(p.Velocity);
+}
+
+// The same for six numbers at hand: x - x is 0 for a finite x and NaN for an
+// infinite or NaN one, so the sum is 0 exactly when all six are finite.
+__attribute__((always_inline)) inline bool Finite(float a, float b, float c, float d, float e,
+                                                  float f)
+{
+    return ((a - a) + (b - b)) + ((c - c) + (d - d)) + ((e - e) + (f - f)) == 0.0f;
 }
 
 float Rnd()
@@ -532,6 +543,22 @@ zeEffectPlainSwarm::zeStep zeEffectPlainSwarm::BeginStep()
     if (static_cast<int32_t>(m_Physics.m_EmitionTimer.Duration()) < 0)
         m_Physics.m_EmitionTimer.Start();
     step.emitionElapsed = static_cast<int>(m_Physics.m_EmitionTimer.Duration());
+    const zePlainSwarmPhysics& ph = m_Physics;
+    step.maxAge = ph.m_MaxAge;
+    step.deathAge = ph.m_MaxAge > 0 ? ph.m_MaxAge : INT_MAX;
+    step.emitionRate = ph.m_EmitionRate;
+    step.emitionPeriod = ph.m_EmitionPeriod;
+    step.linear = ph.m_CreationMethod == PARTICLES_CREATIONMETHOD_LINEAR;
+    step.folderPictures = m_TextureMode == PARTICLES_TEXTUREMODE_MANY ||
+                          m_TextureMode == PARTICLES_TEXTUREMODE_MANYBYORDER;
+    step.fadeIn = ph.m_FadeIn;
+    step.fadeOut = ph.m_FadeOut;
+    step.sizeIn = ph.m_SizeIn;
+    step.sizeOut = ph.m_SizeOut;
+    step.shapes =
+        ph.m_FadeIn > 0.0 ||
+        (ph.m_MaxAge > 0 && (ph.m_FadeOut > 0.0 || ph.m_SizeIn > 0.0 || ph.m_SizeOut > 0.0)) ||
+        ph.m_RandomMotion > 0.0;
     return step;
 }
 
@@ -540,7 +567,6 @@ __attribute__((always_inline)) inline void
 zeEffectPlainSwarm::RegenerateParticle(zePlainSwarm* p, int index, zeStep& step)
 {
     zePlainSwarmPhysics& ph = m_Physics;
-    const int count = m_cols * m_rows;
     uint32_t age = p->Age.DurationAt(step.running, step.clock);
     // 1. Clock check: an age beyond the process's clock belongs to a tempo
     // that was restarted.
@@ -555,7 +581,7 @@ zeEffectPlainSwarm::RegenerateParticle(zePlainSwarm* p, int index, zeStep& step)
     if (p->Visible)
     {
         const int a = static_cast<int>(age);
-        if ((ph.m_MaxAge > 0 && a > ph.m_MaxAge) || (p->MaxAge > 0 && a > p->MaxAge))
+        if (a > step.deathAge || (p->MaxAge > 0 && a > p->MaxAge))
         {
             p->Age.Stop();
             age = 0;
@@ -563,21 +589,21 @@ zeEffectPlainSwarm::RegenerateParticle(zePlainSwarm* p, int index, zeStep& step)
             p->GraphicTexture = -1;
             // A folder picture goes back with its particle; the next
             // emission picks a new one.
-            if (m_TextureMode == PARTICLES_TEXTUREMODE_MANY ||
-                m_TextureMode == PARTICLES_TEXTUREMODE_MANYBYORDER)
+            if (step.folderPictures)
                 HoldPicture(p, nullptr);
             if (m_EmittedCount > 0)
                 m_EmittedCount--;
         }
     }
     // 3. Emission.
-    if (m_EmittedCount < ph.m_EmitionRate && step.emitionElapsed > ph.m_EmitionPeriod &&
-        !p->Visible)
+    if (!p->Visible && m_EmittedCount < step.emitionRate &&
+        step.emitionElapsed > step.emitionPeriod)
     {
         bool qualifies = true;
-        if (ph.m_CreationMethod == PARTICLES_CREATIONMETHOD_LINEAR)
+        if (step.linear)
         {
             const int last = ph.m_LastBornIndex;
+            const int count = m_cols * m_rows;
             qualifies = last + 1 == index || (last == count - 1 && index == 0);
         }
         if (qualifies)
@@ -590,43 +616,42 @@ zeEffectPlainSwarm::RegenerateParticle(zePlainSwarm* p, int index, zeStep& step)
             ph.m_LastBornIndex = index;
             m_EmittedCount++;
             SetParticlePosition(p);
-            if (m_TextureMode == PARTICLES_TEXTUREMODE_MANY ||
-                m_TextureMode == PARTICLES_TEXTUREMODE_MANYBYORDER)
+            if (step.folderPictures)
                 FolderPicture(p, step);
             ph.m_LastBornImageIndex = p->ImageIndex;
         }
     }
     // 4. End of period.
-    if (m_EmittedCount >= ph.m_EmitionRate)
+    if (m_EmittedCount >= step.emitionRate)
     {
         ph.m_EmitionTimer.Start();
         step.emitionElapsed = 0;
         m_EmittedCount = 0;
     }
-    if (!p->Visible)
+    if (!p->Visible || !step.shapes)
         return;
 
     const double t = static_cast<double>(age);
-    const double maxAge = static_cast<double>(ph.m_MaxAge);
+    const double maxAge = static_cast<double>(step.maxAge);
     // 5. Fade in.
-    if (ph.m_FadeIn > 0.0)
+    if (step.fadeIn > 0.0)
     {
-        if (ph.m_MaxAge > 0 && t < maxAge)
-            p->Alpha = t < ph.m_FadeIn * maxAge / 2.0 ? 2.0 * t / (ph.m_FadeIn * maxAge) : 1.0;
-        else if (ph.m_MaxAge == 0)
-            p->Alpha = t * ph.m_FadeIn / 1000.0;
+        if (step.maxAge > 0 && t < maxAge)
+            p->Alpha = t < step.fadeIn * maxAge / 2.0 ? 2.0 * t / (step.fadeIn * maxAge) : 1.0;
+        else if (step.maxAge == 0)
+            p->Alpha = t * step.fadeIn / 1000.0;
     }
     // 6. Fade out.
-    if (ph.m_FadeOut > 0.0 && ph.m_MaxAge > 0 && maxAge / 2.0 < t && t < maxAge &&
-        ph.m_FadeOut * maxAge / 2.0 > maxAge - t)
-        p->Alpha = (maxAge - t) / (ph.m_FadeOut * maxAge / 2.0);
+    if (step.fadeOut > 0.0 && step.maxAge > 0 && maxAge / 2.0 < t && t < maxAge &&
+        step.fadeOut * maxAge / 2.0 > maxAge - t)
+        p->Alpha = (maxAge - t) / (step.fadeOut * maxAge / 2.0);
     // 7. Size in.
-    if (ph.m_SizeIn > 0.0 && ph.m_MaxAge > 0 && t < maxAge)
-        p->Scale = t < ph.m_SizeIn * maxAge / 2.0 ? 2.0 * t / (ph.m_SizeIn * maxAge) : 1.0;
+    if (step.sizeIn > 0.0 && step.maxAge > 0 && t < maxAge)
+        p->Scale = t < step.sizeIn * maxAge / 2.0 ? 2.0 * t / (step.sizeIn * maxAge) : 1.0;
     // 8. Size out.
-    if (ph.m_SizeOut > 0.0 && ph.m_MaxAge > 0 && maxAge / 2.0 < t && t < maxAge &&
-        ph.m_SizeOut * maxAge / 2.0 > maxAge - t)
-        p->Scale = (maxAge - t) / (ph.m_SizeOut * maxAge / 2.0);
+    if (step.sizeOut > 0.0 && step.maxAge > 0 && maxAge / 2.0 < t && t < maxAge &&
+        step.sizeOut * maxAge / 2.0 > maxAge - t)
+        p->Scale = (maxAge - t) / (step.sizeOut * maxAge / 2.0);
     // 9. Random motion; the motion vector is used as a unit vector after the
     // first living particle of the step (without random motion the vector
     // is not used, nor normalised).
@@ -728,62 +753,78 @@ zeEffectPlainSwarm::zeForceField zeEffectPlainSwarm::BeginForces() const
 __attribute__((always_inline)) inline void zeEffectPlainSwarm::ParticleForce(zePlainSwarm* p,
                                                                              const zeForceField& f)
 {
-    p->Force.X() = p->Force.Y() = p->Force.Z() = 0.0f;
+    // The attraction is worked out in registers and the force is stored once.
+    float fx = 0.0f;
+    float fy = 0.0f;
+    float fz = 0.0f;
     const float gm = static_cast<float>(f.gravity * p->Mass);
-    switch (f.type)
+    // The point first: the attractor of most shows.
+    if (f.type == PARTICLES_ATTRACTORTYPE_POINT)
     {
-        case PARTICLES_ATTRACTORTYPE_POINT:
-            p->Force.X() = (f.A.X() - p->Pos3d.X()) * gm;
-            p->Force.Y() = (f.A.Y() - p->Pos3d.Y()) * gm;
-            p->Force.Z() = (f.A.Z() - p->Pos3d.Z()) * gm;
-            break;
-        case PARTICLES_ATTRACTORTYPE_GRID:
-            if (f.mode == PARTICLES_ATTRACTORMODE_ACCELERATION ||
-                f.mode == PARTICLES_ATTRACTORMODE_STICK || f.mode == PARTICLES_ATTRACTORMODE_LINEAR)
-            {
-                const double c = p->Pos.X();
-                const double r = p->Pos.Y();
-                const double sx = p->Size.X();
-                const double sy = p->Size.Y();
-                p->Destination = zeVector3<float>(
-                    static_cast<float>(f.A.X() * (c * sx + f.halfX + sx / 2.0)),
-                    static_cast<float>(f.A.Y() * (f.halfY - r * sy - sy / 2.0)), f.A.Z());
-                const zeVector3<float> d = p->Destination - p->Pos3d;
-                if (f.mode == PARTICLES_ATTRACTORMODE_LINEAR)
-                    p->Pos3d = p->Pos3d + d * static_cast<float>(f.gravity);
-                else if (f.mode == PARTICLES_ATTRACTORMODE_STICK && d.Length() < 0.1f)
-                {
-                    p->Pos3d = p->Destination;
-                    p->Velocity = zeVector3<float>(0, 0, 0);
-                    p->Force = zeVector3<float>(0, 0, 0);
-                }
-                else
-                    p->Force = d * gm;
-            }
-            break;
-        case PARTICLES_ATTRACTORTYPE_JET:
-        {
-            const float t = f.aLength > 0.0f ? f.A.Dot(p->Pos3d) / f.aLength : 0.0f;
-            p->Force = (f.A * t - p->Pos3d) * gm;
-            break;
-        }
-        case PARTICLES_ATTRACTORTYPE_TRACKER:
-            // Towards the barycenter mirrored about the centre; no
-            // attraction without tracking data.
-            if (f.tracked)
-            {
-                p->Force.X() = (f.trackerTarget.X() - p->Pos3d.X()) * gm;
-                p->Force.Y() = (f.trackerTarget.Y() - p->Pos3d.Y()) * gm;
-                p->Force.Z() = (f.trackerTarget.Z() - p->Pos3d.Z()) * gm;
-            }
-            break;
-        default:
-            // SPHERE, TUBE, VERTEX: no attraction.
-            break;
+        fx = (f.A.X() - p->Pos3d.X()) * gm;
+        fy = (f.A.Y() - p->Pos3d.Y()) * gm;
+        fz = (f.A.Z() - p->Pos3d.Z()) * gm;
     }
-    p->Force.X() -= p->Velocity.X() * f.viscosity;
-    p->Force.Y() -= p->Velocity.Y() * f.viscosity;
-    p->Force.Z() -= p->Velocity.Z() * f.viscosity;
+    else
+        switch (f.type)
+        {
+            case PARTICLES_ATTRACTORTYPE_GRID:
+                if (f.mode == PARTICLES_ATTRACTORMODE_ACCELERATION ||
+                    f.mode == PARTICLES_ATTRACTORMODE_STICK ||
+                    f.mode == PARTICLES_ATTRACTORMODE_LINEAR)
+                {
+                    const double c = p->Pos.X();
+                    const double r = p->Pos.Y();
+                    const double sx = p->Size.X();
+                    const double sy = p->Size.Y();
+                    p->Destination = zeVector3<float>(
+                        static_cast<float>(f.A.X() * (c * sx + f.halfX + sx / 2.0)),
+                        static_cast<float>(f.A.Y() * (f.halfY - r * sy - sy / 2.0)), f.A.Z());
+                    const zeVector3<float> d = p->Destination - p->Pos3d;
+                    if (f.mode == PARTICLES_ATTRACTORMODE_LINEAR)
+                        p->Pos3d = p->Pos3d + d * static_cast<float>(f.gravity);
+                    else if (f.mode == PARTICLES_ATTRACTORMODE_STICK && d.Length() < 0.1f)
+                    {
+                        // Stuck: no attraction, and no motion to brake.
+                        p->Pos3d = p->Destination;
+                        p->Velocity = zeVector3<float>(0, 0, 0);
+                    }
+                    else
+                    {
+                        const zeVector3<float> g = d * gm;
+                        fx = g.X();
+                        fy = g.Y();
+                        fz = g.Z();
+                    }
+                }
+                break;
+            case PARTICLES_ATTRACTORTYPE_JET:
+            {
+                const float t = f.aLength > 0.0f ? f.A.Dot(p->Pos3d) / f.aLength : 0.0f;
+                const zeVector3<float> g = (f.A * t - p->Pos3d) * gm;
+                fx = g.X();
+                fy = g.Y();
+                fz = g.Z();
+                break;
+            }
+            case PARTICLES_ATTRACTORTYPE_TRACKER:
+                // Towards the barycenter mirrored about the centre; no
+                // attraction without tracking data.
+                if (f.tracked)
+                {
+                    fx = (f.trackerTarget.X() - p->Pos3d.X()) * gm;
+                    fy = (f.trackerTarget.Y() - p->Pos3d.Y()) * gm;
+                    fz = (f.trackerTarget.Z() - p->Pos3d.Z()) * gm;
+                }
+                break;
+            default:
+                // SPHERE, TUBE, VERTEX: no attraction.
+                break;
+        }
+    // The drag.
+    p->Force.X() = fx - p->Velocity.X() * f.viscosity;
+    p->Force.Y() = fy - p->Velocity.Y() * f.viscosity;
+    p->Force.Z() = fz - p->Velocity.Z() * f.viscosity;
 }
 
 void zeEffectPlainSwarm::CalculateForces(bool temporary)
@@ -827,39 +868,58 @@ void zeEffectPlainSwarm::UpdateParticles(double step, int method)
         // the life cycle touches, in grid order): one pass does all four.
         zeStep life = BeginStep();
         const zeForceField f = BeginForces();
-        const int n = m_cols * m_rows;
+        const int n = std::min(m_cols * m_rows, static_cast<int>(m_PlainSwarmArray.Count()));
+        // The pointers lie in one block.
+        zePlainSwarm* const* particles = n > 0 ? &m_PlainSwarmArray.Get(0) : nullptr;
         bool placed = false;
         for (int k = 0; k < n; k++)
         {
-            zePlainSwarm* p = m_PlainSwarmArray.Get(k);
+            zePlainSwarm* p = particles[k];
             if (p == nullptr)
                 continue;
             RegenerateParticle(p, k, life);
             ParticleForce(p, f);
+            // Position, velocity and their derivatives in registers; each
+            // field is stored once.
+            float px = p->Pos3d.X(), py = p->Pos3d.Y(), pz = p->Pos3d.Z();
+            float vx = p->Velocity.X(), vy = p->Velocity.Y(), vz = p->Velocity.Z();
             if (step > 0.0)
             {
                 // Force / mass, as the vector division does it: times the
                 // reciprocal, the largest float for a mass of 0.
                 const float m = static_cast<float>(p->Mass);
-                const float inv = m != 0.0f ? 1.0f / m : 0.0f;
                 const float fx = p->Force.X(), fy = p->Force.Y(), fz = p->Force.Z();
-                p->dpdt = p->Velocity;
+                p->dpdt.X() = vx;
+                p->dpdt.Y() = vy;
+                p->dpdt.Z() = vz;
                 if (m != 0.0f)
-                    p->dvdt = zeVector3<float>(fx * inv, fy * inv, fz * inv);
+                {
+                    const float inv = 1.0f / m;
+                    p->dvdt.X() = fx * inv;
+                    p->dvdt.Y() = fy * inv;
+                    p->dvdt.Z() = fz * inv;
+                }
                 else
-                    p->dvdt = zeVector3<float>(FLT_MAX, FLT_MAX, FLT_MAX);
+                    p->dvdt.X() = p->dvdt.Y() = p->dvdt.Z() = FLT_MAX;
             }
             if (step != 0.0)
             {
-                const zeVector3<float> dp = p->dpdt;
-                const zeVector3<float> dv = p->dvdt;
-                p->Pos3d = zeVector3<float>(p->Pos3d.X() + dp.X() * s, p->Pos3d.Y() + dp.Y() * s,
-                                            p->Pos3d.Z() + dp.Z() * s);
-                p->Velocity =
-                    zeVector3<float>(p->Velocity.X() + dv.X() * s, p->Velocity.Y() + dv.Y() * s,
-                                     p->Velocity.Z() + dv.Z() * s);
+                const float dpx = p->dpdt.X(), dpy = p->dpdt.Y(), dpz = p->dpdt.Z();
+                const float dvx = p->dvdt.X(), dvy = p->dvdt.Y(), dvz = p->dvdt.Z();
+                px = px + dpx * s;
+                py = py + dpy * s;
+                pz = pz + dpz * s;
+                vx = vx + dvx * s;
+                vy = vy + dvy * s;
+                vz = vz + dvz * s;
+                p->Pos3d.X() = px;
+                p->Pos3d.Y() = py;
+                p->Pos3d.Z() = pz;
+                p->Velocity.X() = vx;
+                p->Velocity.Y() = vy;
+                p->Velocity.Z() = vz;
             }
-            if (!Finite(*p))
+            if (!Finite(px, py, pz, vx, vy, vz))
             {
                 PlaceNonFinite(p);
                 placed = true;
