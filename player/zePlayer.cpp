@@ -872,8 +872,10 @@ int PlayerMain(int argc, char** argv)
             zeGsGraph::SetCameraSourceName(source);
         }
 
-    // 16, 17.
+    // 16, 17. A size on the command line is the one the output is drawn
+    // at: the project's resolutions do not replace it.
     int result = 0;
+    console.SetHostSizesKept(p.size_given);
     if (console.Init(zeText0(apppath), p.project_folder, p.project_file, p.devices, nullptr,
                      RENDERMANAGER_MODE_NORMAL, p.screen_width, p.screen_height, p.render_width,
                      p.render_height, window, device))

@@ -237,9 +237,20 @@ void zeConductorFrame::ViewSwapBuffers()
     if (m_pPreviewFrame != nullptr && m_pCurrentGLCanvas == m_pPreviewFrame->m_pGLCanvas &&
         preview != nullptr)
     {
-        // The output window's frame goes into the preview texture first,
-        // while the context is still on the output window: once it has been
-        // made current on another window, the back buffer's frame may be gone.
+        // The output window's frame, scaled down, with a context of the
+        // preview's own (the usual way); a canvas that was never painted or
+        // is finalized shows nothing.
+        if (!m_pCurrentGLCanvas->IsInitialised() || m_pCurrentGLCanvas->IsFinalized())
+        {
+            m_pCurrentGLCanvas->CopyFrameAndSwap(static_cast<int>(previewTexture));
+            return;
+        }
+        if (m_pPreviewWindow->ShowMirror(m_pCurrentGLCanvas, previewTexture))
+            return;
+        // Otherwise the output window's frame goes into the preview texture
+        // first, while the context is still on the output window: once it
+        // has been made current on another window, the back buffer's frame
+        // may be gone.
         m_pCurrentGLCanvas->CopyFrameAndSwap(static_cast<int>(previewTexture));
         // The texture, in the output window's shape, as large as the
         // preview holds it; black around it.
@@ -280,20 +291,7 @@ void zeConductorFrame::ViewSwapBuffers()
             glEnable(GL_TEXTURE_2D);
             glBindTexture(GL_TEXTURE_2D, previewTexture);
             glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-            glBegin(GL_QUADS);
-            const float left = static_cast<float>(shown.x);
-            const float bottom = static_cast<float>(shown.y);
-            const float right = static_cast<float>(shown.x + shown.width);
-            const float top = static_cast<float>(shown.y + shown.height);
-            glTexCoord2f(0.0f, 0.0f);
-            glVertex2f(left, bottom);
-            glTexCoord2f(1.0f, 0.0f);
-            glVertex2f(right, bottom);
-            glTexCoord2f(1.0f, 1.0f);
-            glVertex2f(right, top);
-            glTexCoord2f(0.0f, 1.0f);
-            glVertex2f(left, top);
-            glEnd();
+            zeGLCanvas::DrawTexturedRect(shown);
             glBindTexture(GL_TEXTURE_2D, 0);
             glMatrixMode(GL_PROJECTION);
             glPopMatrix();
@@ -306,7 +304,9 @@ void zeConductorFrame::ViewSwapBuffers()
         m_pCurrentGLCanvas->MakeCurrent();
         return;
     }
-    m_pCurrentGLCanvas->SwapBuffers();
+    // A canvas that is not on screen shows nothing: its swap is skipped.
+    if (m_pCurrentGLCanvas->IsShownOnScreen())
+        m_pCurrentGLCanvas->SwapBuffers();
 }
 
 zeWindowHandle zeConductorFrame::GetHandle()

@@ -66,6 +66,24 @@ wxRect zeGLCanvas::FitFrame(int frameWidth, int frameHeight, int areaWidth, int 
                   static_cast<int>(w), static_cast<int>(h));
 }
 
+void zeGLCanvas::DrawTexturedRect(const wxRect& rect)
+{
+    const float left = static_cast<float>(rect.x);
+    const float bottom = static_cast<float>(rect.y);
+    const float right = static_cast<float>(rect.x + rect.width);
+    const float top = static_cast<float>(rect.y + rect.height);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex2f(left, bottom);
+    glTexCoord2f(1.0f, 0.0f);
+    glVertex2f(right, bottom);
+    glTexCoord2f(1.0f, 1.0f);
+    glVertex2f(right, top);
+    glTexCoord2f(0.0f, 1.0f);
+    glVertex2f(left, top);
+    glEnd();
+}
+
 zeGLCanvas::zeGLCanvas(wxWindow* parent, wxWindowID id, const int* attributes, const wxPoint& pos,
                        const wxSize& size, long style, const wxString& name)
     : zeGLCanvas(parent, nullptr, id, attributes, pos, size, style, name)

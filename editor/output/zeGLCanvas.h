@@ -8,6 +8,8 @@
 //
 // One GL context serves every canvas of the editor: the main window makes it
 // once and hands it to each canvas, which only makes it current on itself.
+// While the output is in the output window, the preview panel mirrors it
+// with a second context of its own that shares the first one's textures.
 #ifndef ZE_EDITOR_ZEGLCANVAS_H
 #define ZE_EDITOR_ZEGLCANVAS_H
 
@@ -26,6 +28,9 @@ public:
     // The largest rectangle of a frame's shape inside an area, centred (y
     // counts either way); the whole area when the frame has no size.
     static wxRect FitFrame(int frameWidth, int frameHeight, int areaWidth, int areaHeight);
+    // One quad over the rectangle (y up) with the whole of the bound 2D
+    // texture on it.
+    static void DrawTexturedRect(const wxRect& rect);
 
     // Without context: the canvas asks for no view until it is given one.
     zeGLCanvas(wxWindow* parent, wxWindowID id, const int* attributes, const wxPoint& pos,

@@ -1,6 +1,11 @@
+#include <GL/glew.h>
+
 #include "zePreviewWindow.h"
 
+#include <algorithm>
+
 #include <wx/bmpbuttn.h>
+#include <wx/glcanvas.h>
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/toplevel.h>
@@ -89,6 +94,116 @@ void zePreviewWindow::Init(zeIConductorActions* next, wxGLContext* context)
     m_pGLCanvas = new zeGLCanvas(this, context, -1, zeGLCanvas::Attributes(), wxPoint(0, 0),
                                  wxSize(400, 300), 0, "zeGLCanvas");
     m_pGLCanvas->Init(this);
+}
+
+zePreviewWindow::~zePreviewWindow()
+{
+    // The framebuffer object goes with the editor's context.
+    delete m_pMirrorContext;
+    m_pMirrorContext = nullptr;
+}
+
+bool zePreviewWindow::ShowMirror(zeGLCanvas* output, unsigned int texture)
+{
+    if (output == nullptr || m_pGLCanvas == nullptr || texture == 0 ||
+        output->GetContext() == nullptr || glBlitFramebuffer == nullptr ||
+        glGenFramebuffers == nullptr || glGetFramebufferAttachmentParameteriv == nullptr)
+        return false;
+    // A panel that is not on screen is not drawn: the output only swaps.
+    if (!m_pGLCanvas->IsShownOnScreen())
+    {
+        if (!output->MakeCurrent())
+            return false;
+        output->SwapBuffers();
+        return true;
+    }
+    if (m_pMirrorContext == nullptr)
+    {
+        m_pMirrorContext = new wxGLContext(m_pGLCanvas, output->GetContext());
+        if (!m_pMirrorContext->IsOK())
+        {
+            delete m_pMirrorContext;
+            m_pMirrorContext = nullptr;
+        }
+    }
+    if (m_pMirrorContext == nullptr)
+        return false;
+
+    const wxSize area = m_pGLCanvas->GetClientSize();
+    const int width = std::max(area.x, 1);
+    const int height = std::max(area.y, 1);
+    const wxSize frame = output->GetClientSize();
+    const wxRect shown = zeGLCanvas::FitFrame(frame.x, frame.y, width, height);
+
+    // With the editor's context on the output: the frame, scaled down into
+    // the texture at the size it is shown. The texture is given that size
+    // again whenever it has another (a new project's texture may carry the
+    // name of the one before).
+    if (!output->MakeCurrent())
+        return false;
+    GLint drawn = 0, read = 0, bound = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawn);
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    if (m_MirrorFramebuffer == 0)
+        glGenFramebuffers(1, &m_MirrorFramebuffer);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    GLint textureWidth = 0, textureHeight = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &textureWidth);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &textureHeight);
+    const bool resized = textureWidth != shown.width || textureHeight != shown.height;
+    if (resized)
+    {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, shown.width, shown.height, 0, GL_RGB,
+                     GL_UNSIGNED_BYTE, nullptr);
+        // Only the first level is defined: drawn unfiltered by mipmaps.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    }
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_MirrorFramebuffer);
+    GLint attached = 0;
+    glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                                          GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &attached);
+    if (resized || static_cast<unsigned int>(attached) != texture)
+        glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture,
+                               0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glPushAttrib(GL_SCISSOR_BIT | GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glBlitFramebuffer(0, 0, frame.x, frame.y, 0, 0, shown.width, shown.height, GL_COLOR_BUFFER_BIT,
+                      GL_LINEAR);
+    glPopAttrib();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(read));
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawn));
+    output->SwapBuffers();
+
+    // The panel's own context on the panel: the texture, black around it.
+    if (m_pGLCanvas->SetCurrent(*m_pMirrorContext))
+    {
+        glViewport(0, 0, width, height);
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_LIGHTING);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0.0, width, 0.0, height, -1.0, 1.0);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        zeGLCanvas::DrawTexturedRect(shown);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        m_pGLCanvas->SwapBuffers();
+    }
+    // The console draws its next frame on the output.
+    output->MakeCurrent();
+    return true;
 }
 
 void zePreviewWindow::OnPlayClick(wxCommandEvent&)

@@ -20,10 +20,24 @@ public:
     // Position and size are not used: the panel is 401 x 336.
     zePreviewWindow(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
                     const wxSize& size = wxDefaultSize);
+    ~zePreviewWindow() override;
 
     // Links the panel into the chain; creates its canvas on the first call
     // (with `context` as the canvas's GL context), re-links it later.
     void Init(zeIConductorActions* next, wxGLContext* context);
+
+    // Shows the frame just drawn on `output` (with the editor's context
+    // current on it, before its swap), fitted in the panel's canvas with
+    // black around it, and swaps the panel: the frame is scaled down into
+    // `texture` at the size it is shown, and the panel draws it with a
+    // context of its own that shares the editor's textures, so that neither
+    // context ever changes window (each change costs the driver a new set
+    // of window buffers). The output only swaps while the panel is not on
+    // screen. The
+    // editor's context is current on `output` again afterwards. False when
+    // the frame could not be shown so (no GL framebuffer blits, no context
+    // of the panel's own): the caller then shows it its own way.
+    bool ShowMirror(zeGLCanvas* output, unsigned int texture);
 
     // The buttons' command ids, in creation order: play, pause, full screen,
     // output focus, movie, record, stop, control.
@@ -56,6 +70,12 @@ private:
     wxBitmapButton* m_pRecord;
     wxBitmapButton* m_pStop;
     wxBitmapButton* m_pControl;
+
+    // The panel canvas's own context for the mirror, sharing the editor's;
+    // owned. None until the first mirrored frame.
+    wxGLContext* m_pMirrorContext = nullptr;
+    // The editor context's framebuffer object over the mirror texture.
+    unsigned int m_MirrorFramebuffer = 0;
 };
 
 #endif

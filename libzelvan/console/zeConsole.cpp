@@ -197,8 +197,15 @@ bool zeConsole::Init(zeText0 apppath, zeText0 datapath, zeText0 projectfile,
     }
 
     // 8. Sizes.
-    OverrideSizes(m_Config, "renderresolution", renderwidth, renderheight);
-    OverrideSizes(m_Config, "outputresolution", screenwidth, screenheight);
+    if (m_bHostSizesKept)
+        zeLogMessage(zeText0("zeConsole::Init > Keeping the host's sizes: ") +
+                     IntToStr(screenwidth) + "x" + IntToStr(screenheight) +
+                     "; the project's renderresolution and outputresolution are not applied.");
+    else
+    {
+        OverrideSizes(m_Config, "renderresolution", renderwidth, renderheight);
+        OverrideSizes(m_Config, "outputresolution", screenwidth, screenheight);
+    }
 
     // 9.
     zeLogMessage(zeText0("zeConsole::Init > Initializing Resource Manager. ") + " app path: " +

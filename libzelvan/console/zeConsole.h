@@ -171,6 +171,13 @@ public:
     // host's paths, lent managers, mode, sizes and window); the default start
     // when there was none. The frame loop runs it on a restart request.
     virtual bool Restart();
+    // Whether the screen and render sizes the host gives to Init are kept
+    // as they are: a host whose window size was chosen by its user (a size
+    // on the player's command line) draws at that size, whatever the
+    // project's "renderresolution" and "outputresolution" say. Off at
+    // construction; kept over Finish and Restart.
+    void SetHostSizesKept(bool kept) { m_bHostSizesKept = kept; }
+    bool HostSizesKept() const { return m_bHostSizesKept; }
 
     // ---- Frame loop --------------------------------------------------------------
     // The host calls Interaction, Update and Draw once per frame, in this
@@ -544,6 +551,7 @@ protected:
     // replaced; released at Finish.
     zeIODeviceManager* m_pReplacedIODeviceManager;
     LastInit m_LastInit;
+    bool m_bHostSizesKept = false;
 };
 
 #endif

@@ -32,6 +32,8 @@
 
 #include "config/zeParam.h"
 #include "objects/zeZelvanObject.h"
+#include "render/zeRenderManager.h"
+#include "resources/zeResourceManager.h"
 #include "PreviewWindowSystemMem.h"
 #include "zeConductorChildFrame.h"
 #include "zeConductorStartFrame.h"
@@ -737,6 +739,10 @@ TEST_F(MainWindow, TheOutputWindowSharesTheContextAndComesBackToThePanel)
 
 TEST_F(MainWindow, TheMirrorShowsTheOutputWindowsFrameInThePreview)
 {
+    // The output window draws at its own size, whatever the project's.
+    params["outputresolution"] = {{"800", "600"}};
+    params["renderresolution"] = {{"800", "600"}};
+    WriteProject();
     ASSERT_TRUE(Open());
     console->Pause();
     zeGLCanvas* preview = frame->GetPreviewWindow()->m_pGLCanvas;
@@ -757,6 +763,12 @@ TEST_F(MainWindow, TheMirrorShowsTheOutputWindowsFrameInThePreview)
                        wxRect(wxPoint(0, 0), frame->GetPreviewFrame()->GetClientSize()) &&
                    output->IsInitialised();
         }));
+    zeRenderManager* render = console->GetResourceMan()->GetRenderMan();
+    ASSERT_NE(render, nullptr);
+    EXPECT_TRUE(
+        Pump([&]() { return render->ScreenWidth() == 640 && render->ScreenHeight() == 180; }));
+    EXPECT_EQ(render->RenderWidth(), 640);
+    EXPECT_EQ(render->RenderHeight(), 180);
     const wxSize previewSize = preview->GetClientSize();
     const wxRect inside = zeGLCanvas::FitFrame(640, 180, previewSize.x, previewSize.y);
     ASSERT_GT(inside.y, 4);

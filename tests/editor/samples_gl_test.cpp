@@ -9,12 +9,9 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include "media/zeGsGraph.h"
 #include "ze_editor_rig.h"
+#include "ze_sample_ports.h"
 // After the toolkit's headers: Xlib defines names they use.
 #include "ze_editor_pixels.h"
 #include "ze_wait.h"
@@ -48,43 +45,6 @@ bool ShowsSomething(wxGLCanvas* canvas)
         }
     return false;
 }
-
-// The device samples listen on fixed UDP ports of their own (7773, 7774, and
-// the sketch sample on the TUIO port 3333).
-// Another run of this program on the same machine (another build folder,
-// another checkout, a sanitizer build) opens the same samples: the runs take
-// turns through a lock file in the temporary folder, held while it lasts.
-class SamplePortsLock
-{
-public:
-    SamplePortsLock()
-    {
-        const fs::path file = fs::temp_directory_path() / "zelvan-sample-ports.lock";
-        // Read only: the lock needs no more, and the file another user made
-        // serves as well (the temporary folder may refuse creating over it).
-        m_Fd = open(file.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
-        if (m_Fd < 0)
-            m_Fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
-        if (m_Fd < 0)
-            return;
-        // Another run takes a while under a loaded machine or a sanitizer.
-        m_bHeld = WaitUntil([this] { return flock(m_Fd, LOCK_EX | LOCK_NB) == 0; },
-                            std::chrono::minutes(8), std::chrono::milliseconds(100));
-    }
-    ~SamplePortsLock()
-    {
-        if (m_Fd >= 0)
-            close(m_Fd); // lets the lock go
-    }
-    SamplePortsLock(const SamplePortsLock&) = delete;
-    SamplePortsLock& operator=(const SamplePortsLock&) = delete;
-
-    bool Held() const { return m_bHeld; }
-
-private:
-    int m_Fd = -1;
-    bool m_bHeld = false;
-};
 
 } // namespace
 
