@@ -289,11 +289,11 @@ bool zeTextureManager::DataFilePath(const zeText0& name, zeText0& path) const
     zeDataManager* data = manager != nullptr ? manager->GetDataMan() : nullptr;
     zeText0 trimmed = name;
     trimmed.Trim();
-    if (zeFileManager::InsideFolderFromRoot(data != nullptr ? data->GetDataPath() : zeText0(),
-                                            trimmed, path))
+    zeText0 why;
+    if (zeFileManager::CheckedPath(data != nullptr ? data->GetDataPath() : zeText0(), trimmed, path,
+                                   why, zeFileManager::KIND_FILE, true))
         return true;
-    zeLogError(zeText0("zeTextureManager::AddTexture > refused, not inside the data folder: ") +
-               name);
+    zeLogError(zeText0("zeTextureManager::AddTexture > refused, ") + why + ": " + name);
     return false;
 }
 
