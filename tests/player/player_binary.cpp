@@ -326,6 +326,10 @@ TEST(PlayerProgram, RefusedCommandLinesAndMissingProjectsFail)
          1,
          "",
          "Couldn't open the project file: ../../data/scene.cfg (not a project file)\n"},
+        {{"../../data/fifo.zel"},
+         1,
+         "",
+         "Couldn't open the project file: ../../data/fifo.zel (not a regular file)\n"},
     };
     for (const Case& c : cases)
     {
@@ -336,6 +340,10 @@ TEST(PlayerProgram, RefusedCommandLinesAndMissingProjectsFail)
         PlayerRun run;
         if (c.args.size() == 1 && c.args[0] == "../../data/scene.cfg")
             WriteFile(run.work / "data/scene.cfg", "not a project");
+        if (c.args.size() == 1 && c.args[0] == "../../data/fifo.zel")
+        {
+            ASSERT_EQ(mkfifo((run.work / "data/fifo.zel").c_str(), 0644), 0);
+        }
         run.Start(c.args);
         EXPECT_EQ(run.Wait(60), c.code);
         EXPECT_NE(run.Out().find(c.out), std::string::npos) << run.Out();
