@@ -371,7 +371,8 @@ bool zeTexture::BuildFromFile(zeText0 path)
     zeFile* file = m_pFileManager->Load(path, 0) ? m_pFileManager->GetFile(path) : nullptr;
     if (file == nullptr)
     {
-        zeLogError(zeText0("zeTexture::BuildFromFile > picture missing: ") + path);
+        // A missing file is no error here: whoever asked for it tells.
+        m_LoadFailure = "missing";
         m_bBuildedFromFile = false;
         return false;
     }
@@ -402,6 +403,7 @@ bool zeTexture::BuildFromFile(zeText0 path)
     if (image == nullptr)
     {
         zeLogError(zeText0("Error at image load: ") + path + " (" + why + ")");
+        m_LoadFailure = why;
         m_bBuildedFromFile = false;
         return false;
     }
@@ -446,6 +448,7 @@ bool zeTexture::BuildFromFile(zeText0 path)
         uploaded = UploadBitmap(image);
     FreeImage_Unload(image);
     m_bBuildedFromFile = uploaded;
+    m_LoadFailure = uploaded ? zeText0() : zeText0("its texture could not be made");
     return uploaded;
 }
 

@@ -176,8 +176,10 @@ TEST_F(TextureManagerTest, APictureThatMakesNoTextureIsLoggedWithItsFileAndWhy)
          "zeTextureManager::AddTexture > refused, not inside the data folder: ../x.png"},
         {"fifo.png", "zeTextureManager::AddTexture > refused, not a regular file: fifo.png"},
         {"folder.png", "zeTextureManager::AddTexture > refused, not a regular file: folder.png"},
-        {"missing.png", "zeTexture::BuildFromFile > picture missing: " + env->path("missing.png")},
+        {"missing.png",
+         "zeTextureManager::AddTexture > value: missing.png made no texture (missing)"},
         {"notes.png", "Error at image load: " + env->path("notes.png") + " (not a picture)"},
+        {"notes.png", "value: notes.png made no texture (not a picture)"},
         {"bomb.png", "Error at image load: " + env->path("bomb.png") +
                          " (too large (60000 x 60000 pixels, more than the "},
     };
