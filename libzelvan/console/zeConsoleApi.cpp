@@ -452,7 +452,8 @@ int zeConsole::ApiValue(zeDatas& request, int action)
                     zeText0 why;
                     const bool inside = zeFileManager::CheckedPath(
                         datapath, newtext, path, why,
-                        folder ? zeFileManager::KIND_FOLDER : zeFileManager::KIND_FILE, folder);
+                        folder ? zeFileManager::KIND_FOLDER : zeFileManager::KIND_FILE,
+                        folder ? zeFileManager::ROOT_DROPPED : zeFileManager::ROOT_REFUSED);
                     if (newtext.Length() > 0 && !inside)
                     {
                         zeLogError(zeText0(s_Where) + "refused file name [" + newtext + "] for " +

@@ -374,11 +374,11 @@ zeText0 zeFileManager::KindRefusal(const zeText0& path, Kind kind)
 }
 
 bool zeFileManager::CheckedPath(const zeText0& folder, const zeText0& name, zeText0& path,
-                                zeText0& why, Kind kind, bool fromRoot)
+                                zeText0& why, Kind kind, Root root)
 {
     zeText0 checked;
-    const bool inside = fromRoot ? InsideFolderFromRoot(folder, name, checked)
-                                 : InsideFolder(folder, name, checked);
+    const bool inside = root != ROOT_REFUSED ? InsideFolderFromRoot(folder, name, checked)
+                                             : InsideFolder(folder, name, checked);
     if (!inside)
     {
         why = "not inside the data folder";
@@ -388,8 +388,7 @@ bool zeFileManager::CheckedPath(const zeText0& folder, const zeText0& name, zeTe
     // stored files write it ("\\textures\\a.png"); when the folder holds no
     // such file, the name is an absolute one ("/home/me/a.png") and refused.
     const char* text = name;
-    if (fromRoot && kind == KIND_FILE && (text[0] == '/' || text[0] == '\\') &&
-        !DirectoryExists(checked))
+    if (root == ROOT_IF_HELD && (text[0] == '/' || text[0] == '\\') && !DirectoryExists(checked))
     {
         why = "not inside the data folder";
         return false;

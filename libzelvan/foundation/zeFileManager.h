@@ -82,15 +82,20 @@ public:
     // ever or read nothing), "not a folder"; empty when it can, and when
     // nothing is there (the opener tells that the file is missing).
     static zeText0 KindRefusal(const zeText0& path, Kind kind);
+    // How a name with a leading separator is read.
+    enum Root
+    {
+        ROOT_REFUSED, // as an absolute name (InsideFolder)
+        ROOT_DROPPED, // as a name of the folder (InsideFolderFromRoot)
+        ROOT_IF_HELD, // as a name of the folder when the folder holds it,
+                      // else as an absolute name ("/home/me/a.png")
+    };
     // Where a name that a project, a configuration, a value, a script or a
-    // remote request gives becomes a path: InsideFolder (InsideFolderFromRoot
-    // with fromRoot) and KindRefusal in one. False with why set to "not
-    // inside the data folder" or KindRefusal's reason; callers log
-    // "refused, " + why + ": " + name. With fromRoot, a file name with a
-    // leading separator is one of folder only when folder holds it: else it
-    // is an absolute name, not inside the data folder.
+    // remote request gives becomes a path: the confinement to folder and
+    // KindRefusal in one. False with why set to "not inside the data folder"
+    // or KindRefusal's reason; callers log "refused, " + why + ": " + name.
     static bool CheckedPath(const zeText0& folder, const zeText0& name, zeText0& path, zeText0& why,
-                            Kind kind = KIND_FILE, bool fromRoot = false);
+                            Kind kind = KIND_FILE, Root root = ROOT_REFUSED);
     // Opens a regular file for reading in a way that cannot block: the open
     // does not wait for a writer (a FIFO put in place after the check) and
     // what was opened is checked before it is read. The descriptor (blocking

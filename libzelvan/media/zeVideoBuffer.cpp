@@ -458,7 +458,8 @@ bool zeVideoBufferPath::Init(zeResourceManager* manager, zeText0 path)
     m_pDirectory = nullptr;
     zeText0 folder;
     zeText0 why;
-    if (!zeFileManager::CheckedPath(data, path, folder, why, zeFileManager::KIND_FOLDER, true))
+    if (!zeFileManager::CheckedPath(data, path, folder, why, zeFileManager::KIND_FOLDER,
+                                    zeFileManager::ROOT_DROPPED))
         zeLogError(zeText0("zeVideoBufferPath::Init > folder refused, ") + why + ": " + path);
     else
     {

@@ -50,7 +50,7 @@ zeSceneNode* ze3dModelManager::Load3dModel(const zeText0& name)
         zeText0 path;
         zeText0 why;
         if (!zeFileManager::CheckedPath(data->GetDataPath(), name, path, why,
-                                        zeFileManager::KIND_FILE, true))
+                                        zeFileManager::KIND_FILE, zeFileManager::ROOT_DROPPED))
         {
             zeDebugManager::Error(zeText0("ze3dModelManager::Load3dModel > refused, ") + why +
                                   ": " + name);

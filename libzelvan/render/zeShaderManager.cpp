@@ -273,7 +273,8 @@ bool zeShaderManager::ResolveSource(const zeText0& asked, const zeText0& name, z
         return true;
     }
     zeText0 why;
-    if (zeFileManager::CheckedPath(DataPath(), file, path, why, zeFileManager::KIND_FILE, true))
+    if (zeFileManager::CheckedPath(DataPath(), file, path, why, zeFileManager::KIND_FILE,
+                                   zeFileManager::ROOT_DROPPED))
         return true;
     zeDebugManager::Error("zeShaderManager::AddShader >> refused, " + why + ": " + name);
     return false;
@@ -283,7 +284,8 @@ int zeShaderManager::AddShader(zeText0 name)
 {
     zeText0 path;
     zeText0 why;
-    if (!zeFileManager::CheckedPath(DataPath(), name, path, why, zeFileManager::KIND_FILE, true))
+    if (!zeFileManager::CheckedPath(DataPath(), name, path, why, zeFileManager::KIND_FILE,
+                                    zeFileManager::ROOT_DROPPED))
     {
         zeDebugManager::Error("zeShaderManager::AddShader >> refused, " + why + ": " + name);
         return -1;

@@ -114,7 +114,8 @@ zeText0 zeTexture::DataPath() const
 bool zeTexture::DataFile(const zeText0& name, zeText0& path) const
 {
     zeText0 why;
-    if (zeFileManager::CheckedPath(DataPath(), name, path, why, zeFileManager::KIND_FILE, true))
+    if (zeFileManager::CheckedPath(DataPath(), name, path, why, zeFileManager::KIND_FILE,
+                                   zeFileManager::ROOT_IF_HELD))
         return true;
     zeDebugManager::Error(zeText0("zeTexture > refused, ") + why + ": " + name);
     return false;

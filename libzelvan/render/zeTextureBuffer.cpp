@@ -103,7 +103,8 @@ bool zeTextureBuffer::Init(zeText0 foldername, zeText0 bufferformat, zeResourceM
     // leading separator ("/images", or "\\images" written on Windows).
     zeText0 why;
     if (!zeFileManager::CheckedPath(data != nullptr ? data->GetDataPath() : zeText0(), foldername,
-                                    m_FolderPath, why, zeFileManager::KIND_FOLDER, true))
+                                    m_FolderPath, why, zeFileManager::KIND_FOLDER,
+                                    zeFileManager::ROOT_DROPPED))
     {
         zeDebugManager::Error(zeText0("zeTextureBuffer::Init > refused, ") + why + ": " +
                               foldername);

@@ -291,7 +291,7 @@ bool zeTextureManager::DataFilePath(const zeText0& name, zeText0& path) const
     trimmed.Trim();
     zeText0 why;
     if (zeFileManager::CheckedPath(data != nullptr ? data->GetDataPath() : zeText0(), trimmed, path,
-                                   why, zeFileManager::KIND_FILE, true))
+                                   why, zeFileManager::KIND_FILE, zeFileManager::ROOT_IF_HELD))
         return true;
     zeLogError(zeText0("zeTextureManager::AddTexture > refused, ") + why + ": " + name);
     return false;
