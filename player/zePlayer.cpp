@@ -20,6 +20,7 @@
 #include "console/zeConsole.h"
 #include "foundation/zeCommon.h"
 #include "foundation/zeFile.h"
+#include "foundation/zeFileManager.h"
 #include "foundation/zeTimer.h"
 #include "media/zeGsGraph.h"
 #include "objects/zeEvent.h"
@@ -737,9 +738,11 @@ int PlayerMain(int argc, char** argv)
     zeConfig* config = new zeConfig();
     if (config->LoadConfig(p.project_file) != 0)
     {
+        const zeText0 kind = zeFileManager::KindRefusal(p.project_file, zeFileManager::KIND_FILE);
         std::cerr << "Couldn't open the project file: " << S(p.project_file)
-                  << (access(S(p.project_file), R_OK) != 0 ? " (no such file or not readable)"
-                                                           : " (not a project file)")
+                  << (kind.Length() > 0                      ? " (" + std::string(S(kind)) + ")"
+                      : access(S(p.project_file), R_OK) != 0 ? " (no such file or not readable)"
+                                                             : " (not a project file)")
                   << std::endl;
         delete config;
         SDL_Quit();

@@ -1,5 +1,7 @@
 #include "zeZobConfigHolder.h"
 
+#include "foundation/zeFileManager.h"
+
 #include <cstdio>
 #include <string>
 
@@ -37,14 +39,11 @@ zeText0 zeZobConfigHolder::GetConfigText() const
 {
     if (!m_Config.IsConfigLoaded())
         return zeText0();
-    FILE* file = std::fopen(static_cast<const char*>(ConfigPath()), "rb");
-    if (file == nullptr)
-        return zeText0();
+    // Read as the configuration reader reads it: a FIFO put in its place
+    // never holds the editor.
     std::string text;
-    char buffer[1024];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        text.append(buffer, n);
-    std::fclose(file);
+    zeText0 why;
+    if (!zeFileManager::ReadWhole(ConfigPath(), text, why))
+        return zeText0();
     return zeText0(text.c_str());
 }

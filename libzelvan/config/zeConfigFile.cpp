@@ -18,6 +18,7 @@
 
 #include <atomic>
 #include <cctype>
+#include <climits>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -26,6 +27,8 @@
 #include <fcntl.h>
 #include <iostream>
 #include <string>
+#include <dirent.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -156,19 +159,13 @@ const TiXmlElement* NthChild(const TiXmlElement* parent, const char* name, int n
 }
 
 // The whole file, with its line ends made "\n" as TinyXML's own file reader
-// does.
-bool ReadWhole(const char* path, std::string& content)
+// does. The file is opened so that a FIFO or a device in its place cannot
+// hold the program: why tells what was refused.
+bool ReadWhole(const char* path, std::string& content, zeText0& why)
 {
-    FILE* file = fopen(path, "rb");
-    if (file == nullptr)
-        return false;
     std::string raw;
-    char buffer[65536];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof(buffer), file)) > 0)
-        raw.append(buffer, n);
-    bool ok = ferror(file) == 0;
-    fclose(file);
+    if (!zeFileManager::ReadWhole(path, raw, why))
+        return false;
     content.clear();
     content.reserve(raw.size());
     for (size_t i = 0; i < raw.size(); i++)
@@ -182,7 +179,7 @@ bool ReadWhole(const char* path, std::string& content)
         else
             content += raw[i];
     }
-    return ok;
+    return true;
 }
 
 // A NUM sub-value is read as an integer; a hand-written fraction ("0.1")
@@ -358,6 +355,57 @@ void SyncFolder(const std::string& path)
     close(fd);
 }
 
+// The process number of a temporary file that a save of the file named base
+// leaves beside it ("<base>.tmp.<process>.<serial>"), 0 for any other name.
+pid_t LeftoverOwner(const std::string& entry, const std::string& base)
+{
+    const std::string prefix = base + ".tmp.";
+    if (entry.compare(0, prefix.size(), prefix) != 0)
+        return 0;
+    size_t i = prefix.size();
+    long long pid = 0;
+    const size_t pidStart = i;
+    while (i < entry.size() && std::isdigit(static_cast<unsigned char>(entry[i])) &&
+           pid < 1LL << 40)
+        pid = pid * 10 + (entry[i++] - '0');
+    if (i == pidStart || i >= entry.size() || entry[i] != '.' || pid <= 0 ||
+        pid > static_cast<long long>(INT_MAX))
+        return 0;
+    const size_t serialStart = ++i;
+    while (i < entry.size() && std::isdigit(static_cast<unsigned char>(entry[i])))
+        i++;
+    if (i == serialStart || i != entry.size())
+        return 0;
+    return static_cast<pid_t>(pid);
+}
+
+// A save killed between writing its temporary file and renaming it leaves
+// that file behind: the next save of the same file removes those of
+// processes that no longer run. Those of running processes (a save under
+// way in another program) stay.
+void RemoveLeftovers(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    const std::string folder =
+        slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
+    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr)
+        return;
+    while (const dirent* entry = readdir(dir))
+    {
+        const pid_t owner = LeftoverOwner(entry->d_name, base);
+        if (owner == 0 || kill(owner, 0) == 0 || errno != ESRCH)
+            continue;
+        const std::string leftover = folder + "/" + entry->d_name;
+        if (unlink(leftover.c_str()) == 0)
+            zeAbstract::ZEDebug2->Message(
+                zeText0("zeConfig::SaveConfig > removed the temporary file of an ended save: ") +
+                leftover.c_str());
+    }
+    closedir(dir);
+}
+
 // Writes the document into a new file beside path and renames it over path,
 // so that path holds either the old or the whole new document. A path that
 // is a symbolic link saves into the file the link names, and the link stays.
@@ -377,6 +425,7 @@ bool WriteWhole(const TiXmlDocument& document, const std::string& asked)
             return false;
         close(probe);
     }
+    RemoveLeftovers(path);
     static std::atomic<unsigned int> serial{0};
     std::string temporary =
         path + ".tmp." + std::to_string(getpid()) + "." + std::to_string(++serial);
@@ -439,9 +488,11 @@ int zeConfig::LoadConfig(zeText0 path)
     WhiteSpace keep(false);
     std::string content;
     TiXmlDocument document;
-    if (!ReadWhole(path, content))
+    zeText0 why;
+    if (!ReadWhole(path, content, why))
     {
-        zeAbstract::ZEDebug2->Error("XML ERROR:" + path + " XML error:Failed to open file");
+        zeAbstract::ZEDebug2->Error("XML ERROR:" + path + " XML error:Failed to open file (" + why +
+                                    ")");
         return -1;
     }
     document.Parse(content.c_str(), nullptr, TIXML_ENCODING_LEGACY);

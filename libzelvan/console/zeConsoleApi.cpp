@@ -448,15 +448,16 @@ int zeConsole::ApiValue(zeDatas& request, int action)
                     if (m_pResources != nullptr)
                         m_pResources->GetDataPath(datapath);
                     // Folders are stored with a leading separator ("\\images").
-                    const bool inside =
-                        ptype == ZE_PARAM_TEXTUREFOLDER
-                            ? zeFileManager::InsideFolderFromRoot(datapath, newtext, path)
-                            : zeFileManager::InsideFolder(datapath, newtext, path);
+                    const bool folder = ptype == ZE_PARAM_TEXTUREFOLDER;
+                    zeText0 why;
+                    const bool inside = zeFileManager::CheckedPath(
+                        datapath, newtext, path, why,
+                        folder ? zeFileManager::KIND_FOLDER : zeFileManager::KIND_FILE,
+                        folder ? zeFileManager::ROOT_DROPPED : zeFileManager::ROOT_REFUSED);
                     if (newtext.Length() > 0 && !inside)
                     {
                         zeLogError(zeText0(s_Where) + "refused file name [" + newtext + "] for " +
-                                   label + " " + paramname +
-                                   ": names must stay inside the data folder");
+                                   label + " " + paramname + ": " + why);
                         return -1;
                     }
                     subvalue.SetText(newtext);

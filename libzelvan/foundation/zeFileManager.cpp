@@ -1,10 +1,14 @@
 #include "foundation/zeFileManager.h"
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 #include <set>
 #include <string>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <boost/filesystem.hpp>
@@ -353,4 +357,97 @@ bool zeFileManager::InsideFolderFromRoot(const zeText0& folder, const zeText0& n
     if (start == std::string::npos)
         return false;
     return InsideFolder(folder, text.substr(start).c_str(), path);
+}
+
+// ---- Files that names from outside stand for ------------------------------------------
+
+zeText0 zeFileManager::KindRefusal(const zeText0& path, Kind kind)
+{
+    std::string p = ToStd(path);
+    std::replace(p.begin(), p.end(), '\\', '/');
+    struct stat info;
+    if (p.empty() || stat(p.c_str(), &info) != 0)
+        return zeText0();
+    if (kind == KIND_FOLDER)
+        return S_ISDIR(info.st_mode) ? zeText0() : zeText0("not a folder");
+    return S_ISREG(info.st_mode) ? zeText0() : zeText0("not a regular file");
+}
+
+bool zeFileManager::CheckedPath(const zeText0& folder, const zeText0& name, zeText0& path,
+                                zeText0& why, Kind kind, Root root)
+{
+    zeText0 checked;
+    const bool inside = root != ROOT_REFUSED ? InsideFolderFromRoot(folder, name, checked)
+                                             : InsideFolder(folder, name, checked);
+    if (!inside)
+    {
+        why = "not inside the data folder";
+        return false;
+    }
+    // A file named with a leading separator is a file of the folder as
+    // stored files write it ("\\textures\\a.png"); when the folder holds no
+    // such file, the name is an absolute one ("/home/me/a.png") and refused.
+    const char* text = name;
+    if (root == ROOT_IF_HELD && (text[0] == '/' || text[0] == '\\') && !DirectoryExists(checked))
+    {
+        why = "not inside the data folder";
+        return false;
+    }
+    why = KindRefusal(checked, kind);
+    if (why.Length() > 0)
+        return false;
+    path = checked;
+    return true;
+}
+
+int zeFileManager::OpenForReading(const zeText0& path, zeText0& why)
+{
+    std::string p = ToStd(path);
+    std::replace(p.begin(), p.end(), '\\', '/');
+    const int fd = open(p.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+    {
+        why = errno == ENOENT || errno == ENOTDIR
+                  ? zeText0("missing")
+                  : zeText0("unreadable (") + std::strerror(errno) + ")";
+        return -1;
+    }
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+    {
+        close(fd);
+        why = "not a regular file";
+        return -1;
+    }
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags != -1)
+        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    why = zeText0();
+    return fd;
+}
+
+bool zeFileManager::ReadWhole(const zeText0& path, std::string& content, zeText0& why)
+{
+    const int fd = OpenForReading(path, why);
+    if (fd < 0)
+        return false;
+    content.clear();
+    char buffer[65536];
+    bool ok = true;
+    for (;;)
+    {
+        const ssize_t n = read(fd, buffer, sizeof(buffer));
+        if (n > 0)
+            content.append(buffer, static_cast<size_t>(n));
+        else if (n == 0)
+            break;
+        else if (errno != EINTR)
+        {
+            why = zeText0("unreadable (") + std::strerror(errno) + ")";
+            ok = false;
+            break;
+        }
+    }
+    close(fd);
+    return ok;
 }

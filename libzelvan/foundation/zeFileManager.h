@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "foundation/zeAbstract.h"
 #include "foundation/zeArrays.h"
@@ -69,6 +70,40 @@ public:
     // ("\images" for a folder of the data folder): the separators at the
     // start are dropped before the check.
     static bool InsideFolderFromRoot(const zeText0& folder, const zeText0& name, zeText0& path);
+
+    // What a name from outside is asked to stand for.
+    enum Kind
+    {
+        KIND_FILE,   // a regular file (or a link to one)
+        KIND_FOLDER, // a folder (or a link to one)
+    };
+    // Why what lies at path cannot be opened as kind: "not a regular file"
+    // (a FIFO, a device, a socket or a folder, whose open may block for
+    // ever or read nothing), "not a folder"; empty when it can, and when
+    // nothing is there (the opener tells that the file is missing).
+    static zeText0 KindRefusal(const zeText0& path, Kind kind);
+    // How a name with a leading separator is read.
+    enum Root
+    {
+        ROOT_REFUSED, // as an absolute name (InsideFolder)
+        ROOT_DROPPED, // as a name of the folder (InsideFolderFromRoot)
+        ROOT_IF_HELD, // as a name of the folder when the folder holds it,
+                      // else as an absolute name ("/home/me/a.png")
+    };
+    // Where a name that a project, a configuration, a value, a script or a
+    // remote request gives becomes a path: the confinement to folder and
+    // KindRefusal in one. False with why set to "not inside the data folder"
+    // or KindRefusal's reason; callers log "refused, " + why + ": " + name.
+    static bool CheckedPath(const zeText0& folder, const zeText0& name, zeText0& path, zeText0& why,
+                            Kind kind = KIND_FILE, Root root = ROOT_REFUSED);
+    // Opens a regular file for reading in a way that cannot block: the open
+    // does not wait for a writer (a FIFO put in place after the check) and
+    // what was opened is checked before it is read. The descriptor (blocking
+    // again, closed on exec), or -1 with why: "missing", "not a regular file"
+    // or "unreadable (<system reason>)".
+    static int OpenForReading(const zeText0& path, zeText0& why);
+    // The whole regular file, read as OpenForReading opens it.
+    static bool ReadWhole(const zeText0& path, std::string& content, zeText0& why);
 
 private:
     zeFileArray m_Files;

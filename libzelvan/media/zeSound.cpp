@@ -267,7 +267,8 @@ int zeSoundManager::GetSoundId(zeText0 name, bool load)
     const zeText0 data =
         manager->GetDataMan() != nullptr ? manager->GetDataMan()->GetDataPath() : zeText0();
     zeText0 path;
-    const bool inside = zeFileManager::InsideFolder(data, name, path);
+    zeText0 why;
+    const bool inside = zeFileManager::CheckedPath(data, name, path, why);
     zeSound* sound = CreateSound(name);
     if (sound == nullptr)
         return -1;
@@ -276,8 +277,7 @@ int zeSoundManager::GetSoundId(zeText0 name, bool load)
     if (inside)
         sound->LoadFromFile(zeFile(path).GetCompletePath());
     else
-        zeLogError(zeText0("zeSoundManager::GetSound > file refused, outside the data folder: ") +
-                   name);
+        zeLogError(zeText0("zeSoundManager::GetSound > file refused, ") + why + ": " + name);
     m_Owned.Add(sound);
     m_Sounds.Add(sound);
     return static_cast<int>(m_Sounds.Count()) - 1;

@@ -13,6 +13,7 @@
 #include "media/zeBucketsPool.h"
 #include "media/zeGsGraph.h"
 #include "media/zeVideoFormat.h"
+#include "render/zeTextureImage.h"
 #include "resources/zeDataManager.h"
 #include "resources/zeResourceManager.h"
 
@@ -456,9 +457,10 @@ bool zeVideoBufferPath::Init(zeResourceManager* manager, zeText0 path)
     m_CompletePath = data + "/" + path;
     m_pDirectory = nullptr;
     zeText0 folder;
-    if (!zeFileManager::InsideFolderFromRoot(data, path, folder))
-        zeLogError(zeText0("zeVideoBufferPath::Init > folder refused, outside the data folder: ") +
-                   path);
+    zeText0 why;
+    if (!zeFileManager::CheckedPath(data, path, folder, why, zeFileManager::KIND_FOLDER,
+                                    zeFileManager::ROOT_DROPPED))
+        zeLogError(zeText0("zeVideoBufferPath::Init > folder refused, ") + why + ": " + path);
     else
     {
         m_CompletePath = folder;
@@ -487,23 +489,17 @@ bool zeVideoBufferPath::UpdateImages(int maxfiles)
     {
         if (file->GetType() == ZE_FILE_LOCAL && file->Exists() != 0)
         {
-            const zeText0 complete = file->GetCompletePath();
-            FREE_IMAGE_FORMAT fif = FreeImage_GetFileType(complete, 0);
-            if (fif == FIF_UNKNOWN)
-                fif = FreeImage_GetFIFFromFilename(complete);
-            if (fif != FIF_UNKNOWN && FreeImage_FIFSupportsReading(fif))
+            FIBITMAP* picture =
+                zeTexLoadFolderPicture(file->GetCompletePath(), "zeVideoBufferPath::UpdateImages");
+            if (picture != nullptr)
             {
-                FIBITMAP* picture = FreeImage_Load(fif, complete, 0);
-                if (picture != nullptr)
-                {
-                    // Appended in the order the pictures load: a skipped
-                    // entry leaves no gap.
-                    for (int b = 0; b < static_cast<int>(m_VideoBuffers.Count()); b++)
-                        if (m_VideoBuffers.Get(b) != nullptr)
-                            m_VideoBuffers.Get(b)->LoadImage(picture, -1);
-                    FreeImage_Unload(picture);
-                    m_ImagesProcessed++;
-                }
+                // Appended in the order the pictures load: a skipped entry
+                // leaves no gap.
+                for (int b = 0; b < static_cast<int>(m_VideoBuffers.Count()); b++)
+                    if (m_VideoBuffers.Get(b) != nullptr)
+                        m_VideoBuffers.Get(b)->LoadImage(picture, -1);
+                FreeImage_Unload(picture);
+                m_ImagesProcessed++;
             }
         }
         m_ActualImage++;

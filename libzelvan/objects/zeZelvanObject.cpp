@@ -714,7 +714,12 @@ bool zeZelvanObject::ResolveDataFile(const zeText0& name, zeText0& path) const
                    name + Describe());
         return false;
     }
-    return zeFileManager::InsideFolder(folder, name, path);
+    zeText0 why;
+    if (zeFileManager::CheckedPath(folder, name, path, why))
+        return true;
+    zeLogError(zeText0("zeZelvanObject::ResolveDataFile > refused, ") + why + ": " + name +
+               Describe());
+    return false;
 }
 
 // ---- Script hooks ----------------------------------------------------------------------

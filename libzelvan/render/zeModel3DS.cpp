@@ -3,10 +3,13 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <unistd.h>
 #include <string>
 
 #include "foundation/zeDebug.h"
+#include "foundation/zeFileManager.h"
 #include "resources/zeEffectState.h"
 
 namespace
@@ -162,10 +165,17 @@ bool CLoad3DS::Import3DS(ze3DSModel* model, const char* path)
 {
     if (model == nullptr || path == nullptr)
         return false;
-    m_FilePointer = std::fopen(path, "rb");
+    zeText0 why;
+    const int fd = zeFileManager::OpenForReading(path, why);
+    m_FilePointer = fd >= 0 ? fdopen(fd, "rb") : nullptr;
     if (m_FilePointer == nullptr)
     {
-        std::printf("Unable to find the file: %s!\n", path);
+        if (fd >= 0)
+            close(fd);
+        if (zeAbstract::ZEDebug2 != nullptr)
+            zeAbstract::ZEDebug2->Error(zeText0("CLoad3DS::Import3DS > model not loaded, ") +
+                                        (why.Length() > 0 ? why : zeText0("unreadable")) + ": " +
+                                        path);
         return false;
     }
     // A second import with the same reader takes new chunk records.

@@ -48,11 +48,12 @@ zeSceneNode* ze3dModelManager::Load3dModel(const zeText0& name)
     {
         // Only files inside the data folder or the application's data folder.
         zeText0 path;
-        if (!zeFileManager::InsideFolderFromRoot(data->GetDataPath(), name, path))
+        zeText0 why;
+        if (!zeFileManager::CheckedPath(data->GetDataPath(), name, path, why,
+                                        zeFileManager::KIND_FILE, zeFileManager::ROOT_DROPPED))
         {
-            zeDebugManager::Error(
-                zeText0("ze3dModelManager::Load3dModel > refused, not inside the data folder: ") +
-                name);
+            zeDebugManager::Error(zeText0("ze3dModelManager::Load3dModel > refused, ") + why +
+                                  ": " + name);
             return nullptr;
         }
         file = zeFile(path);

@@ -1,5 +1,7 @@
 #include "render/zeShader.h"
 
+#include "foundation/zeFileManager.h"
+
 #include <GL/glew.h>
 
 #include <cstdio>
@@ -82,27 +84,14 @@ zeText0 zeShader::LoadShaderSource(const zeText0& file)
 {
     zeText0 path = file;
     path.ReplaceChar("\\", "/");
-    struct stat info;
-    FILE* in = nullptr;
-    if (stat(path, &info) == 0 && S_ISREG(info.st_mode))
-        in = fopen(path, "rb");
-    if (in == nullptr)
+    std::string raw;
+    zeText0 why;
+    if (!zeFileManager::ReadWhole(path, raw, why))
     {
-        zeLogError("Shader source file " + file + " not found");
+        zeLogError("Shader source file " + file +
+                   (why == "missing" ? zeText0(" not found") : zeText0(" refused, ") + why));
         return zeText0();
     }
-    std::string raw;
-    if (fseek(in, 0, SEEK_END) == 0)
-    {
-        const long size = ftell(in);
-        fseek(in, 0, SEEK_SET);
-        if (size > 0)
-        {
-            raw.resize(static_cast<size_t>(size));
-            raw.resize(fread(&raw[0], 1, raw.size(), in));
-        }
-    }
-    fclose(in);
 
     // Windows line ends become plain newlines, as a Windows text-mode read
     // gives them.

@@ -272,20 +272,22 @@ bool zeShaderManager::ResolveSource(const zeText0& asked, const zeText0& name, z
         path = beside;
         return true;
     }
-    if (zeFileManager::InsideFolderFromRoot(DataPath(), file, path))
+    zeText0 why;
+    if (zeFileManager::CheckedPath(DataPath(), file, path, why, zeFileManager::KIND_FILE,
+                                   zeFileManager::ROOT_DROPPED))
         return true;
-    zeDebugManager::Error("zeShaderManager::AddShader >> refused, not inside the data folder: " +
-                          name);
+    zeDebugManager::Error("zeShaderManager::AddShader >> refused, " + why + ": " + name);
     return false;
 }
 
 int zeShaderManager::AddShader(zeText0 name)
 {
     zeText0 path;
-    if (!zeFileManager::InsideFolderFromRoot(DataPath(), name, path))
+    zeText0 why;
+    if (!zeFileManager::CheckedPath(DataPath(), name, path, why, zeFileManager::KIND_FILE,
+                                    zeFileManager::ROOT_DROPPED))
     {
-        zeDebugManager::Error(
-            "zeShaderManager::AddShader >> refused, not inside the data folder: " + name);
+        zeDebugManager::Error("zeShaderManager::AddShader >> refused, " + why + ": " + name);
         return -1;
     }
 

@@ -113,9 +113,11 @@ zeText0 zeTexture::DataPath() const
 
 bool zeTexture::DataFile(const zeText0& name, zeText0& path) const
 {
-    if (zeFileManager::InsideFolderFromRoot(DataPath(), name, path))
+    zeText0 why;
+    if (zeFileManager::CheckedPath(DataPath(), name, path, why, zeFileManager::KIND_FILE,
+                                   zeFileManager::ROOT_IF_HELD))
         return true;
-    zeDebugManager::Error(zeText0("zeTexture > refused, not inside the data folder: ") + name);
+    zeDebugManager::Error(zeText0("zeTexture > refused, ") + why + ": " + name);
     return false;
 }
 
@@ -365,45 +367,44 @@ bool zeTexture::UploadBitmap(void* bitmap)
 
 bool zeTexture::BuildFromFile(zeText0 path)
 {
-    if (m_pFileManager == nullptr || !m_pFileManager->Load(path, 0))
+    if (m_pFileManager == nullptr)
         return false;
-    zeFile* file = m_pFileManager->GetFile(path);
+    zeFile* file = m_pFileManager->Load(path, 0) ? m_pFileManager->GetFile(path) : nullptr;
     if (file == nullptr)
+    {
+        // A missing file is no error here: whoever asked for it tells.
+        m_LoadFailure = "missing";
+        m_bBuildedFromFile = false;
         return false;
+    }
     m_pSourceFile = file;
 
     const zeText0 complete = file->GetCompletePath();
     FIBITMAP* image = nullptr;
+    zeText0 why("missing");
     if (file->GetType() == ZE_FILE_LOCAL && file->Exists() != 0)
-    {
-        FREE_IMAGE_FORMAT fif = FreeImage_GetFileType(complete, 0);
-        if (fif == FIF_UNKNOWN)
-            fif = FreeImage_GetFIFFromFilename(complete);
-        if (fif != FIF_UNKNOWN && FreeImage_FIFSupportsReading(fif))
-            image = FreeImage_Load(fif, complete, 0);
-    }
+        image = zeTexLoadPicture(complete, why);
     else if (file->IsRemote() && file->GetStatus() == 0)
-    {
-        FREE_IMAGE_FORMAT fif = FreeImage_GetFIFFromFilename(complete);
-        FIMEMORY* data = static_cast<FIMEMORY*>(file->GetData());
-        if (fif != FIF_UNKNOWN && FreeImage_FIFSupportsReading(fif) && data != nullptr)
-        {
-            FreeImage_SeekMemory(data, 0, SEEK_SET);
-            image = FreeImage_LoadFromMemory(fif, data, 0);
-        }
-    }
+        image = zeTexLoadPictureFromMemory(static_cast<FIMEMORY*>(file->GetData()),
+                                           FreeImage_GetFIFFromFilename(complete), why);
 
-    image = zeTexPrepareBitmap(image);
+    if (image != nullptr)
+    {
+        image = zeTexPrepareBitmap(image);
+        why = "its pixels have no form a texture takes";
+    }
     if (image != nullptr)
     {
         unsigned int w = FreeImage_GetWidth(image);
         unsigned int h = FreeImage_GetHeight(image);
         zeTexImageSize(w, h, NonPowerOf2Disabled());
         image = zeTexResizeBitmap(image, w, h);
+        why = "it cannot be resized";
     }
     if (image == nullptr)
     {
-        zeLogError(zeText0("Error at image load: ") + path);
+        zeLogError(zeText0("Error at image load: ") + path + " (" + why + ")");
+        m_LoadFailure = why;
         m_bBuildedFromFile = false;
         return false;
     }
@@ -448,6 +449,7 @@ bool zeTexture::BuildFromFile(zeText0 path)
         uploaded = UploadBitmap(image);
     FreeImage_Unload(image);
     m_bBuildedFromFile = uploaded;
+    m_LoadFailure = uploaded ? zeText0() : zeText0("its texture could not be made");
     return uploaded;
 }
 

@@ -211,6 +211,9 @@ public:
     void SetInternalFormat(unsigned int format) { m_Param.internalFormat = format; }
     unsigned int GetTexTarget() const { return m_Param.target; }
     bool IsBuildedFromFile() const { return m_bBuildedFromFile; }
+    // Why the last BuildFromFile made no texture, in words ("missing", "not
+    // a picture", "too large (...)"); empty after one that did.
+    const zeText0& GetLoadFailure() const { return m_LoadFailure; }
     int GetComponents() const { return m_Components; }
     int GetGLInternalFormat() const { return m_GLInternalFormat; }
     // The size of the image the texture holds, before padding.
@@ -262,6 +265,7 @@ protected:
     void FreeBufferData();
 
     int32_t m_bBuildedFromFile;
+    zeText0 m_LoadFailure;
     zeFile* m_pSourceFile;
     zeDataManager* m_pDataManager;
     zeFileManager* m_pFileManager;

@@ -15,6 +15,7 @@
 #include "render/zeRenderCaps.h"
 #include "render/zeTexParam.h"
 #include "render/zeTexture.h"
+#include "render/zeTextureImage.h"
 #include "render/zeTextureManager.h"
 #include "render/zeTextureMemory.h"
 #include "resources/zeDataManager.h"
@@ -100,11 +101,13 @@ bool zeTextureBuffer::Init(zeText0 foldername, zeText0 bufferformat, zeResourceM
     zeDataManager* data = resources != nullptr ? resources->GetDataMan() : nullptr;
     // The folder lies inside the data folder: stored values name it with a
     // leading separator ("/images", or "\\images" written on Windows).
-    if (!zeFileManager::InsideFolderFromRoot(data != nullptr ? data->GetDataPath() : zeText0(),
-                                             foldername, m_FolderPath))
+    zeText0 why;
+    if (!zeFileManager::CheckedPath(data != nullptr ? data->GetDataPath() : zeText0(), foldername,
+                                    m_FolderPath, why, zeFileManager::KIND_FOLDER,
+                                    zeFileManager::ROOT_DROPPED))
     {
-        zeDebugManager::Error(
-            zeText0("zeTextureBuffer::Init > refused, not inside the data folder: ") + foldername);
+        zeDebugManager::Error(zeText0("zeTextureBuffer::Init > refused, ") + why + ": " +
+                              foldername);
         m_FolderPath = zeText0();
         return false;
     }
@@ -175,12 +178,7 @@ bool zeTextureBuffer::UpdateImages(int n)
         if (file->GetType() == ZE_FILE_LOCAL && file->Exists() != 0)
         {
             const zeText0 complete = file->GetCompletePath();
-            FREE_IMAGE_FORMAT fif = FreeImage_GetFileType(complete, 0);
-            if (fif == FIF_UNKNOWN)
-                fif = FreeImage_GetFIFFromFilename(complete);
-            FIBITMAP* bitmap = nullptr;
-            if (fif != FIF_UNKNOWN && FreeImage_FIFSupportsReading(fif))
-                bitmap = FreeImage_Load(fif, complete, 0);
+            FIBITMAP* bitmap = zeTexLoadFolderPicture(complete, "zeTextureBuffer::UpdateImages");
             if (bitmap != nullptr)
             {
                 zeLogPush(zeText0("zeTextureBuffer::UpdateImages > Trying to load image:") +

@@ -13,6 +13,8 @@
 
 #include <FreeImage.h>
 
+#include "foundation/zeText0.h"
+
 // The GL formats of a prepared bitmap.
 struct zeTexImageFormat
 {
@@ -47,5 +49,31 @@ FIBITMAP* zeTexResizeBitmap(FIBITMAP* image, unsigned int width, unsigned int he
 // writer of the FreeImage build this system runs on never writes a file and
 // copies overlapping memory on the way; it is not called.
 bool zeTexWriterUsable(FREE_IMAGE_FORMAT fif);
+
+// The most pixels a decoded picture may have (8192 x 8192): more than any
+// output of a project shows, and 256 MB as 32-bit pixels.
+const unsigned long long ZE_PICTURE_PIXEL_BUDGET = 8192ULL * 8192ULL;
+
+// Why a picture of width x height pixels is not decoded: "too large (W x H
+// pixels, ...)" when a side exceeds GL's maximum texture size (asked of the
+// current GL context; no bound when there is none) or the pixels exceed
+// ZE_PICTURE_PIXEL_BUDGET; empty when it may be decoded.
+zeText0 zeTexPictureSizeRefusal(unsigned int width, unsigned int height);
+
+// The one reader of every picture file that a project names (textures,
+// picture folders, texture buffers, circular buffers, the editor's texture
+// page): the file is opened as zeFileManager::OpenForReading does (a FIFO or
+// a device is refused, the open never blocks), its size is read from its
+// header and the pixels are decoded only when zeTexPictureSizeRefusal lets
+// them. The decoded bitmap (the caller unloads it), or null with why:
+// "missing", "not a regular file", "unreadable (...)", "not a picture",
+// "too large (...)".
+FIBITMAP* zeTexLoadPicture(const zeText0& path, zeText0& why);
+// zeTexLoadPicture for a picture of a folder (picture folders, texture
+// buffers): a refusal is logged as "<who> > picture not loaded, <why>:
+// <path>".
+FIBITMAP* zeTexLoadFolderPicture(const zeText0& path, const char* who);
+// The same for a picture held in memory (a remote file), of format fif.
+FIBITMAP* zeTexLoadPictureFromMemory(FIMEMORY* data, FREE_IMAGE_FORMAT fif, zeText0& why);
 
 #endif

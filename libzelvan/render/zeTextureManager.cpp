@@ -289,13 +289,25 @@ bool zeTextureManager::DataFilePath(const zeText0& name, zeText0& path) const
     zeDataManager* data = manager != nullptr ? manager->GetDataMan() : nullptr;
     zeText0 trimmed = name;
     trimmed.Trim();
-    if (zeFileManager::InsideFolderFromRoot(data != nullptr ? data->GetDataPath() : zeText0(),
-                                            trimmed, path))
+    zeText0 why;
+    if (zeFileManager::CheckedPath(data != nullptr ? data->GetDataPath() : zeText0(), trimmed, path,
+                                   why, zeFileManager::KIND_FILE, zeFileManager::ROOT_IF_HELD))
         return true;
-    zeLogError(zeText0("zeTextureManager::AddTexture > refused, not inside the data folder: ") +
-               name);
+    zeLogError(zeText0("zeTextureManager::AddTexture > refused, ") + why + ": " + name);
     return false;
 }
+
+namespace
+{
+
+// " (why)" for a picture that made no texture, empty for other kinds.
+zeText0 Failure(const zeTexture* texture)
+{
+    const zeText0& why = texture->GetLoadFailure();
+    return why.Length() > 0 ? zeText0(" (") + why + ")" : zeText0();
+}
+
+} // namespace
 
 int zeTextureManager::Append(zeTexture* texture)
 {
@@ -363,7 +375,7 @@ int zeTextureManager::AddTexture(zeText0 filename)
     if (!built)
     {
         zeLogError(zeText0("zeTextureManager::AddTexture > filename: ") + path +
-                   " failed BuildFromFile()/LoadMovieFile()");
+                   " failed BuildFromFile()/LoadMovieFile()" + Failure(texture));
         delete texture;
         return -1;
     }
@@ -402,7 +414,8 @@ int zeTextureManager::AddTexture(zeValue* value)
         built = static_cast<zeMovie*>(texture)->Load(value);
     if (!built)
     {
-        zeLogError(zeText0("zeTextureManager::AddTexture > value: ") + name + " made no texture");
+        zeLogError(zeText0("zeTextureManager::AddTexture > value: ") + name + " made no texture" +
+                   Failure(texture));
         delete texture;
         return -1;
     }

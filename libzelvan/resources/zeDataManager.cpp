@@ -297,6 +297,12 @@ bool zeDataManager::ImportFile(const zeText0& path)
     zeFile file(path);
     if (file.Exists() == 0)
         return false;
+    const zeText0 why = zeFileManager::KindRefusal(path, zeFileManager::KIND_FILE);
+    if (why.Length() > 0)
+    {
+        ZEDebug2->Error(zeText0("zeDataManager::ImportFile > refused, ") + why + ": " + path);
+        return false;
+    }
     const zeText0 destination = Join(GetDataPath(), file.GetFullName());
     ZEDebug2->Message(zeText0("zeDataManager::ImportFile > p_import_file_full_path: ") + path +
                       " to " + destination);

@@ -1,9 +1,11 @@
 #include "scripting/zeLuaVirtualMachine.h"
 
 #include "foundation/zeDebugManager.h"
+#include "foundation/zeFileManager.h"
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -188,7 +190,19 @@ bool zeLuaVirtualMachine::RunFile(const char* path)
 {
     if (m_pState == nullptr || path == nullptr)
         return false;
-    int status = luaL_loadfile(*this, path);
+    // Read as every named file is (a FIFO in its place never holds the
+    // program), then compiled under the file's name.
+    std::string text;
+    zeText0 why;
+    if (!zeFileManager::ReadWhole(path, text, why))
+    {
+        // Reported as the interpreter reports a file it cannot open.
+        lua_pushfstring(*this, "cannot open %s (%s)", path, static_cast<const char*>(why));
+        Failed(LUA_ERRFILE);
+        return false;
+    }
+    const std::string chunk = std::string("@") + path;
+    int status = luaL_loadbuffer(*this, text.data(), text.size(), chunk.c_str());
     if (status == 0)
         status = ProtectedCall(0, LUA_MULTRET);
     if (status != 0)

@@ -698,3 +698,60 @@ TEST(SampleProjects, EachClearsTheFrameFirst)
         }
     EXPECT_GE(projects, 11);
 }
+
+// A save killed between writing its temporary file and renaming it leaves
+// "NAME.tmp.PID.N" beside the file: the next save of the file removes those
+// of processes that no longer run and keeps those of running ones (a save
+// under way elsewhere) and every other file.
+TEST_F(ConfigFile, ASaveRemovesTheTemporaryFilesOfEndedSaves)
+{
+    zetest::WriteFile(dir / "tunnel.cfg", SampleFile);
+    // A process that has ended: its number names no process any more.
+    const pid_t ended = fork();
+    if (ended == 0)
+        _exit(0);
+    ASSERT_GT(ended, 0);
+    ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+    const std::string dead = std::to_string(ended);
+    const std::string live = std::to_string(getppid());
+    const std::vector<std::string> removed = {"tunnel.cfg.tmp." + dead + ".1",
+                                              "tunnel.cfg.tmp." + dead + ".27"};
+    const std::vector<std::string> kept = {
+        "tunnel.cfg.tmp." + live + ".3",      // a running process's save
+        "other.cfg.tmp." + dead + ".1",       // another file's
+        "tunnel.cfg.tmp." + dead + ".1.keep", // not of that form
+        "tunnel.cfg.tmp." + dead,
+        "tunnel.cfg.tmp.x.1",
+    };
+    for (const std::string& name : removed)
+        zetest::WriteFile(dir / name, "<half");
+    for (const std::string& name : kept)
+        zetest::WriteFile(dir / name, "<half");
+
+    zeConfig config;
+    Declare(config);
+    ASSERT_EQ(config.LoadConfig(zeText0((dir / "tunnel.cfg").c_str())), 0);
+    ASSERT_EQ(config.SaveConfig(), 0);
+    for (const std::string& name : removed)
+        EXPECT_FALSE(std::filesystem::exists(dir / name)) << name;
+    for (const std::string& name : kept)
+        EXPECT_TRUE(std::filesystem::exists(dir / name)) << name;
+    zeConfig back;
+    EXPECT_EQ(back.LoadConfig(zeText0((dir / "tunnel.cfg").c_str())), 0);
+}
+
+// A FIFO (or a folder) in place of a configuration is refused at once with
+// the reason, never waited on.
+TEST_F(ConfigFile, AConfigurationThatIsNoRegularFileIsRefusedAtOnce)
+{
+    ASSERT_EQ(mkfifo((dir / "fifo.cfg").c_str(), 0644), 0);
+    std::filesystem::create_directory(dir / "folder.cfg");
+    for (const char* name : {"fifo.cfg", "folder.cfg"})
+    {
+        SCOPED_TRACE(name);
+        zeConfig config;
+        TakeLog();
+        EXPECT_EQ(config.LoadConfig(zeText0((dir / name).c_str())), -1);
+        EXPECT_TRUE(Logged(TakeLog(), "XML error:Failed to open file (not a regular file)"));
+    }
+}

@@ -93,7 +93,7 @@ TEST_F(SoundTest, LoadsByNameOnceWhateverTheCase)
     zeSound* outside = sounds->GetSound("../data/bell.wav", true);
     ASSERT_NE(outside, nullptr);
     EXPECT_STREQ(static_cast<const char*>(outside->GetFileName()), "");
-    EXPECT_TRUE(zetest::Logged(zetest::TakeLog(), "outside the data folder"));
+    EXPECT_TRUE(zetest::Logged(zetest::TakeLog(), "not inside the data folder"));
 
     // Sounds a plug-in adds are listed as they come.
     zeSound own;

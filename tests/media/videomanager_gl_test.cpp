@@ -513,7 +513,7 @@ TEST_F(VideoManagerTest, AFolderOfPicturesAndATextFileGivesThreeFrames)
     EXPECT_EQ(video->GetVideoBuffer(9), nullptr);
     EXPECT_EQ(path->GetTotalFiles(), 4);
     EXPECT_EQ(video->GetVideoBufferPath(2)->GetTotalFiles(), 0);
-    EXPECT_TRUE(zetest::Logged(zetest::TakeLog(), "outside the data folder"));
+    EXPECT_TRUE(zetest::Logged(zetest::TakeLog(), "not inside the data folder"));
 
     zeVideoBuffer* vb = video->GetVideoBuffer(0);
     ASSERT_NE(vb, nullptr);

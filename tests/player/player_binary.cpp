@@ -23,11 +23,14 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "player/ze_player_shell.h"
 #include "ze_gl_context.h"
+#include "ze_picture_bomb.h"
 #include "ze_sample_ports.h"
 #include "ze_test_util.h"
 #include "ze_wait.h"
@@ -82,6 +85,11 @@ public:
             dup2(o, 1);
             dup2(e, 2);
             setenv("SDL_AUDIODRIVER", "dummy", 1);
+            if (addressLimit > 0)
+            {
+                const struct rlimit limit = {addressLimit, addressLimit};
+                setrlimit(RLIMIT_AS, &limit);
+            }
             if (!frames.empty())
                 setenv("ZELVAN_PLAYER_FRAMES", frames.c_str(), 1);
             std::vector<std::string> words = {ZE_TEST_PLAYER};
@@ -100,7 +108,7 @@ public:
         if (m_pid <= 0)
             return false;
         int status = 0;
-        if (waitpid(m_pid, &status, WNOHANG) == m_pid)
+        if (wait4(m_pid, &status, WNOHANG, &m_usage) == m_pid)
         {
             m_pid = -1;
             m_status = status;
@@ -128,12 +136,18 @@ public:
 
     std::string Out() const { return ReadFile(work / "out.txt"); }
     std::string Err() const { return ReadFile(work / "err.txt"); }
+    // The most memory the ended program held, in kilobytes.
+    long PeakKB() const { return m_usage.ru_maxrss; }
 
     TempDir work;
+    // The address space the program may take (0: as the test has it); set
+    // before Start.
+    rlim_t addressLimit = 0;
 
 private:
     pid_t m_pid = -1;
     int m_status = 0;
+    struct rusage m_usage = {};
 };
 
 // A connection of the test's own to the X server.
@@ -315,6 +329,10 @@ TEST(PlayerProgram, RefusedCommandLinesAndMissingProjectsFail)
          1,
          "",
          "Couldn't open the project file: ../../data/scene.cfg (not a project file)\n"},
+        {{"../../data/fifo.zel"},
+         1,
+         "",
+         "Couldn't open the project file: ../../data/fifo.zel (not a regular file)\n"},
     };
     for (const Case& c : cases)
     {
@@ -325,6 +343,10 @@ TEST(PlayerProgram, RefusedCommandLinesAndMissingProjectsFail)
         PlayerRun run;
         if (c.args.size() == 1 && c.args[0] == "../../data/scene.cfg")
             WriteFile(run.work / "data/scene.cfg", "not a project");
+        if (c.args.size() == 1 && c.args[0] == "../../data/fifo.zel")
+        {
+            ASSERT_EQ(mkfifo((run.work / "data/fifo.zel").c_str(), 0644), 0);
+        }
         run.Start(c.args);
         EXPECT_EQ(run.Wait(60), c.code);
         EXPECT_NE(run.Out().find(c.out), std::string::npos) << run.Out();
@@ -1074,3 +1096,96 @@ TEST_P(ShippedProject, WindowSizeOnTheCommandLineIsTheDrawingSize)
 INSTANTIATE_TEST_SUITE_P(Shipped, ShippedProject, ::testing::ValuesIn(ShippedProjects()),
                          [](const ::testing::TestParamInfo<std::string>& info)
                          { return fs::path(info.param).stem().string(); });
+
+// A FIFO (a file that is no regular file) named by a project, as a picture,
+// as a configuration and as a cell program read by a script, is refused at
+// once with its name and the reason, and the project plays to its end:
+// before, the player waited in its open() for ever.
+TEST(PlayerProgram, NamedFilesThatAreNoRegularFilesAreRefusedAndTheProjectPlays)
+{
+    struct Case
+    {
+        const char* project;
+        const char* fifo; // in the run tree's data folder
+        const char* refused;
+    };
+    const Case cases[] = {
+        {"samples/tubeway/tubeway.zel", "samples/tubeway/tunnelwall.png",
+         "refused, not a regular file: tunnelwall.png"},
+        {"samples/tubeway/tubeway.zel", "samples/tubeway/tubeway.cfg",
+         "refused, not a regular file: tubeway.cfg"},
+        {"samples/branchswarm/branchswarm.zel", "samples/branchswarm/program.cod",
+         "refused, not a regular file: program.cod"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.fifo);
+        PlayerRun run;
+        const fs::path data = run.work / "data";
+        fs::remove(data / c.fifo);
+        ASSERT_EQ(mkfifo((data / c.fifo).c_str(), 0644), 0);
+        if (std::string(c.project).find("branchswarm") != std::string::npos)
+        {
+            // The effect's script loads the cell program when it starts.
+            WriteFile(data / "samples/branchswarm/program.lua",
+                      "function this:Init()\n  this:CellLoadProgram(\"program.cod\")\nend\n");
+            const fs::path config = data / "samples/branchswarm/branchswarm.cfg";
+            std::string text = ReadFile(config);
+            const std::string script = "<PARAM name=\"script\" type=\"SCRIPT\">";
+            const size_t at = text.find("<D type=\"TXT\"></D>", text.find(script));
+            ASSERT_NE(at, std::string::npos);
+            text.replace(at, 18, "<D type=\"TXT\">program.lua</D>");
+            WriteFile(config, text);
+        }
+        const auto start = Clock::now();
+        run.Start({"-zel", std::string("../../data/") + c.project}, "30");
+        EXPECT_EQ(run.Wait(120), 0) << run.Err();
+        const std::string out = run.Out();
+        EXPECT_NE(out.find(c.refused), std::string::npos) << out;
+        EXPECT_NE(out.find("Measured run: frames: 30 "), std::string::npos) << out;
+        EXPECT_LT(std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - start).count(),
+                  100);
+    }
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// A picture of the image-flow sample replaced by a 69-byte PNG that claims
+// 60000 x 60000 pixels: it is refused with its name and its size, the sample
+// plays with its other pictures, and the player's memory stays near what the
+// sample takes. (Without a sanitizer, the program's address space is bounded
+// so that a player that decodes the picture fails instead of filling the
+// machine's memory.)
+TEST(PlayerProgram, APictureBombIsRefusedWithItsSizeAndTakesNoMemory)
+{
+    const std::string project = "../../data/samples/pictureriver/pictureriver.zel";
+    PlayerRun sample;
+    sample.Start({"-zel", project}, "60");
+    ASSERT_EQ(sample.Wait(120), 0) << sample.Err();
+    ASSERT_NE(sample.Out().find("Measured run: frames: 60 "), std::string::npos);
+
+    PlayerRun bomb;
+    WriteFile(bomb.work / "data/samples/pictureriver/sea.png", PictureBombPng());
+    if (!kSanitized)
+        bomb.addressLimit = static_cast<rlim_t>(8) << 30;
+    bomb.Start({"-zel", project}, "60");
+    EXPECT_EQ(bomb.Wait(120), 0) << bomb.Err();
+    const std::string out = bomb.Out();
+    EXPECT_NE(out.find("Error at image load: ../../data/samples/pictureriver/sea.png (too large "
+                       "(60000 x 60000 pixels"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("Measured run: frames: 60 "), std::string::npos) << out;
+    EXPECT_LT(bomb.PeakKB(), sample.PeakKB() + 64 * 1024)
+        << "the sample's peak: " << sample.PeakKB() << " kB";
+}

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "foundation/zeDebug.h"
 #include "render/zeRenderCaps.h"
 #include "render/zeTextureBuffer.h"
@@ -19,6 +21,8 @@
 #include "render/zeTextureMemory.h"
 
 #include "texture_test_env.h"
+#include "ze_log_util.h"
+#include "ze_picture_bomb.h"
 
 using namespace textest;
 
@@ -204,3 +208,36 @@ TEST_F(TextureBufferTest, PowerOfTwoSizesAndAnArrayWithoutFrames)
 }
 
 } // namespace
+
+// A picture folder holding a FIFO, a picture bomb and a folder beside its
+// pictures: the three are passed over at once, each logged with its file and
+// why, and the pictures load.
+TEST_F(TextureBufferTest, AFolderSkipsWhatIsNoPictureItCanHoldAndSaysWhy)
+{
+    ASSERT_TRUE(ctx.ok());
+    ASSERT_TRUE(zeRenderCaps::InitGLEW());
+    zeTextureManager* textures = new zeTextureManager();
+    Env env(false, textures);
+    std::filesystem::create_directories(env.path("images/c_folder.png"));
+    SolidImage(env.path("images/a_orange.png"), 8, 8, kOrange);
+    zetest::WriteFile(env.path("images/b_bomb.png"), zetest::PictureBombPng());
+    ASSERT_EQ(mkfifo(env.path("images/d_fifo.png").c_str(), 0644), 0);
+    SolidImage(env.path("images/e_grey.png"), 8, 8, kGrey);
+    // A FIFO in place of the folder itself.
+    ASSERT_EQ(mkfifo(env.path("fifo").c_str(), 0644), 0);
+    zetest::TakeLog();
+    auto refused = std::make_unique<zeTextureBuffer>(0);
+    EXPECT_FALSE(refused->Init("/fifo", "PNG", env.rm()));
+    EXPECT_TRUE(
+        zetest::Logged(zetest::TakeLog(), "zeTextureBuffer::Init > refused, not a folder: /fifo"));
+
+    auto buffer = std::make_unique<zeTextureBuffer>(0);
+    ASSERT_TRUE(buffer->Init("/images", "PNG", env.rm()));
+    while (!buffer->LoadCompleted())
+        ASSERT_TRUE(buffer->UpdateImages(1));
+    EXPECT_EQ(buffer->GetImagesProcessed(), 2);
+    const std::vector<std::string> log = zetest::TakeLog();
+    const std::string why = "zeTextureBuffer::UpdateImages > picture not loaded, ";
+    EXPECT_TRUE(zetest::Logged(log, why + "too large (60000 x 60000 pixels"));
+    EXPECT_TRUE(zetest::Logged(log, why + "not a regular file: " + env.path("images/d_fifo.png")));
+}

@@ -5,7 +5,10 @@
 #include <GL/glew.h>
 #include <FreeImage.h>
 
+#include <filesystem>
 #include <string>
+
+#include <sys/stat.h>
 
 #include "config/zeValue.h"
 #include "render/zeTexture.h"
@@ -14,6 +17,7 @@
 #include "render/zeTextureMemory.h"
 
 #include "texture_test_env.h"
+#include "ze_picture_bomb.h"
 
 using namespace textest;
 
@@ -144,6 +148,49 @@ TEST_F(TextureManagerTest, ValuesNamingFilesOutsideTheDataFolderAreRefusedByName
         value.AddSubValue(name.c_str(), "TXT");
         EXPECT_EQ(-1, manager->AddTexture(&value));
         EXPECT_TRUE(LogHas(name)) << "no line names the refused file";
+    }
+    EXPECT_EQ(4u, manager->GetTextureCount());
+}
+
+// Every picture a value names that gives no texture is logged with the file
+// and the reason in words; the effects that draw it then draw their quad
+// white, and the log tells the performer why.
+TEST_F(TextureManagerTest, APictureThatMakesNoTextureIsLoggedWithItsFileAndWhy)
+{
+    zetest::TempDir outside;
+    ASSERT_TRUE(Save(Pattern(8, 8), FIF_PNG, outside / "pic.png"));
+    ASSERT_EQ(mkfifo(env->path("fifo.png").c_str(), 0644), 0);
+    std::filesystem::create_directory(env->path("folder.png"));
+    zetest::WriteFile(env->path("notes.png"), "not a picture");
+    zetest::WriteFile(env->path("bomb.png"), zetest::PictureBombPng());
+    struct Case
+    {
+        std::string name;
+        std::string logged;
+    };
+    const Case cases[] = {
+        {outside / "pic.png",
+         "zeTextureManager::AddTexture > refused, not inside the data folder: " +
+             outside / "pic.png"},
+        {"../x.png",
+         "zeTextureManager::AddTexture > refused, not inside the data folder: ../x.png"},
+        {"fifo.png", "zeTextureManager::AddTexture > refused, not a regular file: fifo.png"},
+        {"folder.png", "zeTextureManager::AddTexture > refused, not a regular file: folder.png"},
+        {"missing.png",
+         "zeTextureManager::AddTexture > value: missing.png made no texture (missing)"},
+        {"notes.png", "Error at image load: " + env->path("notes.png") + " (not a picture)"},
+        {"notes.png", "value: notes.png made no texture (not a picture)"},
+        {"bomb.png", "Error at image load: " + env->path("bomb.png") +
+                         " (too large (60000 x 60000 pixels, more than the "},
+    };
+    LogHas("");
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        zeValue value;
+        value.AddSubValue(c.name.c_str(), "TXT");
+        EXPECT_EQ(-1, manager->AddTexture(&value));
+        EXPECT_TRUE(LogHas(c.logged));
     }
     EXPECT_EQ(4u, manager->GetTextureCount());
 }

@@ -2,9 +2,14 @@
 // both the file and the array.
 #include "zeBranchSwarmCod.h"
 
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <vector>
+
+#include <unistd.h>
+
+#include "foundation/zeFileManager.h"
 
 size_t zeCodRead(const uint8_t* data, size_t size, float* array, size_t floats)
 {
@@ -23,17 +28,36 @@ size_t zeCodRead(const uint8_t* data, size_t size, float* array, size_t floats)
     return count;
 }
 
-long zeCodReadFile(const std::string& path, float* array, size_t floats)
+long zeCodReadFile(const std::string& path, float* array, size_t floats, std::string* why)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    zeText0 reason;
+    const int fd = zeFileManager::OpenForReading(path.c_str(), reason);
+    if (fd < 0)
+    {
+        if (why != nullptr)
+            *why = static_cast<const char*>(reason);
         return -1;
+    }
     // Only the bytes that fit the array are read.
     std::vector<uint8_t> bytes(floats * 4);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    const size_t got = static_cast<size_t>(in.gcount());
-    if (in.bad())
-        return -1;
+    size_t got = 0;
+    while (got < bytes.size())
+    {
+        const ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
+        if (n == 0)
+            break;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+        {
+            if (why != nullptr)
+                *why = std::string("unreadable (") + std::strerror(errno) + ")";
+            close(fd);
+            return -1;
+        }
+        got += static_cast<size_t>(n);
+    }
+    close(fd);
     return static_cast<long>(zeCodRead(bytes.data(), got, array, floats));
 }
 

@@ -12,9 +12,12 @@
 // floats): the whole floats the bytes hold, at most `floats`; the rest of the
 // array keeps its values. The number of floats read.
 size_t zeCodRead(const uint8_t* data, size_t size, float* array, size_t floats);
-// Reads the file at path the same way. -1 when the file cannot be opened or
-// read, else the number of floats read.
-long zeCodReadFile(const std::string& path, float* array, size_t floats);
+// Reads the file at path the same way, opened so that a FIFO or a device in
+// its place is refused at once. -1 when the file cannot be opened or read
+// (why, when given, tells the reason in words), else the number of floats
+// read.
+long zeCodReadFile(const std::string& path, float* array, size_t floats,
+                   std::string* why = nullptr);
 // Writes `floats` floats of the array to the file (replaced). False when the
 // file cannot be opened or written completely.
 bool zeCodWriteFile(const std::string& path, const float* array, size_t floats);

@@ -523,11 +523,12 @@ int zeEffectBranchSwarm::luaCellLoadProgram(zeLuaVirtualMachine& vm)
         const size_t texture =
             current != nullptr ? 4 * static_cast<size_t>(current->GetWidth()) * current->GetHeight()
                                : 0;
+        std::string why;
         const long read = zeCodReadFile(static_cast<const char*>(path), m_pCellCodeArray,
-                                        std::min(texture, m_CellCodeFloats));
+                                        std::min(texture, m_CellCodeFloats), &why);
         if (read < 0)
         {
-            zeLogError("CellLoadProgram: cannot read " + path);
+            zeLogError(zeText0("CellLoadProgram: cannot read, ") + why.c_str() + ": " + path);
             return 0;
         }
         UploadTexture(m_pCellCodeTexture, m_pCellCodeArray, m_CellCodeFloats);
