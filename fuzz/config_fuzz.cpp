@@ -10,18 +10,10 @@
 #include <unistd.h>
 
 #include "config/zeConfig.h"
+#include "ze_fuzz_util.h"
 
 namespace
 {
-
-std::string WorkFolder()
-{
-    const char* base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    std::string pattern = std::string(base) + "/zelvan-config-fuzz-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr)
-        abort();
-    return pattern;
-}
 
 std::string Read(const std::string& path)
 {
@@ -49,7 +41,7 @@ void Declare(zeConfig& config)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string folder = WorkFolder();
+    static const std::string folder = zefuzz::WorkFolder("config");
     static const std::string input = folder + "/input.cfg";
     static const std::string first = folder + "/first.cfg";
     static const std::string second = folder + "/second.cfg";

@@ -11,27 +11,10 @@
 #include <unistd.h>
 
 #include "render/zeModel3DS.h"
+#include "ze_fuzz_util.h"
 
 namespace
 {
-
-std::string WorkFolder()
-{
-    const char* base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    std::string pattern = std::string(base) + "/zelvan-3ds-fuzz-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr)
-        abort();
-    return pattern;
-}
-
-void Check(bool condition, const char* what)
-{
-    if (!condition)
-    {
-        fprintf(stderr, "3DS model: %s\n", what);
-        abort();
-    }
-}
 
 bool Terminated(const char* text, size_t size)
 {
@@ -45,15 +28,16 @@ float Touch(const ze3DSModel& model)
     float sum = 0.0f;
     for (const ze3DSObject& o : model.objects)
     {
-        Check(o.vertexCount >= 0 && o.faceCount >= 0 && o.texCoordCount >= 0, "negative count");
-        Check(Terminated(o.name, sizeof(o.name)), "object name without its end");
-        Check(o.vertexCount == 0 || (o.vertices != nullptr && o.normals != nullptr),
-              "vertices without their array or their normals");
-        Check(o.texCoordCount == 0 || o.texCoordCount == o.vertexCount,
-              "texture coordinates not one per vertex");
-        Check(o.materialIndex >= -1 &&
-                  (o.materialIndex < model.materialCount || o.materialIndex == 0),
-              "material index beyond the materials");
+        zefuzz::Check(o.vertexCount >= 0 && o.faceCount >= 0 && o.texCoordCount >= 0,
+                      "negative count");
+        zefuzz::Check(Terminated(o.name, sizeof(o.name)), "object name without its end");
+        zefuzz::Check(o.vertexCount == 0 || (o.vertices != nullptr && o.normals != nullptr),
+                      "vertices without their array or their normals");
+        zefuzz::Check(o.texCoordCount == 0 || o.texCoordCount == o.vertexCount,
+                      "texture coordinates not one per vertex");
+        zefuzz::Check(o.materialIndex >= -1 &&
+                          (o.materialIndex < model.materialCount || o.materialIndex == 0),
+                      "material index beyond the materials");
         for (int i = 0; i < o.vertexCount; i++)
             sum += o.vertices[i].x + o.vertices[i].y + o.vertices[i].z + o.normals[i].x +
                    o.normals[i].y + o.normals[i].z;
@@ -63,18 +47,19 @@ float Touch(const ze3DSModel& model)
             for (int j = 0; j < 3; j++)
             {
                 const int32_t v = o.faces[f].vertIndex[j];
-                Check(v >= 0 && v < o.vertexCount, "face index beyond the vertex list");
-                Check(o.faces[f].coordIndex[j] == 0, "texture-coordinate index set");
+                zefuzz::Check(v >= 0 && v < o.vertexCount, "face index beyond the vertex list");
+                zefuzz::Check(o.faces[f].coordIndex[j] == 0, "texture-coordinate index set");
             }
     }
     for (const ze3DSMaterialInfo& m : model.materials)
     {
-        Check(Terminated(m.name, sizeof(m.name)), "material name without its end");
+        zefuzz::Check(Terminated(m.name, sizeof(m.name)), "material name without its end");
         sum += static_cast<float>(m.ambient[0] + m.diffuse[1] + m.specular[2]);
         for (const ze3DSTextureMapInfo& map : m.textureMaps)
         {
-            Check(Terminated(map.fileName, sizeof(map.fileName)), "map file name without its end");
-            Check(map.textureId == 0, "texture id set by the reader");
+            zefuzz::Check(Terminated(map.fileName, sizeof(map.fileName)),
+                          "map file name without its end");
+            zefuzz::Check(map.textureId == 0, "texture id set by the reader");
             sum += map.uScale + map.vScale + map.uOffset + map.vOffset + map.rotation;
         }
     }
@@ -85,7 +70,7 @@ float Touch(const ze3DSModel& model)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string folder = WorkFolder();
+    static const std::string folder = zefuzz::WorkFolder("3ds");
     static const std::string input = folder + "/input.3ds";
 
     FILE* f = fopen(input.c_str(), "wb");
@@ -98,12 +83,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ze3DSModel model;
     CLoad3DS loader;
     const bool loaded = loader.Import3DS(&model, input.c_str());
-    Check(model.objectCount == static_cast<int32_t>(model.objects.size()),
-          "object count differs from the objects");
-    Check(model.materialCount == static_cast<int32_t>(model.materials.size()),
-          "material count differs from the materials");
+    zefuzz::Check(model.objectCount == static_cast<int32_t>(model.objects.size()),
+                  "object count differs from the objects");
+    zefuzz::Check(model.materialCount == static_cast<int32_t>(model.materials.size()),
+                  "material count differs from the materials");
     if (!loaded)
-        Check(model.objects.empty() && model.materials.empty(), "a refused file left data behind");
+        zefuzz::Check(model.objects.empty() && model.materials.empty(),
+                      "a refused file left data behind");
     volatile float sink = Touch(model);
     (void)sink;
     ze3DSReleaseModel(&model);

@@ -17,18 +17,10 @@
 #include "objects/zeEvent.h"
 #include "zeOscPacketListener.h"
 #include "zeOscRequests.h"
+#include "ze_fuzz_util.h"
 
 namespace
 {
-
-void Check(bool condition, const char* what)
-{
-    if (!condition)
-    {
-        fprintf(stderr, "broken: %s\n", what);
-        abort();
-    }
-}
 
 // oscpack's own reading of a packet, each message decoded over it.
 void ReadWithOscpack(const osc::ReceivedPacket& packet, std::vector<zeDatas>& messages)
@@ -93,15 +85,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     listener.ProcessPacket(reinterpret_cast<const char*>(data), static_cast<int>(size),
                            IpEndpointName());
     const zeOscListenerCounts counts = listener.Counts();
-    Check(counts.malformed + (counts.queued > 0 ? 1 : 0) <= 1, "one verdict per datagram");
+    zefuzz::Check(counts.malformed + (counts.queued > 0 ? 1 : 0) <= 1, "one verdict per datagram");
     listener.ProcessPacket(reinterpret_cast<const char*>(data), static_cast<int>(size),
                            IpEndpointName());
 
     const int handled = listener.Update(outlets, size % 7 == 0, &events, 1, 100, true, &requests);
-    Check(handled == static_cast<int>(2 * counts.queued), "every queued message handled");
-    Check(static_cast<int>(
-              outlets->Get(zeOscPacketListener::DATAMESSAGES)->GetMessages().Count()) == handled,
-          "every message published");
+    zefuzz::Check(handled == static_cast<int>(2 * counts.queued), "every queued message handled");
+    zefuzz::Check(
+        static_cast<int>(outlets->Get(zeOscPacketListener::DATAMESSAGES)->GetMessages().Count()) ==
+            handled,
+        "every message published");
     const zeDataMessages decoded = outlets->Get(zeOscPacketListener::DATAMESSAGES)->GetMessages();
 
     if (counts.malformed == 0)
@@ -115,13 +108,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         catch (const osc::Exception&)
         {
-            Check(false, "oscpack reads what the listener took");
+            zefuzz::Check(false, "oscpack reads what the listener took");
         }
-        Check(read.size() == static_cast<size_t>(counts.queued + counts.overflow),
-              "as many messages as oscpack");
+        zefuzz::Check(read.size() == static_cast<size_t>(counts.queued + counts.overflow),
+                      "as many messages as oscpack");
         for (long m = 0; m < counts.queued; m++)
-            Check(Same(decoded.Get(static_cast<int>(m)), read[static_cast<size_t>(m)]),
-                  "decoded as oscpack reads it");
+            zefuzz::Check(Same(decoded.Get(static_cast<int>(m)), read[static_cast<size_t>(m)]),
+                          "decoded as oscpack reads it");
     }
 
     int posted = 0;
@@ -129,44 +122,44 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         zeEventListLock hold(&events);
         for (zeEvent* e = events.First(); e != nullptr; e = e->m_pNext)
         {
-            Check(e->TagMatchesKind(), "tag matches kind");
+            zefuzz::Check(e->TagMatchesKind(), "tag matches kind");
             if (e->IsDataMessage())
             {
-                Check(e->m_iDeviceId == ZE_IODEVICE_CONSOLE &&
-                          e->m_iDeviceCode == ZE_ACTION_ZELVANAPI_EVENT_RECEIVE &&
-                          e->m_pPointer != nullptr && e->m_iReserved0 == 100,
-                      "a data message is a request with its payload");
+                zefuzz::Check(e->m_iDeviceId == ZE_IODEVICE_CONSOLE &&
+                                  e->m_iDeviceCode == ZE_ACTION_ZELVANAPI_EVENT_RECEIVE &&
+                                  e->m_pPointer != nullptr && e->m_iReserved0 == 100,
+                              "a data message is a request with its payload");
                 posted++;
             }
             else
             {
-                Check(e->IsDeviceEvent(), "no message from the network");
-                Check(e->m_iDeviceId != ZE_IODEVICE_CONSOLE, "no event as the console");
-                Check(e->m_pPointer == nullptr, "no pointer from the network");
+                zefuzz::Check(e->IsDeviceEvent(), "no message from the network");
+                zefuzz::Check(e->m_iDeviceId != ZE_IODEVICE_CONSOLE, "no event as the console");
+                zefuzz::Check(e->m_pPointer == nullptr, "no pointer from the network");
             }
         }
     }
-    Check(posted == requests.Count(), "requests tracked");
+    zefuzz::Check(posted == requests.Count(), "requests tracked");
     requests.Remove();
     events.PurgeDeviceEvents();
-    Check(events.Count() == 0, "requests removed");
+    zefuzz::Check(events.Count() == 0, "requests removed");
 
     // Frame with nothing queued: the list of all messages empties.
     listener.Update(outlets, false, &events, 1, 100, true, &requests);
-    Check(outlets->Get(zeOscPacketListener::DATAMESSAGES)->GetMessages().Count() == 0,
-          "an empty frame publishes nothing");
+    zefuzz::Check(outlets->Get(zeOscPacketListener::DATAMESSAGES)->GetMessages().Count() == 0,
+                  "an empty frame publishes nothing");
 
     // Once more, decoded over the messages the frame handed back: the same
     // data as the first time.
     listener.ProcessPacket(reinterpret_cast<const char*>(data), static_cast<int>(size),
                            IpEndpointName());
-    Check(listener.Update(outlets, false, &events, 0, 100, false, &requests) ==
-              static_cast<int>(counts.queued),
-          "decoded again over handed-back messages");
+    zefuzz::Check(listener.Update(outlets, false, &events, 0, 100, false, &requests) ==
+                      static_cast<int>(counts.queued),
+                  "decoded again over handed-back messages");
     const zeDataMessages& again = outlets->Get(zeOscPacketListener::DATAMESSAGES)->GetMessages();
     for (unsigned m = 0; m < again.Count(); m++)
-        Check(Same(again.Get(static_cast<int>(m)), decoded.Get(static_cast<int>(m))),
-              "same data decoded again");
+        zefuzz::Check(Same(again.Get(static_cast<int>(m)), decoded.Get(static_cast<int>(m))),
+                      "same data decoded again");
     requests.Remove();
     events.PurgeDeviceEvents();
     return 0;

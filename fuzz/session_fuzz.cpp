@@ -9,33 +9,11 @@
 #include <unistd.h>
 
 #include "console/zeDataSession.h"
-
-namespace
-{
-
-std::string WorkFolder()
-{
-    const char* base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    std::string pattern = std::string(base) + "/zelvan-session-fuzz-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr)
-        abort();
-    return pattern;
-}
-
-void Check(bool condition, const char* what)
-{
-    if (!condition)
-    {
-        fprintf(stderr, "broken: %s\n", what);
-        abort();
-    }
-}
-
-} // namespace
+#include "ze_fuzz_util.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string folder = WorkFolder();
+    static const std::string folder = zefuzz::WorkFolder("session");
     static const std::string input = folder + "/input.zes";
     static const std::string saved = folder + "/saved.zes";
     // The session's own file, created once as a first start does.
@@ -54,26 +32,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 ZE_DATASESSION_PLAYBACK_KEYS, nullptr);
     if (!session.LoadFromFile(zeText0(input.c_str())))
         return 0;
-    Check(session.GetKeyCount() <= zeDataSession::MaxKeys, "keys within the bound");
+    zefuzz::Check(session.GetKeyCount() <= zeDataSession::MaxKeys, "keys within the bound");
     for (int i = 0; i < session.GetKeyCount(); i++)
     {
         zeDataSessionKey* key = session.GetKey(i);
-        Check(key != nullptr, "every key present");
+        zefuzz::Check(key != nullptr, "every key present");
         key->ToJSON();
         key->ToXML();
     }
     session.ToJSON();
 
-    Check(session.SaveToFile(zeText0(saved.c_str())), "a loaded session saves");
+    zefuzz::Check(session.SaveToFile(zeText0(saved.c_str())), "a loaded session saves");
     zeDataSession again;
     again.Set("session 1", config, ZE_DATASESSION_MODE_DEFAULT, ZE_DATASESSION_RECORD_KEYS,
               ZE_DATASESSION_PLAYBACK_KEYS, nullptr);
-    Check(again.LoadFromFile(zeText0(saved.c_str())), "a saved session loads");
-    Check(again.GetKeyCount() == session.GetKeyCount(), "a saved session keeps its keys");
+    zefuzz::Check(again.LoadFromFile(zeText0(saved.c_str())), "a saved session loads");
+    zefuzz::Check(again.GetKeyCount() == session.GetKeyCount(), "a saved session keeps its keys");
     for (int i = 0; i < session.GetKeyCount(); i++)
     {
         const zeText0 before = session.GetKey(i)->ToXML();
-        Check(again.GetKey(i)->ToXML() == before, "a saved key comes back as it was");
+        zefuzz::Check(again.GetKey(i)->ToXML() == before, "a saved key comes back as it was");
     }
     return 0;
 }

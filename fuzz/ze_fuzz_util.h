@@ -1,0 +1,34 @@
+// What the fuzz targets share: a working folder of their own and the check
+// that stops a run on a broken invariant.
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+namespace zefuzz
+{
+
+// A new folder for the files a target writes, in memory where the machine
+// offers it; name tells the targets' folders apart.
+inline std::string WorkFolder(const char* name)
+{
+    const char* base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    std::string pattern = std::string(base) + "/zelvan-" + name + "-fuzz-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr)
+        abort();
+    return pattern;
+}
+
+// Ends the run (the input is kept as a finding) when condition does not hold.
+inline void Check(bool condition, const char* what)
+{
+    if (!condition)
+    {
+        fprintf(stderr, "broken: %s\n", what);
+        abort();
+    }
+}
+
+} // namespace zefuzz
