@@ -1034,8 +1034,11 @@ TEST_P(ShippedProject, WindowSizeOnTheCommandLineIsTheDrawingSize)
     const std::string project = GetParam();
     SamplePortsLock ports;
     ASSERT_TRUE(ports.Held()) << "another run kept the sample ports' lock file";
-    // The camera samples draw from a test source: there is no camera here.
+    // The camera samples draw from a test source: there is no camera here;
+    // the sound sample plays on OpenAL's silent device (there is no sound
+    // card either).
     setenv("ZELVAN_CAMERA_SOURCE", "videotestsrc is-live=true pattern=ball", 1);
+    setenv("ALSOFT_DRIVERS", "null", 1);
     XConnection x;
     ASSERT_NE(x.display(), nullptr);
 
@@ -1091,6 +1094,7 @@ TEST_P(ShippedProject, WindowSizeOnTheCommandLineIsTheDrawingSize)
     EXPECT_NEAR(small.first, large.first, 0.08) << shown;
     EXPECT_NEAR(small.second, large.second, 0.08) << shown;
     unsetenv("ZELVAN_CAMERA_SOURCE");
+    unsetenv("ALSOFT_DRIVERS");
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ShippedProject, ::testing::ValuesIn(ShippedProjects()),
