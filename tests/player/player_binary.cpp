@@ -1060,8 +1060,17 @@ TEST_P(ShippedProject, WindowSizeOnTheCommandLineIsTheDrawingSize)
             std::chrono::seconds(120), std::chrono::milliseconds(100)))
             << run.Out();
         std::this_thread::sleep_for(std::chrono::seconds(2));
+        // A sample may start dark: branchswarm draws nothing during the first
+        // 8 s of its effect clock, which ends about when the 30 looks do.
+        // While nothing has been lit, looking goes on for up to 20 s (a sample
+        // that stays dark, as a blank sketch does, costs that much).
         std::vector<int> most(25, 0);
-        for (int look = 0; look < 30 && run.Running(); look++)
+        const auto lookEnd = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto anyLit = [&]()
+        { return std::any_of(most.begin(), most.end(), [](int share) { return share > 0; }); };
+        for (int look = 0; run.Running() &&
+                           (look < 30 || (!anyLit() && std::chrono::steady_clock::now() < lookEnd));
+             look++)
         {
             int w = 0, h = 0;
             const std::vector<unsigned long> pixels = x.Capture(window, w, h);
