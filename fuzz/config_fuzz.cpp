@@ -46,12 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const std::string first = folder + "/first.cfg";
     static const std::string second = folder + "/second.cfg";
 
-    FILE* f = fopen(input.c_str(), "wb");
-    if (f == nullptr)
-        abort();
-    if (size > 0 && fwrite(data, 1, size, f) != size)
-        abort();
-    fclose(f);
+    zefuzz::WriteInput(input, data, size);
 
     zeConfig config;
     Declare(config);

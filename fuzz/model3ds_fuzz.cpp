@@ -73,12 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const std::string folder = zefuzz::WorkFolder("3ds");
     static const std::string input = folder + "/input.3ds";
 
-    FILE* f = fopen(input.c_str(), "wb");
-    if (f == nullptr)
-        abort();
-    if (size > 0 && fwrite(data, 1, size, f) != size)
-        abort();
-    fclose(f);
+    zefuzz::WriteInput(input, data, size);
 
     ze3DSModel model;
     CLoad3DS loader;

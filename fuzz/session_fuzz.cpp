@@ -20,12 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static zeDataSessionConfig* config = new zeDataSessionConfig(
         "", folder.c_str(), "console.zel", "sesion.zes", "sesion.mp4", 10000, 3600000, 0, 0);
 
-    FILE* f = fopen(input.c_str(), "wb");
-    if (f == nullptr)
-        abort();
-    if (size > 0 && fwrite(data, 1, size, f) != size)
-        abort();
-    fclose(f);
+    zefuzz::WriteInput(input, data, size);
 
     zeDataSession session;
     session.Set("session 1", config, ZE_DATASESSION_MODE_DEFAULT, ZE_DATASESSION_RECORD_KEYS,

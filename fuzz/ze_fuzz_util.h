@@ -2,6 +2,7 @@
 // that stops a run on a broken invariant.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -29,6 +30,17 @@ inline void Check(bool condition, const char* what)
         fprintf(stderr, "broken: %s\n", what);
         abort();
     }
+}
+
+// Writes the fuzzer's input as the file at path.
+inline void WriteInput(const std::string& path, const uint8_t* data, size_t size)
+{
+    FILE* f = fopen(path.c_str(), "wb");
+    if (f == nullptr)
+        abort();
+    if (size > 0 && fwrite(data, 1, size, f) != size)
+        abort();
+    fclose(f);
 }
 
 } // namespace zefuzz

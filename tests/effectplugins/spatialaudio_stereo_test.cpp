@@ -27,14 +27,8 @@ using zetest::Within;
 // before OpenAL opens its first device.
 zetest::TempDir s_Output;
 const std::string s_Rendered = s_Output / "rendered.wav";
-const bool s_Backend = []
-{
-    const std::string conf = s_Output / "alsoft.conf";
-    zetest::WriteFile(conf, "[general]\nfrequency = 44100\nchannels = stereo\n"
-                            "sample-type = int16\nstereo-mode = speakers\n[wave]\nfile = " +
-                                s_Rendered + "\n");
-    return setenv("ALSOFT_DRIVERS", "wave", 1) == 0 && setenv("ALSOFT_CONF", conf.c_str(), 1) == 0;
-}();
+const bool s_Backend =
+    zetest::UseWaveDevice(s_Rendered, "channels = stereo\nstereo-mode = speakers\n");
 
 // The loudness (root mean square) of the left and the right channel of
 // the rendered file's data chunk.

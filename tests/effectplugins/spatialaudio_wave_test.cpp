@@ -30,14 +30,7 @@ const double kFrequency = 440.0;
 // before OpenAL opens its first device.
 zetest::TempDir s_Output;
 const std::string s_Rendered = s_Output / "rendered.wav";
-const bool s_Backend = []
-{
-    const std::string conf = s_Output / "alsoft.conf";
-    zetest::WriteFile(conf, "[general]\nfrequency = 44100\nchannels = mono\n"
-                            "sample-type = int16\n[wave]\nfile = " +
-                                s_Rendered + "\n");
-    return setenv("ALSOFT_DRIVERS", "wave", 1) == 0 && setenv("ALSOFT_CONF", conf.c_str(), 1) == 0;
-}();
+const bool s_Backend = zetest::UseWaveDevice(s_Rendered, "channels = mono\n");
 
 // The samples of the rendered file's data chunk.
 std::vector<int16_t> Samples(const std::string& text)

@@ -34,6 +34,19 @@
 namespace zetest
 {
 
+// Chooses OpenAL Soft's wave device, writing 16-bit samples at 44.1 kHz
+// into rendered, with the [general] settings given (e.g. "channels = mono\n");
+// its configuration file is written beside rendered. Call before OpenAL
+// opens its first device; false when the environment could not be set.
+inline bool UseWaveDevice(const std::string& rendered, const std::string& general)
+{
+    const std::string conf =
+        (std::filesystem::path(rendered).parent_path() / "alsoft.conf").string();
+    WriteFile(conf, "[general]\nfrequency = 44100\n" + general +
+                        "sample-type = int16\n[wave]\nfile = " + rendered + "\n");
+    return setenv("ALSOFT_DRIVERS", "wave", 1) == 0 && setenv("ALSOFT_CONF", conf.c_str(), 1) == 0;
+}
+
 // A sine tone as a 16-bit PCM WAV file, mono or with the same tone in
 // each of several channels.
 inline void WriteTone(const std::string& path, double frequency, double seconds, double amplitude,
