@@ -18,10 +18,8 @@ namespace
 {
 
 using zetest::Fun;
-using zetest::SourceState;
 using zetest::SpatialAudioRig;
 using zetest::Txt;
-using zetest::Within;
 
 // The mixer writes 16-bit stereo at 44.1 kHz into a file of its own; chosen
 // before OpenAL opens its first device.
@@ -81,14 +79,7 @@ protected:
         if (e == nullptr || e->GetSound() == nullptr)
             return Balance();
         m_Log = zetest::TakeLog();
-        const ALuint source = e->GetSound()->GetSource();
-        EXPECT_EQ(SourceState(source), AL_PLAYING);
-        EXPECT_TRUE(Within(
-            [&]
-            {
-                SpatialAudioRig::Frame(e);
-                return SourceState(source) != AL_PLAYING;
-            }));
+        EXPECT_TRUE(zetest::PlayToEnd(e));
         rig.Remove(e);
         return Heard(zetest::ReadFile(s_Rendered));
     }

@@ -18,10 +18,8 @@ namespace
 {
 
 using zetest::Fun;
-using zetest::SourceState;
 using zetest::SpatialAudioRig;
 using zetest::Txt;
-using zetest::Within;
 
 const double kAmplitude = 0.8;
 const double kFrequency = 440.0;
@@ -101,14 +99,7 @@ protected:
         EXPECT_NE(e, nullptr);
         if (e == nullptr || e->GetSound() == nullptr)
             return Heard();
-        const ALuint source = e->GetSound()->GetSource();
-        EXPECT_EQ(SourceState(source), AL_PLAYING);
-        EXPECT_TRUE(Within(
-            [&]
-            {
-                SpatialAudioRig::Frame(e);
-                return SourceState(source) != AL_PLAYING;
-            }));
+        EXPECT_TRUE(zetest::PlayToEnd(e));
         rig.Remove(e);
         EXPECT_EQ(alcGetCurrentContext(), nullptr);
         return Listen(Samples(zetest::ReadFile(s_Rendered)));

@@ -206,4 +206,19 @@ inline ALint SourceState(ALuint source)
     return state;
 }
 
+// Runs frames of e, whose sound must be playing, until its sound has played
+// to its end; false when it did not end in time.
+inline bool PlayToEnd(zeEffectSpatialAudio* e)
+{
+    const ALuint source = e->GetSound()->GetSource();
+    if (SourceState(source) != AL_PLAYING)
+        return false;
+    return Within(
+        [&]
+        {
+            SpatialAudioRig::Frame(e);
+            return SourceState(source) != AL_PLAYING;
+        });
+}
+
 } // namespace zetest
