@@ -787,12 +787,18 @@ TEST_F(ConductorConsole, OnlyABoxRaisedInsideALoopStepHoldsTheSteps)
     int drawsUnderTheBox = -1;
     bool askInsideAStep = false;
     zeSetConductorPromptAnswerer(
-        [&](const wxString&, const wxString&, long)
+        [&](const wxString& text, const wxString&, long)
         {
             // The toolkit goes on dispatching (the timer fires) while the
-            // box is up, as a real modal box does.
+            // box is up, as a real modal box does. Under the box raised from
+            // outside, a frame is waited for (a loaded machine may take long
+            // to draw one); under the one raised inside a step, none may come
+            // in a second.
             const int before = draws;
-            Pump([]() { return false; }, 0.5);
+            if (text == "outside")
+                Pump([&]() { return draws > before; });
+            else
+                Pump([]() { return false; }, 1.0);
             drawsUnderTheBox = draws - before;
             return static_cast<int>(wxOK);
         });

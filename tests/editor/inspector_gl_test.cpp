@@ -318,7 +318,7 @@ TEST(TreeMulti, ScrollingMovesOnlyTheShownWindows)
     tree->Scroll(0, 40);
     tree->Scroll(0, 7);
     Pump([&]() { return false; }, 0.3);
-    ASSERT_GT(viewTop(), 0);
+    ASSERT_TRUE(Pump([&]() { return viewTop() > 0; })) << viewTop();
     EXPECT_EQ(criticals.count, 0) << criticals.first;
 
     // The shown windows keep their rows; the hidden ones were not moved.

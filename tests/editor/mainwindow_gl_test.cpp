@@ -331,6 +331,7 @@ TEST_F(MainWindow, DraggingASashStopsAtThePanesMinimumSizes)
         mouse(wxEVT_MOTION, to, true);
         mouse(wxEVT_LEFT_UP, to, false);
         Pump([]() { return false; }, 0.2);
+        Pump([&]() { return manager.GetPane(name).rect != before; });
         const wxRect after = manager.GetPane(name).rect;
         // The sash moved, and stopped in time.
         EXPECT_NE(after, before) << name;
