@@ -181,7 +181,9 @@ void BM_DecodeOscpackOnly(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * n);
 }
 
-void BM_DecodeListener(benchmark::State& state)
+// Decodes n copies of one datagram into the listener's queue, then drains it
+// with the frame thread's Update; the drain is timed only when asked.
+void DecodeThenDrain(benchmark::State& state, bool timeDrain)
 {
     const long n = state.range(0);
     zeOscPacketListener listener;
@@ -192,27 +194,23 @@ void BM_DecodeListener(benchmark::State& state)
         for (long i = 0; i < n; i++)
             listener.ProcessPacket(datagram.data(), static_cast<int>(datagram.size()),
                                    IpEndpointName());
-        state.PauseTiming();
-        listener.Update(&outlets, false, nullptr, 0, 100, false, nullptr);
-        state.ResumeTiming();
+        if (!timeDrain)
+            state.PauseTiming();
+        benchmark::DoNotOptimize(listener.Update(&outlets, false, nullptr, 0, 100, false, nullptr));
+        if (!timeDrain)
+            state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * n);
 }
 
+void BM_DecodeListener(benchmark::State& state)
+{
+    DecodeThenDrain(state, false);
+}
+
 void BM_DecodeAndDrainListener(benchmark::State& state)
 {
-    const long n = state.range(0);
-    zeOscPacketListener listener;
-    const std::string datagram = Request(7);
-    zeOutlets outlets;
-    for (auto _ : state)
-    {
-        for (long i = 0; i < n; i++)
-            listener.ProcessPacket(datagram.data(), static_cast<int>(datagram.size()),
-                                   IpEndpointName());
-        benchmark::DoNotOptimize(listener.Update(&outlets, false, nullptr, 0, 100, false, nullptr));
-    }
-    state.SetItemsProcessed(state.iterations() * n);
+    DecodeThenDrain(state, true);
 }
 
 // One frame with a 10k burst waiting: range(0) 0 routes every message into
