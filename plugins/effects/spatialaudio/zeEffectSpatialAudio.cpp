@@ -230,7 +230,6 @@ void zeEffectSpatialAudio::UpdateParameters()
 {
     if (!m_bBound)
         return;
-    UpdateSound(m_Config.Text(zeParamReference(SA_SOUND)));
     m_bLoop = static_cast<int>(Eval(SA_LOOP)) == 1;
     m_fPitch = Eval(SA_PITCH);
     m_fVolume = Eval(SA_VOLUME);
@@ -239,6 +238,13 @@ void zeEffectSpatialAudio::UpdateParameters()
     m_Position = zeVector3<float>(Eval(SA_TRANSLATEX), Eval(SA_TRANSLATEY), Eval(SA_TRANSLATEZ));
     m_Velocity = zeVector3<float>(Eval(SA_SPEEDX), Eval(SA_SPEEDY), Eval(SA_SPEEDZ));
     m_Direction = zeVector3<float>(Eval(SA_DIRECTIONX), Eval(SA_DIRECTIONY), Eval(SA_DIRECTIONZ));
+    UpdateSound(m_Config.Text(zeParamReference(SA_SOUND)));
+    if (m_pSound != nullptr)
+        m_pSound->Update();
+}
+
+void zeEffectSpatialAudio::ApplySettings()
+{
     if (m_pSound == nullptr)
         return;
     m_pSound->SetLoop(m_bLoop);
@@ -248,7 +254,6 @@ void zeEffectSpatialAudio::UpdateParameters()
     m_pSound->SetDirection(m_Direction);
     m_pSound->SetVelocity(m_Velocity);
     m_pSound->SetPosition(m_Position);
-    m_pSound->Update();
 }
 
 zeSpatialAudioAL* zeEffectSpatialAudio::FindOwnSound(const zeText0& name, bool& foreign) const
@@ -322,7 +327,13 @@ void zeEffectSpatialAudio::UpdateSound(zeText0 const& name)
             ReleaseIfUnused(previous);
     }
     if (m_bBound)
+    {
+        // Its place and settings before it may start: a sound started first
+        // and placed after is heard from the listener's own place, and at
+        // full loudness, for as long as the mixer takes to see the move.
+        ApplySettings();
         Playback();
+    }
 }
 
 bool zeEffectSpatialAudio::Allowed()

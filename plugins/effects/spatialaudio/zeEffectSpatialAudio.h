@@ -131,6 +131,9 @@ private:
     void ReleaseIfUnused(zeSpatialAudioAL* sound);
     void Release(zeSpatialAudioAL* sound);
     bool InValues(const zeSpatialAudioAL* sound) const;
+    // Gives the current sound this frame's loop, pitch, volume, speed of
+    // sound, direction, velocity and place.
+    void ApplySettings();
     void Playback();
     bool Allowed();
     bool Halted();
