@@ -47,6 +47,9 @@ protected:
         ASSERT_TRUE(s_Backend);
         zetest::WriteTone(rig.Data() + "/long.wav", 440.0, 20.0, 0.5);
         zetest::WriteTone(rig.Data() + "/short.wav", 440.0, 0.05, 0.5);
+        // Long enough to be still playing when the frame that started it
+        // has been checked on a loaded machine, short enough to end soon.
+        zetest::WriteTone(rig.Data() + "/once.wav", 440.0, 1.0, 0.5);
     }
 
     zeParam& Param(zeEffect* e, const char* name) { return e->GetConfig().GetParam(name); }
@@ -238,7 +241,7 @@ TEST_F(SpatialAudioTest, LaunchLoopActivationAndTimersDecidePlayback)
          true,
          {{"launch", 1, 1, true, true}, {"later", 1, 1, true, true, 300}}},
         {"launched mode plays once, a stopped timer re-arms it",
-         "short.wav",
+         "once.wav",
          false,
          {{"launch", 1, 1, true, true},
           {"ended", 1, 1, true, false},
