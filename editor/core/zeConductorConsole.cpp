@@ -341,6 +341,7 @@ int zeConductorConsole::OpenProject(const zeProjectDescriptor& project)
     m_ProjectDescriptor.m_FullPath = project.m_Directory + project.m_FileName;
     m_ProjectDescriptor.m_State = ZE_PROJECT_OPEN;
     m_ChangedLists.clear();
+    m_ChangedZobs.clear();
     if (m_pConductorCore != nullptr)
         m_pConductorCore->ProjectUpdated(m_ProjectDescriptor);
 
@@ -398,6 +399,9 @@ int zeConductorConsole::CloseProject()
     if (!Finish())
         return ZE_CONDUCTOR_STATUS_ERROR;
     m_ProjectDescriptor.m_State = ZE_PROJECT_CLOSED;
+    // The closed project's objects are gone: what was noted of them goes too.
+    m_ChangedLists.clear();
+    m_ChangedZobs.clear();
     return m_pConductorCore != nullptr ? m_pConductorCore->ProjectUpdated(m_ProjectDescriptor)
                                        : ZE_CONDUCTOR_STATUS_OK;
 }
@@ -436,6 +440,21 @@ void zeConductorConsole::ListChanged(int fatherid)
         m_ChangedLists.insert(config);
 }
 
+void zeConductorConsole::ZobChanged(zeZelvanObject* object)
+{
+    if (object != nullptr)
+        m_ChangedZobs.insert(&object->GetConfig());
+}
+
+bool zeConductorConsole::IsZobChanged(const zeZobDescriptor& zob)
+{
+    const zeText0& from = zob.m_ProjectDescriptor.m_FullPath;
+    if (from.Length() > 0 && from != m_ProjectDescriptor.m_FullPath)
+        return false;
+    zeZelvanObject* object = FindObject(zob, false);
+    return object != nullptr && m_ChangedZobs.count(&object->GetConfig()) > 0;
+}
+
 bool zeConductorConsole::SaveScenes()
 {
     bool saved = true;
@@ -451,6 +470,8 @@ bool zeConductorConsole::SaveScenes()
                 LogError(zeText0("zeConductorConsole::SaveScenes > could not save scene ") +
                          object->GetLabelName() + " (" + object->GetConfigName() + ")");
             }
+            else
+                m_ChangedZobs.erase(&object->GetConfig());
         }
     return saved;
 }
@@ -458,7 +479,11 @@ bool zeConductorConsole::SaveScenes()
 int zeConductorConsole::SaveProject()
 {
     const bool scenesSaved = SaveScenes();
-    if (m_Config.SaveConfig() == 0 && scenesSaved)
+    const bool projectSaved = m_Config.SaveConfig() == 0;
+    // The project file is the console's own: its values are written with it.
+    if (projectSaved)
+        m_ChangedZobs.erase(&m_Config);
+    if (projectSaved && scenesSaved)
     {
         m_ChangedLists.clear();
         ShowMessage("Project saved succesfully.");

@@ -33,11 +33,14 @@ public:
     void SetConductorCore(zeConductorCore* core);
     void OnTimer(wxTimerEvent& event);
     bool IsTimerRunning() const { return m_Timer.IsRunning(); }
-    // Whether objects were added, moved or deleted since the project was
-    // opened or last saved (the project file no longer lists what runs).
     // Whether the project, or a scene in it, holds changes to its list of
-    // objects that no save has written yet.
+    // objects (added, moved, deleted, renamed) that no save has written yet.
     bool IsProjectChanged() const { return !m_ChangedLists.empty(); }
+    // Whether the object's own file lags behind the editor's edits: values
+    // set to something else, added or deleted, presets added since the
+    // project was opened or the file last written. False for an object the
+    // descriptor does not name.
+    bool IsZobChanged(const zeZobDescriptor& zob);
 
     // The live object a descriptor names; null (logged) when none, or when
     // the descriptor comes from another project.
@@ -120,6 +123,8 @@ private:
     bool SaveScenes();
     // Marks the list of objects of the father (-1: the project) changed.
     void ListChanged(int fatherid);
+    // Marks the object's own configuration edited.
+    void ZobChanged(zeZelvanObject* object);
     // Forwards the log lines queued so far; answers the error lines among
     // them, one a line.
     zeText0 ForwardLog();
@@ -143,6 +148,9 @@ private:
     // changed since they were last written: objects added, duplicated,
     // moved, deleted or renamed. Only compared, never followed.
     std::set<const zeConfig*> m_ChangedLists;
+    // The objects' own configurations the editor edited since they were
+    // last written (or the project opened). Only compared, never followed.
+    std::set<const zeConfig*> m_ChangedZobs;
     // The size of the output canvas as last given by SetView; 0 until then.
     // A project opening sizes the render to its own resolution, which this
     // size replaces, so that the canvas shows the whole frame.

@@ -59,6 +59,27 @@ bool NamesValue(zeConductorConsole& console, const char* operation, const zePara
     return false;
 }
 
+// Whether two values are written alike: the same sub-values, each of the
+// same type, code, attribute, range and text.
+bool SameValue(const zeValue& a, const zeValue& b)
+{
+    if (a.GetSubValueCount() != b.GetSubValueCount())
+        return false;
+    for (int i = 0; i < a.GetSubValueCount(); i++)
+    {
+        const zeValueBase& x = a.GetSubValue(i);
+        const zeValueBase& y = b.GetSubValue(i);
+        float xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+        x.GetRange(&xmin, &xmax);
+        y.GetRange(&ymin, &ymax);
+        if (x.GetType() != y.GetType() || x.GetCodeName() != y.GetCodeName() ||
+            x.GetAttribute() != y.GetAttribute() || xmin != ymin || xmax != ymax ||
+            x.ToText() != y.ToText())
+            return false;
+    }
+    return true;
+}
+
 // The library console answers 1 when it did the work.
 int Status(int result)
 {
@@ -302,6 +323,7 @@ int zeConductorConsole::SetValue(zeValueDescriptor value)
     // -1 writes the current value.
     if (!NamesValue(*this, "SetValue", param, value.m_ValueIndex, true))
         return ZE_CONDUCTOR_STATUS_ERROR;
+    const zeValue before = param.GetValue(value.m_ValueIndex);
     param.GetValue(value.m_ValueIndex) = value.m_Value;
     object->ResolveValue(param, value.m_ValueIndex, false);
     // A script set from the editor is read again at the object's next frame,
@@ -309,17 +331,22 @@ int zeConductorConsole::SetValue(zeValueDescriptor value)
     if (param.GetParamDefinition().GetType() == ZE_PARAM_SCRIPT)
         object->SetScript(zeText0());
     value.m_Value = param.GetValue(value.m_ValueIndex);
+    // An editor that writes back what it was shown changes nothing.
+    if (!SameValue(before, value.m_Value))
+        ZobChanged(object);
     ValueUpdated(value);
     return ZE_CONDUCTOR_STATUS_OK;
 }
 
 int zeConductorConsole::InsertValue(zeValueDescriptor value)
 {
-    zeParam* param = FindParam(value.m_ParameterDescriptor);
-    if (param == nullptr)
+    zeZelvanObject* object = GetObject(value.m_ParameterDescriptor.m_ZobDescriptor);
+    if (object == nullptr)
         return ZE_CONDUCTOR_STATUS_ERROR;
+    zeParam* param = &ParamOf(object, value.m_ParameterDescriptor);
     zeValue copy(value.m_Value);
     param->AddValue(copy);
+    ZobChanged(object);
     const int n = param->GetValuesCount() - 1;
     value.m_ValueDefinition.SetIndex(n);
     value.m_ValueIndex = n;
@@ -332,13 +359,15 @@ int zeConductorConsole::InsertValue(zeValueDescriptor value)
 
 int zeConductorConsole::DeleteValue(zeValueDescriptor value)
 {
-    zeParam* param = FindParam(value.m_ParameterDescriptor);
+    zeZelvanObject* object = GetObject(value.m_ParameterDescriptor.m_ZobDescriptor);
+    zeParam* param = object != nullptr ? &ParamOf(object, value.m_ParameterDescriptor) : nullptr;
     // A parameter's last value is never deleted.
     if (param == nullptr || param->GetValuesCount() < 2)
         return ZE_CONDUCTOR_STATUS_ERROR;
     if (!NamesValue(*this, "DeleteValue", *param, value.m_ValueIndex, false))
         return ZE_CONDUCTOR_STATUS_ERROR;
     param->DeleteValue(value.m_ValueIndex);
+    ZobChanged(object);
     return ZE_CONDUCTOR_STATUS_OK;
 }
 
@@ -361,7 +390,10 @@ int zeConductorConsole::AddPreconfig(zeZobDescriptor zob, zePreconfigDescriptor 
 {
     zeZelvanObject* object = GetObject(zob);
     if (object != nullptr)
+    {
         object->GetConfig().AddPreconfig(preconfig.m_PreconfigIndexes);
+        ZobChanged(object);
+    }
     return ZE_CONDUCTOR_STATUS_OK;
 }
 
@@ -441,8 +473,9 @@ int zeConductorConsole::DeleteZob(zeZobDescriptor zob)
     zeConsole::DeleteZob(d);
     if (ObjectCount() == before)
         return ZE_CONDUCTOR_STATUS_ERROR;
-    // A scene that went has no list left to write.
+    // A scene that went has no list left to write, an object no file.
     m_ChangedLists.erase(own);
+    m_ChangedZobs.erase(own);
     ListChanged(father);
     ProjectUpdated(m_ProjectDescriptor);
     return ZE_CONDUCTOR_STATUS_OK;
@@ -546,6 +579,7 @@ int zeConductorConsole::SaveZob(zeZobDescriptor zob)
     if (written != 0)
         return ZE_CONDUCTOR_STATUS_ERROR;
     m_ChangedLists.erase(&object->GetConfig());
+    m_ChangedZobs.erase(&object->GetConfig());
     return ZE_CONDUCTOR_STATUS_OK;
 }
 

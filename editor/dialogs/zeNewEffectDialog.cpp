@@ -1,5 +1,9 @@
 #include "zeNewEffectDialog.h"
 
+#include <filesystem>
+#include <set>
+#include <string>
+
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/sizer.h>
@@ -76,6 +80,7 @@ zeNewEffectDialog::zeNewEffectDialog(wxWindow* parent)
     Bind(wxEVT_TEXT, &zeNewEffectDialog::OnConfigNameText, this, ID_FILENAMECTRL);
     Bind(wxEVT_TREE_SEL_CHANGED, &zeNewEffectDialog::OnPluginSelChanged, this, ID_TREECTRL);
     Bind(wxEVT_CHOICE, &zeNewEffectDialog::OnKeyChoice, this, ID_CHOICE2);
+    Bind(wxEVT_CHOICE, &zeNewEffectDialog::OnKindChoice, this, ID_CHOICE1);
     Bind(wxEVT_BUTTON, &zeNewEffectDialog::OnOK, this, ID_OKBUTTON);
     Bind(wxEVT_BUTTON, &zeNewEffectDialog::OnCancel, this, ID_CANCELBUTTON);
 }
@@ -141,6 +146,11 @@ void zeNewEffectDialog::Init(zeIConductorActions* frame)
     wxTreeItemId posteffects = m_pPluginTree->AppendItem(root, "posteffects");
     wxTreeItemId iodevices = m_pPluginTree->AppendItem(root, "iodevices");
     wxTreeItemId resources = m_pPluginTree->AppendItem(root, "resources");
+    m_KindItems[0] = preeffects;
+    m_KindItems[1] = effects;
+    m_KindItems[2] = posteffects;
+    m_KindItems[3] = iodevices;
+    m_KindItems[4] = resources;
     const zePluginDefinitions& plugins = m_ApplicationDescriptor.m_PluginDefinitions;
     for (int i = 0; i < static_cast<int>(plugins.Count()); ++i)
     {
@@ -169,6 +179,102 @@ void zeNewEffectDialog::Init(zeIConductorActions* frame)
         m_pPluginTree->AppendItem(kind, zeToWx(plugin.GetName()), -1, -1,
                                   new zePluginItemData(plugin));
     }
+    // The kind choice lists the first three kinds, in the tree's order.
+    OpenKindItem(m_pKindChoice->GetSelection());
+}
+
+void zeNewEffectDialog::OpenKind(zeZelvanObjectType kind)
+{
+    int index = -1;
+    switch (static_cast<int>(kind))
+    {
+        case ZE_ZOB_PREEFFECT:
+            index = 0;
+            break;
+        case ZE_ZOB_EFFECT:
+            index = 1;
+            break;
+        case ZE_ZOB_POSTEFFECT:
+            index = 2;
+            break;
+        case ZE_ZOB_IODEVICE:
+            index = 3;
+            break;
+        case ZE_ZOB_RESOURCE:
+            index = 4;
+            break;
+        default:
+            return;
+    }
+    if (index < static_cast<int>(m_pKindChoice->GetCount()))
+        m_pKindChoice->SetSelection(index);
+    OpenKindItem(index);
+}
+
+void zeNewEffectDialog::OpenKindItem(int chosen)
+{
+    const wxTreeItemId root = m_pPluginTree->GetRootItem();
+    if (!root.IsOk())
+        return;
+    m_pPluginTree->Expand(root);
+    for (int k = 0; k < 5; k++)
+        if (m_KindItems[k].IsOk() && k != chosen)
+            m_pPluginTree->Collapse(m_KindItems[k]);
+    if (chosen < 0 || chosen >= 5 || !m_KindItems[chosen].IsOk())
+        return;
+    const wxTreeItemId kind = m_KindItems[chosen];
+    m_pPluginTree->Expand(kind);
+    // Its plug-ins in view, the kind itself at the top when they fill the
+    // tree.
+    const wxTreeItemId last = m_pPluginTree->GetLastChild(kind);
+    if (last.IsOk())
+        m_pPluginTree->EnsureVisible(last);
+    m_pPluginTree->ScrollTo(kind);
+}
+
+void zeNewEffectDialog::ProposeNames(const zeText0& name, const wxString& kind, wxString& label,
+                                     wxString& config)
+{
+    namespace fs = std::filesystem;
+    std::set<std::string> labels;
+    std::set<std::string> configs;
+    std::string folder;
+    if (m_pFrame != nullptr)
+    {
+        zeZobDescriptors zobs = m_pFrame->GetZobDescriptors();
+        for (int i = 0; i < static_cast<int>(zobs.Count()); i++)
+        {
+            const zeZobDefinition& d = zobs[i].m_ZobDefinition;
+            labels.insert(static_cast<const char*>(d.GetLabelName()));
+            std::string file = static_cast<const char*>(d.GetConfigName());
+            for (char& c : file)
+                if (c == '\\')
+                    c = '/';
+            configs.insert(file);
+        }
+        folder = static_cast<const char*>(m_pFrame->GetProject().m_Directory);
+    }
+    // Without a project folder only the objects' names are asked.
+    std::error_code error;
+    const fs::path project(folder);
+    const std::string kindFolder = static_cast<const char*>(zeFromWx(kind));
+    const bool inKindFolder =
+        !folder.empty() && !kindFolder.empty() && fs::is_directory(project / kindFolder, error);
+    const std::string prefix = inKindFolder ? kindFolder + "/" : std::string();
+    const std::string base = static_cast<const char*>(name);
+    std::string candidate = base;
+    for (int n = 2; n < 10000; n++)
+    {
+        const std::string file = prefix + candidate;
+        error.clear();
+        const bool taken = labels.count(candidate) > 0 || configs.count(file) > 0 ||
+                           (!folder.empty() && fs::exists(project / (file + ".cfg"), error));
+        if (!taken)
+            break;
+        candidate = base + std::to_string(n);
+    }
+    label = zeToWx(zeText0(candidate.c_str()));
+    config = zeToWx(zeText0((prefix + candidate).c_str()));
 }
 
 bool zeNewEffectDialog::UpdateDefinition()
@@ -226,6 +332,7 @@ void zeNewEffectDialog::SetDefinition(const zeZobDefinition& definition)
     if (plugin.IsOk())
     {
         m_pPluginTree->SelectItem(plugin);
+        m_pPluginTree->EnsureVisible(plugin);
         UpdateDefinition();
     }
 }
@@ -260,7 +367,40 @@ void zeNewEffectDialog::OnConfigNameText(wxCommandEvent&)
 
 void zeNewEffectDialog::OnPluginSelChanged(wxTreeEvent&)
 {
+    const wxTreeItemId selected = m_pPluginTree->GetSelection();
+    auto* data = selected.IsOk()
+                     ? dynamic_cast<zePluginItemData*>(m_pPluginTree->GetItemData(selected))
+                     : nullptr;
+    // A field the user wrote in keeps what he wrote; an empty one, or one
+    // that still holds the dialog's proposal, takes the plug-in's.
+    const wxString typedLabel = m_pLabelNameCtrl->GetValue();
+    const wxString typedConfig = m_pConfigNameCtrl->GetValue();
+    const bool ownLabel = !typedLabel.empty() && typedLabel != m_ProposedLabel;
+    const bool ownConfig = !typedConfig.empty() && typedConfig != m_ProposedConfig;
+    if (data != nullptr && !(ownLabel && ownConfig))
+    {
+        wxString label;
+        wxString config;
+        ProposeNames(data->m_PluginDefinition.GetName(),
+                     m_pPluginTree->GetItemText(m_pPluginTree->GetItemParent(selected)), label,
+                     config);
+        if (!ownLabel)
+        {
+            m_ProposedLabel = label;
+            m_pLabelNameCtrl->ChangeValue(label);
+        }
+        if (!ownConfig)
+        {
+            m_ProposedConfig = config;
+            m_pConfigNameCtrl->ChangeValue(config);
+        }
+    }
     UpdateDefinition();
+}
+
+void zeNewEffectDialog::OnKindChoice(wxCommandEvent&)
+{
+    OpenKindItem(m_pKindChoice->GetSelection());
 }
 
 void zeNewEffectDialog::OnKeyChoice(wxCommandEvent&)

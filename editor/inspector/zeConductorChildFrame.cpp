@@ -70,6 +70,10 @@ bool zeConductorChildFrame::SaveZob()
 
 bool zeConductorChildFrame::ConfirmClose()
 {
+    // A page whose object holds nothing unsaved closes without a question.
+    auto* frame = dynamic_cast<zeConductorFrame*>(m_pConductorFrame);
+    if (frame != nullptr && !frame->IsZobChanged(m_ZobDescriptor))
+        return true;
     wxString config = zeToWx(m_ZobDescriptor.m_ZobDefinition.GetConfigName());
     int answer = zeConductorPrompt("Save before close \"" + config + "\" ?", "Please confirm",
                                    wxYES_NO | wxCANCEL | wxICON_QUESTION);

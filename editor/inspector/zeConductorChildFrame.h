@@ -39,8 +39,9 @@ public:
     // Saves through the main window and tells the user how it went; true
     // when saved.
     bool SaveZob();
-    // "Save before close" question: No, and Yes when the save succeeded,
-    // answer true; a page whose save failed stays open.
+    // "Save before close" question, asked only when the object holds edits
+    // that no save has written: No, and Yes when the save succeeded, answer
+    // true; a page whose save failed stays open.
     bool ConfirmClose();
     // Shows the page's current value in the inspector again, when it has one.
     void InspectCurrentValue();

@@ -97,6 +97,9 @@ public:
 
     // Makes a page for the object in the files notebook, selected.
     zeConductorChildFrame* CreateZobPage(zeZobDescriptor zob);
+    // Whether the object holds edits that no save has written yet; true when
+    // there is no console to tell.
+    bool IsZobChanged(const zeZobDescriptor& zob) const;
 
     // ---- Command handlers --------------------------------------------------------------
     void OnAddZob(wxCommandEvent& event);

@@ -5,6 +5,7 @@
 
 #include "foundation/zeCommon.h"
 #include "zeConductorChildFrame.h"
+#include "zeConductorConsole.h"
 #include "zeConductorCore.h"
 #include "zeConductorText.h"
 #include "zeExplorerNotebook.h"
@@ -131,6 +132,15 @@ int zeConductorFrame::CloseZob(zeZobDescriptor zob)
         }
     }
     return ZE_CONDUCTOR_STATUS_NOT_FOUND;
+}
+
+bool zeConductorFrame::IsZobChanged(const zeZobDescriptor& zob) const
+{
+    zeConductorConsole* console =
+        m_pConductorCore != nullptr ? m_pConductorCore->GetConductorConsole() : nullptr;
+    if (console == nullptr || !console->Initialized())
+        return true;
+    return console->IsZobChanged(zob);
 }
 
 int zeConductorFrame::SaveZob(zeZobDescriptor zob)

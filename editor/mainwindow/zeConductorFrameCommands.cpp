@@ -167,10 +167,15 @@ void zeConductorFrame::OnCloseAll(wxCommandEvent&)
     CloseAll();
 }
 
-void zeConductorFrame::OnAddZob(wxCommandEvent&)
+void zeConductorFrame::OnAddZob(wxCommandEvent& event)
 {
     zeNewEffectDialog dialog(this);
     dialog.Init(this);
+    // Add IODevice and Add Resource open the tree on their kind.
+    if (event.GetId() == ZE_ID_ADD_IODEVICE)
+        dialog.OpenKind(ZE_ZOB_IODEVICE);
+    else if (event.GetId() == ZE_ID_ADD_RESOURCE)
+        dialog.OpenKind(ZE_ZOB_RESOURCE);
     if (dialog.ShowModal() == wxID_OK)
     {
         zeZobDescriptor zob;

@@ -63,15 +63,6 @@ zeApplicationDescriptor Plugins()
     return app;
 }
 
-wxTreeItemId Child(wxTreeCtrl* tree, const wxTreeItemId& parent, const std::string& text)
-{
-    wxTreeItemIdValue cookie;
-    for (wxTreeItemId c = tree->GetFirstChild(parent, cookie); c.IsOk();
-         c = tree->GetNextChild(parent, cookie))
-        if (Text(tree->GetItemText(c)) == text)
-            return c;
-    return wxTreeItemId();
-}
 } // namespace
 
 TEST(NewEffectDialog, ListsPluginsByKindAndEnablesOkOnlyForACompleteDefinition)
@@ -101,25 +92,28 @@ TEST(NewEffectDialog, ListsPluginsByKindAndEnablesOkOnlyForACompleteDefinition)
     // The master effect is not offered.
     EXPECT_EQ(kinds, (std::vector<std::string>{"preeffects:1", "effects:4", "posteffects:1",
                                                "iodevices:1", "resources:0"}));
-    const wxTreeItemId effects = Child(tree, root, "effects");
-    const wxTreeItemId swarm = Child(tree, effects, "plainswarm");
+    const wxTreeItemId effects = TreeChild(tree, root, "effects");
+    const wxTreeItemId swarm = TreeChild(tree, effects, "plainswarm");
     ASSERT_TRUE(swarm.IsOk());
 
     const int result = RunModal(dialog,
                                 [&]()
                                 {
-                                    // A plug-in alone, or names alone, are not enough.
+                                    // A plug-in picked brings its names.
                                     tree->SelectItem(swarm);
-                                    EXPECT_FALSE(ok->IsEnabled());
+                                    EXPECT_EQ(Text(label), "plainswarm");
+                                    EXPECT_EQ(Text(config), "plainswarm");
+                                    EXPECT_TRUE(ok->IsEnabled());
                                     label->SetValue("cloud");
-                                    EXPECT_FALSE(ok->IsEnabled());
                                     config->SetValue("cloud");
                                     EXPECT_TRUE(ok->IsEnabled());
                                     // A kind item is no plug-in.
                                     tree->SelectItem(effects);
                                     EXPECT_FALSE(ok->IsEnabled());
+                                    // The names typed stay.
                                     tree->SelectItem(swarm);
                                     EXPECT_TRUE(ok->IsEnabled());
+                                    EXPECT_EQ(Text(label), "cloud");
                                     // An emptied name leaves OK as it was, but OK does not end the
                                     // dialog.
                                     label->SetValue("");
@@ -183,8 +177,8 @@ TEST(NewEffectDialog, ShowsItsTextsWholeAndRefusesABadConfigNameInPlace)
             RunModal(dialog,
                      [&]()
                      {
-                         tree->SelectItem(Child(tree, Child(tree, tree->GetRootItem(), "effects"),
-                                                "plainswarm"));
+                         tree->SelectItem(TreeChild(
+                             tree, TreeChild(tree, tree->GetRootItem(), "effects"), "plainswarm"));
                          label->SetValue("cloud");
                          config->SetValue(wxString::FromUTF8(c.name));
                          Click(Find<wxButton>(&dialog, "ID_OKBUTTON"));
@@ -205,6 +199,144 @@ TEST(NewEffectDialog, ShowsItsTextsWholeAndRefusesABadConfigNameInPlace)
               wxID_OK);
     EXPECT_TRUE(prompts.asked.empty());
     EXPECT_STREQ(static_cast<char*>(dialog.GetDefinition().GetConfigName()), "shows/cloud");
+}
+
+namespace
+{
+// The action chain above the dialog with an open project in a folder.
+class ProjectUpstream : public Upstream
+{
+public:
+    const zeProjectDescriptor& GetProject() override { return project; }
+    zeProjectDescriptor project;
+};
+} // namespace
+
+// The tree opens on the kind the kind choice names and follows it; a plug-in
+// picked proposes the first of its name, name2, name3, ... that no object of
+// the project has as its label or configuration and no .cfg file of the
+// project's folder has, the file in the folder of the kind when the project
+// has one. A name the user typed stays when another plug-in is picked, a
+// proposal follows it.
+TEST(NewEffectDialog, OpensOnTheChosenKindAndProposesNamesTheProjectHasNot)
+{
+    TempDir folder;
+    ProjectUpstream up;
+    up.app = Plugins();
+    up.project = ShowProject(folder.path().string() + "/");
+    const auto expanded = [](wxTreeCtrl* tree)
+    {
+        std::vector<std::string> open;
+        wxTreeItemIdValue cookie;
+        const wxTreeItemId root = tree->GetRootItem();
+        if (tree->IsExpanded(root))
+            open.push_back("root");
+        for (wxTreeItemId c = tree->GetFirstChild(root, cookie); c.IsOk();
+             c = tree->GetNextChild(root, cookie))
+            if (tree->IsExpanded(c))
+                open.push_back(Text(tree->GetItemText(c)));
+        return open;
+    };
+    {
+        zeNewEffectDialog dialog(nullptr);
+        dialog.Init(&up);
+        auto* tree = Find<wxTreeCtrl>(&dialog, "ID_TREECTRL");
+        auto* kind = Find<wxChoice>(&dialog, "ID_CHOICE1");
+        ASSERT_TRUE(tree && kind);
+        EXPECT_EQ(expanded(tree), (std::vector<std::string>{"root", "effects"}));
+        kind->SetSelection(0);
+        wxCommandEvent chosen(wxEVT_CHOICE, kind->GetId());
+        kind->GetEventHandler()->ProcessEvent(chosen);
+        EXPECT_EQ(expanded(tree), (std::vector<std::string>{"root", "preeffects"}));
+    }
+
+    const fs::path dir = folder.path();
+    struct Case
+    {
+        const char* what;
+        std::function<void()> make;
+        const char* plugin;
+        const char* label;
+        const char* config;
+    };
+    const Case cases[] = {
+        {"nothing of the name", []() {}, "glowtrace", "glowtrace", "glowtrace"},
+        {"an object's label", [&]() { up.zobs.Add(Zob(ZE_ZOB_EFFECT, 1, -1, "glowtrace", "x")); },
+         "glowtrace", "glowtrace2", "glowtrace2"},
+        {"an object's configuration",
+         [&]()
+         {
+             zeZobDescriptor zob = Zob(ZE_ZOB_EFFECT, 2, -1, "trail", "glowtrace");
+             zob.m_ZobDefinition.SetConfigName("glowtrace2");
+             up.zobs.Add(zob);
+         },
+         "glowtrace", "glowtrace3", "glowtrace3"},
+        {"files in the folder",
+         [&]()
+         {
+             WriteFile((dir / "glowtrace3.cfg").string(), "");
+             WriteFile((dir / "glowtrace4.cfg").string(), "");
+         },
+         "glowtrace", "glowtrace5", "glowtrace5"},
+        {"another kind", []() {}, "erase", "erase", "erase"},
+        // The file would lie in the kind's folder: the others do not count.
+        {"the kind's folder",
+         [&]()
+         {
+             fs::create_directories(dir / "effects");
+             WriteFile((dir / "effects" / "glowtrace.cfg").string(), "");
+         },
+         "glowtrace", "glowtrace2", "effects/glowtrace2"},
+        {"the kind's folder, a free name", []() {}, "plainswarm", "plainswarm",
+         "effects/plainswarm"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        c.make();
+        zeNewEffectDialog dialog(nullptr);
+        dialog.Init(&up);
+        auto* tree = Find<wxTreeCtrl>(&dialog, "ID_TREECTRL");
+        auto* label = Find<wxTextCtrl>(&dialog, "ID_LABELNAMECTRL");
+        auto* config = Find<wxTextCtrl>(&dialog, "ID_FILENAMECTRL");
+        ASSERT_TRUE(tree && label && config);
+        const char* kindName = std::string(c.plugin) == "erase" ? "preeffects" : "effects";
+        const wxTreeItemId plugin =
+            TreeChild(tree, TreeChild(tree, tree->GetRootItem(), kindName), c.plugin);
+        ASSERT_TRUE(plugin.IsOk());
+        const int result = RunModal(dialog,
+                                    [&]()
+                                    {
+                                        tree->SelectItem(plugin);
+                                        Click(Find<wxButton>(&dialog, "ID_OKBUTTON"));
+                                    });
+        ASSERT_EQ(result, wxID_OK);
+        EXPECT_STREQ(static_cast<char*>(dialog.GetDefinition().GetLabelName()), c.label);
+        EXPECT_STREQ(static_cast<char*>(dialog.GetDefinition().GetConfigName()), c.config);
+        EXPECT_STREQ(static_cast<char*>(dialog.GetDefinition().GetName()), c.plugin);
+    }
+
+    // Typed over, a name stays; the other follows the plug-in picked.
+    zeNewEffectDialog dialog(nullptr);
+    dialog.Init(&up);
+    auto* tree = Find<wxTreeCtrl>(&dialog, "ID_TREECTRL");
+    auto* label = Find<wxTextCtrl>(&dialog, "ID_LABELNAMECTRL");
+    auto* config = Find<wxTextCtrl>(&dialog, "ID_FILENAMECTRL");
+    const wxTreeItemId effects = TreeChild(tree, tree->GetRootItem(), "effects");
+    tree->SelectItem(TreeChild(tree, effects, "glowtrace"));
+    label->SetValue("torch");
+    tree->SelectItem(TreeChild(tree, effects, "plainswarm"));
+    EXPECT_EQ(Text(label), "torch");
+    EXPECT_EQ(Text(config), "effects/plainswarm");
+    config->SetValue("shows/torch");
+    tree->SelectItem(TreeChild(tree, effects, "sequence"));
+    EXPECT_EQ(Text(label), "torch");
+    EXPECT_EQ(Text(config), "shows/torch");
+    // Emptied, a field takes the next proposal.
+    label->SetValue("");
+    tree->SelectItem(TreeChild(tree, effects, "glowtrace"));
+    EXPECT_EQ(Text(label), "glowtrace2");
+    EXPECT_EQ(Text(config), "shows/torch");
 }
 
 TEST(NewEffectDialog, CancelAndACompleteDialogWithoutPluginsNeverGiveOk)

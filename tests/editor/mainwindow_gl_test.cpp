@@ -957,6 +957,7 @@ TEST_F(MainWindow, AnObjectPageWhoseSaveFailedStaysOpen)
     ASSERT_TRUE(Open());
     ASSERT_EQ(frame->OpenZob(Labelled(frame, "e1")), 16);
     ASSERT_EQ(ObjectPages(frame), 1u);
+    ASSERT_TRUE(EditRow(ObjectPageOf(frame, "e1"), "alpha", 1, "0.3"));
 
     // The project's folder is gone: Yes in "Save before close" saves
     // nothing, and the page stays with what the user edited.
@@ -1078,6 +1079,8 @@ TEST_F(MainWindow, SavingAnObjectLeavesTheProjectFileAsItWas)
         {"Save before close",
          [&]()
          {
+             // The question comes for an edit no save has written.
+             ASSERT_TRUE(EditRow(ObjectPageOf(frame, "e1"), "alpha", 1, "0.3"));
              prompts.answers = {wxYES, wxOK};
              Send(frame, ZE_ID_CLOSE_ZOB);
              EXPECT_TRUE(Pump([this]() { return ObjectPages(frame) == 0; }, 10));
@@ -1166,6 +1169,8 @@ TEST_F(MainWindow, StartPageCommandClosesTheOpenProjectFirst)
     ASSERT_TRUE(Open());
     const wxString title = frame->GetTitle();
     ASSERT_EQ(frame->OpenZob(Labelled(frame, "e1")), 16);
+    // An edit the page holds unsaved: closing the page asks.
+    ASSERT_TRUE(EditRow(ObjectPageOf(frame, "e1"), "alpha", 1, "0.3"));
     wxCommandEvent open(wxEVT_ZE_START_COMMAND, wxID_ANY);
 
     // Another project named by a link: its page's Cancel keeps the project,
@@ -1233,6 +1238,8 @@ TEST_F(MainWindow, NewProjectMakesAndOpensWhatTheDialogNames)
     WriteProject();
     ASSERT_TRUE(Open());
     ASSERT_EQ(frame->OpenZob(Labelled(frame, "e1")), 16);
+    // An edit the page holds unsaved: closing the page asks.
+    ASSERT_TRUE(EditRow(ObjectPageOf(frame, "e1"), "alpha", 1, "0.3"));
     const std::string folder = (dir.path() / "made").string();
     fs::create_directories(folder);
 
@@ -1327,6 +1334,69 @@ TEST_F(MainWindow, AddEffectAddsTheObjectTheDialogDefines)
                                                      }));
     EXPECT_EQ(Labels(frame), std::vector<std::string>{"spark"});
     EXPECT_TRUE(fs::is_regular_file(data + "/spark.cfg"));
+}
+
+// The dialog opens on the effects, and picking a plug-in proposes a label
+// and a configuration name no object and no file of the project has: OK at
+// once adds the object, again and again.
+TEST_F(MainWindow, PickingAPluginProposesFreeNamesThatOkAddsAtOnce)
+{
+    WriteObject("e1");
+    lists["effect"] = {{"consoletesteffect", "e1", "e1", "0", "1"}};
+    WriteProject();
+    ASSERT_TRUE(Open());
+    // Each command opens the tree on its kind alone.
+    const std::pair<int, const char*> commands[] = {{ZE_ID_ADD_EFFECT, "effects"},
+                                                    {ZE_ID_ADD_IODEVICE, "iodevices"},
+                                                    {ZE_ID_ADD_RESOURCE, "resources"}};
+    for (const auto& [command, kindName] : commands)
+    {
+        SCOPED_TRACE(kindName);
+        wxTEST_DIALOG(Send(frame, command),
+                      Answered<zeNewEffectDialog>(
+                          [&](zeNewEffectDialog* dialog)
+                          {
+                              auto* tree = Control<wxTreeCtrl>(dialog, "ID_TREECTRL");
+                              ASSERT_NE(tree, nullptr);
+                              std::vector<std::string> open;
+                              wxTreeItemIdValue kinds;
+                              const wxTreeItemId root = tree->GetRootItem();
+                              for (wxTreeItemId kind = tree->GetFirstChild(root, kinds);
+                                   kind.IsOk(); kind = tree->GetNextChild(root, kinds))
+                                  if (tree->IsExpanded(kind))
+                                      open.push_back(Text(tree->GetItemText(kind)));
+                              EXPECT_EQ(open, std::vector<std::string>{kindName});
+                              Click(dialog, "ID_CANCELBUTTON");
+                          }));
+    }
+    // A configuration file of the second name lies in the folder, unused.
+    WriteObject("consoletesteffect2");
+    for (const char* expected : {"consoletesteffect", "consoletesteffect3"})
+    {
+        SCOPED_TRACE(expected);
+        wxTEST_DIALOG(
+            Send(frame, ZE_ID_ADD_EFFECT),
+            Answered<zeNewEffectDialog>(
+                [&](zeNewEffectDialog* dialog)
+                {
+                    auto* tree = Control<wxTreeCtrl>(dialog, "ID_TREECTRL");
+                    ASSERT_NE(tree, nullptr);
+                    const wxTreeItemId effects = TreeChild(tree, tree->GetRootItem(), "effects");
+                    ASSERT_TRUE(effects.IsOk());
+                    const wxTreeItemId plugin = TreeChild(tree, effects, "consoletesteffect");
+                    ASSERT_TRUE(plugin.IsOk());
+                    tree->SelectItem(plugin);
+                    EXPECT_EQ(Text(Control<wxTextCtrl>(dialog, "ID_LABELNAMECTRL")), expected);
+                    EXPECT_EQ(Text(Control<wxTextCtrl>(dialog, "ID_FILENAMECTRL")), expected);
+                    Click(dialog, "ID_OKBUTTON");
+                }));
+        const std::vector<std::string> labels = Labels(frame);
+        EXPECT_NE(std::find(labels.begin(), labels.end(), expected), labels.end());
+        EXPECT_TRUE(fs::is_regular_file(data + "/" + expected + ".cfg"));
+    }
+    EXPECT_EQ(Labels(frame),
+              (std::vector<std::string>{"consoletesteffect", "consoletesteffect3", "e1"}));
+    EXPECT_EQ(Errors().find("NewZob"), std::string::npos) << Errors();
 }
 
 TEST_F(MainWindow, ConfigurationOpensBesideTheWindowWithoutHoldingIt)
@@ -1702,6 +1772,142 @@ TEST_F(MainWindow, SaveObjectSavesThePageInFrontAndSaveAllEveryPage)
                                         "Message: \"e2\" object saved succesfully"}));
 }
 
+// Closing the editor asks about an object page only when its object holds
+// edits that no save has written: Save All, Save Object and the page's own
+// Save each clear what they wrote, a page only opened and looked at holds
+// nothing, and Save Project (which writes the project's file, not the
+// objects') leaves an object's edits unsaved. The one question names the
+// object.
+TEST(ClosingTheEditor, AsksOnlyAboutObjectsWithUnsavedEdits)
+{
+    const std::string really = "Please confirm: Really close Zelvan Conductor?";
+    const std::string saved1 = "Message: \"e1\" object saved succesfully";
+    const std::string saved2 = "Message: \"e2\" object saved succesfully";
+    struct Case
+    {
+        const char* what;
+        // The steps before the close and the boxes they show.
+        std::function<void(EditorRig&)> steps;
+        std::vector<std::string> shown;
+        // The questions of the close after its first one (PROJECT: the
+        // project file's path).
+        std::vector<std::string> asked;
+        // What e1.cfg holds for alpha's second value after the close.
+        const char* kept;
+    };
+    const auto edit = [](EditorRig& rig, const char* label)
+    { ASSERT_TRUE(EditRow(ObjectPageOf(rig.frame, label), "alpha", 1, "0.3")); };
+    const Case cases[] = {
+        {"opened and looked at",
+         [](EditorRig& rig)
+         {
+             zeValueCtrl* row = ValueRow(ObjectPageOf(rig.frame, "e1"), "alpha", 1);
+             ASSERT_NE(row, nullptr);
+             Click(row->GetInspectButton());
+             wxRadioButton* radio = row->GetCurrentRadio();
+             radio->SetValue(true);
+             wxCommandEvent chosen(wxEVT_RADIOBUTTON, radio->GetId());
+             chosen.SetEventObject(radio);
+             radio->GetEventHandler()->ProcessEvent(chosen);
+             // Typed over with what it held.
+             ASSERT_TRUE(EditRow(ObjectPageOf(rig.frame, "e2"), "alpha", 1, "0.5"));
+         },
+         {},
+         {},
+         "0.5"},
+        {"edited, Save All",
+         [&](EditorRig& rig)
+         {
+             edit(rig, "e1");
+             edit(rig, "e2");
+             Send(rig.frame, ZE_ID_SAVE_ALL);
+         },
+         {saved1, saved2},
+         {},
+         "0.3"},
+        // The project's own question stays for its own change; the page's
+        // does not come after it.
+        {"edited, Save All, an object added",
+         [&](EditorRig& rig)
+         {
+             edit(rig, "e1");
+             ASSERT_EQ(rig.frame->NewZob(zeZobDescriptor(rig.Project(), Spark())),
+                       ZE_CONDUCTOR_STATUS_OK);
+             Send(rig.frame, ZE_ID_SAVE_ALL);
+         },
+         {saved1, saved2},
+         {"Please confirm: Save project before close \"PROJECT\" ?"},
+         "0.3"},
+        {"edited, Save Object",
+         [&](EditorRig& rig)
+         {
+             edit(rig, "e1");
+             zeFilesbook* book = rig.frame->GetFilesbook();
+             book->SetSelection(
+                 static_cast<size_t>(book->GetPageIndex(ObjectPageOf(rig.frame, "e1"))));
+             Send(rig.frame, ZE_ID_SAVE_ZOB);
+         },
+         {saved1},
+         {},
+         "0.3"},
+        {"edited, the page's own Save",
+         [&](EditorRig& rig)
+         {
+             edit(rig, "e1");
+             ObjectPageOf(rig.frame, "e1")->SaveZob();
+         },
+         {saved1},
+         {},
+         "0.3"},
+        {"edited, Save Project",
+         [&](EditorRig& rig)
+         {
+             edit(rig, "e1");
+             Send(rig.frame, ZE_ID_SAVE_PROJECT);
+         },
+         {"Message: Project saved succesfully."},
+         {"Please confirm: Save before close \"e1\" ?"},
+         "0.5"},
+        {"edited, not saved",
+         [&](EditorRig& rig) { edit(rig, "e1"); },
+         {},
+         {"Please confirm: Save before close \"e1\" ?"},
+         "0.5"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EditorRig rig;
+        rig.WriteObject("e1");
+        rig.WriteObject("e2");
+        rig.lists["effect"] = {{"consoletesteffect", "e1", "e1", "0", "1"},
+                               {"consoletesteffect", "e2", "e2", "0", "1"}};
+        rig.WriteProject();
+        ASSERT_TRUE(rig.Open());
+        for (const char* label : {"e1", "e2"})
+            ASSERT_EQ(rig.frame->OpenZob(Labelled(rig.frame, label)), 16);
+        c.steps(rig);
+        EXPECT_EQ(rig.prompts.asked, c.shown);
+
+        // Yes to closing, No to any question after it.
+        rig.prompts.asked.clear();
+        rig.prompts.answers = {wxYES, wxNO, wxNO};
+        EXPECT_TRUE(rig.frame->Close(false));
+        std::vector<std::string> asked = c.asked;
+        asked.insert(asked.begin(), really);
+        // The project's file by its path in this run.
+        for (std::string& question : asked)
+            if (question.find("PROJECT") != std::string::npos)
+                question.replace(question.find("PROJECT"), 7, rig.data + "/project.zel");
+        EXPECT_EQ(rig.prompts.asked, asked);
+        EXPECT_EQ(rig.console->GetProject().m_State, ZE_PROJECT_CLOSED);
+        zeConfig file;
+        ASSERT_EQ(file.LoadConfig((rig.data + "/e1.cfg").c_str()), 0);
+        EXPECT_EQ(std::string(file.GetParam("alpha").GetValue(1).GetSubValue(0).Text()), c.kept);
+        EXPECT_EQ(rig.Errors().find("zeConductor"), std::string::npos) << rig.Errors();
+    }
+}
+
 namespace
 {
 // A program folder beside a samples folder that holds one sample project,
@@ -1739,6 +1945,8 @@ TEST_F(SampleWindow, AnExamplesItemOpensItsSampleAfterClosingTheProject)
     WriteProject();
     ASSERT_TRUE(Open());
     ASSERT_EQ(frame->OpenZob(Labelled(frame, "e1")), 16);
+    // An edit the page holds unsaved: closing the page asks.
+    ASSERT_TRUE(EditRow(ObjectPageOf(frame, "e1"), "alpha", 1, "0.3"));
     ASSERT_NE(frame->GetMenuBar()->FindItem(ZE_ID_SAMPLE_FIRST), nullptr);
     project = sample.string();
     lists.clear();

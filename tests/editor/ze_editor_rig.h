@@ -23,6 +23,7 @@
 #include <wx/frame.h>
 #include <wx/html/htmlwin.h>
 #include <wx/textctrl.h>
+#include <wx/treectrl.h>
 #include <wx/msgdlg.h>
 #include <wx/radiobut.h>
 #include <wx/scrolwin.h>
@@ -30,11 +31,14 @@
 #include <wx/statbox.h>
 
 #include "console/ze_console_rig.h"
+#include "zeConductorChildFrame.h"
 #include "zeConductorConsole.h"
 #include "zeConductorCore.h"
 #include "zeConductorFrame.h"
 #include "zeConductorPrompt.h"
 #include "zeConductorText.h"
+#include "zeFilesbook.h"
+#include "zeValueCtrl.h"
 
 namespace zetest
 {
@@ -346,6 +350,52 @@ public:
     std::deque<int> answers;
     std::vector<std::string> asked;
 };
+
+// The child of a tree item whose text is `text`; an invalid id when none.
+inline wxTreeItemId TreeChild(wxTreeCtrl* tree, const wxTreeItemId& parent, const std::string& text)
+{
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId c = tree->GetFirstChild(parent, cookie); c.IsOk();
+         c = tree->GetNextChild(parent, cookie))
+        if (Text(tree->GetItemText(c)) == text)
+            return c;
+    return wxTreeItemId();
+}
+
+// The page of the object of that label in the main window's files
+// notebook; null when none is open.
+inline zeConductorChildFrame* ObjectPageOf(zeConductorFrame* frame, const std::string& label)
+{
+    zeFilesbook* book = frame->GetFilesbook();
+    for (size_t i = 0; book != nullptr && i < book->GetPageCount(); i++)
+        if (zeConductorChildFrame* page = book->GetObjectPage(i))
+            if (label == static_cast<const char*>(page->GetZob().m_ZobDefinition.GetLabelName()))
+                return page;
+    return nullptr;
+}
+
+// The row of value v of the page's parameter of that name; null when none.
+inline zeValueCtrl* ValueRow(zeConductorChildFrame* page, const char* name, int v)
+{
+    const zeParamTreeItemList& items = page->GetParamTreeItems();
+    for (int p = 0; p < static_cast<int>(items.Count()); p++)
+        if (items[p].m_ParamDescriptor.m_ParamDefinition.GetName() == name &&
+            v < static_cast<int>(items[p].m_ValueTreeItemList.Count()))
+            return page->GetValueCtrl(p, v);
+    return nullptr;
+}
+
+// An edit as the user makes it on an object page: the first field of the
+// row of value v of the parameter typed over; false when there is no such
+// row.
+inline bool EditRow(zeConductorChildFrame* page, const char* name, int v, const char* text)
+{
+    zeValueCtrl* row = page != nullptr ? ValueRow(page, name, v) : nullptr;
+    if (row == nullptr || row->GetText(1) == nullptr)
+        return false;
+    row->GetText(1)->SetValue(text);
+    return true;
+}
 
 // The editor on a temporary project: window, core, console.
 class EditorRig : public ConsoleRig
