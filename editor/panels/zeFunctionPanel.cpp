@@ -142,7 +142,8 @@ void PutPixel(wxImage& image, int x, int y, const unsigned char* colour)
 }
 
 // The picture of the curve over the range lo..hi, widened to hold every
-// finite point of it; a range of no height is widened by a half up and down.
+// finite point of it; a range of no height is widened by a half up and down,
+// one too wide to measure is -0.5..0.5.
 // A point that is not finite leaves its column empty.
 wxBitmap PlotPicture(const std::vector<double>& ys, double lo, double hi, int width, int height)
 {
@@ -154,10 +155,11 @@ wxBitmap PlotPicture(const std::vector<double>& ys, double lo, double hi, int wi
             lo = std::min(lo, y);
             hi = std::max(hi, y);
         }
-    if (!(hi > lo) || !std::isfinite(hi - lo))
+    // A range too wide to measure is the one around 0.
+    if (!std::isfinite(hi - lo))
+        lo = hi = 0.0;
+    if (!(hi > lo))
     {
-        if (!std::isfinite(lo) || !std::isfinite(hi))
-            lo = hi = 0.0;
         lo -= 0.5;
         hi += 0.5;
     }
