@@ -1,5 +1,6 @@
 #include "zeConductorApp.h"
 
+#include <cstdlib>
 #include <iostream>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include <wx/settings.h>
 
 #include "foundation/zeCommon.h"
+#include "media/zeGsGraph.h"
 #include "zeConductorCore.h"
 #include "zeConductorFrame.h"
 #include "zeConductorText.h"
@@ -69,6 +71,14 @@ bool zeConductorApp::OnInit()
     gst_version(&major, &minor, &micro, &nano);
     Print(
         wxString::Format("Gstreamer initialized version: %u.%u.%u.%u", major, minor, micro, nano));
+    // As in the player: a GStreamer source description in
+    // ZELVAN_CAMERA_SOURCE stands in for the capture devices.
+    if (const char* source = std::getenv("ZELVAN_CAMERA_SOURCE"))
+        if (*source != '\0')
+        {
+            Print(wxString("Camera source: ") + wxString::FromUTF8(source));
+            zeGsGraph::SetCameraSourceName(source);
+        }
 
     // The command line is read before the working folder changes, so that
     // a relative project path names what the user meant.

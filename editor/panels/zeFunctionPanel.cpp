@@ -6,16 +6,20 @@
 #include <locale>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <wx/button.h>
+#include <wx/image.h>
 #include <wx/settings.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "scripting/zeMathFunction.h"
+#include "scripting/zeMathVariable.h"
 #include "wxZeLevelCtrl.h"
 #include "zeConductorText.h"
-#include "zePagePicture.h"
 
 const long zeFunctionPanel::ID_FUNCTIONTEXTCTRL = wxNewId();
 const long zeFunctionPanel::ID_PANELPLOT2D = wxNewId();
@@ -100,6 +104,93 @@ zeText0 NumberText(double x)
     return FloatToStr(x);
 }
 
+// The plot's colours.
+const unsigned char kPlotBack[3] = {24, 24, 24};
+const unsigned char kPlotAxis[3] = {80, 80, 80};
+const unsigned char kPlotCurve[3] = {255, 176, 0};
+// Rows left free above and below the curve.
+const int kPlotMargin = 4;
+
+// The value's function at count points of one beat: the expression's first
+// variable from 0 to 2 pi, the others as they stand. A number, and an
+// expression without variables or without a compiled function, give `value`
+// all along.
+std::vector<double> Curve(zeValueBase& sub, double value, int count)
+{
+    std::vector<double> ys(static_cast<size_t>(count), value);
+    zeMathFunction* function = sub.Type() == ZE_DATA_FUNCTION ? sub.Fun() : nullptr;
+    if (function == nullptr || function->GetVariableCount() == 0 ||
+        function->GetVariable(0) == nullptr)
+        return ys;
+    // The function is the object's own, which the show goes on evaluating:
+    // its first variable and its last value are put back afterwards.
+    const double kept = function->GetVariable(0)->GetValue();
+    const double turn = 2.0 * 3.14159265358979323846;
+    for (int i = 0; i < count; i++)
+    {
+        const double x = count > 1 ? turn * i / (count - 1) : 0.0;
+        ys[static_cast<size_t>(i)] = function->EvalValues(&x, 1);
+    }
+    function->EvalValues(&kept, 1);
+    return ys;
+}
+
+void PutPixel(wxImage& image, int x, int y, const unsigned char* colour)
+{
+    if (x >= 0 && y >= 0 && x < image.GetWidth() && y < image.GetHeight())
+        image.SetRGB(x, y, colour[0], colour[1], colour[2]);
+}
+
+// The picture of the curve over the range lo..hi, widened to hold every
+// finite point of it; a range of no height is widened by a half up and down,
+// one too wide to measure is -0.5..0.5.
+// A point that is not finite leaves its column empty.
+wxBitmap PlotPicture(const std::vector<double>& ys, double lo, double hi, int width, int height)
+{
+    if (lo > hi)
+        std::swap(lo, hi);
+    for (double y : ys)
+        if (std::isfinite(y))
+        {
+            lo = std::min(lo, y);
+            hi = std::max(hi, y);
+        }
+    // A range too wide to measure is the one around 0.
+    if (!std::isfinite(hi - lo))
+        lo = hi = 0.0;
+    if (!(hi > lo))
+    {
+        lo -= 0.5;
+        hi += 0.5;
+    }
+    wxImage image(width, height, false);
+    image.SetRGB(wxRect(0, 0, width, height), kPlotBack[0], kPlotBack[1], kPlotBack[2]);
+    const int top = kPlotMargin;
+    const int rows = std::max(1, height - 2 * kPlotMargin);
+    auto row = [&](double y)
+    { return top + static_cast<int>(std::lround((hi - y) / (hi - lo) * (rows - 1))); };
+    if (lo < 0.0 && hi > 0.0)
+        for (int x = 0; x < width; x++)
+            PutPixel(image, x, row(0.0), kPlotAxis);
+    // Each point joined to the one before it by a vertical run.
+    int before = -1;
+    for (int x = 0; x < width && x < static_cast<int>(ys.size()); x++)
+    {
+        const double y = ys[static_cast<size_t>(x)];
+        if (!std::isfinite(y))
+        {
+            before = -1;
+            continue;
+        }
+        const int r = row(y);
+        const int from = before < 0 ? r : before;
+        for (int k = std::min(from, r); k <= std::max(from, r); k++)
+            PutPixel(image, x, k, kPlotCurve);
+        before = r;
+    }
+    return wxBitmap(image);
+}
+
 wxButton* FunctionButton(wxWindow* parent, long id, const char* label, int x, int y, int width,
                          const char* name)
 {
@@ -111,7 +202,7 @@ wxButton* FunctionButton(wxWindow* parent, long id, const char* label, int x, in
 } // namespace
 
 zeFunctionPanel::zeFunctionPanel(wxWindow* parent, wxWindowID id, const wxPoint&, const wxSize&)
-    : m_bWriting(false)
+    : m_bWriting(false), m_Shown(0.0)
 {
     wxInitAllImageHandlers();
     Create(parent, id, wxDefaultPosition, wxSize(224, 300), wxTAB_TRAVERSAL, "id");
@@ -123,10 +214,9 @@ zeFunctionPanel::zeFunctionPanel(wxWindow* parent, wxWindowID id, const wxPoint&
     m_pPlot = new wxPanel(this, ID_PANELPLOT2D, wxPoint(8, 120), wxSize(144, 144), wxTAB_TRAVERSAL,
                           "ID_PANELPLOT2D");
     m_pPlot->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_SCROLLBAR));
-    m_pPicture =
-        new wxStaticBitmap(m_pPlot, ID_STATICBITMAP1,
-                           zeLoadPagePicture("../../data/icons/functiontest.png", wxSize(136, 72)),
-                           wxPoint(0, 8), wxSize(136, 72), 0, "ID_STATICBITMAP1");
+    m_pPicture = new wxStaticBitmap(
+        m_pPlot, ID_STATICBITMAP1, PlotPicture({}, 0.0, 1.0, kPlotWidth, kPlotHeight),
+        wxPoint(0, 8), wxSize(kPlotWidth, kPlotHeight), 0, "ID_STATICBITMAP1");
     m_pLabel = new wxStaticText(this, ID_STATICTEXT1, wxGetTranslation("Type: Function"),
                                 wxPoint(8, 8), wxDefaultSize, 0, "ID_STATICTEXT1");
     m_pLabel->SetForegroundColour(wxColour(255, 255, 255));
@@ -157,6 +247,10 @@ zeFunctionPanel::zeFunctionPanel(wxWindow* parent, wxWindowID id, const wxPoint&
             wxCommandEventHandler(zeFunctionPanel::OnFunctionTextCtrlText));
     Connect(ID_SLIDERNUMBER, wxEVT_ZE_LEVEL_CHANGED,
             wxCommandEventHandler(zeFunctionPanel::OnSliderNumberChanged));
+    Connect(ID_TEXTCTRL1, wxEVT_COMMAND_TEXT_UPDATED,
+            wxCommandEventHandler(zeFunctionPanel::OnRangeText));
+    Connect(ID_TEXTCTRLMAX, wxEVT_COMMAND_TEXT_UPDATED,
+            wxCommandEventHandler(zeFunctionPanel::OnRangeText));
 }
 
 zeFunctionPanel::~zeFunctionPanel() = default;
@@ -200,11 +294,28 @@ void zeFunctionPanel::Inspect(zeValueDescriptor value)
     position = std::max(-1.0, std::min(101.0, position));
     m_pLevel->SetValue(static_cast<int>(position));
     m_ValueDescriptor = value;
+    m_Shown = v;
+    Plot(v);
+}
+
+void zeFunctionPanel::Plot(double value)
+{
+    std::vector<double> ys;
+    if (KindOf(m_ValueDescriptor) != zeFunctionKind::None)
+        ys = Curve(m_ValueDescriptor.m_Value.GetSubValue(0), value, kPlotWidth);
+    m_pPicture->SetBitmap(PlotPicture(ys, RangeMin(), RangeMax(), kPlotWidth, kPlotHeight));
+}
+
+void zeFunctionPanel::OnRangeText(wxCommandEvent&)
+{
+    Plot(m_Shown);
 }
 
 void zeFunctionPanel::Forget()
 {
     m_ValueDescriptor = zeValueDescriptor();
+    m_Shown = 0.0;
+    Plot(0.0);
     Disable();
 }
 

@@ -4,7 +4,11 @@
 // the user types into two fields (0 and 1 at first). Typing an expression
 // writes the value at once; moving the level writes the number its position
 // stands for into the expression field, which writes the value in turn.
-// A picture and nine buttons with function names complete the page.
+// Below, a plot shows the value's own function: across, one beat of the
+// expression's first variable (the one the effects set to the tempo's angle,
+// 0 to 2 pi); up, the page's range, widened to hold the curve. A number or an
+// expression without variables is a flat line. Nine buttons with function
+// names complete the page.
 #ifndef ZE_EDITOR_ZEFUNCTIONPANEL_H
 #define ZE_EDITOR_ZEFUNCTIONPANEL_H
 
@@ -35,6 +39,8 @@ public:
 
     static const long ID_FUNCTIONTEXTCTRL;
     static const long ID_PANELPLOT2D;
+    static const int kPlotWidth = 136;
+    static const int kPlotHeight = 72;
     static const long ID_STATICBITMAP1;
     static const long ID_STATICTEXT1;
     static const long ID_SLIDERNUMBER;
@@ -53,6 +59,7 @@ public:
 
     wxTextCtrl* m_pFunctionText;
     wxPanel* m_pPlot;
+    // The plot, kPlotWidth x kPlotHeight.
     wxStaticBitmap* m_pPicture;
     wxStaticText* m_pLabel;
     wxZeLevelCtrl* m_pLevel;
@@ -67,11 +74,18 @@ private:
     // The number each range field begins with (0 when none).
     double RangeMin() const;
     double RangeMax() const;
+    // Draws the plot of the stored value (an empty plot without one); value
+    // is what the value gives now, the line of a number.
+    void Plot(double value);
+    void OnRangeText(wxCommandEvent& event);
 
     zeValueDescriptor m_ValueDescriptor;
     // True while the page's own write travels the chain: a value inspected
     // again meanwhile leaves the field as the user has it.
     bool m_bWriting;
+    // What the stored value gave when it was inspected (the plot's line for
+    // a number).
+    double m_Shown;
 };
 
 #endif

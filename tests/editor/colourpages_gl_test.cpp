@@ -4,6 +4,7 @@
 // (or, with the page closed, does not). Then against the real console: a
 // colour motion chosen, or an HTML colour typed, on the main window's colour
 // page reaches the object's parameter whole, and its file once saved.
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include <wx/combobox.h>
 #include <wx/frame.h>
 #include <wx/modalhook.h>
+#include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/testing.h>
 #include <wx/textctrl.h>
@@ -27,6 +29,8 @@
 #include "zeFunctionPanel.h"
 #include "ze_editor_rig.h"
 #include "ze_editor_upstream.h"
+// Xlib's names last: they clash with the toolkit's.
+#include "ze_editor_pixels.h"
 
 using namespace zetest;
 
@@ -277,6 +281,137 @@ TEST_F(FunctionPage, ExpressionsAreWrittenAsTypedAndOtherTypesOnlyLabelThePage)
     page->m_pFunctionText->SetValue("t");
     EXPECT_EQ(up.writes.back(), "t");
     EXPECT_EQ(up.written.back().m_ParameterDescriptor.m_ParamDefinition.GetType(), ZE_PARAM_ALPHA);
+}
+
+// The plot's curve as the screen shows it: for each column, the rows (top
+// first) of the curve's colour.
+std::vector<std::vector<int>> ShownCurve(wxWindow* plot)
+{
+    const wxSize size = plot->GetClientSize();
+    const std::vector<uint32_t> colours = ShownColours(plot);
+    std::vector<std::vector<int>> columns(static_cast<size_t>(std::max(0, size.x)));
+    if (colours.size() != static_cast<size_t>(size.x) * static_cast<size_t>(size.y))
+        return {};
+    for (int y = 0; y < size.y; y++)
+        for (int x = 0; x < size.x; x++)
+            if (colours[static_cast<size_t>(y * size.x + x)] == 0xffb000u)
+                columns[static_cast<size_t>(x)].push_back(y);
+    return columns;
+}
+
+// Whether every column holds its expected row and no curve pixel lies
+// further than one row outside the run from the row of the column before.
+::testing::AssertionResult CurveIs(const std::vector<std::vector<int>>& shown,
+                                   const std::vector<int>& rows)
+{
+    if (shown.size() != rows.size())
+        return ::testing::AssertionFailure() << shown.size() << " columns shown";
+    for (size_t x = 0; x < rows.size(); x++)
+    {
+        const std::vector<int>& column = shown[x];
+        const int from = std::min(rows[x], rows[x > 0 ? x - 1 : 0]) - 1;
+        const int to = std::max(rows[x], rows[x > 0 ? x - 1 : 0]) + 1;
+        bool hit = false;
+        for (int y : column)
+        {
+            hit = hit || std::abs(y - rows[x]) <= 1;
+            if (y < from || y > to)
+                return ::testing::AssertionFailure() << "column " << x << " has the curve at row "
+                                                     << y << ", expected " << rows[x];
+        }
+        if (!hit)
+            return ::testing::AssertionFailure() << "column " << x << " misses row " << rows[x]
+                                                 << " (" << column.size() << " curve pixels)";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The plot is the value's own function across one beat of its first
+// variable, up the page's range widened to hold it: a constant is a flat
+// line (the page used to show the same sine picture for every value), sin(t)
+// a sine. Plotting leaves the function as the show has it.
+TEST_F(FunctionPage, ThePlotShowsTheValuesOwnFunction)
+{
+    const int w = zeFunctionPanel::kPlotWidth;
+    const int h = zeFunctionPanel::kPlotHeight;
+    ASSERT_EQ(page->m_pPicture->GetClientSize(), wxSize(w, h));
+    // The row of a value over lo..hi: four rows free above and below.
+    auto row = [&](double y, double lo, double hi)
+    { return 4 + static_cast<int>(std::lround((hi - y) / (hi - lo) * (h - 9))); };
+    const double turn = 2.0 * 3.14159265358979323846;
+    const struct
+    {
+        const char* name;
+        zeParamType type;
+        const char* text;
+        const char* kind;
+        const char* lo;
+        const char* hi;
+        std::function<int(int)> expected;
+    } cases[] = {
+        {"alpha 1.0", ZE_PARAM_ALPHA, "1.0", "FUNCTION", "0", "1",
+         [&](int) { return row(1.0, 0.0, 1.0); }},
+        {"a number", ZE_PARAM_NUM, "0.25", "FLOAT", "0", "1",
+         [&](int) { return row(0.25, 0.0, 1.0); }},
+        {"a constant below the range", ZE_PARAM_FUNCTION, "-3", "FUNCTION", "0", "1",
+         [&](int) { return row(-3.0, -3.0, 1.0); }},
+        {"sin(t)", ZE_PARAM_FUNCTION, "sin(t)", "FUNCTION", "0", "1",
+         [&](int x) { return row(std::sin(turn * x / (w - 1)), -1.0, 1.0); }},
+        {"sin(t) in a wide range", ZE_PARAM_FUNCTION, "sin(t)", "FUNCTION", "-4", "4",
+         [&](int x) { return row(std::sin(turn * x / (w - 1)), -4.0, 4.0); }},
+        {"0.5+0.5*cos(2*t)", ZE_PARAM_FUNCTION, "0.5+0.5*cos(2*t)", "FUNCTION", "0", "1",
+         [&](int x) { return row(0.5 + 0.5 * std::cos(2 * turn * x / (w - 1)), 0.0, 1.0); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Range(c.lo, c.hi);
+        zeValueDescriptor value = Value(c.type, "v", {{c.text, c.kind}});
+        zeValueBase& sub = value.m_Value.GetSubValue(0);
+        // The show's own state of the function: its variable at 0.3.
+        zeMathFunction* function = sub.Type() == ZE_DATA_FUNCTION ? sub.Fun() : nullptr;
+        const bool variable = function != nullptr && function->GetVariableCount() > 0;
+        if (variable)
+            function->Eval(0.3);
+        page->Inspect(value);
+        std::vector<int> rows;
+        for (int x = 0; x < w; x++)
+            rows.push_back(c.expected(x));
+        std::vector<std::vector<int>> shown;
+        Pump(
+            [&]()
+            {
+                window->Raise();
+                page->m_pPicture->Refresh();
+                page->m_pPicture->Update();
+                shown = ShownCurve(page->m_pPicture);
+                return CurveIs(shown, rows);
+            },
+            10);
+        EXPECT_TRUE(CurveIs(shown, rows));
+        if (variable)
+        {
+            EXPECT_DOUBLE_EQ(function->GetVariable(0)->GetValue(), 0.3);
+            EXPECT_DOUBLE_EQ(function->LastEval(), function->Eval(0.3));
+        }
+    }
+    EXPECT_TRUE(up.writes.empty());
+
+    // Closing the project empties the plot.
+    page->Forget();
+    Pump(
+        [&]()
+        {
+            page->m_pPicture->Refresh();
+            page->m_pPicture->Update();
+            const std::vector<std::vector<int>> columns = ShownCurve(page->m_pPicture);
+            return !columns.empty() &&
+                   std::all_of(columns.begin(), columns.end(),
+                               [](const std::vector<int>& column) { return column.empty(); });
+        },
+        10);
+    for (const std::vector<int>& column : ShownCurve(page->m_pPicture))
+        ASSERT_TRUE(column.empty());
 }
 
 // ---- Colour page -----------------------------------------------------------------------

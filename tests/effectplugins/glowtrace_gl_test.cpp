@@ -327,12 +327,12 @@ TEST_F(GlowTrace, CreatesItsTextureOnceAndSaysSo)
 TEST_F(GlowTrace, ShowsTheTrailAsOneQuadFirstRowOnTop)
 {
     using zetest::PixelNear;
-    // Before any frame the quad is drawn in its colour, untextured.
+    // Before any frame there is no trail and nothing is drawn.
     zeEffectGlowTrace* e = Load("gt", Params());
     ASSERT_NE(e, nullptr);
     rig.Clear(0, 0, 0);
     rig.Draw(e);
-    EXPECT_TRUE(PixelNear(rig, 32, 32, 255, 255, 255, 8));
+    EXPECT_TRUE(PixelNear(rig, 32, 32, 0, 0, 0, 8));
 
     // A frame whose upper half (its first rows) is white: the trail is half
     // white there, and shown at the top of the window.
@@ -362,6 +362,106 @@ TEST_F(GlowTrace, ShowsTheTrailAsOneQuadFirstRowOnTop)
     EXPECT_TRUE(TrailIs(wiping, {127, 127, 127}));
     Feed(wiping, 4, 4, {0, 0, 0});
     EXPECT_TRUE(TrailIs(wiping, {0, 0, 0}));
+}
+
+std::string Lines(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    return text;
+}
+
+// A scene of two colours, as the layers below the effect leave it: blue,
+// with a red left half.
+void DrawScene(EffectRig& rig)
+{
+    rig.Clear(0, 0, 1);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, 1, 0, 1, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+    glColor4f(1, 0, 0, 1);
+    glBegin(GL_QUADS);
+    glVertex2f(0, 0);
+    glVertex2f(0.5f, 0);
+    glVertex2f(0.5f, 1);
+    glVertex2f(0, 1);
+    glEnd();
+    glEnable(GL_TEXTURE_2D);
+}
+
+// Without a camera that sends frames the effect covers nothing of the
+// picture below it (it used to draw a white quad over the whole frame), and
+// says once, not every frame, which camera it waits for and what stands in.
+TEST_F(GlowTrace, WithoutACameraTheSceneStaysInViewAndTheCameraIsToldOnce)
+{
+    using zetest::PixelNear;
+    zeGsGraph::SetAudioSinkName("fakesink");
+    const struct
+    {
+        const char* name;
+        // A camera source that cannot start, or none at all.
+        const char* source;
+        const char* told;
+    } cases[] = {
+        {"no camera", nullptr,
+         "glowtrace \"nocamera\": no camera LIVEIN0 (the project opens no camera): nothing is "
+         "drawn in its place until a camera sends frames (ZELVAN_CAMERA_SOURCE can stand in for "
+         "the cameras)"},
+        {"camera that fails", "v4l2src device=/dev/zelvan-no-such-camera",
+         "glowtrace \"failing\": no camera LIVEIN1 (it failed to start): nothing is drawn in its "
+         "place until a camera sends frames (ZELVAN_CAMERA_SOURCE can stand in for the cameras)"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (c.source != nullptr)
+        {
+            zeGsGraph::SetCameraSourceName(c.source);
+            zeCaptureDevice device("default", "", "", 0, 0, 0, 24, 0, 0);
+            device.SetLabelName("LIVEIN1");
+            zeLiveSystem* camera = video->CreateCamera(device);
+            zeGsGraph::SetCameraSourceName("v4l2src");
+            ASSERT_NE(camera, nullptr);
+            ASSERT_EQ(video->GetCameraCount(), 1);
+        }
+        const std::string label = c.source == nullptr ? "nocamera" : "failing";
+        zeEffectGlowTrace* e = Load(label, Params());
+        ASSERT_NE(e, nullptr);
+        zetest::TakeLog();
+        std::vector<std::string> log;
+        for (int frame = 0; frame < 30; frame++)
+        {
+            zeEventList events;
+            video->Update(&events);
+            e->Update(&events);
+            events.PurgeDeviceEvents();
+            DrawScene(rig);
+            rig.Draw(e);
+            for (const std::string& line : zetest::TakeLog())
+                log.push_back(line);
+        }
+        EXPECT_EQ(e->GetLightTexture(), nullptr);
+        // Both colours of the scene, nowhere white.
+        for (int y : {4, 32, 60})
+        {
+            EXPECT_TRUE(PixelNear(rig, 8, y, 255, 0, 0, 8));
+            EXPECT_TRUE(PixelNear(rig, 56, y, 0, 0, 255, 8));
+        }
+        EXPECT_EQ(zetest::CountLogged(log, "no camera"), 1);
+        EXPECT_EQ(zetest::CountLogged(log, c.told), 1) << Lines(log);
+        // A new Init tells it again, once.
+        ASSERT_TRUE(e->Init());
+        for (int frame = 0; frame < 3; frame++)
+            rig.Draw(e);
+        EXPECT_EQ(zetest::CountLogged(zetest::TakeLog(), c.told), 1);
+        ASSERT_TRUE(rig.Remove(e));
+    }
+    video->Finish();
 }
 
 TEST_F(GlowTrace, FollowsTheFrameSizeAndReleasesWhatItMade)
@@ -499,6 +599,9 @@ TEST_F(GlowTrace, PaintsATrailFromALiveCamera)
         << frames << " frames";
     for (size_t i = 0; i < first.size(); i++)
         ASSERT_TRUE(first[i] == 0 || e->GetLightBuffer()[i] >= first[i]) << i;
+
+    // A camera that sends frames is no missing camera.
+    EXPECT_FALSE(zetest::Logged(zetest::TakeLog(), "no camera"));
 
     // The texture shows the trail: read back, it holds the buffer's bytes.
     zeTexture* texture = e->GetLightTexture();

@@ -30,6 +30,7 @@
 
 #include "player/ze_player_shell.h"
 #include "ze_gl_context.h"
+#include "ze_log_util.h"
 #include "ze_picture_bomb.h"
 #include "ze_sample_ports.h"
 #include "ze_test_util.h"
@@ -485,6 +486,123 @@ TEST(PlayerProgram, DefaultProjectShowsSpreadParticlesAndAReadableStatusLine)
 
     x.Close(window);
     EXPECT_EQ(run.Wait(60), 0) << run.Err();
+}
+
+// The share of the window's pixels that are white (all channels above 240),
+// in percent.
+int WhiteShare(const std::vector<unsigned long>& pixels)
+{
+    if (pixels.empty())
+        return 100;
+    long long white = 0;
+    for (unsigned long p : pixels)
+        white += ((p >> 16) & 0xFF) > 240 && ((p >> 8) & 0xFF) > 240 && (p & 0xFF) > 240;
+    return static_cast<int>(100 * white / static_cast<long long>(pixels.size()));
+}
+
+// The light-drawing effect where no camera sends it frames: added to the
+// default project (which opens no camera), as a new user first tries it, and
+// in its own sample on a machine whose camera does not start. The effect
+// covers nothing (it used to draw a white quad over the whole picture): the
+// default project's particles and status line stay in view, and neither
+// window turns white. The player says once, not every frame, which camera
+// is missing and what stands in.
+TEST(PlayerProgram, GlowtraceWithoutACameraLeavesThePictureAndSaysSoOnce)
+{
+    SamplePortsLock ports;
+    ASSERT_TRUE(ports.Held()) << "another run kept the sample ports' lock file";
+    XConnection x;
+    ASSERT_NE(x.display(), nullptr);
+    const struct
+    {
+        const char* name;
+        const char* project;
+        // A camera source that cannot start; null: the player's own.
+        const char* source;
+        const char* told;
+        bool particles;
+    } cases[] = {
+        {"default project with glowtrace", "../../data/glowdefault.zel", nullptr,
+         "Warning! glowtrace \"glow2\": no camera LIVEIN0 (the project opens no camera): nothing "
+         "is drawn in its place until a camera sends frames (ZELVAN_CAMERA_SOURCE can stand in "
+         "for the cameras)",
+         true},
+        {"glowtrace sample", "../../data/samples/glowtrace/glowtrace.zel",
+         "v4l2src device=/dev/zelvan-no-such-camera",
+         "Warning! glowtrace \"lightdrawing\": no camera LIVEIN0 (it failed to start): nothing "
+         "is drawn in its place until a camera sends frames (ZELVAN_CAMERA_SOURCE can stand in "
+         "for the cameras)",
+         false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        PlayerRun run;
+        // The default project with glowtrace added to its effects, its
+        // settings those of the sample.
+        const std::string project = ReadFile(run.work / "data/console.zel");
+        const std::string effects = "<PARAM name=\"posteffect\"";
+        const size_t at = project.find(effects);
+        ASSERT_NE(at, std::string::npos);
+        const size_t end = project.rfind("</PARAM>", at);
+        ASSERT_NE(end, std::string::npos);
+        WriteFile(run.work / "data/glowdefault.zel",
+                  project.substr(0, end) +
+                      "<VAL><D type=\"TXT\">glowtrace</D><D type=\"TXT\">effects/glow2</D>"
+                      "<D type=\"TXT\">glow2</D><D type=\"INT\">0</D><D type=\"INT\">1</D>"
+                      "<D type=\"TXT\"></D></VAL>\n        " +
+                      project.substr(end));
+        WriteFile(run.work / "data/effects/glow2.cfg",
+                  ReadFile(run.work / "data/samples/glowtrace/effects/glowtrace.cfg"));
+        if (c.source != nullptr)
+            setenv("ZELVAN_CAMERA_SOURCE", c.source, 1);
+        else
+            unsetenv("ZELVAN_CAMERA_SOURCE");
+        run.Start({"-zel", c.project});
+        unsetenv("ZELVAN_CAMERA_SOURCE");
+        const Window window = x.WaitFor(c.project, run, 60);
+        ASSERT_NE(window, 0u) << run.Out() << run.Err();
+
+        // The project is started (the test screen is over); the picture is
+        // looked at until it shows, then a few seconds more.
+        ASSERT_TRUE(WaitUntil(
+            [&]()
+            { return run.Out().find("zeConsole::Init > ScriptExeInit.") != std::string::npos; },
+            std::chrono::seconds(120), std::chrono::milliseconds(100)))
+            << run.Out();
+        DefaultLook look;
+        int white = 100;
+        const auto lookEnd = Clock::now() + std::chrono::seconds(60);
+        // The particles' letters are white; a white frame is all white.
+        while (run.Running() && Clock::now() < lookEnd &&
+               (white >= 10 || (c.particles && !look.Good())))
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            int w = 0, h = 0;
+            const std::vector<unsigned long> pixels = x.Capture(window, w, h);
+            look = Look(pixels, w, h);
+            white = WhiteShare(pixels);
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        int w = 0, h = 0;
+        const std::vector<unsigned long> pixels = x.Capture(window, w, h);
+        EXPECT_LT(WhiteShare(pixels), 10);
+        if (c.particles)
+        {
+            look = Look(pixels, w, h);
+            EXPECT_TRUE(look.Good()) << look.Text();
+        }
+        x.Close(window);
+        EXPECT_EQ(run.Wait(60), 0) << run.Err();
+        // Once over hundreds of frames (a repeat would be told after it).
+        const std::vector<std::string> lines = LogFileLines(run.Out());
+        std::string cameraLines;
+        for (const std::string& line : lines)
+            if (line.find("camera") != std::string::npos)
+                cameraLines += line + "\n";
+        EXPECT_EQ(CountLogged(lines, c.told), 1) << cameraLines;
+        EXPECT_EQ(CountLogged(lines, "no camera"), 1) << cameraLines;
+    }
 }
 
 // Whether a window pixel shows the sketch's colour (1.0, 0.8, 0.3).

@@ -4,10 +4,14 @@
 
 #include <GL/glew.h>
 
+#include <chrono>
+
 #include "config/zeConfig.h"
 #include "config/zeConfigDefinition.h"
 #include "foundation/zeDebug.h"
 #include "media/zeBucketsPool.h"
+#include "media/zeGsGraph.h"
+#include "media/zeLiveSystem.h"
 #include "media/zeVideoFormat.h"
 #include "media/zeVideoManager.h"
 #include "objects/zeEvent.h"
@@ -22,6 +26,10 @@ namespace
 {
 
 const char* const kLightTexture = "LIGHTTEXTURE";
+
+// How long cameras may stay without a frame after the first Draw before the
+// effect says that it has none.
+const int kQuietCameraSeconds = 10;
 
 // Events remembered as folded before the oldest are forgotten (a guard for
 // an object that is updated without being drawn).
@@ -126,7 +134,7 @@ const Binding s_Bound[] = {
 zeEffectGlowTrace::zeEffectGlowTrace()
     : m_pLightTexture(nullptr), m_pLightBuffer(nullptr), m_fIntensityMin(0.95f), m_fFade(0.0f),
       m_iInterval(3000), m_iLightTextureId(-1), m_iLightWidth(0), m_iLightHeight(0),
-      m_lLightPitch(0)
+      m_lLightPitch(0), m_bCameraSettled(false), m_bDrawn(false)
 {
     SetName("glowtrace");
 }
@@ -160,6 +168,8 @@ bool zeEffectGlowTrace::Init()
     // A trail of an earlier run is released, not forgotten.
     ReleaseLight();
     m_Folded.clear();
+    m_bCameraSettled = false;
+    m_bDrawn = false;
     return true;
 }
 
@@ -336,6 +346,79 @@ void zeEffectGlowTrace::FrameStep(int width, int height, const unsigned char* pi
 
 // ---- Drawing -------------------------------------------------------------------------
 
+void zeEffectGlowTrace::TellMissingCamera()
+{
+    if (m_bCameraSettled)
+        return;
+    zeResourceManager* resources = dynamic_cast<zeResourceManager*>(m_pResourceManager);
+    if (resources == nullptr)
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    if (!m_bDrawn)
+    {
+        m_bDrawn = true;
+        m_FirstDraw = now;
+    }
+    zeVideoManager* video = resources->GetVideoMan();
+    // The camera the project waits for: its first live system, else the
+    // video manager's first preferred device, else the label the first
+    // camera would take.
+    zeText0 camera = "LIVEIN0";
+    zeText0 why;
+    if (video == nullptr || video->GetId() == -1)
+        why = "the project has no video manager";
+    else if (video->GetCameraCount() == 0)
+    {
+        why = "the project opens no camera";
+        zeConfig& config = video->GetConfig();
+        const int devices = config.GetParamIndex("preferreddevices");
+        if (devices >= 0 && config.GetValuesCount(devices) > 0)
+        {
+            zeValue& value = config.GetParam(devices).GetValue(0);
+            if (value.GetSubValueCount() > 0 && value.GetSubValue(0).Text().Length() > 0)
+            {
+                camera = value.GetSubValue(0).Text();
+                why = "it did not open";
+            }
+        }
+    }
+    else
+    {
+        bool failed = true;
+        bool named = false;
+        for (int i = 0; i < video->GetCameraCount(); i++)
+        {
+            zeLiveSystem* live = video->GetCamera(i);
+            if (live == nullptr)
+                continue;
+            if (!named && live->GetLabelName().Length() > 0)
+            {
+                camera = live->GetLabelName();
+                named = true;
+            }
+            // A camera that sent a frame is there, whatever comes after.
+            if (live->m_PostedFrames > 0)
+            {
+                m_bCameraSettled = true;
+                return;
+            }
+            const zeGsGraph* graph = dynamic_cast<const zeGsGraph*>(live->GetVideoGraph());
+            if (live->GetVideoGraph() != nullptr && (graph == nullptr || !graph->HasFailed()))
+                failed = false;
+        }
+        if (failed)
+            why = "it failed to start";
+        else if (now - m_FirstDraw >= std::chrono::seconds(kQuietCameraSeconds))
+            why = zeText0("it sent no frame in ") + IntToStr(kQuietCameraSeconds) + " seconds";
+        else
+            return;
+    }
+    m_bCameraSettled = true;
+    zeLogWarning(zeText0("glowtrace \"") + GetLabelName() + "\": no camera " + camera + " (" + why +
+                 "): nothing is drawn in its place until a camera sends frames "
+                 "(ZELVAN_CAMERA_SOURCE can stand in for the cameras)");
+}
+
 void zeEffectGlowTrace::Draw(zeTempo* tempo, zeEffectState* state)
 {
     BeginDraw(tempo, state);
@@ -343,6 +426,15 @@ void zeEffectGlowTrace::Draw(zeTempo* tempo, zeEffectState* state)
     m_Folded.clear();
     if (!m_Timer.Started() || static_cast<int32_t>(m_Timer.Duration()) < 0)
         m_Timer.Start();
+    TellMissingCamera();
+    // No frame yet, no trail: nothing of the effect is shown, so that the
+    // layers below stay in view (a quad in the plain colour would cover the
+    // whole picture).
+    if (m_pLightTexture == nullptr || m_pLightTexture->GetGLId() == 0)
+    {
+        EndDraw();
+        return;
+    }
 
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
@@ -361,9 +453,7 @@ void zeEffectGlowTrace::Draw(zeTempo* tempo, zeEffectState* state)
              static_cast<float>(m_Config.Eval(Ref(GT_SCALEY))), 1.0f);
     SetColor(m_Config[Ref(GT_COLOR)], m_Config[Ref(GT_ALPHA)], m_EffectState);
     SetBlending(static_cast<zeBlendingModes>(m_Config.Int(Ref(GT_BLENDING))));
-    // Without a trail yet the quad shows its plain colour, not whatever
-    // texture was bound last.
-    glBindTexture(GL_TEXTURE_2D, m_pLightTexture != nullptr ? m_pLightTexture->GetGLId() : 0);
+    glBindTexture(GL_TEXTURE_2D, m_pLightTexture->GetGLId());
 
     glBegin(GL_QUADS);
     glTexCoord2f(0.0f, 1.0f);

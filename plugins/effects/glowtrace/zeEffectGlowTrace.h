@@ -19,8 +19,16 @@
 // rebuilds the texture and reallocates the buffer (a new, empty trail). Each
 // sample event is folded once, however often Update runs before the next
 // Draw. Finish and a repeated Init release buffer and texture.
+//
+// Until the first frame there is no trail, and Draw draws nothing: the
+// layers below show through. When the project has no camera that sends
+// frames (no video manager, no live system, none whose graph started, or
+// none that sent a frame within 10 seconds of the first Draw), Draw says so
+// once per Init, as a warning naming the object, the camera it waits for and
+// what stands in for it meanwhile.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -115,6 +123,9 @@ private:
     // Deletes the buffer and takes the light texture out of the texture
     // manager (when it is still there).
     void ReleaseLight();
+    // The warning when the project has no camera that sends frames, once
+    // per Init.
+    void TellMissingCamera();
 
     zeTexture* m_pLightTexture;
     unsigned char* m_pLightBuffer;
@@ -130,6 +141,12 @@ private:
     int m_iLightWidth;
     int m_iLightHeight;
     long m_lLightPitch;
+    // Whether, since the last Init, the missing camera was told or a camera
+    // sent a frame (nothing is looked at then), and when the first Draw
+    // since the last Init ran.
+    bool m_bCameraSettled;
+    bool m_bDrawn;
+    std::chrono::steady_clock::time_point m_FirstDraw;
     // The events folded since the last Draw.
     struct Folded
     {
