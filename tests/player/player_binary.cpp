@@ -32,6 +32,7 @@
 #include "ze_gl_context.h"
 #include "ze_picture_bomb.h"
 #include "ze_sample_ports.h"
+#include "ze_status_line.h"
 #include "ze_test_util.h"
 #include "ze_wait.h"
 
@@ -485,6 +486,50 @@ TEST(PlayerProgram, DefaultProjectShowsSpreadParticlesAndAReadableStatusLine)
 
     x.Close(window);
     EXPECT_EQ(run.Wait(60), 0) << run.Err();
+}
+
+// The default project's status line lies inside the window, clear of its
+// edges, with its descenders, at a small and a large window size: before, it
+// sat on the bottom edge at x = 0 with its descenders cut.
+TEST(PlayerProgram, TheStatusLineLiesInsideTheWindowAtEverySize)
+{
+    XConnection x;
+    ASSERT_NE(x.display(), nullptr);
+    for (const std::string size : {"640x360", "1280x720"})
+    {
+        SCOPED_TRACE(size);
+        PlayerRun run;
+        ASSERT_TRUE(PaintStatusLineMagenta(run.work / "data"));
+        run.Start({"-zel", kProject, "-window", size});
+        const Window window = x.WaitFor(kProject, run, 60);
+        ASSERT_NE(window, 0u) << run.Out() << run.Err();
+        // The line once it reads in full (it starts without the frame rate):
+        // looked at until then, generously for loaded machines.
+        StatusLineBox box;
+        int w = 0, h = 0;
+        const auto end = Clock::now() + std::chrono::seconds(90);
+        while (run.Running() && Clock::now() < end &&
+               !(box.Found() && box.right - box.left > 200 &&
+                 run.Out().find("zeConsole::Init > ScriptExeInit.") != std::string::npos))
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            box = FindStatusLine(x.Capture(window, w, h), w, h);
+        }
+        ASSERT_TRUE(box.Found()) << box.Text();
+        EXPECT_EQ(std::to_string(w) + "x" + std::to_string(h), size);
+        // A few looks more: every one inside, a few pixels clear of the
+        // edges, in the lower part of the window.
+        for (int look = 0; look < 5 && run.Running(); look++)
+        {
+            box = FindStatusLine(x.Capture(window, w, h), w, h);
+            EXPECT_GE(box.Clearance(), 4) << box.Text();
+            EXPECT_GT(box.top, h * 3 / 4) << box.Text();
+            EXPECT_GT(box.right - box.left, 200) << box.Text();
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+        x.Close(window);
+        EXPECT_EQ(run.Wait(60), 0) << run.Err();
+    }
 }
 
 // Whether a window pixel shows the sketch's colour (1.0, 0.8, 0.3).
