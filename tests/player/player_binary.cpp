@@ -532,6 +532,57 @@ TEST(PlayerProgram, TheStatusLineLiesInsideTheWindowAtEverySize)
     }
 }
 
+// A window size the player cannot use is named, with the reason and the
+// size used in its place (the project's), and the window opens at that size;
+// a window that would reach past the screen is placed inside it, with a line
+// saying so.
+TEST(PlayerProgram, ARefusedWindowSizeIsNamedAndAWindowIsPlacedInsideTheScreen)
+{
+    XConnection x;
+    ASSERT_NE(x.display(), nullptr);
+    const int screenWidth = DisplayWidth(x.display(), DefaultScreen(x.display()));
+    const int screenHeight = DisplayHeight(x.display(), DefaultScreen(x.display()));
+    const std::string screen = std::to_string(screenWidth) + "x" + std::to_string(screenHeight);
+    const std::string fitting =
+        std::to_string(screenWidth - 100) + "x" + std::to_string(screenHeight - 20);
+    // The project's size, centred across 40 pixels down.
+    const std::string centred = "800x600 at (" + std::to_string((screenWidth - 800) / 2) + ", 40)";
+    struct Case
+    {
+        std::string size;
+        std::string geometry;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"abc", centred,
+         "-window abc: the size is refused (not a size of the form WIDTHxHEIGHT); using 800x600, "
+         "the project's outputresolution\n"},
+        {"100000x100000", centred,
+         "-window 100000x100000: the size is refused (a side above 6143 pixels, the largest a "
+         "project may have); using 800x600, the project's outputresolution\n"},
+        // As tall as the screen: at its top, not 40 pixels down and cut.
+        {screen, screen + " at (0, 0)",
+         "The " + screen + " window does not fit at its place on the " + screen +
+             " screen: placed at (0, 0)\n"},
+        // Centred across, and moved up just enough.
+        {fitting, fitting + " at (50, 20)",
+         "The " + fitting + " window does not fit at its place on the " + screen +
+             " screen: placed at (50, 20)\n"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.size);
+        PlayerRun run;
+        run.Start({"-zel", kProject, "-window", c.size});
+        const Window window = x.WaitFor(kProject, run, 60);
+        ASSERT_NE(window, 0u) << run.Out() << run.Err();
+        EXPECT_EQ(WaitForGeometry(window, c.geometry, 30), c.geometry);
+        EXPECT_NE(run.Out().find(c.line), std::string::npos) << run.Out();
+        x.Close(window);
+        EXPECT_EQ(run.Wait(60), 0) << run.Err();
+    }
+}
+
 // Whether a window pixel shows the sketch's colour (1.0, 0.8, 0.3).
 bool Sketched(unsigned long p)
 {
