@@ -1156,10 +1156,9 @@ TEST_P(ShippedProject, WindowSizeOnTheCommandLineIsTheDrawingSize)
             std::chrono::seconds(120), std::chrono::milliseconds(100)))
             << run.Out();
         std::this_thread::sleep_for(std::chrono::seconds(2));
-        // A sample may start dark: branchswarm draws nothing during the first
-        // 8 s of its effect clock, which ends about when the 30 looks do.
-        // While nothing has been lit, looking goes on for up to 20 s (a sample
-        // that stays dark, as a blank sketch does, costs that much).
+        // A sample may start dark: while nothing has been lit, looking goes
+        // on for up to 20 s (a sample that stays dark, as a blank sketch
+        // does, costs that much).
         std::vector<int> most(25, 0);
         const auto lookEnd = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         const auto anyLit = [&]()
@@ -1297,4 +1296,40 @@ TEST(PlayerProgram, APictureBombIsRefusedWithItsSizeAndTakesNoMemory)
     EXPECT_NE(out.find("Measured run: frames: 60 "), std::string::npos) << out;
     EXPECT_LT(bomb.PeakKB(), sample.PeakKB() + 64 * 1024)
         << "the sample's peak: " << sample.PeakKB() << " kB";
+}
+
+// The branch-swarm sample shows its picture within its first seconds: before,
+// it stayed black for 8 s (its render shader waits that long on the effect's
+// clock) and looked broken to a user who had just opened it.
+TEST(PlayerProgram, TheBranchSwarmSampleShowsItsPictureAtOnce)
+{
+    SamplePortsLock ports;
+    ASSERT_TRUE(ports.Held()) << "another run kept the sample ports' lock file";
+    XConnection x;
+    ASSERT_NE(x.display(), nullptr);
+    PlayerRun run;
+    const std::string project = "../../data/samples/branchswarm/branchswarm.zel";
+    run.Start({"-zel", project});
+    const Window window = x.WaitFor(project, run, 60);
+    ASSERT_NE(window, 0u) << run.Out() << run.Err();
+    // From the project's start (the start-up test screen is over).
+    ASSERT_TRUE(WaitUntil(
+        [&]() { return run.Out().find("zeConsole::Init > ScriptExeInit.") != std::string::npos; },
+        std::chrono::seconds(120), std::chrono::milliseconds(20)))
+        << run.Out();
+    const auto started = Clock::now();
+    bool lit = false;
+    while (!lit && run.Running() && Clock::now() < started + std::chrono::seconds(60))
+        lit = x.NotBlack(window);
+    const auto shown =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count();
+    EXPECT_TRUE(lit) << run.Out();
+    // Well before the 8 s of the shader's wait (frames are slow under a
+    // sanitizer, where only the picture itself is asked for).
+    if (!kSanitized)
+    {
+        EXPECT_LT(shown, 4000) << "ms until the picture showed";
+    }
+    x.Close(window);
+    EXPECT_EQ(run.Wait(60), 0) << run.Err();
 }
