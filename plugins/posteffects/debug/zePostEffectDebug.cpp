@@ -146,18 +146,27 @@ void zePostEffectDebug::Draw(zeTempo* tempo, zeEffectState* parent)
                    font.Ascent(size) + font.Descent(size) <= roomHeight;
         };
         const zeTextArray lines = StatusLines(m_FrameRateText, ticks, angle);
-        zeText0 chosen;
+        int form = -1;
         float size = asked;
-        for (unsigned i = 0; i < lines.Count() && chosen.Length() == 0; i++)
+        // The form and size of the last frame while the picture and the
+        // asked size stay and the line still fits: the face is then not
+        // resized back and forth every frame.
+        if (m_FitForm >= 0 && width == m_FitWidth && height == m_FitHeight && asked == m_FitAsked &&
+            fits(lines.Get(static_cast<unsigned>(m_FitForm)), m_FitSize))
+        {
+            form = m_FitForm;
+            size = m_FitSize;
+        }
+        for (unsigned i = 0; i < lines.Count() && form < 0; i++)
             if (fits(lines.Get(i), asked))
-                chosen = lines.Get(i);
+                form = static_cast<int>(i);
         // None fits at the asked size: the shortest form at the largest
         // whole size that fits (faces come in whole sizes), looked for from
         // the size its measures at the asked size scale to.
-        if (chosen.Length() == 0)
+        if (form < 0)
         {
-            const zeText0 shortest = lines.Get(lines.Count() - 1);
-            const float across = font.Advance(shortest, asked);
+            const unsigned last = lines.Count() - 1;
+            const float across = font.Advance(lines.Get(last), asked);
             const float up = font.Ascent(asked) + font.Descent(asked);
             float scale = 1.0f;
             if (across > 0.0f)
@@ -166,12 +175,18 @@ void zePostEffectDebug::Draw(zeTempo* tempo, zeEffectState* parent)
                 scale = std::min(scale, roomHeight / up);
             const float start = std::min(std::floor(asked * scale), std::floor(asked) - 1.0f);
             for (size = start; size >= 1.0f && size > start - 8.0f; size -= 1.0f)
-                if (fits(shortest, size))
+                if (fits(lines.Get(last), size))
                 {
-                    chosen = shortest;
+                    form = static_cast<int>(last);
                     break;
                 }
         }
+        m_FitWidth = width;
+        m_FitHeight = height;
+        m_FitAsked = asked;
+        m_FitForm = form;
+        m_FitSize = size;
+        const zeText0 chosen = form >= 0 ? lines.Get(static_cast<unsigned>(form)) : zeText0();
         if (chosen.Length() > 0 && roomWidth > 0.0f && roomHeight > 0.0f)
         {
             m_StatusLine = chosen;

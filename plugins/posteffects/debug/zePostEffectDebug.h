@@ -97,6 +97,13 @@ private:
     float m_LineX = 0.0f;
     float m_LineY = 0.0f;
     float m_LineSize = 0.0f;
+    // The picture, the asked size, the form chosen (-1 none) and its size,
+    // of the last frame.
+    int m_FitWidth = 0;
+    int m_FitHeight = 0;
+    float m_FitAsked = 0.0f;
+    int m_FitForm = -1;
+    float m_FitSize = 0.0f;
 };
 
 #endif
