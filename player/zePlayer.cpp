@@ -88,8 +88,16 @@ std::string SizeWordRefusal(const zeText0& word, int& width, int& height)
     if (!AllDigits(w) || !AllDigits(h))
         return "not a size of the form WIDTHxHEIGHT in whole pixels";
     const std::string max = std::to_string(zeConsole::MaxProjectSize);
-    // More digits than the largest side has cannot be read into an int.
-    if (w.Length() > max.size() || h.Length() > max.size())
+    // More digits than the largest side has (leading zeros aside) may not
+    // even fit an int.
+    const auto digits = [](const zeText0& t)
+    {
+        const char* p = S(t);
+        while (p[0] == '0' && p[1] != '\0')
+            p++;
+        return std::strlen(p);
+    };
+    if (digits(w) > max.size() || digits(h) > max.size())
         return "a side above " + max + " pixels, the largest a project may have";
     width = std::atoi(S(w));
     height = std::atoi(S(h));

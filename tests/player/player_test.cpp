@@ -333,6 +333,7 @@ TEST(PlayerArguments, ARefusedSizeIsNamedWithWhyAndTheSizeUsed)
          576},
         // Sizes that are used, and words that ask for no size, name nothing.
         {{"show.zel", "-window", "6143x1"}, "800", "600", "", 6143, 1},
+        {{"show.zel", "-window", "000640x0360"}, "800", "600", "", 640, 360},
         {{"show.zel", "-gamemode", "1024x768"}, "800", "600", "", 800, 600},
         {{"show.zel", "-presentationmode", "p"}, "800", "600", "", 800, 600},
     };
