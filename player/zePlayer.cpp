@@ -72,34 +72,68 @@ bool AllDigits(const zeText0& text)
     return true;
 }
 
-// A size word "W x H": both parts digits, each from 1 to the largest size a
-// project may ask for. Anything else sets no size.
-void ApplySizeWord(const zeText0& word)
+// Why a size word "W x H" cannot be used, or empty when it can: both parts
+// digits, each from 1 to the largest size a project may ask for.
+std::string SizeWordRefusal(const zeText0& word, int& width, int& height)
 {
     const zeTextArray parts = word.Explode("x");
     if (parts.Count() < 2)
-        return;
+        return "not a size of the form WIDTHxHEIGHT";
     const zeText0 w = parts.Get(0);
     const zeText0 h = parts.Get(1);
+    const auto negative = [](const zeText0& t)
+    { return t.Length() > 1 && S(t)[0] == '-' && AllDigits(zeText0(S(t) + 1)); };
+    if ((negative(w) && (AllDigits(h) || negative(h))) || (negative(h) && AllDigits(w)))
+        return "a side below 1 pixel";
     if (!AllDigits(w) || !AllDigits(h))
-        return;
-    const int width = std::atoi(S(w));
-    const int height = std::atoi(S(h));
-    if (width < 1 || height < 1 || width > zeConsole::MaxProjectSize ||
-        height > zeConsole::MaxProjectSize)
-        return;
+        return "not a size of the form WIDTHxHEIGHT in whole pixels";
+    const std::string max = std::to_string(zeConsole::MaxProjectSize);
+    // More digits than the largest side has (leading zeros aside) may not
+    // even fit an int.
+    const auto digits = [](const zeText0& t)
+    {
+        const char* p = S(t);
+        while (p[0] == '0' && p[1] != '\0')
+            p++;
+        return std::strlen(p);
+    };
+    if (digits(w) > max.size() || digits(h) > max.size())
+        return "a side above " + max + " pixels, the largest a project may have";
+    width = std::atoi(S(w));
+    height = std::atoi(S(h));
+    if (width < 1 || height < 1)
+        return "a side below 1 pixel";
+    if (width > zeConsole::MaxProjectSize || height > zeConsole::MaxProjectSize)
+        return "a side above " + max + " pixels, the largest a project may have";
+    return std::string();
+}
+
+// A size word of the option: sets the screen and render size, or notes why
+// it was refused; the line saying so is printed once the size that is used
+// instead is known (ApplyProjectOutput).
+void ApplySizeWord(const char* option, const zeText0& word)
+{
     zePlayerState& p = g_Player;
+    int width = 0;
+    int height = 0;
+    const std::string refusal = SizeWordRefusal(word, width, height);
+    if (!refusal.empty())
+    {
+        p.size_refusal =
+            zeText0(option) + " " + word + ": the size is refused (" + refusal.c_str() + ")";
+        return;
+    }
     p.screen_width = p.render_width = width;
     p.screen_height = p.render_height = height;
     p.size_given = true;
 }
 
 // "W x H : bits": the size only in the form with ":".
-void ApplyColonSizeWord(const zeText0& word)
+void ApplyColonSizeWord(const char* option, const zeText0& word)
 {
     const zeTextArray parts = word.Explode(":");
     if (parts.Count() >= 2)
-        ApplySizeWord(parts.Get(0));
+        ApplySizeWord(option, parts.Get(0));
 }
 
 void SetProjectFile(const zeText0& file)
@@ -246,14 +280,14 @@ bool ProcessArguments(int argc, char** argv)
         {
             p.window_option = current;
             std::cout << "Windowed mode -window found! : " << argv[i] << std::endl;
-            ApplySizeWord(current);
+            ApplySizeWord("-window", current);
             i -= 2;
         }
         else if (option == "-gamemode")
         {
             p.gamemode_option = current;
             std::cout << "Game mode -gamemode found! : " << argv[i] << std::endl;
-            ApplyColonSizeWord(current);
+            ApplyColonSizeWord("-gamemode", current);
             i -= 2;
         }
         else if (option == "-fullscreen")
@@ -261,14 +295,14 @@ bool ProcessArguments(int argc, char** argv)
             p.fullscreen_option = current;
             std::cout << "Fullscreen mode -fullscreen found! : " << argv[i] << std::endl;
             const zeTextArray parts = current.Explode(":");
-            ApplySizeWord(parts.Count() >= 2 ? parts.Get(0) : current);
+            ApplySizeWord("-fullscreen", parts.Count() >= 2 ? parts.Get(0) : current);
             i -= 2;
         }
         else if (option == "-presentationmode")
         {
             p.presentation_option = current;
             std::cout << "Presentation mode -presentationmode found! : " << argv[i] << std::endl;
-            ApplyColonSizeWord(current);
+            ApplyColonSizeWord("-presentationmode", current);
             i -= 2;
         }
         else if (current == "-noresize")
@@ -335,6 +369,14 @@ void ApplyProjectOutput(const zeText0& width, const zeText0& height, const zeTex
     }
     if (mode == "AUTOPLAY")
         p.presentation_option = "AUTOPLAY";
+    if (p.size_refusal.Length() > 0)
+    {
+        const char* source = p.size_given              ? "given on the command line"
+                             : std::atoi(S(width)) > 0 ? "the project's outputresolution"
+                                                       : "the player's default";
+        std::cout << S(p.size_refusal) << "; using " << p.screen_width << "x" << p.screen_height
+                  << ", " << source << std::endl;
+    }
 }
 
 const char* WindowSystemName(SDL_SYSWM_TYPE type)
@@ -374,15 +416,44 @@ const char* WindowSystemName(SDL_SYSWM_TYPE type)
     }
 }
 
+// Where a window of the size goes on the first display: at (x, y) when it
+// fits there (SDL_WINDOWPOS_CENTERED centres it across), otherwise moved
+// inside the display, and to its top left corner when it is larger than the
+// display. A window that is moved is said so.
+void PlaceOnDisplay(int& x, int& y, int width, int height)
+{
+    SDL_Rect bounds;
+    if (SDL_GetDisplayUsableBounds(0, &bounds) != 0 || bounds.w < 1 || bounds.h < 1)
+    {
+        if (SDL_GetDisplayBounds(0, &bounds) != 0 || bounds.w < 1 || bounds.h < 1)
+            return;
+    }
+    const bool centred = x == static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    const int askedX = centred ? bounds.x + (bounds.w - width) / 2 : x;
+    const auto inside = [](int at, int size, int start, int room)
+    { return std::max(start, std::min(at, start + room - size)); };
+    const int placedX = inside(askedX, width, bounds.x, bounds.w);
+    const int placedY = inside(y, height, bounds.y, bounds.h);
+    if (placedX == askedX && placedY == y)
+        return;
+    std::cout << "The " << width << "x" << height << " window does not fit at its place on the "
+              << bounds.w << "x" << bounds.h << " screen: placed at (" << placedX << ", " << placedY
+              << ")" << std::endl;
+    x = placedX;
+    y = placedY;
+}
+
 bool CreatePlayerWindows()
 {
     zePlayerState& p = g_Player;
     const char* failure = "Couldn't set SDL_SetVideoMode to window mode (resizable) ";
     if (p.window_option.Length() > 0)
     {
-        p.output_window =
-            SDL_CreateWindow(S(p.project_file), SDL_WINDOWPOS_CENTERED, 40, p.screen_width,
-                             p.screen_height, kOutputFlags | p.extra_window_flags);
+        int x = static_cast<int>(SDL_WINDOWPOS_CENTERED);
+        int y = 40;
+        PlaceOnDisplay(x, y, p.screen_width, p.screen_height);
+        p.output_window = SDL_CreateWindow(S(p.project_file), x, y, p.screen_width, p.screen_height,
+                                           kOutputFlags | p.extra_window_flags);
         p.screen_mode = 0;
     }
     else if (p.fullscreen_option.Length() > 0)
@@ -412,8 +483,11 @@ bool CreatePlayerWindows()
     }
     else
     {
-        p.output_window = SDL_CreateWindow(S(p.project_file), 40, 40, p.screen_width,
-                                           p.screen_height, kOutputFlags | p.extra_window_flags);
+        int x = 40;
+        int y = 40;
+        PlaceOnDisplay(x, y, p.screen_width, p.screen_height);
+        p.output_window = SDL_CreateWindow(S(p.project_file), x, y, p.screen_width, p.screen_height,
+                                           kOutputFlags | p.extra_window_flags);
         p.screen_mode = 0;
     }
     if (p.output_window == nullptr)

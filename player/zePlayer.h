@@ -51,6 +51,10 @@ struct zePlayerState
     zeText0 fullscreen_option;
     zeText0 presentation_option;
     bool size_given = false;
+    // Which size word of the command line was refused and why ("-window abc:
+    // the size is refused (...)"); ApplyProjectOutput prints it with the size
+    // used instead.
+    zeText0 size_refusal;
     bool arguments_accepted = false;
     // "--help" was asked for (the command line is then not accepted either).
     bool help_shown = false;
@@ -82,7 +86,8 @@ bool UseLastDisplay(int which);
 
 // The project's "outputresolution" texts and "outputmode" text: unless a size
 // was given on the command line, a resolution sets the screen, render and
-// preview sizes; "AUTOPLAY" selects presentation mode.
+// preview sizes; "AUTOPLAY" selects presentation mode. A refused size word of
+// the command line is then printed with the size used in its place.
 void ApplyProjectOutput(const zeText0& width, const zeText0& height, const zeText0& mode);
 
 // The name of the window system for the start-up line.

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 #include <FTGL/ftgl.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -245,6 +246,31 @@ void zeFont::Draw(float x, float y, zeText0& text, float size, int set, float sx
         return;
     }
     glPrint(static_cast<int>(x), static_cast<int>(y), text, set, sx, sy, rotation);
+}
+
+float zeFont::Advance(const zeText0& text, float size)
+{
+    if (m_pFont == nullptr)
+        return 0.0f;
+    SetSize(size);
+    const std::wstring characters = Characters(text, text.Length());
+    return m_pFont->Advance(characters.c_str(), static_cast<int>(characters.size()));
+}
+
+float zeFont::Ascent(float size)
+{
+    if (m_pFont == nullptr)
+        return 0.0f;
+    SetSize(size);
+    return std::max(0.0f, m_pFont->Ascender());
+}
+
+float zeFont::Descent(float size)
+{
+    if (m_pFont == nullptr)
+        return 0.0f;
+    SetSize(size);
+    return std::max(0.0f, -m_pFont->Descender());
 }
 
 void zeFont::BuildFont()

@@ -83,6 +83,14 @@ public:
     void Draw(float x, float y, zeText0& text, float size, int set, float sx, float sy,
               float rotation);
 
+    // What the text takes at the size, in the renderer's units (pixels in a
+    // view of one unit a pixel): its advance from the pen, and the face's
+    // extent above and below the baseline (the descent is a depth, 0 or
+    // more). All 0 without a renderer.
+    float Advance(const zeText0& text, float size);
+    float Ascent(float size);
+    float Descent(float size);
+
     // The path the font was loaded from; empty until a successful Init.
     zeText0 GetName() const { return m_Name; }
     FTFont* GetRenderer() const { return m_pFont; }

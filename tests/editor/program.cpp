@@ -22,6 +22,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "ze_status_line.h"
 #include "ze_test_util.h"
 
 using namespace zetest;
@@ -471,6 +472,73 @@ TEST(EditorProgram, DrawsASampleProjectInThePreviewAndAsksBeforeClosing)
                                                              << program.Output();
     ASSERT_TRUE(WIFEXITED(program.status)) << program.Output();
     EXPECT_EQ(WEXITSTATUS(program.status), 0) << program.Output();
+}
+
+// The default project's status line in the editor's 400 x 300 preview lies
+// inside the picture, clear of its edges: before, it ran out at the right
+// ("...timeco") and sat on the bottom edge.
+TEST(EditorProgram, ThePreviewShowsTheWholeStatusLineInsideThePicture)
+{
+    Program program;
+    ASSERT_TRUE(PaintStatusLineMagenta(program.work / "data"));
+    const fs::path project = program.work / "data" / "console.zel";
+    program.Start(program.work, project.string());
+    ASSERT_GT(program.pid, 0);
+    EXPECT_TRUE(WaitFor(
+        [&]()
+        {
+            return program.Logged("zeConductorConsole::ConsoleLoop > running " +
+                                  project.string()) ||
+                   program.Exited();
+        }))
+        << program.Output();
+    ASSERT_FALSE(program.Exited()) << program.Output();
+
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    const Window frame = WaitForWindow(display, "Zelvan Conductor");
+    ASSERT_NE(frame, 0u);
+    // The canvas's pixels, top row first.
+    int width = 0, height = 0;
+    const auto look = [&]()
+    {
+        std::vector<unsigned long> pixels;
+        const Window canvas = FindCanvas(display, frame);
+        XWindowAttributes a;
+        if (canvas == 0 || !XGetWindowAttributes(display, canvas, &a))
+            return StatusLineBox();
+        XImage* image = XGetImage(display, canvas, 0, 0, static_cast<unsigned int>(a.width),
+                                  static_cast<unsigned int>(a.height), AllPlanes, ZPixmap);
+        if (image == nullptr)
+            return StatusLineBox();
+        width = a.width;
+        height = a.height;
+        for (int y = 0; y < a.height; y++)
+            for (int x = 0; x < a.width; x++)
+                pixels.push_back(XGetPixel(image, x, y) & 0xffffff);
+        XDestroyImage(image);
+        return FindStatusLine(pixels, width, height);
+    };
+    // The line once it shows the frame rate (a wide line), looked at until
+    // then.
+    StatusLineBox box;
+    EXPECT_TRUE(WaitFor(
+        [&]()
+        {
+            box = look();
+            return box.Found() && box.right - box.left > 150;
+        },
+        90))
+        << box.Text();
+    EXPECT_EQ(std::to_string(width) + "x" + std::to_string(height), "400x300");
+    for (int i = 0; i < 5; i++)
+    {
+        box = look();
+        EXPECT_GE(box.Clearance(), 4) << box.Text();
+        EXPECT_GT(box.top, height * 3 / 4) << box.Text();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    XCloseDisplay(display);
 }
 
 TEST(EditorProgram, WithoutGLItTellsTheUserAndEndsWithOne)

@@ -417,16 +417,28 @@ TEST_F(PostEffects, DebugWritesItsStatusLineAtTheLowerLeft)
     EXPECT_TRUE(zetest::Logged(zetest::TakeLog(), "Debug initialized"));
     auto* overlay = static_cast<zePostEffectDebug*>(debug);
 
-    for (int frame = 1; frame <= 9; frame++)
-        rig.Draw(debug);
-    const std::string early = static_cast<const char*>(overlay->GetStatusLine());
-    EXPECT_EQ(early.rfind(" ticks: ", 0), 0u) << early;
+    // The forms of the line, longest first, for pictures too narrow for the
+    // whole of it.
+    const zeTextArray forms = zePostEffectDebug::StatusLines("FPS = 60", 3723500u, 0.5);
+    ASSERT_EQ(forms.Count(), 4u);
+    EXPECT_STREQ(forms.Get(0), "FPS = 60 ticks: 0003723500 ang: 0.500000 timecode: 62:03:12");
+    EXPECT_STREQ(forms.Get(1), "FPS = 60 ang: 0.500000 timecode: 62:03:12");
+    EXPECT_STREQ(forms.Get(2), "FPS = 60 timecode: 62:03:12");
+    EXPECT_STREQ(forms.Get(3), "62:03:12");
+    EXPECT_STREQ(zePostEffectDebug::StatusLines("", 1000u, 0.0).Get(2), "timecode: 00:01:00");
 
-    rig.Clear(0.0f, 0.0f, 0.0f);
-    rig.Draw(debug);
+    for (int frame = 1; frame <= 10; frame++)
+    {
+        rig.Clear(0.0f, 0.0f, 0.0f);
+        rig.Draw(debug);
+    }
+    // A picture 64 pixels wide holds the time code alone, made smaller than
+    // the asked 24.
     const std::string line = static_cast<const char*>(overlay->GetStatusLine());
-    EXPECT_EQ(line.rfind("FPS = ", 0), 0u) << line;
-    EXPECT_NE(line.find(" timecode: "), std::string::npos);
+    EXPECT_EQ(line.size(), 8u) << line;
+    EXPECT_EQ(line[2], ':') << line;
+    EXPECT_LT(overlay->GetLineSize(), 24.0f);
+    EXPECT_GT(overlay->GetLineSize(), 6.0f);
 
     // White text in the bottom rows, nothing drawn at the top.
     int lit = 0;
@@ -463,8 +475,9 @@ std::vector<unsigned char> Frame(int width, int height)
 // The status line in the font library's renderers (but the bitmap one, which
 // draws at a raster position its caller sets), on black: the
 // overlay's picture is the one the library itself draws of the same text in
-// the same font file and size at the lower left corner, and it is text (lit
-// strokes with dark gaps), not a row of filled blocks.
+// the same font file and size at the overlay's place near the lower left
+// corner, and it is text (lit strokes with dark gaps), not a row of filled
+// blocks.
 TEST(DebugText, StatusLineIsTheFontLibrarysOwnPictureOfTheText)
 {
     const int width = 640;
@@ -533,7 +546,8 @@ TEST(DebugText, StatusLineIsTheFontLibrarysOwnPictureOfTheText)
         glLoadIdentity();
         glEnable(GL_BLEND);
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-        direct->Render(line.c_str(), -1, FTPoint(0.0, 0.0, 0.0));
+        glRasterPos2i(0, 0);
+        direct->Render(line.c_str(), -1, FTPoint(overlay->GetLineX(), overlay->GetLineY(), 0.0));
         rig.Render().Render()->EndDrawEffect();
         const std::vector<unsigned char> expected = Frame(width, height);
 
@@ -556,6 +570,83 @@ TEST(DebugText, StatusLineIsTheFontLibrarysOwnPictureOfTheText)
         EXPECT_LT(lit, right * 12 / 2);
         // The whole line is on screen: about 8 pixels a character.
         EXPECT_GT(right, static_cast<int>(line.size()) * 5);
+    }
+}
+
+// The line keeps inside the picture, a margin clear of every edge, at any
+// size: the whole line where it fits, fewer fields and then smaller text
+// where the picture is narrow, and its descenders above the bottom edge.
+TEST(DebugText, TheLineStaysInsideThePictureAtEverySize)
+{
+    struct Case
+    {
+        int width, height;
+        float size;
+        const char* starts; // what the line starts with ("" for the time code alone)
+        bool ticks;         // whether the tick count is shown
+    };
+    const Case cases[] = {
+        {1280, 720, 16.0f, "FPS = ", true}, {640, 360, 16.0f, "FPS = ", true},
+        {400, 300, 16.0f, "FPS = ", false}, {800, 600, 32.0f, "FPS = ", false},
+        {200, 150, 16.0f, "FPS = ", false}, {64, 64, 32.0f, "", false},
+        {48, 16, 16.0f, "", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " at " +
+                     std::to_string(static_cast<int>(c.size)));
+        EffectRig rig(c.width, c.height);
+        ASSERT_TRUE(rig.ok());
+        ASSERT_TRUE(rig.Start(c.width, c.height, c.width, c.height));
+        const std::string fonts = rig.Render().DataPath() + "/fonts";
+        std::filesystem::create_directories(fonts);
+        std::filesystem::copy_file(std::string(ZE_TEST_RUN_DIR) + "/data/fonts/Tuffy.ttf",
+                                   fonts + "/Tuffy.ttf");
+        rig.WriteConfig(
+            "debug", ConfigFile("debug", Param("font", "FONT",
+                                               "<VAL>" + D("fonts/Tuffy.ttf") + D("2", "NUM") +
+                                                   D(std::to_string(c.size), "NUM") + "</VAL>")));
+        zeEffect* debug = rig.Load(ZE_ZOB_POSTEFFECT, "debug", "debug");
+        ASSERT_NE(debug, nullptr);
+        auto* overlay = static_cast<zePostEffectDebug*>(debug);
+        for (int frame = 0; frame < 10; frame++)
+        {
+            rig.Clear(0.0f, 0.0f, 0.0f);
+            rig.Draw(debug);
+        }
+        const std::string line = static_cast<const char*>(overlay->GetStatusLine());
+        if (*c.starts != '\0')
+        {
+            EXPECT_EQ(line.rfind(c.starts, 0), 0u) << line;
+            EXPECT_NE(line.find(" timecode: "), std::string::npos) << line;
+        }
+        else
+        {
+            EXPECT_EQ(line.size(), 8u) << line;
+        }
+        EXPECT_EQ(line.find("ticks: ") != std::string::npos, c.ticks) << line;
+
+        // Where the lit pixels are (rows counted from the bottom).
+        const std::vector<unsigned char> drawn = Frame(c.width, c.height);
+        int left = c.width, right = -1, bottom = c.height, top = -1;
+        for (int y = 0; y < c.height; y++)
+            for (int x = 0; x < c.width; x++)
+                if (drawn[(static_cast<size_t>(y) * c.width + x) * 3] > 40)
+                {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    bottom = std::min(bottom, y);
+                    top = std::max(top, y);
+                }
+        ASSERT_GE(right, left) << "nothing drawn for " << line;
+        const int margin = zePostEffectDebug::Margin(c.width, c.height);
+        EXPECT_GE(margin, 2);
+        EXPECT_GE(left, margin - 1);
+        EXPECT_GE(bottom, margin - 1);
+        EXPECT_LE(right, c.width - margin);
+        EXPECT_LE(top, c.height - margin);
+        // Written across much of the room it has, not shrunk to a dot.
+        EXPECT_GT(right - left, (c.width - 2 * margin) / 4) << line;
     }
 }
 

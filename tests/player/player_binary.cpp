@@ -33,6 +33,7 @@
 #include "ze_log_util.h"
 #include "ze_picture_bomb.h"
 #include "ze_sample_ports.h"
+#include "ze_status_line.h"
 #include "ze_test_util.h"
 #include "ze_wait.h"
 
@@ -602,6 +603,101 @@ TEST(PlayerProgram, GlowtraceWithoutACameraLeavesThePictureAndSaysSoOnce)
                 cameraLines += line + "\n";
         EXPECT_EQ(CountLogged(lines, c.told), 1) << cameraLines;
         EXPECT_EQ(CountLogged(lines, "no camera"), 1) << cameraLines;
+    }
+}
+
+// The default project's status line lies inside the window, clear of its
+// edges, with its descenders, at a small and a large window size: before, it
+// sat on the bottom edge at x = 0 with its descenders cut.
+TEST(PlayerProgram, TheStatusLineLiesInsideTheWindowAtEverySize)
+{
+    XConnection x;
+    ASSERT_NE(x.display(), nullptr);
+    for (const std::string size : {"640x360", "1280x720"})
+    {
+        SCOPED_TRACE(size);
+        PlayerRun run;
+        ASSERT_TRUE(PaintStatusLineMagenta(run.work / "data"));
+        run.Start({"-zel", kProject, "-window", size});
+        const Window window = x.WaitFor(kProject, run, 60);
+        ASSERT_NE(window, 0u) << run.Out() << run.Err();
+        // The line once it reads in full (it starts without the frame rate):
+        // looked at until then, generously for loaded machines.
+        StatusLineBox box;
+        int w = 0, h = 0;
+        const auto end = Clock::now() + std::chrono::seconds(90);
+        while (run.Running() && Clock::now() < end &&
+               !(box.Found() && box.right - box.left > 200 &&
+                 run.Out().find("zeConsole::Init > ScriptExeInit.") != std::string::npos))
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            box = FindStatusLine(x.Capture(window, w, h), w, h);
+        }
+        ASSERT_TRUE(box.Found()) << box.Text();
+        EXPECT_EQ(std::to_string(w) + "x" + std::to_string(h), size);
+        // A few looks more: every one inside, a few pixels clear of the
+        // edges, in the lower part of the window.
+        for (int look = 0; look < 5 && run.Running(); look++)
+        {
+            box = FindStatusLine(x.Capture(window, w, h), w, h);
+            EXPECT_GE(box.Clearance(), 4) << box.Text();
+            EXPECT_GT(box.top, h * 3 / 4) << box.Text();
+            EXPECT_GT(box.right - box.left, 200) << box.Text();
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+        x.Close(window);
+        EXPECT_EQ(run.Wait(60), 0) << run.Err();
+    }
+}
+
+// A window size the player cannot use is named, with the reason and the
+// size used in its place (the project's), and the window opens at that size;
+// a window that would reach past the screen is placed inside it, with a line
+// saying so.
+TEST(PlayerProgram, ARefusedWindowSizeIsNamedAndAWindowIsPlacedInsideTheScreen)
+{
+    XConnection x;
+    ASSERT_NE(x.display(), nullptr);
+    const int screenWidth = DisplayWidth(x.display(), DefaultScreen(x.display()));
+    const int screenHeight = DisplayHeight(x.display(), DefaultScreen(x.display()));
+    const std::string screen = std::to_string(screenWidth) + "x" + std::to_string(screenHeight);
+    const std::string fitting =
+        std::to_string(screenWidth - 100) + "x" + std::to_string(screenHeight - 20);
+    // The project's size, centred across 40 pixels down.
+    const std::string centred = "800x600 at (" + std::to_string((screenWidth - 800) / 2) + ", 40)";
+    struct Case
+    {
+        std::string size;
+        std::string geometry;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"abc", centred,
+         "-window abc: the size is refused (not a size of the form WIDTHxHEIGHT); using 800x600, "
+         "the project's outputresolution\n"},
+        {"100000x100000", centred,
+         "-window 100000x100000: the size is refused (a side above 6143 pixels, the largest a "
+         "project may have); using 800x600, the project's outputresolution\n"},
+        // As tall as the screen: at its top, not 40 pixels down and cut.
+        {screen, screen + " at (0, 0)",
+         "The " + screen + " window does not fit at its place on the " + screen +
+             " screen: placed at (0, 0)\n"},
+        // Centred across, and moved up just enough.
+        {fitting, fitting + " at (50, 20)",
+         "The " + fitting + " window does not fit at its place on the " + screen +
+             " screen: placed at (50, 20)\n"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.size);
+        PlayerRun run;
+        run.Start({"-zel", kProject, "-window", c.size});
+        const Window window = x.WaitFor(kProject, run, 60);
+        ASSERT_NE(window, 0u) << run.Out() << run.Err();
+        EXPECT_EQ(WaitForGeometry(window, c.geometry, 30), c.geometry);
+        EXPECT_NE(run.Out().find(c.line), std::string::npos) << run.Out();
+        x.Close(window);
+        EXPECT_EQ(run.Wait(60), 0) << run.Err();
     }
 }
 
@@ -1178,10 +1274,9 @@ TEST_P(ShippedProject, WindowSizeOnTheCommandLineIsTheDrawingSize)
             std::chrono::seconds(120), std::chrono::milliseconds(100)))
             << run.Out();
         std::this_thread::sleep_for(std::chrono::seconds(2));
-        // A sample may start dark: branchswarm draws nothing during the first
-        // 8 s of its effect clock, which ends about when the 30 looks do.
-        // While nothing has been lit, looking goes on for up to 20 s (a sample
-        // that stays dark, as a blank sketch does, costs that much).
+        // A sample may start dark: while nothing has been lit, looking goes
+        // on for up to 20 s (a sample that stays dark, as a blank sketch
+        // does, costs that much).
         std::vector<int> most(25, 0);
         const auto lookEnd = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         const auto anyLit = [&]()
@@ -1319,4 +1414,40 @@ TEST(PlayerProgram, APictureBombIsRefusedWithItsSizeAndTakesNoMemory)
     EXPECT_NE(out.find("Measured run: frames: 60 "), std::string::npos) << out;
     EXPECT_LT(bomb.PeakKB(), sample.PeakKB() + 64 * 1024)
         << "the sample's peak: " << sample.PeakKB() << " kB";
+}
+
+// The branch-swarm sample shows its picture within its first seconds: before,
+// it stayed black for 8 s (its render shader waits that long on the effect's
+// clock) and looked broken to a user who had just opened it.
+TEST(PlayerProgram, TheBranchSwarmSampleShowsItsPictureAtOnce)
+{
+    SamplePortsLock ports;
+    ASSERT_TRUE(ports.Held()) << "another run kept the sample ports' lock file";
+    XConnection x;
+    ASSERT_NE(x.display(), nullptr);
+    PlayerRun run;
+    const std::string project = "../../data/samples/branchswarm/branchswarm.zel";
+    run.Start({"-zel", project});
+    const Window window = x.WaitFor(project, run, 60);
+    ASSERT_NE(window, 0u) << run.Out() << run.Err();
+    // From the project's start (the start-up test screen is over).
+    ASSERT_TRUE(WaitUntil(
+        [&]() { return run.Out().find("zeConsole::Init > ScriptExeInit.") != std::string::npos; },
+        std::chrono::seconds(120), std::chrono::milliseconds(20)))
+        << run.Out();
+    const auto started = Clock::now();
+    bool lit = false;
+    while (!lit && run.Running() && Clock::now() < started + std::chrono::seconds(60))
+        lit = x.NotBlack(window);
+    const auto shown =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count();
+    EXPECT_TRUE(lit) << run.Out();
+    // Well before the 8 s of the shader's wait (frames are slow under a
+    // sanitizer, where only the picture itself is asked for).
+    if (!kSanitized)
+    {
+        EXPECT_LT(shown, 4000) << "ms until the picture showed";
+    }
+    x.Close(window);
+    EXPECT_EQ(run.Wait(60), 0) << run.Err();
 }

@@ -236,6 +236,129 @@ TEST(PlayerProjectOutput, ResolutionSetsSizesAndPreview)
     EXPECT_STREQ(T(zePlayer().presentation_option), "AUTOPLAY");
 }
 
+// A size word the player cannot use is named with the reason, and the size
+// used in its place (the project's, the player's own, or another size of the
+// command line), once the project's output settings are read; the mode
+// asked for is kept.
+TEST(PlayerArguments, ARefusedSizeIsNamedWithWhyAndTheSizeUsed)
+{
+    const std::string form = "not a size of the form WIDTHxHEIGHT in whole pixels";
+    const std::string below = "a side below 1 pixel";
+    const std::string above = "a side above 6143 pixels, the largest a project may have";
+    struct Case
+    {
+        std::vector<std::string> words;
+        const char* projectWidth; // the project's outputresolution ("" for none)
+        const char* projectHeight;
+        std::string line; // "" when nothing is refused
+        int width, height;
+    };
+    const std::string project = "; using 800x600, the project's outputresolution\n";
+    const std::vector<Case> cases = {
+        {{"show.zel", "-window", "0x0"},
+         "800",
+         "600",
+         "-window 0x0: the size is refused (" + below + ")" + project,
+         800,
+         600},
+        {{"show.zel", "-window", "100000x100000"},
+         "800",
+         "600",
+         "-window 100000x100000: the size is refused (" + above + ")" + project,
+         800,
+         600},
+        {{"show.zel", "-window", "6144x100"},
+         "800",
+         "600",
+         "-window 6144x100: the size is refused (" + above + ")" + project,
+         800,
+         600},
+        {{"show.zel", "-window", "99999999999999999999x5"},
+         "800",
+         "600",
+         "-window 99999999999999999999x5: the size is refused (" + above + ")" + project,
+         800,
+         600},
+        {{"show.zel", "-window", "-5x10"},
+         "800",
+         "600",
+         "-window -5x10: the size is refused (" + below + ")" + project,
+         800,
+         600},
+        {{"show.zel", "-window", "abc"},
+         "800",
+         "600",
+         "-window abc: the size is refused (not a size of the form WIDTHxHEIGHT)" + project,
+         800,
+         600},
+        {{"show.zel", "-window", "80ax600"},
+         "800",
+         "600",
+         "-window 80ax600: the size is refused (" + form + ")" + project,
+         800,
+         600},
+        {{"show.zel", "-window", "abc"},
+         "",
+         "",
+         "-window abc: the size is refused (not a size of the form WIDTHxHEIGHT); using 640x480, "
+         "the player's default\n",
+         640,
+         480},
+        {{"show.zel", "-fullscreen", "0x768:32"},
+         "800",
+         "600",
+         "-fullscreen 0x768: the size is refused (" + below + ")" + project,
+         800,
+         600},
+        {{"show.zel", "-gamemode", "1024xabc:32"},
+         "800",
+         "600",
+         "-gamemode 1024xabc: the size is refused (" + form + ")" + project,
+         800,
+         600},
+        {{"show.zel", "-presentationmode", "1x0:32"},
+         "800",
+         "600",
+         "-presentationmode 1x0: the size is refused (" + below + ")" + project,
+         800,
+         600},
+        // The word nearer the start is read last: the refused one is named,
+        // the other one used.
+        {{"-window", "1024x576", "-zel", "show.zel", "-window", "0x0"},
+         "800",
+         "600",
+         "-window 0x0: the size is refused (" + below +
+             "); using 1024x576, given on the command line\n",
+         1024,
+         576},
+        // Sizes that are used, and words that ask for no size, name nothing.
+        {{"show.zel", "-window", "6143x1"}, "800", "600", "", 6143, 1},
+        {{"show.zel", "-window", "000640x0360"}, "800", "600", "", 640, 360},
+        {{"show.zel", "-gamemode", "1024x768"}, "800", "600", "", 800, 600},
+        {{"show.zel", "-presentationmode", "p"}, "800", "600", "", 800, 600},
+    };
+    for (const Case& c : cases)
+    {
+        std::string words;
+        for (const std::string& w : c.words)
+            words += w + " ";
+        SCOPED_TRACE(words);
+        const ArgsResult r = RunArgs(c.words);
+        EXPECT_TRUE(r.accepted) << r.out;
+        testing::internal::CaptureStdout();
+        ApplyProjectOutput(c.projectWidth, c.projectHeight, "");
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(out, c.line);
+        EXPECT_EQ(zePlayer().screen_width, c.width);
+        EXPECT_EQ(zePlayer().screen_height, c.height);
+        EXPECT_EQ(zePlayer().render_width, c.width);
+        EXPECT_EQ(zePlayer().render_height, c.height);
+    }
+    // The mode asked for stays.
+    RunArgs({"show.zel", "-window", "abc"});
+    EXPECT_STREQ(T(zePlayer().window_option), "abc");
+}
+
 TEST(PlayerWindowSystem, NamesTheSystemsItRunsOn)
 {
     EXPECT_STREQ(WindowSystemName(SDL_SYSWM_X11), "X Window System");
