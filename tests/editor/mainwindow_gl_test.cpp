@@ -1897,6 +1897,15 @@ TEST_F(MainWindow, AClosedPaneComesBackFromViewAndResetLayoutRestoresTheFirst)
     Send(frame, ZE_ID_VIEW_PANE_FIRST + 4);
     const wxString without = manager.SavePerspective();
     EXPECT_EQ(zeToWx(core->GetLayout()), without);
+    // The settings read again at a start give the window that layout.
+    manager.GetPane("explorer").Show();
+    manager.GetPane("log").Show();
+    manager.Update();
+    ASSERT_TRUE(core->Init());
+    EXPECT_FALSE(manager.GetPane("explorer").IsShown());
+    EXPECT_FALSE(manager.GetPane("log").IsShown());
+    EXPECT_FALSE(bar->FindItem(ZE_ID_VIEW_PANE_FIRST + 4)->IsChecked());
+    EXPECT_TRUE(manager.GetPane("layers").IsShown());
     Send(frame, ZE_ID_RESET_LAYOUT);
     for (int i = 0; i < 6; i++)
     {
