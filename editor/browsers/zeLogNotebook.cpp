@@ -13,7 +13,8 @@ const wxColour kBackground(0, 0, 0, 255);
 
 zeLogTextCtrl::zeLogTextCtrl(wxWindow* parent, wxWindowID id)
     : wxTextCtrl(parent, id, wxEmptyString, wxPoint(0, 0), wxSize(500, 90),
-                 wxTE_MULTILINE | wxTE_RICH | wxNO_BORDER, wxDefaultValidator, "text")
+                 wxTE_MULTILINE | wxTE_RICH | wxTE_DONTWRAP | wxNO_BORDER, wxDefaultValidator,
+                 "text")
 {
 }
 
@@ -46,8 +47,9 @@ void zeLogTextCtrl::AppendLine(const zeText0& text, const wxColour& colour)
 }
 
 zeLogNotebook::zeLogNotebook(wxWindow* parent, wxWindowID id)
-    : wxAuiNotebook(parent, id, wxPoint(0, 0), wxSize(100, 100), wxNO_BORDER), m_pLogCtrl(nullptr),
-      m_pErrorsCtrl(nullptr), m_pStdOutCtrl(nullptr)
+    : wxAuiNotebook(parent, id, wxPoint(0, 0), wxSize(100, 100),
+                    wxAUI_NB_TOP | wxAUI_NB_SCROLL_BUTTONS | wxNO_BORDER),
+      m_pLogCtrl(nullptr), m_pErrorsCtrl(nullptr), m_pStdOutCtrl(nullptr)
 {
     SetArtProvider(new wxZeAuiTabArt());
     zeLogTextCtrl** members[] = {&m_pLogCtrl, &m_pErrorsCtrl, &m_pStdOutCtrl};

@@ -1,6 +1,7 @@
 // The log pane: a notebook of three coloured text pages, "Log" (messages in
 // green, warnings in amber, errors in red), "Errors" (warnings and errors) and
-// "Standard Output".
+// "Standard Output". A line longer than the page scrolls sideways rather
+// than break inside a word; tabs that do not fit are reached by the arrows.
 #ifndef ZE_EDITOR_ZELOGNOTEBOOK_H
 #define ZE_EDITOR_ZELOGNOTEBOOK_H
 

@@ -28,12 +28,14 @@ void Print(const zeText0& text)
     std::cout << static_cast<const char*>(text) << std::endl;
 }
 
-const char* const s_SettingNames[] = {"installationpath", "configurationpath", "pluginspath",
-                                      "lastprojects",     "openfiles",         "autosave",
-                                      "executions",       "splashscreen",      "3dlogo"};
-const zeParamType s_SettingTypes[] = {ZE_PARAM_TEXT, ZE_PARAM_TEXT,    ZE_PARAM_TEXT,
-                                      ZE_PARAM_TEXT, ZE_PARAM_TEXT,    ZE_PARAM_TEXT,
-                                      ZE_PARAM_NUM,  ZE_PARAM_TEXTURE, ZE_PARAM_OBJECT};
+const char* const s_SettingNames[] = {
+    "installationpath", "configurationpath", "pluginspath",  "lastprojects", "openfiles",
+    "autosave",         "executions",        "splashscreen", "3dlogo",       "layout"};
+const zeParamType s_SettingTypes[] = {
+    ZE_PARAM_TEXT, ZE_PARAM_TEXT, ZE_PARAM_TEXT,    ZE_PARAM_TEXT,   ZE_PARAM_TEXT,
+    ZE_PARAM_TEXT, ZE_PARAM_NUM,  ZE_PARAM_TEXTURE, ZE_PARAM_OBJECT, ZE_PARAM_TEXT};
+static_assert(sizeof(s_SettingNames) / sizeof(s_SettingNames[0]) == zeConductorCore::PARAMS_COUNT);
+static_assert(sizeof(s_SettingTypes) / sizeof(s_SettingTypes[0]) == zeConductorCore::PARAMS_COUNT);
 
 } // namespace
 
@@ -189,6 +191,44 @@ bool zeConductorCore::Init()
     Print("zeConductorCore > Defining Params ... ");
     for (int i = 0; i < PARAMS_COUNT; i++)
         m_Config.DefineParamIndex(i, s_SettingNames[i]);
+    // The main window takes the pane layout of the last run.
+    if (m_pUserInterface != nullptr)
+        m_pUserInterface->RestoreLayout(zeToWx(GetLayout()));
+    return true;
+}
+
+zeText0 zeConductorCore::GetLayout()
+{
+    if (m_Config.GetParamIndex("layout") < 0)
+        return zeText0();
+    const zeText0 layout = m_Config.GetValue("layout", 0).GetSubValue(0).Text();
+    return layout == "INVALID" ? zeText0() : layout;
+}
+
+bool zeConductorCore::KeepLayout(const zeText0& layout)
+{
+    if (m_Config.GetParamIndex("layout") < 0)
+    {
+        zeParamDefinitions& definitions = m_Config.GetConfigDefinition()->GetParamDefinitions();
+        for (int i = 0; i < static_cast<int>(definitions.Count()); i++)
+            if (definitions[i].GetName() == "layout")
+                m_Config.CreateParam(definitions[i]);
+    }
+    if (m_Config.GetParamIndex("layout") < 0 ||
+        m_Config.GetValuesCount(m_Config.GetParamIndex("layout")) < 1)
+    {
+        LogErrorMessage(
+            "zeConductorCore::KeepLayout > no \"layout\" setting to keep the pane layout in");
+        return false;
+    }
+    m_Config.GetValue("layout", 0).GetSubValue(0).SetText(layout);
+    if (m_Config.SaveConfig(GetSettingsFile()) != 0)
+    {
+        LogErrorMessage(
+            zeText0("zeConductorCore::KeepLayout > the pane layout could not be written to ") +
+            GetSettingsFile());
+        return false;
+    }
     return true;
 }
 

@@ -31,6 +31,7 @@ public:
         EXECUTIONS,
         SPLASHSCREEN,
         LOGO3D,
+        LAYOUT,
         PARAMS_COUNT
     };
 
@@ -63,6 +64,12 @@ public:
     zeConfig& GetConfig() { return m_Config; }
     // <configuration folder>/conductor.gze
     zeText0 GetSettingsFile() const;
+    // The main window's pane layout kept in the settings ("layout"); empty
+    // when none was kept yet.
+    zeText0 GetLayout();
+    // Keeps the pane layout in the settings and writes the settings file;
+    // false (with an error line) when the file could not be written.
+    bool KeepLayout(const zeText0& layout);
 
     // ---- Routing ---------------------------------------------------------------------
     int Reserved2() override;

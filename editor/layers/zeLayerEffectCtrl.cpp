@@ -105,13 +105,17 @@ wxZeColourLevelCtrl* ColourLevel(wxWindow* parent, long id, const wxString& name
     return level;
 }
 
-// The clock buttons are smaller than their pictures: the pictures are fitted
-// into them, light on the row's black.
+// The clock buttons show their pictures whole, light on the row's black:
+// without a frame (which would take more room than the row has) and never
+// smaller than what the toolkit needs to show the picture.
 wxBitmapButton* PlayButton(wxWindow* parent, long id, const wxString& name, int x, const char* icon,
                            const wxString& tip)
 {
-    wxBitmapButton* button = new wxBitmapButton(parent, id, Icon(icon, 20), wxPoint(x, 0),
-                                                wxSize(24, 24), 0, wxDefaultValidator, name);
+    wxBitmapButton* button =
+        new wxBitmapButton(parent, id, Icon(icon, 20), wxPoint(x, 0), wxDefaultSize, wxBORDER_NONE,
+                           wxDefaultValidator, name);
+    const wxSize needs = button->GetBestSize();
+    button->SetSize(std::max(24, needs.x), std::max(24, needs.y));
     button->SetBackgroundColour(*wxBLACK);
     button->SetToolTip(tip);
     return button;
@@ -159,12 +163,17 @@ zeLayerEffectCtrl::zeLayerEffectCtrl(wxWindow* parent, wxWindowID, const wxPoint
     m_pColourPanel = new wxZeColourPanel(this, ID_COLOURPANEL, wxPoint(56, 2), wxSize(24, 24),
                                          wxTAB_TRAVERSAL, "ID_COLOURPANEL");
 
+    // Play, pause and stop side by side after the tempo knob, as wide as
+    // they need; the row ends after them.
     m_pBitmapButtonFxPlay = PlayButton(this, ID_BITMAPBUTTON_FXPLAY, "ID_BITMAPBUTTON_FXPLAY", 312,
                                        "../../data/icons/play32.png", _("Play"));
-    m_pBitmapButtonFxStop = PlayButton(this, ID_BITMAPBUTTON_FXSTOP, "ID_BITMAPBUTTON_FXSTOP", 360,
-                                       "../../data/icons/stop32.png", _("Stop"));
     m_pBitmapButtonFxPause = PlayButton(this, ID_BITMAPBUTTON_FXPAUSE, "ID_BITMAPBUTTON_FXPAUSE",
-                                        336, "../../data/icons/pause32.png", _("Pause"));
+                                        m_pBitmapButtonFxPlay->GetRect().GetRight() + 1,
+                                        "../../data/icons/pause32.png", _("Pause"));
+    m_pBitmapButtonFxStop = PlayButton(this, ID_BITMAPBUTTON_FXSTOP, "ID_BITMAPBUTTON_FXSTOP",
+                                       m_pBitmapButtonFxPause->GetRect().GetRight() + 1,
+                                       "../../data/icons/stop32.png", _("Stop"));
+    SetSize(std::max(388, m_pBitmapButtonFxStop->GetRect().GetRight() + 5), 44);
 
     m_BitmapViewOn = Icon("../../data/icons/view_16.png");
     m_BitmapViewOff = Icon("../../data/icons/view_16_off.png");

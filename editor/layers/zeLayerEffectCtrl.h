@@ -22,7 +22,8 @@ class wxZeRotaryCtrl;
 class zeLayerEffectCtrl : public wxPanel, public zeItemLayerCtrl
 {
 public:
-    // Only the parent is used: the row is 388 x 44 at (0,0).
+    // Only the parent is used: the row is at (0,0), 44 high and at least
+    // 388 wide (as wide as its clock buttons need).
     zeLayerEffectCtrl(wxWindow* parent, wxWindowID id = wxID_ANY,
                       const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize);
     ~zeLayerEffectCtrl() override = default;

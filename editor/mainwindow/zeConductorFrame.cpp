@@ -41,6 +41,10 @@
 #include "wxZeAuiTabArt.h"
 
 const char* zeConductorFrame::SamplesFolder = "../../data/samples";
+const char* const zeConductorFrame::PaneNames[6] = {"explorer", "filesbook", "inspector",
+                                                    "layers",   "log",       "preview"};
+const char* const zeConductorFrame::PaneLabels[6] = {"Explorer", "Parameters", "Inspectors",
+                                                     "Layers",   "Log",        "Output"};
 
 namespace
 {
@@ -75,6 +79,9 @@ wxBEGIN_EVENT_TABLE(zeConductorFrame, wxFrame)
     EVT_MENU(ZE_ID_TOGGLE_PREVIEW_FULLSCREEN, zeConductorFrame::OnTogglePreviewFullscreen)
     EVT_MENU(ZE_ID_INTERFACE_FULLSCREEN, zeConductorFrame::OnInterfaceFullscreen)
     EVT_MENU(ZE_ID_CONFIGURATION, zeConductorFrame::OnConfiguration)
+    EVT_MENU_RANGE(ZE_ID_VIEW_PANE_FIRST, ZE_ID_VIEW_PANE_LAST, zeConductorFrame::OnViewPane)
+    EVT_MENU(ZE_ID_RESET_LAYOUT, zeConductorFrame::OnResetLayout)
+    EVT_AUI_PANE_CLOSE(zeConductorFrame::OnPaneClose)
     EVT_KEY_DOWN(zeConductorFrame::OnKeyDown)
     EVT_CLOSE(zeConductorFrame::OnClose)
     EVT_COMMAND(wxID_ANY, wxEVT_ZE_START_COMMAND, zeConductorFrame::OnStartPageCommand)
@@ -135,6 +142,15 @@ wxEND_EVENT_TABLE()
     viewMenu->Append(ZE_ID_VIEW_PREVIEW, _("&Preview\tAlt-P"), _("View frame preview"));
     viewMenu->Append(ZE_ID_TOGGLE_PREVIEW_FULLSCREEN, _("&Toggle Preview Fullscreen\tAlt-Return"),
                      _("Frame preview fullscreen"));
+    // A pane closed with the x on its caption comes back from here.
+    viewMenu->AppendSeparator();
+    for (int i = 0; i < 6 && ZE_ID_VIEW_PANE_FIRST + i <= ZE_ID_VIEW_PANE_LAST; i++)
+        viewMenu->AppendCheckItem(
+            ZE_ID_VIEW_PANE_FIRST + i, wxGetTranslation(PaneLabels[i]),
+            wxString::Format(_("Show or hide the %s pane"), wxGetTranslation(PaneLabels[i])));
+    viewMenu->AppendSeparator();
+    viewMenu->Append(ZE_ID_RESET_LAYOUT, _("Reset layout"),
+                     _("Every pane back where it was at the first start"));
 
     wxMenu* optionsMenu = new wxMenu();
     optionsMenu->Append(ZE_ID_CONFIGURATION, _("&Configuration..."), _("Configuration options..."));
@@ -483,6 +499,8 @@ void zeConductorFrame::LayoutPanes()
     Print("Framemanager update");
     m_mgr.SetWantedLeftWidth(rowsWidth);
     m_mgr.Update();
+    m_FirstLayout = m_mgr.SavePerspective();
+    CheckPaneItems();
     // A new window size gives the left dock its width again.
     Bind(wxEVT_SIZE,
          [this](wxSizeEvent& event)
@@ -495,4 +513,92 @@ void zeConductorFrame::LayoutPanes()
 wxGLCanvas* zeConductorFrame::GetCanvas() const
 {
     return m_pCurrentGLCanvas;
+}
+
+// ---- Pane layout -------------------------------------------------------------------------
+
+void zeConductorFrame::CheckPaneItems()
+{
+    wxMenuBar* bar = GetMenuBar();
+    if (bar == nullptr)
+        return;
+    for (int i = 0; i < 6; i++)
+        if (wxMenuItem* item = bar->FindItem(ZE_ID_VIEW_PANE_FIRST + i))
+            item->Check(m_mgr.GetPane(PaneNames[i]).IsOk() &&
+                        m_mgr.GetPane(PaneNames[i]).IsShown());
+}
+
+void zeConductorFrame::PanesChanged()
+{
+    CheckPaneItems();
+    if (m_pConductorCore != nullptr)
+        m_pConductorCore->KeepLayout(zeFromWx(m_mgr.SavePerspective()));
+}
+
+bool zeConductorFrame::RestoreLayout(const wxString& layout)
+{
+    if (layout.empty())
+        return false;
+    // Every pane must have its place in the text: the docking manager
+    // hides the panes a layout leaves out.
+    for (const char* name : PaneNames)
+        if (m_mgr.GetPane(name).IsOk() && !layout.Contains(wxString("name=") + name + ";"))
+        {
+            Log(zeFromWx(
+                wxString("zeConductorFrame::RestoreLayout > the kept layout does not place "
+                         "the pane \"") +
+                name + "\"; the first layout stays"));
+            return false;
+        }
+    // The captions are the window's now (the explorer names the project).
+    std::vector<wxString> captions;
+    for (const char* name : PaneNames)
+        captions.push_back(m_mgr.GetPane(name).caption);
+    const bool taken = m_mgr.LoadPerspective(layout, false);
+    for (size_t i = 0; i < captions.size(); i++)
+        if (m_mgr.GetPane(PaneNames[i]).IsOk())
+            m_mgr.GetPane(PaneNames[i]).Caption(captions[i]);
+    m_mgr.Update();
+    CheckPaneItems();
+    if (!taken)
+        Log("zeConductorFrame::RestoreLayout > the kept layout could not be read; the first layout "
+            "stays");
+    return taken;
+}
+
+void zeConductorFrame::ResetLayout()
+{
+    m_mgr.ForgetSashMoves();
+    RestoreLayout(m_FirstLayout);
+    PanesChanged();
+}
+
+void zeConductorFrame::ShowPane(const char* name, bool show)
+{
+    wxAuiPaneInfo& pane = m_mgr.GetPane(name);
+    if (!pane.IsOk())
+        return;
+    pane.Show(show);
+    m_mgr.Update();
+    PanesChanged();
+}
+
+void zeConductorFrame::OnViewPane(wxCommandEvent& event)
+{
+    const int i = event.GetId() - ZE_ID_VIEW_PANE_FIRST;
+    if (i < 0 || i >= 6)
+        return;
+    ShowPane(PaneNames[i], !m_mgr.GetPane(PaneNames[i]).IsShown());
+}
+
+void zeConductorFrame::OnResetLayout(wxCommandEvent&)
+{
+    ResetLayout();
+}
+
+void zeConductorFrame::OnPaneClose(wxAuiManagerEvent& event)
+{
+    // The manager hides the pane after this handler.
+    event.Skip();
+    CallAfter([this]() { PanesChanged(); });
 }

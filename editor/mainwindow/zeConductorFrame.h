@@ -121,9 +121,31 @@ public:
     void OnTogglePreviewFullscreen(wxCommandEvent& event);
     void OnInterfaceFullscreen(wxCommandEvent& event);
     void OnConfiguration(wxCommandEvent& event);
+    void OnViewPane(wxCommandEvent& event);
+    void OnResetLayout(wxCommandEvent& event);
+    void OnPaneClose(wxAuiManagerEvent& event);
     void OnKeyDown(wxKeyEvent& event);
     void OnClose(wxCloseEvent& event);
     void OnStartPageCommand(wxCommandEvent& event);
+
+    // ---- Pane layout -------------------------------------------------------------------
+    // The docking manager's names of the panes the View menu lists, in its
+    // order (ids from ZE_ID_VIEW_PANE_FIRST), and their item labels.
+    static const char* const PaneNames[6];
+    static const char* const PaneLabels[6];
+    // Takes a layout the docking manager saved (the core's settings keep
+    // the last one); the captions stay as they are now. An empty text
+    // changes nothing; one that does not place every pane is refused with
+    // a log line. True when taken.
+    bool RestoreLayout(const wxString& layout);
+    // The layout the window was built with, again.
+    void ResetLayout();
+    // Shows or hides a pane of PaneNames.
+    void ShowPane(const char* name, bool show);
+    // After panes were shown, hidden or moved: the View items checked as
+    // their panes are shown, the layout kept in the settings.
+    void PanesChanged();
+    const wxString& GetFirstLayout() const { return m_FirstLayout; }
 
     // ---- What tests and the program read -------------------------------------------------
     bool HasGLContext() const { return m_pGLContext != nullptr; }
@@ -163,6 +185,8 @@ private:
     void CreateLogBook();
     void CreateGUINotebook();
     void LayoutPanes();
+    // Checks the View menu's pane items as their panes are shown.
+    void CheckPaneItems();
     // The object page at the notebook index; null for other pages.
     zeConductorChildFrame* ObjectPage(size_t index) const;
     // The first page that shows the object; null when none.
@@ -174,6 +198,8 @@ private:
     void DestroyObjectPage(size_t index);
     // The resource manager of the running project (the core's before one).
     zeResourceManager* ResourceManager() const;
+    // The running project's output width / height; 4 / 3 without one.
+    double OutputProportion() const;
     // The preview texture's GL name; 0 when there is none.
     unsigned int PreviewTextureGLId() const;
     // The running project is closed and the given one opened.
@@ -216,6 +242,8 @@ private:
     wxColour m_cBackground;
     int m_OutputWidth;
     int m_OutputHeight;
+    // The docking manager's layout as the window was built.
+    wxString m_FirstLayout;
 
     zeProjectDescriptor m_ShownProject;
     // The descriptor being saved, while SaveZob lasts: it may rename the

@@ -263,6 +263,13 @@ int zeConductorFrame::ProjectUpdated(const zeProjectDescriptor& project)
         SetProjectTitle(project.m_FileName);
     else if (answer == ZE_CONDUCTOR_STATUS_OK)
         SetTitle(_("Zelvan Conductor ") + zeToWx(zeGetVersionStr()));
+    // The preview grows at the proportion of the project's output.
+    if (shown)
+    {
+        if (m_pPreviewWindow != nullptr)
+            m_pPreviewWindow->SetProportion(OutputProportion());
+        m_mgr.SetPreviewProportion(OutputProportion());
+    }
     m_mgr.Update();
     return answer;
 }

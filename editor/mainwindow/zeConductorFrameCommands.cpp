@@ -196,6 +196,8 @@ void zeConductorFrame::OnClose(wxCloseEvent& event)
         ConfirmSaveProject() && CloseProject() == ZE_CONDUCTOR_STATUS_OK &&
         CloseApp() == ZE_CONDUCTOR_STATUS_OK)
     {
+        // The next start finds the panes as they are now.
+        PanesChanged();
         // The core has let go of the window; the toolkit destroys it.
         SetNextActionHandler(nullptr);
         m_pConductorCore = nullptr;

@@ -216,6 +216,19 @@ zeResourceManager* zeConductorFrame::ResourceManager() const
     return m_pConductorCore->GetResourceManager();
 }
 
+double zeConductorFrame::OutputProportion() const
+{
+    zeResourceManager* resources = ResourceManager();
+    zeRenderManager* render =
+        resources != nullptr && resources->Initialized() ? resources->GetRenderMan() : nullptr;
+    if (render == nullptr)
+        return 4.0 / 3.0;
+    const zeResolution& output = render->GetOutputConfiguration().m_OutputResolution;
+    if (output.Width() <= 0 || output.Height() <= 0)
+        return 4.0 / 3.0;
+    return static_cast<double>(output.Width()) / output.Height();
+}
+
 unsigned int zeConductorFrame::PreviewTextureGLId() const
 {
     zeResourceManager* resources = ResourceManager();

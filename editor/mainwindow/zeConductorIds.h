@@ -26,6 +26,11 @@ enum zeConductorCommandId
     ZE_ID_TOGGLE_PREVIEW_FULLSCREEN = 9981,
     ZE_ID_INTERFACE_FULLSCREEN = 9982,
     ZE_ID_CONFIGURATION = 9983,
+    // View: the first layout again, and one check item per pane (the
+    // order of zeConductorFrame::PaneNames).
+    ZE_ID_RESET_LAYOUT = 9990,
+    ZE_ID_VIEW_PANE_FIRST = 9991,
+    ZE_ID_VIEW_PANE_LAST = 9996,
     ZE_ID_SAMPLE_FIRST = 10009,
     ZE_ID_SAMPLE_LAST = 11009
 };

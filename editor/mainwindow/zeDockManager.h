@@ -21,6 +21,16 @@ public:
     // sash: each Update gives it that width as far as the panes between the
     // side docks keep their minimum widths (and it keeps its own).
     void SetWantedLeftWidth(int width) { m_WantedLeftWidth = width; }
+    // The wanted widths apply again, as before any drag of a sash.
+    void ForgetSashMoves() { m_bSashMoved = false; }
+    // The preview pane ("preview", docked on the right above the
+    // inspector) grows with the window until a sash is dragged: it takes the
+    // height the inspector leaves (the inspector keeps about the height it
+    // has in a 1024 x 768 window) and the width that height shows at the
+    // output's proportion (width / height), as far as the panes between the
+    // side docks keep their minimum widths. What the window has beyond goes
+    // to the panes between.
+    void SetPreviewProportion(double proportion);
     // Lays the panes out (hides the toolkit's Update, which this calls).
     void Update();
     // The width or height of the dock on a side at a layer; 0 when none.
@@ -39,6 +49,11 @@ private:
     // and the one it made at which every pane still fits.
     void KeepMinimumSizes(const zeLayout& before);
 
+    // The wanted sizes of the left dock and of the preview's dock; true
+    // when a dock's size or a pane's share changed.
+    bool SizeLeftDock();
+    bool SizePreviewDock();
+
     void OnMouseDown(wxMouseEvent& event);
     void OnMouseUp(wxMouseEvent& event);
     void OnMouseMotion(wxMouseEvent& event);
@@ -46,6 +61,7 @@ private:
     zeLayout m_BeforeResize;
     bool m_bSashMoved = false;
     int m_WantedLeftWidth = 0;
+    double m_PreviewProportion = 4.0 / 3.0;
 };
 
 #endif

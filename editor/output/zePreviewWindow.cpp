@@ -3,6 +3,7 @@
 #include "zePreviewWindow.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <wx/bmpbuttn.h>
 #include <wx/glcanvas.h>
@@ -77,6 +78,13 @@ zePreviewWindow::zePreviewWindow(wxWindow* parent, wxWindowID id, const wxPoint&
     Bind(wxEVT_BUTTON, &zePreviewWindow::OnStopClick, this, ID_BITMAPBUTTON1);
     Bind(wxEVT_BUTTON, &zePreviewWindow::OnControlClick, this, ID_BITMAPBUTTONCONTROL);
 
+    Bind(wxEVT_SIZE,
+         [this](wxSizeEvent& event)
+         {
+             event.Skip();
+             PlaceControls();
+         });
+
     SetBackgroundStyle(wxBG_STYLE_COLOUR);
     m_pFullscreen->SetBackgroundStyle(wxBG_STYLE_COLOUR);
     m_pPlay->SetMargins(0, 0);
@@ -94,6 +102,51 @@ void zePreviewWindow::Init(zeIConductorActions* next, wxGLContext* context)
     m_pGLCanvas = new zeGLCanvas(this, context, -1, zeGLCanvas::Attributes(), wxPoint(0, 0),
                                  wxSize(400, 300), 0, "zeGLCanvas");
     m_pGLCanvas->Init(this);
+    PlaceControls();
+}
+
+void zePreviewWindow::SetProportion(double proportion)
+{
+    if (!(proportion > 0.0) || proportion > 100.0 || proportion == m_Proportion)
+        return;
+    m_Proportion = proportion;
+    PlaceControls();
+}
+
+void zePreviewWindow::PlaceControls()
+{
+    // The first layout's panel: a 400 x 300 canvas over a 36 pixel row, 401
+    // wide.
+    const wxSize size = GetClientSize();
+    const int areaHeight = std::max(300, size.y - 36);
+    const int areaWidth = std::max(400, size.x);
+    int canvasWidth = areaWidth;
+    int canvasHeight = static_cast<int>(std::lround(areaWidth / m_Proportion));
+    if (canvasHeight > areaHeight)
+    {
+        canvasHeight = areaHeight;
+        canvasWidth = std::min(areaWidth, static_cast<int>(std::lround(areaHeight * m_Proportion)));
+    }
+    const wxRect canvas((areaWidth - canvasWidth) / 2, (areaHeight - canvasHeight) / 2,
+                        std::max(1, canvasWidth), std::max(1, canvasHeight));
+    if (m_pGLCanvas != nullptr && m_pGLCanvas->GetRect() != canvas)
+        m_pGLCanvas->SetSize(canvas);
+    const int shift = std::max(0, size.x - 401);
+    struct
+    {
+        wxBitmapButton* button;
+        int x;
+    } row[] = {{m_pPlay, 0},
+               {m_pPause, 32},
+               {m_pRecord, 64},
+               {m_pStop, 96},
+               {m_pControl, 128},
+               {m_pFullscreen, 272 + shift},
+               {m_pFocus, 312 + shift},
+               {m_pMovie, 344 + shift}};
+    for (const auto& place : row)
+        if (place.button != nullptr && place.button->GetPosition() != wxPoint(place.x, areaHeight))
+            place.button->Move(place.x, areaHeight);
 }
 
 zePreviewWindow::~zePreviewWindow()

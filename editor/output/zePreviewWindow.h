@@ -1,8 +1,10 @@
 // The preview panel of the main window: a 400 x 300 GL canvas showing the
 // console's output, and under it a row of eight picture buttons that ask the
 // action chain for play, pause, record, stop, full screen, output focus and
-// render (the control button does nothing). The panel keeps its controls at
-// fixed positions whatever size its pane has.
+// render (the control button does nothing). The canvas takes the largest
+// place of the output's proportion in what the panel has above the row,
+// centred, black around it; the full-screen, focus and movie buttons keep to
+// the row's right end, the others to its left.
 #ifndef ZE_EDITOR_ZEPREVIEWWINDOW_H
 #define ZE_EDITOR_ZEPREVIEWWINDOW_H
 
@@ -39,6 +41,10 @@ public:
     // of the panel's own): the caller then shows it its own way.
     bool ShowMirror(zeGLCanvas* output, unsigned int texture);
 
+    // The output's width / height, which the canvas keeps (4 / 3 at first);
+    // other values than a positive number change nothing.
+    void SetProportion(double proportion);
+
     // The buttons' command ids, in creation order: play, pause, full screen,
     // output focus, movie, record, stop, control.
     static const long ID_BITMAPBUTTONPLAY;
@@ -61,6 +67,9 @@ private:
     void OnRecordClick(wxCommandEvent& event);
     void OnStopClick(wxCommandEvent& event);
     void OnControlClick(wxCommandEvent& event);
+    // Canvas and buttons placed for the panel's size.
+    void PlaceControls();
+    double m_Proportion = 4.0 / 3.0;
 
     wxBitmapButton* m_pPlay;
     wxBitmapButton* m_pPause;

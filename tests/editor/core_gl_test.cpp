@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 
 ::testing::Environment* const s_Wx = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
 
-TEST(ConductorCore, FirstStartWritesTheNineSettingsAndLaterStartsLoadThem)
+TEST(ConductorCore, FirstStartWritesTheTenSettingsAndLaterStartsLoadThem)
 {
     TempDir dir;
     const std::string settings = (dir.path() / "user" / "Zelvan Conductor").string();
@@ -29,12 +29,12 @@ TEST(ConductorCore, FirstStartWritesTheNineSettingsAndLaterStartsLoadThem)
 
     zeConfig saved;
     ASSERT_EQ(saved.LoadConfig(file.c_str()), 0);
-    ASSERT_EQ(saved.GetParamsCount(), 9);
+    ASSERT_EQ(saved.GetParamsCount(), 10);
     EXPECT_STREQ(saved.GetObjectName(), "zelvanconductor");
     EXPECT_STREQ(saved.GetObjectClass(), "zelvanguicore");
     EXPECT_STREQ(saved.GetValue("installationpath", 0).GetSubValue(0).Text(), "/opt/zelvan/bin");
     for (const char* name : {"configurationpath", "pluginspath", "lastprojects", "openfiles",
-                             "autosave", "executions", "splashscreen", "3dlogo"})
+                             "autosave", "executions", "splashscreen", "3dlogo", "layout"})
         EXPECT_GE(saved.GetParamIndex(name), 0) << name;
 
     // A file that lacks parameters loads; the loader adds them from the
@@ -49,6 +49,44 @@ TEST(ConductorCore, FirstStartWritesTheNineSettingsAndLaterStartsLoadThem)
     EXPECT_STREQ(again.GetConfig().GetValue("installationpath", 0).GetSubValue(0).Text(),
                  "/elsewhere");
     EXPECT_EQ(fs::last_write_time(file), written);
+}
+
+// The main window's pane layout lives in the settings file: kept by one
+// run, read by the next, also from a file written before there was one.
+TEST(ConductorCore, ThePaneLayoutIsKeptInTheSettingsFile)
+{
+    TempDir dir;
+    const std::string settings = (dir.path() / "settings").string();
+    const std::string file = settings + "/conductor.gze";
+    fs::create_directories(settings);
+    WriteFile(file, ConfigFile("zelvanconductor",
+                               Param("installationpath", "TEXT", Val({"/opt/zelvan/bin"}))));
+    const char* layout = "layout2|name=explorer;caption=A & <B>;state=0;dir=4|";
+    {
+        zeConductorCore core;
+        core.SetPaths("/opt/zelvan/bin", settings.c_str(), "../../plugins", "../../data");
+        ASSERT_TRUE(core.Init());
+        EXPECT_STREQ(core.GetLayout(), "");
+        EXPECT_TRUE(core.KeepLayout(layout));
+    }
+    zeConductorCore next;
+    next.SetPaths("/opt/zelvan/bin", settings.c_str(), "../../plugins", "../../data");
+    TakeLog();
+    ASSERT_TRUE(next.Init());
+    EXPECT_FALSE(Logged(TakeLog(), "not found."));
+    EXPECT_STREQ(next.GetLayout(), layout);
+    EXPECT_STREQ(next.GetConfig().GetValue("installationpath", 0).GetSubValue(0).Text(),
+                 "/opt/zelvan/bin");
+
+    // A settings folder that cannot be made (a file has its name): the
+    // layout is refused and the file stays as it was.
+    const std::string blocked = (dir.path() / "blocked").string();
+    WriteFile(blocked, "x");
+    zeConductorCore lost;
+    lost.SetPaths("/opt/zelvan/bin", blocked.c_str(), "../../plugins", "../../data");
+    lost.Init();
+    EXPECT_FALSE(lost.KeepLayout(layout));
+    EXPECT_EQ(ReadFile(blocked), "x");
 }
 
 TEST(ConductorCore, PluginScanListsTheModulesOfEachKindFolder)

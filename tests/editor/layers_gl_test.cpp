@@ -797,3 +797,70 @@ TEST_F(LayersConsole, ARowShowsThePictureOfItsEffectsTexture)
     EXPECT_EQ(shown.GetRed(shown.GetWidth() / 2, shown.GetHeight() / 2), 255);
     EXPECT_EQ(shown.GetGreen(shown.GetWidth() / 2, shown.GetHeight() / 2), 0);
 }
+
+// At the first layout of a 1024 x 768 window the layers pane is narrower
+// than a row: the row scrolls sideways until its last control (stop) is in
+// view, and the clock buttons show their pictures whole.
+TEST_F(LayersConsole, ARowsLastControlIsReachableAtTheFirstLayoutAndItsButtonsFitTheirPictures)
+{
+    InProgramFolder icons;
+    frame->SetSize(1024, 768);
+    ASSERT_TRUE(Open());
+    zeLayersTreeCtrl* tree = frame->GetLayersPanel()->GetLayersTree();
+    zeZobDescriptors zobs = frame->GetZobDescriptors();
+    zeZobDescriptor glow;
+    for (int i = 0; i < static_cast<int>(zobs.Count()); i++)
+        if (zobs[i].m_ZobDefinition.GetLabelName() == "glow")
+            glow = zobs[i];
+    zeItemLayerWindow* layer = tree->FindObjectByZob(glow, wxTreeMultiItem());
+    ASSERT_NE(layer, nullptr);
+    tree->Expand(tree->GetRootItem(), true);
+    ASSERT_TRUE(Pump([&]() { return layer->IsShownOnScreen(); }));
+    zeLayerEffectCtrl* row = layer->GetLayerEffectCtrl();
+    auto* stop = Find<wxBitmapButton>(row, zeLayerEffectCtrl::ID_BITMAPBUTTON_FXSTOP);
+    ASSERT_NE(stop, nullptr);
+
+    // Where the stop button lies in the tree's client area.
+    auto stopInTree = [&]()
+    { return wxRect(tree->ScreenToClient(stop->GetScreenPosition()), stop->GetSize()); };
+    const wxRect client(tree->GetClientSize());
+    EXPECT_LT(client.width, row->GetSize().x) << "the pane is not narrower than a row";
+    // The tree scrolls sideways as far as the button's right side, which
+    // its scroll bar then shows whole.
+    const wxRect stopInView = stopInTree();
+    const wxPoint stopEnd = tree->CalcUnscrolledPosition(stopInView.GetTopRight());
+    EXPECT_LE(stopEnd.x, tree->GetVirtualSize().x);
+    int unitX = 0, unitY = 0;
+    tree->GetScrollPixelsPerUnit(&unitX, &unitY);
+    ASSERT_GT(unitX, 0);
+    const int units = (stopEnd.x + 1 - client.width + unitX - 1) / unitX;
+    EXPECT_LE(units * unitX + client.width, tree->GetVirtualSize().x + unitX);
+    tree->Scroll(units, -1);
+    EXPECT_TRUE(Pump([&]() { return client.Contains(stopInTree()); }))
+        << stopInTree().x << "+" << stopInTree().width << " in " << client.width << " virtual "
+        << tree->GetVirtualSize().x << " start " << tree->GetViewStart().x;
+    EXPECT_TRUE(layer->IsShownOnScreen());
+    tree->Scroll(0, -1);
+
+    // Each clock button is at least its picture's size and what the toolkit
+    // needs to show it; they lie side by side inside the row.
+    int right = -1;
+    for (long id :
+         {zeLayerEffectCtrl::ID_BITMAPBUTTON_FXPLAY, zeLayerEffectCtrl::ID_BITMAPBUTTON_FXPAUSE,
+          zeLayerEffectCtrl::ID_BITMAPBUTTON_FXSTOP})
+    {
+        auto* button = Find<wxBitmapButton>(row, id);
+        ASSERT_NE(button, nullptr);
+        const wxBitmap picture = button->GetBitmapLabel();
+        ASSERT_TRUE(picture.IsOk()) << button->GetName();
+        const wxSize size = button->GetSize();
+        EXPECT_GE(size.x, picture.GetWidth()) << button->GetName();
+        EXPECT_GE(size.y, picture.GetHeight()) << button->GetName();
+        EXPECT_GE(size.x, button->GetBestSize().x) << button->GetName();
+        EXPECT_GE(size.y, button->GetBestSize().y) << button->GetName();
+        EXPECT_GT(button->GetPosition().x, right) << button->GetName();
+        right = button->GetRect().GetRight();
+        EXPECT_TRUE(wxRect(row->GetSize()).Contains(button->GetRect())) << button->GetName();
+        EXPECT_LE(button->GetRect().GetBottom(), layer->GetSize().y) << button->GetName();
+    }
+}

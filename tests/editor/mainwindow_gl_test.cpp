@@ -21,6 +21,7 @@
 
 #include <wx/aui/auibook.h>
 #include <wx/button.h>
+#include <wx/dcclient.h>
 #include <wx/display.h>
 #include <wx/filedlg.h>
 #include <wx/menu.h>
@@ -41,6 +42,7 @@
 #include "zeConfigurationDialog.h"
 #include "zeFilesbook.h"
 #include "zeFontPanel.h"
+#include "zeLogNotebook.h"
 #include "zeGLCanvas.h"
 #include "zeNewEffectDialog.h"
 #include "zeNewProject.h"
@@ -578,10 +580,15 @@ TEST_F(MainWindow, TheCanvasAsksForTheViewOnItsFirstPaintAndOnResizes)
     zeGLCanvas* canvas = frame->GetPreviewWindow()->m_pGLCanvas;
     ASSERT_NE(canvas, nullptr);
     EXPECT_EQ(canvas->GetContext(), frame->GetGLContext());
+    // The window's layout settles first (the preview takes its pane's
+    // height).
+    Pump([]() { return false; }, 0.3);
+    const wxSize first = canvas->GetClientSize();
     canvas->Init(&recorder);
     canvas->Refresh();
     EXPECT_TRUE(Pump([&]() { return canvas->IsInitialised(); }));
-    EXPECT_EQ(recorder.views, (std::vector<std::string>{"400x300"}));
+    EXPECT_EQ(recorder.views,
+              (std::vector<std::string>{std::to_string(first.x) + "x" + std::to_string(first.y)}));
     canvas->Refresh();
     Pump([]() { return false; }, 0.3);
     EXPECT_EQ(recorder.views.size(), 1u);
@@ -600,10 +607,11 @@ TEST_F(MainWindow, TheCanvasAsksForTheViewOnItsFirstPaintAndOnResizes)
     canvas->Init(frame);
 }
 
-// The preview keeps its 400 x 300 canvas at the panel's corner and its
-// buttons under it whatever room its pane has; the project's frame covers
-// the canvas to its corners, and before any project and after it closed the
-// canvas shows black, not what the window held.
+// The preview's canvas takes the largest place of the output's proportion
+// in its panel above the row of buttons, and the buttons keep to the row's
+// ends; the
+// project's frame covers the canvas to its corners, and before any project
+// and after it closed the canvas shows black, not what the window held.
 TEST_F(MainWindow, ThePreviewCanvasKeepsItsPlaceAndShowsNoLeftoverPicture)
 {
     zePreviewWindow* panel = frame->GetPreviewWindow();
@@ -641,14 +649,33 @@ TEST_F(MainWindow, ThePreviewCanvasKeepsItsPlaceAndShowsNoLeftoverPicture)
     manager.MaximizePane(manager.GetPane("preview"));
     manager.Update();
     EXPECT_TRUE(Pump([&]() { return panel->GetClientSize().x > 500; }));
-    EXPECT_EQ(canvas->GetRect(), wxRect(0, 0, 400, 300));
+    const wxSize room = panel->GetClientSize();
+    // The canvas: the largest place of the output's 800:450 above the row,
+    // centred.
+    const wxSize area(room.x, room.y - 36);
+    auto placed = [&]()
+    {
+        const wxRect r = canvas->GetRect();
+        const bool fills = r.width == area.x || r.height == area.y;
+        return fills && r.width <= area.x && r.height <= area.y &&
+               std::abs(r.width * 450 - r.height * 800) <= 800 &&
+               std::abs(r.x - (area.x - r.width) / 2) <= 1 &&
+               std::abs(r.y - (area.y - r.height) / 2) <= 1;
+    };
+    EXPECT_TRUE(Pump(placed)) << room.x << "x" << room.y << " " << canvas->GetRect().x << ","
+                              << canvas->GetRect().y << " " << canvas->GetSize().x << "x"
+                              << canvas->GetSize().y;
+    int rowEnd = 0;
     for (wxWindow* child : panel->GetChildren())
     {
         if (child != canvas)
         {
-            EXPECT_EQ(child->GetPosition().y, 300) << child->GetName();
+            EXPECT_EQ(child->GetPosition().y, room.y - 36) << child->GetName();
+            rowEnd = std::max(rowEnd, child->GetRect().GetRight() + 1);
         }
     }
+    // The first layout's row ended 25 pixels before the panel's side.
+    EXPECT_EQ(rowEnd, room.x - 25);
     EXPECT_TRUE(Pump(
         [&]()
         {
@@ -1996,4 +2023,187 @@ TEST(SystemMemoryPreview, ShowsItsImageStretchedOverThePanelUpsideDown)
                    at(colours, size.x - 2, size.y - 2) == 0xff0000u;
         }));
     EXPECT_EQ(image.GetSize(), size);
+}
+
+// A pane closed with the x on its caption (or, for the panes between the
+// side docks, which have none, from View) comes back from its View item;
+// the items are checked as their panes are shown; Reset layout brings the
+// first layout back; the settings keep the layout the window has.
+TEST_F(MainWindow, AClosedPaneComesBackFromViewAndResetLayoutRestoresTheFirst)
+{
+    frame->SetSize(1024, 768);
+    zeDockManager& manager = frame->GetAuiManager();
+    manager.Update();
+    Pump([]() { return false; }, 0.3);
+    wxMenuBar* bar = frame->GetMenuBar();
+    wxMenu* view = bar->GetMenu(2);
+    std::vector<std::string> items;
+    for (size_t i = 0; i < view->GetMenuItemCount(); i++)
+    {
+        wxMenuItem* item = view->FindItemByPosition(i);
+        items.push_back(item->IsSeparator()
+                            ? "-"
+                            : Text(item->GetItemLabelText()) + (item->IsCheckable() ? " [x]" : ""));
+    }
+    EXPECT_EQ(items, (std::vector<std::string>{"Interface Fullscreen", "Preview",
+                                               "Toggle Preview Fullscreen", "-", "Explorer [x]",
+                                               "Parameters [x]", "Inspectors [x]", "Layers [x]",
+                                               "Log [x]", "Output [x]", "-", "Reset layout"}));
+    auto rects = [&]()
+    {
+        std::vector<wxRect> all;
+        for (const char* name : zeConductorFrame::PaneNames)
+            all.push_back(manager.GetPane(name).window->GetRect());
+        return all;
+    };
+    const std::vector<wxRect> first = rects();
+    const int caption = manager.GetArtProvider()->GetMetric(wxAUI_DOCKART_CAPTION_SIZE);
+    const int button = manager.GetArtProvider()->GetMetric(wxAUI_DOCKART_PANE_BUTTON_SIZE);
+    auto mouse = [this](wxEventType type, wxPoint at, bool down)
+    {
+        wxMouseEvent event(type);
+        event.SetPosition(at);
+        event.m_leftDown = down;
+        event.SetEventObject(frame);
+        frame->GetEventHandler()->ProcessEvent(event);
+    };
+    for (int i = 0; i < 6; i++)
+    {
+        const char* name = zeConductorFrame::PaneNames[i];
+        const int id = ZE_ID_VIEW_PANE_FIRST + i;
+        wxAuiPaneInfo& pane = manager.GetPane(name);
+        ASSERT_TRUE(bar->FindItem(id)->IsChecked()) << name;
+        if (pane.HasCloseButton())
+        {
+            // The close button is the last one at the caption's right end.
+            const wxRect window = pane.window->GetRect();
+            const wxPoint at(window.GetRight() - 1 - button / 2, window.y - caption / 2);
+            mouse(wxEVT_LEFT_DOWN, at, true);
+            mouse(wxEVT_LEFT_UP, at, false);
+        }
+        else
+            Send(frame, id);
+        EXPECT_TRUE(Pump([&]() { return !pane.IsShown() && !bar->FindItem(id)->IsChecked(); }))
+            << name;
+        EXPECT_FALSE(pane.window->IsShown()) << name;
+        // The settings hold the layout without the pane.
+        zeConfig kept;
+        ASSERT_EQ(kept.LoadConfig(core->GetSettingsFile()), 0);
+        EXPECT_EQ(zeToWx(kept.GetValue("layout", 0).GetSubValue(0).Text()),
+                  manager.SavePerspective())
+            << name;
+
+        Send(frame, id);
+        EXPECT_TRUE(pane.IsShown()) << name;
+        EXPECT_TRUE(bar->FindItem(id)->IsChecked()) << name;
+        EXPECT_TRUE(Pump([&]() { return pane.window->IsShownOnScreen(); })) << name;
+        EXPECT_EQ(SqueezedPane(frame), "") << name;
+    }
+
+    // Two panes closed and the next run's window: it takes the kept layout.
+    Send(frame, ZE_ID_VIEW_PANE_FIRST + 0);
+    Send(frame, ZE_ID_VIEW_PANE_FIRST + 4);
+    const wxString without = manager.SavePerspective();
+    EXPECT_EQ(zeToWx(core->GetLayout()), without);
+    // The settings read again at a start give the window that layout.
+    manager.GetPane("explorer").Show();
+    manager.GetPane("log").Show();
+    manager.Update();
+    ASSERT_TRUE(core->Init());
+    EXPECT_FALSE(manager.GetPane("explorer").IsShown());
+    EXPECT_FALSE(manager.GetPane("log").IsShown());
+    EXPECT_FALSE(bar->FindItem(ZE_ID_VIEW_PANE_FIRST + 4)->IsChecked());
+    EXPECT_TRUE(manager.GetPane("layers").IsShown());
+    Send(frame, ZE_ID_RESET_LAYOUT);
+    for (int i = 0; i < 6; i++)
+    {
+        EXPECT_TRUE(manager.GetPane(zeConductorFrame::PaneNames[i]).IsShown()) << i;
+        EXPECT_TRUE(bar->FindItem(ZE_ID_VIEW_PANE_FIRST + i)->IsChecked()) << i;
+    }
+    EXPECT_TRUE(Pump([&]() { return rects() == first; }));
+    EXPECT_EQ(zeToWx(core->GetLayout()), manager.SavePerspective());
+
+    EXPECT_TRUE(frame->RestoreLayout(without));
+    EXPECT_FALSE(manager.GetPane("explorer").IsShown());
+    EXPECT_FALSE(bar->FindItem(ZE_ID_VIEW_PANE_FIRST + 0)->IsChecked());
+    EXPECT_FALSE(manager.GetPane("log").IsShown());
+    EXPECT_TRUE(manager.GetPane("layers").IsShown());
+    // The captions stay the window's own.
+    EXPECT_EQ(manager.GetPane("preview").caption, "OUTPUT");
+    // A layout that leaves a pane out is refused: no pane would be lost.
+    wxString partial = without;
+    partial.Replace("name=inspector;", "name=other;");
+    EXPECT_FALSE(frame->RestoreLayout(partial));
+    EXPECT_TRUE(manager.GetPane("inspector").IsShown());
+    EXPECT_NE(LogText().find("does not place the pane \"inspector\""), std::string::npos);
+    Send(frame, ZE_ID_RESET_LAYOUT);
+}
+
+// The preview takes what a wider and taller window adds first, at the
+// output's proportion; the log and the layers keep their room.
+TEST_F(MainWindow, ThePreviewGrowsWithTheWindowAtTheOutputsProportion)
+{
+    zeDockManager& manager = frame->GetAuiManager();
+    wxWindow* preview = manager.GetPane("preview").window;
+    auto settle = [&](wxSize size)
+    {
+        frame->SetSize(size);
+        manager.Update();
+        Pump([]() { return false; }, 0.3);
+        return Pump([&]() { return frame->GetSize() == size; });
+    };
+    ASSERT_TRUE(settle(wxSize(1024, 768)));
+    const wxSize small = preview->GetSize();
+    const wxSize smallLog = manager.GetPane("log").window->GetSize();
+    EXPECT_EQ(SqueezedPane(frame), "");
+    ASSERT_TRUE(settle(wxSize(1920, 1080)));
+    const wxSize large = preview->GetSize();
+    EXPECT_EQ(SqueezedPane(frame), "");
+    // The preview takes more of the added width than the panes between.
+    const int added = 1920 - 1024;
+    EXPECT_GT(large.x - small.x, added / 3) << small.x << " -> " << large.x;
+    EXPECT_GT(large.y - small.y, (1080 - 768) / 2) << small.y << " -> " << large.y;
+    EXPECT_GE(manager.GetPane("log").window->GetSize().x, smallLog.x);
+    // Its canvas keeps the output's proportion (4:3 without a project).
+    const wxSize canvas = frame->GetPreviewWindow()->m_pGLCanvas->GetSize();
+    EXPECT_NEAR(static_cast<double>(canvas.x) / canvas.y, 4.0 / 3.0, 0.01)
+        << canvas.x << "x" << canvas.y;
+    ASSERT_TRUE(settle(wxSize(1024, 768)));
+    EXPECT_EQ(preview->GetSize(), small);
+}
+
+// In the first layout of a 1024 x 768 window a notebook whose tabs need
+// more room than it has offers the arrows that reach them, and the log's
+// pages scroll sideways rather than break a line inside a word.
+TEST_F(MainWindow, NoTabIsCutWithoutArrowsAndLogLinesAreNotBroken)
+{
+    frame->SetSize(1024, 768);
+    frame->GetAuiManager().Update();
+    Pump([]() { return false; }, 0.3);
+    for (wxAuiNotebook* book : {static_cast<wxAuiNotebook*>(frame->GetInspectorNotebook()),
+                                static_cast<wxAuiNotebook*>(frame->GetLogNotebook()),
+                                static_cast<wxAuiNotebook*>(frame->GetFilesbook()),
+                                static_cast<wxAuiNotebook*>(frame->GetExplorerNotebook())})
+    {
+        ASSERT_NE(book, nullptr);
+        wxClientDC dc(book);
+        int needs = 0;
+        for (size_t i = 0; i < book->GetPageCount(); i++)
+        {
+            int extent = 0;
+            book->GetArtProvider()->GetTabSize(dc, book, book->GetPageText(i),
+                                               book->GetPageBitmap(i), i == 0,
+                                               wxAUI_BUTTON_STATE_HIDDEN, &extent);
+            needs += extent;
+        }
+        if (needs > book->GetClientSize().x)
+        {
+            EXPECT_NE(book->GetWindowStyleFlag() & wxAUI_NB_SCROLL_BUTTONS, 0)
+                << Text(book->GetName()) << " needs " << needs << " of " << book->GetClientSize().x;
+        }
+    }
+    zeLogNotebook* log = frame->GetLogNotebook();
+    ASSERT_EQ(log->GetPageCount(), 3u);
+    for (size_t i = 0; i < log->GetPageCount(); i++)
+        EXPECT_NE(log->GetPage(i)->GetWindowStyleFlag() & wxTE_DONTWRAP, 0) << i;
 }
