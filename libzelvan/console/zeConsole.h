@@ -512,7 +512,8 @@ protected:
     // or more) and its activation (sub-value 4; below 1 deactivates unless
     // activateOnly).
     void ApplyProjectEntry(zeEffect* effect, bool activateOnly);
-    // <data folder>/<configname>.cfg
+    // <data folder>/<configname>.cfg as zeFileManager::InsideFolder makes
+    // it; an empty text (the refusal logged) for a name it refuses.
     zeText0 ConfigFilePath(const zeText0& configname);
     // The entry loop shared by the device and effect loaders.
     void LoadList(zeZelvanObjectType kind, const zeText0& paramname);
