@@ -10,7 +10,6 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
-#include <sys/inotify.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -34,6 +33,7 @@
 #include "console/zeConsole.h"
 #include "resources/zeDataManager.h"
 #include "ze_console_rig.h"
+#include "ze_folder_watch.h"
 #include "ze_config_util.h"
 #include "ze_log_util.h"
 #include "ze_object_util.h"
@@ -231,76 +231,6 @@ TEST(RemoteOsc, ConsoleGetOverUdpIsAnsweredWithTheDescription)
 
 namespace
 {
-
-// What a folder tree holds: each entry below it with its type and, for a
-// file, its bytes (links are not followed).
-std::map<std::string, std::string> TreeOf(const fs::path& root)
-{
-    std::map<std::string, std::string> tree;
-    for (const auto& entry : fs::recursive_directory_iterator(root))
-    {
-        const std::string name = entry.path().lexically_relative(root).string();
-        if (entry.is_symlink())
-            tree[name] = "link to " + fs::read_symlink(entry.path()).string();
-        else if (entry.is_regular_file())
-            tree[name] = "file " + ReadFile(entry.path().string());
-        else
-            tree[name] = entry.is_directory() ? "folder" : "other";
-    }
-    return tree;
-}
-
-// What the kernel tells of the folders while the watch lives: every open,
-// creation, change and removal of them or of what they hold.
-class FolderWatch
-{
-public:
-    explicit FolderWatch(const std::vector<fs::path>& folders)
-        : m_Fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
-    {
-        for (const fs::path& folder : folders)
-        {
-            const int wd = m_Fd < 0
-                               ? -1
-                               : inotify_add_watch(m_Fd, folder.c_str(),
-                                                   IN_OPEN | IN_CREATE | IN_MODIFY | IN_ATTRIB |
-                                                       IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE);
-            if (wd >= 0)
-                m_Folders[wd] = folder;
-        }
-        m_Ok = m_Folders.size() == folders.size();
-    }
-    ~FolderWatch()
-    {
-        if (m_Fd >= 0)
-            close(m_Fd);
-    }
-    FolderWatch(const FolderWatch&) = delete;
-    FolderWatch& operator=(const FolderWatch&) = delete;
-    bool ok() const { return m_Ok; }
-
-    // What happened so far: "<path>: <event mask>" each.
-    std::vector<std::string> Events()
-    {
-        std::vector<std::string> events;
-        alignas(inotify_event) char buffer[8192];
-        ssize_t n;
-        while ((n = read(m_Fd, buffer, sizeof(buffer))) > 0)
-            for (ssize_t at = 0; at < n;)
-            {
-                const inotify_event* e = reinterpret_cast<const inotify_event*>(buffer + at);
-                events.push_back((m_Folders[e->wd] / (e->len > 0 ? e->name : "")).string() + ": " +
-                                 std::to_string(e->mask));
-                at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
-            }
-        return events;
-    }
-
-private:
-    int m_Fd;
-    std::map<int, fs::path> m_Folders;
-    bool m_Ok = false;
-};
 
 // A project of the console test plug-ins whose remote-control devices are
 // the real OSC plug-ins of the run tree, on ephemeral loopback ports: oscsend
