@@ -308,8 +308,9 @@ public:
     // The current preconfig of the object at that position of the object
     // list; -1 for a position outside it or an empty slot.
     int GetPreconf(int position);
-    // The number of files in <data folder><folder> (joined as they are); -1
-    // when that is no folder.
+    // The number of files in <data folder><folder> (joined as they are: the
+    // folder starts with a separator); -1 when that is no folder or not
+    // inside the data folder (logged).
     int GetDirectoryFileCount(const zeText0& folder);
 
     // ---- Modes and sessions ----------------------------------------------------------
