@@ -406,23 +406,44 @@ void RemoveLeftovers(const std::string& path)
     closedir(dir);
 }
 
+// Whether something that is no regular file (a device, a FIFO, a folder, a
+// socket) stands at path itself; a link there is not followed.
+bool NoRegularFile(const std::string& path)
+{
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode);
+}
+
 // Writes the document into a new file beside path and renames it over path,
 // so that path holds either the old or the whole new document. A path that
 // is a symbolic link saves into the file the link names, and the link stays.
-// An existing file the user may not write is not replaced. errno tells why
-// it failed.
-bool WriteWhole(const TiXmlDocument& document, const std::string& asked)
+// An existing file the user may not write is not replaced, nor is what is no
+// regular file: renamed over a link to /dev/null, the save would have made
+// the device a file. False with why set: "not a regular file" or the
+// system's reason.
+bool WriteWhole(const TiXmlDocument& document, const std::string& asked, std::string& why)
 {
+    static const char* const kNotRegular = "not a regular file";
+    auto failed = [&why](int error)
+    {
+        why = std::strerror(error);
+        return false;
+    };
     std::string path;
     if (!FinalTarget(asked, path))
+        return failed(errno);
+    if (NoRegularFile(path))
+    {
+        why = kNotRegular;
         return false;
+    }
     // Replacing a file needs only the folder's permission: the file's own is
     // asked for here, so that a read-only file stays as it is.
     if (access(path.c_str(), F_OK) == 0)
     {
         const int probe = open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
         if (probe < 0)
-            return false;
+            return failed(errno);
         close(probe);
     }
     RemoveLeftovers(path);
@@ -431,16 +452,16 @@ bool WriteWhole(const TiXmlDocument& document, const std::string& asked)
         path + ".tmp." + std::to_string(getpid()) + "." + std::to_string(++serial);
     int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0)
-        return false;
+        return failed(errno);
     FILE* file = fdopen(fd, "wb");
     if (file == nullptr)
     {
         int error = errno;
         close(fd);
         unlink(temporary.c_str());
-        errno = error;
-        return false;
+        return failed(error);
     }
+    errno = 0;
     bool ok = document.SaveFile(file);
     int error = ok ? 0 : (errno != 0 ? errno : EIO);
     if (ok && fflush(file) != 0)
@@ -461,19 +482,27 @@ bool WriteWhole(const TiXmlDocument& document, const std::string& asked)
     struct stat old;
     if (ok && stat(path.c_str(), &old) == 0)
         chmod(temporary.c_str(), old.st_mode & 07777);
+    // Asked again just before the rename: what was put in place meanwhile
+    // is not replaced either.
+    if (ok && NoRegularFile(path))
+    {
+        unlink(temporary.c_str());
+        why = kNotRegular;
+        return false;
+    }
     if (ok && rename(temporary.c_str(), path.c_str()) != 0)
     {
         ok = false;
         error = errno;
     }
-    if (ok)
-        SyncFolder(path);
     if (!ok)
     {
         unlink(temporary.c_str());
-        errno = error;
+        return failed(error);
     }
-    return ok;
+    SyncFolder(path);
+    why.clear();
+    return true;
 }
 
 } // namespace
@@ -704,13 +733,12 @@ int zeConfig::SaveConfig(zeText0 path)
     }
 
     Out("zeConfig::SaveConfig > saving file to " + path);
-    errno = 0;
-    if (!WriteWhole(document, static_cast<const char*>(path)))
+    std::string why;
+    if (!WriteWhole(document, static_cast<const char*>(path), why))
     {
-        int error = errno;
         Out("zeConfig::SaveConfig > ERROR ");
         zeAbstract::ZEDebug2->Error("zeConfig::SaveConfig > Error writing " + path + ": " +
-                                    std::strerror(error));
+                                    why.c_str());
         return -1;
     }
     Out("zeConfig::SaveConfig > success ");

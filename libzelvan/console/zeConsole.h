@@ -308,8 +308,9 @@ public:
     // The current preconfig of the object at that position of the object
     // list; -1 for a position outside it or an empty slot.
     int GetPreconf(int position);
-    // The number of files in <data folder><folder> (joined as they are); -1
-    // when that is no folder.
+    // The number of files in <data folder><folder> (joined as they are: the
+    // folder starts with a separator); -1 when that is no folder or not
+    // inside the data folder (logged).
     int GetDirectoryFileCount(const zeText0& folder);
 
     // ---- Modes and sessions ----------------------------------------------------------
@@ -512,7 +513,8 @@ protected:
     // or more) and its activation (sub-value 4; below 1 deactivates unless
     // activateOnly).
     void ApplyProjectEntry(zeEffect* effect, bool activateOnly);
-    // <data folder>/<configname>.cfg
+    // <data folder>/<configname>.cfg as zeFileManager::InsideFolder makes
+    // it; an empty text (the refusal logged) for a name it refuses.
     zeText0 ConfigFilePath(const zeText0& configname);
     // The entry loop shared by the device and effect loaders.
     void LoadList(zeZelvanObjectType kind, const zeText0& paramname);

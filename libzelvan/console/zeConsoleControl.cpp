@@ -355,8 +355,21 @@ int zeConsole::GetDirectoryFileCount(const zeText0& folder)
     if (m_pResources == nullptr || m_pResources->GetDataMan() == nullptr ||
         m_pResources->GetFileMan() == nullptr)
         return -1;
-    zeText0 path = m_pResources->GetDataMan()->GetDataPath() + folder;
-    path.ReplaceChar("\\", "/");
+    // Joined as they are: the folder starts with a separator. It stays
+    // inside the data folder like every name a script gives.
+    const char* text = folder;
+    zeText0 path;
+    zeText0 why;
+    if (text[0] != '/' && text[0] != '\\')
+        return -1;
+    if (!zeFileManager::CheckedPath(m_pResources->GetDataMan()->GetDataPath(), folder, path, why,
+                                    zeFileManager::KIND_FOLDER, zeFileManager::ROOT_DROPPED))
+    {
+        if (why != "not a folder")
+            zeLogError(zeText0("zeConsole::GetDirectoryFileCount > refused, ") + why + ": " +
+                       folder);
+        return -1;
+    }
     zeDirectory* directory = m_pResources->GetFileMan()->GetDirectory(path);
     if (directory == nullptr)
         return -1;

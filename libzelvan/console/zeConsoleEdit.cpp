@@ -196,7 +196,9 @@ int zeConsole::NewZob(zeZobDefinition& definition)
         m_pResources->GetDataPath(datapath);
     if (!zeFileManager::InsideFolder(datapath, d.GetConfigName() + ".cfg", file))
     {
-        Error(zeText0("zeConsole::NewZob > refused configuration name: ") + d.GetConfigName());
+        Error(zeText0(
+                  "zeConsole::NewZob > refused configuration name, not inside the data folder: ") +
+              d.GetConfigName());
         return -1;
     }
     if (kind == ZE_ZOB_RESOURCE && m_pResources != nullptr &&
@@ -399,7 +401,9 @@ int zeConsole::SetZob(zeZobDefinition& definition)
     if (configname.Length() > 0 &&
         !zeFileManager::InsideFolder(datapath, configname + ".cfg", file))
     {
-        Error(zeText0("zeConsole::SetZob > refused configuration name: ") + configname);
+        Error(zeText0(
+                  "zeConsole::SetZob > refused configuration name, not inside the data folder: ") +
+              configname);
         return -1;
     }
 
@@ -608,7 +612,9 @@ int zeConsole::DuplicateZob(zeZobDefinition& definition)
     zeText0 source;
     if (!zeFileManager::InsideFolder(folder, base + ".cfg", source))
     {
-        Error(zeText0("zeConsole::DuplicateZob > refused configuration name: ") + base);
+        Error(zeText0("zeConsole::DuplicateZob > refused configuration name, not inside the data "
+                      "folder: ") +
+              base);
         return -1;
     }
 

@@ -5,6 +5,7 @@
 #include "config/zeConfig.h"
 #include "console/zeConsole.h"
 #include "foundation/zeFile.h"
+#include "foundation/zeFileManager.h"
 #include "objects/zeIODevice.h"
 #include "objects/zeIODeviceManager.h"
 #include "resources/zeDataManager.h"
@@ -92,7 +93,12 @@ zeText0 zeConsole::ConfigFilePath(const zeText0& configname)
     zeText0 folder;
     if (m_pResources != nullptr)
         m_pResources->GetDataPath(folder);
-    return folder + "/" + configname + ".cfg";
+    zeText0 path;
+    if (zeFileManager::InsideFolder(folder, configname + ".cfg", path))
+        return path;
+    zeLogError(zeText0("zeConsole::ConfigFilePath > refused, not inside the data folder: ") +
+               configname + ".cfg");
+    return zeText0();
 }
 
 void zeConsole::LoadList(zeZelvanObjectType kind, const zeText0& paramname)
@@ -149,10 +155,12 @@ void zeConsole::LoadList(zeZelvanObjectType kind, const zeText0& paramname)
         if (value.GetSubValueCount() > 3)
             activation = value.GetSubValue(4).Int() > 0;
 
+        // A refused name (logged) is taken as a missing file.
         const zeText0 path = ConfigFilePath(configname);
-        if (!zeFile(path).Exists())
+        if (path.Length() == 0 || !zeFile(path).Exists())
         {
-            zeLogError(zeText0(texts.missing) + path);
+            if (path.Length() > 0)
+                zeLogError(zeText0(texts.missing) + path);
             // The entry keeps its slot, so that the entries after it keep
             // the positions that their console indexes name.
             switch (loader)

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -329,24 +330,41 @@ bool zeFileManager::InsideFolder(const zeText0& folder, const zeText0& name, zeT
         (relative.size() > 1 && std::isalpha(static_cast<unsigned char>(relative[0])) != 0 &&
          relative[1] == ':'))
         return false;
-    int depth = 0;
-    for (const std::string& piece : zepath::Pieces(relative))
-    {
-        if (piece == "..")
-        {
-            if (--depth < 0)
-                return false;
-        }
-        else if (piece != ".")
-            depth++;
-    }
     std::string joined = ToStd(folder);
     std::replace(joined.begin(), joined.end(), '\\', '/');
     if (!joined.empty() && joined.back() != '/')
         joined += '/';
-    std::string tail = relative;
-    std::replace(tail.begin(), tail.end(), '\\', '/');
-    path = (joined + tail).c_str();
+    // The name's "." and ".." are resolved here, on its text, and the path
+    // handed on has none left: the kernel applies a ".." after following a
+    // link, so that "L/../x", with L a link to a folder elsewhere, would
+    // name a file beside that folder, outside this one. A ".." that steps
+    // back over a link is refused, as the kernel would have left the folder
+    // with it; one over a real folder (or over nothing yet) means the same
+    // in both readings. A link is followed for what lies below it.
+    std::string kept;
+    std::vector<size_t> starts; // the length of kept before each of its pieces
+    for (const std::string& piece : zepath::Pieces(relative))
+    {
+        if (piece == ".")
+            continue;
+        if (piece != "..")
+        {
+            starts.push_back(kept.size());
+            kept += kept.empty() ? piece : "/" + piece;
+            continue;
+        }
+        if (starts.empty())
+            return false;
+        struct stat info;
+        if (lstat((joined + kept).c_str(), &info) == 0 && S_ISLNK(info.st_mode))
+            return false;
+        kept.resize(starts.back());
+        starts.pop_back();
+    }
+    if (kept.empty())
+        path = joined.empty() ? zeText0(".") : zeText0(joined.c_str());
+    else
+        path = (joined + kept).c_str();
     return true;
 }
 

@@ -62,9 +62,14 @@ public:
     static bool CopyDirectory(const zeText0& source, const zeText0& destination);
 
     // The one check for every file that a configuration or a value names: the
-    // path of name (relative, "\" read as "/") inside folder. False, path
-    // untouched, for an empty name, an absolute name ("/...", "C:...") and a
-    // name whose ".." ever leaves folder; callers log the refusal.
+    // path of name (relative, "\" read as "/") inside folder, with the
+    // name's "." and ".." resolved on its text ("a/./b/../c" becomes
+    // folder + "/a/c"), so that no ".." reaches the kernel, which would apply
+    // it after following a link. False, path untouched, for an empty name,
+    // an absolute name ("/...", "C:..."), a name whose ".." ever leaves
+    // folder and one whose ".." steps back over a link ("L/../x", L a link
+    // to a folder elsewhere); callers log the refusal as "not inside the
+    // data folder". A link inside folder is followed for what lies below it.
     static bool InsideFolder(const zeText0& folder, const zeText0& name, zeText0& path);
     // The same for names that stored files write with a leading separator
     // ("\images" for a folder of the data folder): the separators at the

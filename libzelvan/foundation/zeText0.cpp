@@ -52,6 +52,8 @@ zeText0::zeText0(zeText0&& other) noexcept : zeText0()
     {
         std::memcpy(m_Inline, other.m_Inline, other.m_nLength + 1);
         m_nLength = other.m_nLength;
+        other.m_nLength = 0;
+        other.m_Inline[0] = 0;
         return;
     }
     m_pText = other.m_pText;

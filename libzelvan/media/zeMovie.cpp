@@ -88,8 +88,10 @@ bool zeMovie::Load(zeValue* value)
     m_Name = value->GetSubValue(0).Text();
     zeText0 name = m_Name;
     name.Trim();
-    name.ReplaceChar("\\", "/");
-    return LoadMovieFile(DataPath() + "/" + name);
+    // The checked path, not the name: the kernel would apply a ".." of the
+    // name after following a folder link.
+    zeText0 path;
+    return DataFile(name, path) && LoadMovieFile(path);
 }
 
 bool zeMovie::Load(zeParam* param)

@@ -699,14 +699,8 @@ bool zeZelvanObject::ResolveDataFile(const zeText0& name, zeText0& path) const
 {
     if (name.Length() == 0)
         return false;
-    zeText0 checked;
-    if (!zeFileManager::InsideFolder(zeText0("."), name, checked))
-    {
-        zeLogError(
-            zeText0("zeZelvanObject::ResolveDataFile > refused, not inside the data folder: ") +
-            name + Describe());
-        return false;
-    }
+    // Judged against the data folder itself, whose folder links a ".." of
+    // the name may step back over.
     zeText0 folder;
     if (!GetDataPath(folder))
     {

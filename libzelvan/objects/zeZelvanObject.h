@@ -23,8 +23,9 @@
 //
 // Files an object opens (its configuration, its script, its textures, fonts,
 // sounds and models) are named relative to the data folder; names that are
-// absolute or climb out of it with ".." are refused (ResolveDataFile here,
-// zeFileManager::InsideFolder in the managers).
+// absolute, climb out of it with ".." or step back over a folder link with
+// ".." are refused, and the path opened has no "." or ".." left
+// (ResolveDataFile here, zeFileManager::InsideFolder in the managers).
 #ifndef ZE_OBJECTS_ZEZELVANOBJECT_H
 #define ZE_OBJECTS_ZEZELVANOBJECT_H
 
@@ -186,9 +187,10 @@ public:
 
     // ---- Files -------------------------------------------------------------------
     // The path of a file the object opens, from a name relative to the data
-    // folder ("\" read as "/"). False, with an error line naming the object,
-    // for an empty name, an absolute name, a name that climbs out of the data
-    // folder with "..", or when there is no data folder.
+    // folder ("\" read as "/"), as zeFileManager::CheckedPath makes it.
+    // False, with an error line naming the object, for an empty name, when
+    // there is no data folder, and for a name CheckedPath refuses (absolute,
+    // climbing out of the data folder, stepping back over a folder link).
     bool ResolveDataFile(const zeText0& name, zeText0& path) const;
     // The data folder of the resource manager's data manager; false when
     // there is none.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <grp.h>
@@ -9,6 +10,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <vector>
 
@@ -620,6 +622,76 @@ TEST_F(ConfigFile, SavingThroughALinkAndOverAReadOnlyFile)
         });
     EXPECT_EQ(result, 0);
     EXPECT_EQ(zetest::ReadFile(locked), SampleFile);
+}
+
+// A save whose target is no regular file, itself or at the end of a link,
+// fails with "not a regular file" and replaces nothing: saved over a link to
+// a device node, the node became a file (with the real /dev/null and a
+// program run as root, the system's). A FIFO that a reader holds open and a
+// folder are refused the same way.
+TEST_F(ConfigFile, ASaveOverWhatIsNoRegularFileReplacesNothing)
+{
+    zetest::WriteFile(dir / "tunnel.cfg", SampleFile);
+    zeConfig config;
+    Declare(config);
+    ASSERT_EQ(config.LoadConfig(zeText0((dir / "tunnel.cfg").c_str())), 0);
+    const std::filesystem::path nodes = dir.path() / "nodes";
+    std::filesystem::create_directory(nodes);
+    // A node like /dev/null, made here (only root may make one).
+    const bool device = mknod((nodes / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    ASSERT_EQ(mkfifo((nodes / "fifo").c_str(), 0666), 0);
+    std::filesystem::create_directory(nodes / "folder");
+    zetest::WriteFile((nodes / "folder/kept.txt").string(), "kept");
+    // A reader holds the FIFO open, so that opening it to write succeeds.
+    const int reader = open((nodes / "fifo").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+
+    const struct
+    {
+        const char* target;
+        mode_t type;
+        bool linked;
+    } cases[] = {{"null", S_IFCHR, true},
+                 {"fifo", S_IFIFO, true},
+                 {"folder", S_IFDIR, true},
+                 {"fifo", S_IFIFO, false},
+                 {"folder", S_IFDIR, false}};
+    for (const auto& c : cases)
+    {
+        if (c.type == S_IFCHR && !device)
+            continue;
+        const std::string target = (nodes / c.target).string();
+        SCOPED_TRACE(target + (c.linked ? " through a link" : ""));
+        std::string asked = target;
+        if (c.linked)
+        {
+            asked = dir / (std::string(c.target) + ".cfg");
+            std::filesystem::remove(asked);
+            std::filesystem::create_symlink(target, asked);
+        }
+        TakeLog();
+        EXPECT_EQ(config.SaveConfig(zeText0(asked.c_str())), -1);
+        EXPECT_TRUE(Logged(TakeLog(), "zeConfig::SaveConfig > Error writing " + asked +
+                                          ": not a regular file"));
+        struct stat st;
+        ASSERT_EQ(lstat(target.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & S_IFMT, c.type);
+        if (c.linked)
+        {
+            EXPECT_EQ(std::filesystem::read_symlink(asked), target);
+        }
+    }
+    close(reader);
+    // Nothing was left beside them, the folder's file is there, and the
+    // configuration still saves to its own file.
+    int entries = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path()))
+        entries += entry.path().filename().string().find(".tmp.") == std::string::npos ? 1 : 100;
+    EXPECT_EQ(entries, (device ? 9 : 7));
+    EXPECT_EQ(zetest::ReadFile((nodes / "folder/kept.txt").string()), "kept");
+    EXPECT_EQ(config.SaveConfig(), 0);
+    zeConfig back;
+    EXPECT_EQ(back.LoadConfig(zeText0((dir / "tunnel.cfg").c_str())), 0);
 }
 
 TEST_F(ConfigFile, ANumValueWithAFractionIsReadAsAnIntegerAndSaysSo)

@@ -497,4 +497,21 @@ TEST_F(ConsoleControl, DirectoryFileCountJoinsTheFolderToTheDataPathAsItIs)
     EXPECT_EQ(console.GetDirectoryFileCount("/images"), 2);
     EXPECT_EQ(console.GetDirectoryFileCount("images"), -1);
     EXPECT_EQ(console.GetDirectoryFileCount("/missing"), -1);
+    // Never outside the data folder, nor back over a folder link.
+    TempDir outside;
+    WriteFile(outside / "x.png", "x");
+    fs::create_directory_symlink(outside.path(), fs::path(data) / "images" / "link");
+    EXPECT_EQ(console.GetDirectoryFileCount("/images/link"), 1);
+    TakeLog();
+    for (const char* name : {"/../data/images", "/images/../../data/images", "/images/link/..",
+                             "\\images\\link\\..\\.."})
+    {
+        EXPECT_EQ(console.GetDirectoryFileCount(name), -1) << name;
+        EXPECT_TRUE(
+            Logged(TakeLog(),
+                   std::string(
+                       "zeConsole::GetDirectoryFileCount > refused, not inside the data folder: ") +
+                       name))
+            << name;
+    }
 }

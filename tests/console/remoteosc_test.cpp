@@ -1,13 +1,18 @@
 // The remote API end to end: a console with the real OSC receiver and sender
 // plug-ins of the run tree on ephemeral loopback ports, an independent OSC
 // tool (liblo's oscsend) sending a request and another (oscdump) capturing
-// the replies the sender transmits.
+// the replies the sender transmits. Requests naming files through a folder
+// link of the data folder, and saves over what is no regular file, are
+// refused without touching anything outside.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,12 +21,19 @@
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
+#include "config/zeConfig.h"
 #include "console/zeConsole.h"
 #include "resources/zeDataManager.h"
+#include "ze_console_rig.h"
+#include "ze_folder_watch.h"
 #include "ze_config_util.h"
 #include "ze_log_util.h"
 #include "ze_object_util.h"
@@ -120,6 +132,25 @@ int Count(const std::string& text, const std::string& part)
     return n;
 }
 
+// The remote-control receiver (requests on port in) and sender (replies to
+// port out) of the project, both on the loopback address.
+void WriteApiDevices(const TempDataFolder& project, int in, int out)
+{
+    project.WriteConfig(
+        "zelvanapioscin",
+        ConfigFile("oscreceiver",
+                   Param("hosts", "TEXT", Val({"127.0.0.1"})) +
+                       Param("port", "NUM", "<VAL>" + D(std::to_string(in), "INT") + "</VAL>") +
+                       Param("process_zelvan_api", "NUM", "<VAL>" + D("1", "INT") + "</VAL>")));
+    project.WriteConfig(
+        "zelvanapioscout",
+        ConfigFile("oscsender",
+                   Param("hosts", "TEXT",
+                         "<VAL>" + D("127.0.0.1") + D(std::to_string(out), "INT") + "</VAL>") +
+                       Param("port", "NUM", "<VAL>" + D(std::to_string(out), "INT") + "</VAL>") +
+                       Param("send_zelvan_api", "NUM", "<VAL>" + D("1", "INT") + "</VAL>")));
+}
+
 } // namespace
 
 TEST(RemoteOsc, ConsoleGetOverUdpIsAnsweredWithTheDescription)
@@ -141,19 +172,7 @@ TEST(RemoteOsc, ConsoleGetOverUdpIsAnsweredWithTheDescription)
     ASSERT_GT(in, 0);
     ASSERT_GT(out, 0);
     ASSERT_NE(in, out);
-    project.WriteConfig(
-        "zelvanapioscin",
-        ConfigFile("oscreceiver",
-                   Param("hosts", "TEXT", Val({"127.0.0.1"})) +
-                       Param("port", "NUM", "<VAL>" + D(std::to_string(in), "INT") + "</VAL>") +
-                       Param("process_zelvan_api", "NUM", "<VAL>" + D("1", "INT") + "</VAL>")));
-    project.WriteConfig(
-        "zelvanapioscout",
-        ConfigFile("oscsender",
-                   Param("hosts", "TEXT",
-                         "<VAL>" + D("127.0.0.1") + D(std::to_string(out), "INT") + "</VAL>") +
-                       Param("port", "NUM", "<VAL>" + D(std::to_string(out), "INT") + "</VAL>") +
-                       Param("send_zelvan_api", "NUM", "<VAL>" + D("1", "INT") + "</VAL>")));
+    WriteApiDevices(project, in, out);
     const std::string zel = project.data + "/project.zel";
     WriteFile(zel, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\n"
                    "<ZECONFIG majorversion=\"2\" minorversion=\"7\">"
@@ -208,4 +227,208 @@ TEST(RemoteOsc, ConsoleGetOverUdpIsAnsweredWithTheDescription)
         << reply;
     EXPECT_NE(reply.find("'__console__': {'lbl': '__console__'"), std::string::npos) << reply;
     EXPECT_EQ(reply.substr(reply.size() - 4), "}}}\"") << reply;
+}
+
+namespace
+{
+
+// A project of the console test plug-ins whose remote-control devices are
+// the real OSC plug-ins of the run tree, on ephemeral loopback ports: oscsend
+// sends the requests, oscdump captures the replies.
+class RemoteOscRig : public ConsoleRig
+{
+public:
+    RemoteOscRig() : in(FreeUdpPort()), out(FreeUdpPort())
+    {
+        for (const char* name : {"oscreceiver", "oscsender"})
+            fs::copy_file(std::string(ZE_TEST_RUN_DIR) + "/plugins/iodevices/" + name + ".so",
+                          modules.Path("iodevices", name), fs::copy_options::overwrite_existing);
+        WriteApiDevices(*this, in, out);
+        lists["devices"] = {{"oscreceiver", "zelvanapioscin", "zelvanapioscin"},
+                            {"oscsender", "zelvanapioscout", "zelvanapioscout"}};
+        dumped = (dir.path() / "dump.txt").string();
+    }
+    ~RemoteOscRig() { Stop(); }
+
+    // oscdump listening, then the console started on the project written,
+    // until it has published its description.
+    ::testing::AssertionResult Run()
+    {
+        if (in <= 0 || out <= 0 || in == out)
+            return ::testing::AssertionFailure() << "no free ports";
+        m_Dump = std::make_unique<Dump>(out, dumped);
+        if (!WaitUntil([&] { return UdpPortBound(out); }))
+            return ::testing::AssertionFailure() << "oscdump is not listening";
+        if (!Start(console))
+            return ::testing::AssertionFailure() << "the console did not start";
+        m_Started = true;
+        if (!FramesUntil("\"consoleget\""))
+            return ::testing::AssertionFailure() << "no description: " << ReadFile(dumped);
+        return ::testing::AssertionSuccess();
+    }
+
+    // One request by oscsend: the OSC type tags, one argument each.
+    bool Send(const std::string& types, const std::vector<std::string>& args) const
+    {
+        std::string command = "oscsend 127.0.0.1 " + std::to_string(in) + " /zelvan " + types;
+        for (const std::string& arg : args)
+            command += " '" + arg + "'";
+        return std::system(command.c_str()) == 0;
+    }
+
+    // Frames until the replies hold part n times; the log lines go to log.
+    bool FramesUntil(const std::string& part, int n = 1)
+    {
+        return WaitUntil(
+            [&]
+            {
+                console.Interaction();
+                console.Update();
+                for (const std::string& line : TakeLog())
+                    log.push_back(line);
+                return Count(ReadFile(dumped), part) >= n;
+            },
+            kWaitDeadline, std::chrono::milliseconds(20));
+    }
+
+    void Stop()
+    {
+        if (m_Started)
+            console.Finish();
+        m_Started = false;
+        m_Dump.reset();
+        for (const std::string& line : TakeLog())
+            log.push_back(line);
+    }
+
+    const int in;
+    const int out;
+    std::string dumped;
+    std::vector<std::string> log;
+    zeConsole console;
+
+private:
+    std::unique_ptr<Dump> m_Dump;
+    bool m_Started = false;
+};
+
+} // namespace
+
+// A folder link of the data folder leads to a media folder elsewhere
+// (deep/a/b/L -> <outside>/x/y/media). Names that step back over the link
+// with ".." are refused with "not inside the data folder" (the kernel would
+// have applied the ".." after following the link, three levels above the
+// media folder): a remote valueset of a texture, a remote objectadd of a
+// configuration and a project entry naming a configuration there. Nothing
+// in the folders above the media folder is opened, created or changed, the
+// save that follows included; the link still serves what lies below it.
+TEST(RemoteOsc, NamesThatStepBackOverAFolderLinkAreRefusedAndNothingOutsideIsTouched)
+{
+    if (!ToolAvailable("oscsend") || !ToolAvailable("oscdump"))
+        GTEST_SKIP() << "liblo-tools (oscsend, oscdump) not installed";
+
+    RemoteOscRig rig;
+    TempDir outside;
+    const fs::path media = outside.path() / "x/y/media";
+    fs::create_directories(media);
+    WriteFile((media / "pic.png").string(), "media");
+    WriteFile(outside / "secret.png", "secret");
+    WriteFile(
+        outside / "victim.cfg",
+        ConfigFile("victim", Param("alpha", "ALPHA", "<VAL>" + D("1", "FUNCTION") + "</VAL>")));
+    fs::create_directories(rig.data + "/deep/a/b");
+    fs::create_directory_symlink(media, rig.data + "/deep/a/b/L");
+    rig.WriteObject("fx", Param("texture", "TEXTURE", Val({"deep/a/b/L/pic.png"})));
+    rig.lists["effect"] = {{"consoletesteffect", "fx", "fx", "0", "1"},
+                           {"consoletesteffect", "deep/a/b/L/../../../victim", "victim", "0", "1"}};
+    rig.WriteProject();
+    const auto before = TreeOf(outside.path());
+    FolderWatch watch({outside.path(), outside.path() / "x", outside.path() / "x/y"});
+    ASSERT_TRUE(watch.ok());
+
+    ASSERT_TRUE(rig.Run());
+    const std::string secret = "deep/a/b/L/../../../secret.png";
+    const std::string pwn = "deep/a/b/L/../../../pwn";
+    ASSERT_TRUE(rig.Send("sssss", {"valueset", "fx", "texture", "0", secret}));
+    ASSERT_TRUE(rig.Send("ssssisisi", {"objectadd", "erase", "pwn", pwn, "1", "", "1", "", "0"}));
+    ASSERT_TRUE(rig.FramesUntil("\"consoleerror\"")) << ReadFile(rig.dumped);
+    const std::string below = "deep/a/b/L/./pic.png";
+    ASSERT_TRUE(rig.Send("sssss", {"valueset", "fx", "texture", "0", below}));
+    ASSERT_TRUE(rig.FramesUntil("\"valueget\" \"fx\" \"texture\"")) << ReadFile(rig.dumped);
+    ASSERT_TRUE(rig.Send("s", {"consolesave"}));
+    ASSERT_TRUE(rig.FramesUntil("\"consolesave\"")) << ReadFile(rig.dumped);
+    rig.Stop();
+
+    EXPECT_TRUE(Logged(rig.log, "refused file name [" + secret +
+                                    "] for fx texture: not inside the data folder"));
+    EXPECT_TRUE(Logged(rig.log, "zeConsole::NewZob > refused configuration name, not inside the "
+                                "data folder: " +
+                                    pwn));
+    EXPECT_TRUE(Logged(rig.log, "zeConsole::ConfigFilePath > refused, not inside the data folder: "
+                                "deep/a/b/L/../../../victim.cfg"));
+    EXPECT_NE(ReadFile(rig.dumped).find("\"consolesave\" \"success\""), std::string::npos)
+        << ReadFile(rig.dumped);
+    const std::string saved = ReadFile(rig.data + "/fx.cfg");
+    EXPECT_NE(saved.find(D(below)), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("secret"), std::string::npos) << saved;
+    EXPECT_EQ(watch.Events(), std::vector<std::string>{});
+    EXPECT_EQ(TreeOf(outside.path()), before);
+    EXPECT_EQ(ReadFile((media / "pic.png").string()), "media");
+}
+
+// A configuration of the data folder that is a link to a device node (made
+// like /dev/null), to a FIFO or to a folder is not replaced by the remote
+// save: the reply says the save failed, the log names the file and "not a
+// regular file", the node stays what it was, and the other objects are saved.
+TEST(RemoteOsc, ASaveOverAConfigurationThatIsNoRegularFileFailsAndReplacesNothing)
+{
+    if (!ToolAvailable("oscsend") || !ToolAvailable("oscdump"))
+        GTEST_SKIP() << "liblo-tools (oscsend, oscdump) not installed";
+
+    RemoteOscRig rig;
+    rig.WriteObject("fx1");
+    rig.WriteObject("fx2");
+    rig.lists["effect"] = {{"consoletesteffect", "fx1", "fx1", "0", "1"},
+                           {"consoletesteffect", "fx2", "fx2", "0", "1"}};
+    rig.WriteProject();
+    TempDir nodes;
+    std::vector<std::pair<std::string, mode_t>> targets;
+    // Only root may make a device node.
+    if (mknod((nodes / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0)
+        targets.push_back({nodes / "null", S_IFCHR});
+    ASSERT_EQ(mkfifo((nodes / "fifo").c_str(), 0666), 0);
+    targets.push_back({nodes / "fifo", S_IFIFO});
+    fs::create_directory(nodes / "folder");
+    targets.push_back({nodes / "folder", S_IFDIR});
+    // With a reader, a FIFO can be opened for writing.
+    const int reader = open((nodes / "fifo").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+
+    ASSERT_TRUE(rig.Run());
+    const std::string file = rig.data + "/fx2.cfg";
+    int saves = 0;
+    for (const auto& [target, type] : targets)
+    {
+        SCOPED_TRACE(target);
+        fs::remove(file);
+        fs::create_symlink(target, file);
+        ASSERT_TRUE(rig.Send("s", {"consolesave"}));
+        ASSERT_TRUE(rig.FramesUntil("\"consolesave\" \"failed\"", ++saves)) << ReadFile(rig.dumped);
+        struct stat st;
+        ASSERT_EQ(lstat(target.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & S_IFMT, type);
+        EXPECT_EQ(fs::read_symlink(file), target);
+    }
+    rig.Stop();
+    close(reader);
+
+    EXPECT_EQ(CountLogged(rig.log,
+                          "zeConfig::SaveConfig > Error writing " + file + ": not a regular file"),
+              saves);
+    EXPECT_EQ(Count(ReadFile(rig.dumped), "\"consolesave\" \"success\""), 0);
+    EXPECT_TRUE(fs::is_empty(nodes / "folder"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(nodes.path()), fs::directory_iterator()),
+              static_cast<long>(targets.size()));
+    zeConfig fx1;
+    EXPECT_EQ(fx1.LoadConfig((rig.data + "/fx1.cfg").c_str()), 0);
 }

@@ -3,8 +3,11 @@
 // timer loop and its log forwarding; parameters and values; adding,
 // duplicating, moving, deleting and importing objects.
 
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <GL/gl.h>
@@ -12,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "config/zeConfig.h"
@@ -775,6 +779,78 @@ TEST_F(ConductorConsole, SavingUnderANewNameKeepsThePluginAndItsClass)
     zob.m_ZobDefinition.SetConfigName("../escaped");
     EXPECT_EQ(frame->SaveZob(zob), ZE_CONDUCTOR_STATUS_ERROR);
     EXPECT_FALSE(fs::exists(dir.path() / "escaped.cfg"));
+}
+
+// An object's file, or the project's, that is a link to a device node (made
+// like /dev/null), a FIFO or a folder is not replaced by the editor's save:
+// the save fails, the user is told and the log says why, and the node stays
+// what it was (the save used to make it a regular file and report success).
+TEST_F(ConductorConsole, ASaveOverWhatIsNoRegularFileFailsAndSaysSo)
+{
+    ASSERT_TRUE(Open());
+    TempDir nodes;
+    std::vector<std::pair<std::string, mode_t>> targets;
+    // Only root may make a device node.
+    if (mknod((nodes / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0)
+        targets.push_back({nodes / "null", S_IFCHR});
+    ASSERT_EQ(mkfifo((nodes / "fifo").c_str(), 0666), 0);
+    targets.push_back({nodes / "fifo", S_IFIFO});
+    fs::create_directory(nodes / "folder");
+    targets.push_back({nodes / "folder", S_IFDIR});
+    // With a reader, a FIFO can be opened for writing.
+    const int reader = open((nodes / "fifo").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+
+    const std::string object = data + "/e2.cfg";
+    const std::string kept = data + "/project.kept";
+    fs::rename(project, kept);
+    for (const auto& [target, type] : targets)
+    {
+        SCOPED_TRACE(target);
+        const struct
+        {
+            std::string file;
+            std::function<int()> save;
+            const char* told; // the box the user sees; null: none
+        } saves[] = {
+            {object, [this]() { return frame->SaveZob(Zob("e2")); }, nullptr},
+            {project, [this]() { return frame->SaveProject(); },
+             "Error!: Failed to save project! Retry later."},
+        };
+        for (const auto& save : saves)
+        {
+            SCOPED_TRACE(save.file);
+            const std::string old = save.file + ".old";
+            if (fs::exists(save.file))
+                fs::rename(save.file, old);
+            fs::create_symlink(target, save.file);
+            prompts.asked.clear();
+            EXPECT_EQ(save.save(), ZE_CONDUCTOR_STATUS_ERROR);
+            if (save.told != nullptr)
+            {
+                EXPECT_EQ(prompts.asked, std::vector<std::string>{save.told});
+            }
+            const std::string line =
+                "zeConfig::SaveConfig > Error writing " + save.file + ": not a regular file";
+            EXPECT_TRUE(Pump([&]() { return Errors().find(line) != std::string::npos; }))
+                << Errors();
+            struct stat st;
+            ASSERT_EQ(lstat(target.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & S_IFMT, type);
+            EXPECT_EQ(fs::read_symlink(save.file), target);
+            fs::remove(save.file);
+            if (fs::exists(old))
+                fs::rename(old, save.file);
+        }
+    }
+    close(reader);
+    EXPECT_TRUE(fs::is_empty(nodes / "folder"));
+
+    // Back to files, both save.
+    fs::rename(kept, project);
+    EXPECT_EQ(frame->SaveZob(Zob("e2")), ZE_CONDUCTOR_STATUS_OK);
+    EXPECT_EQ(frame->SaveProject(), ZE_CONDUCTOR_STATUS_OK);
+    EXPECT_TRUE(fs::is_regular_file(object));
 }
 
 // A box raised from inside a loop step holds the steps until it is answered

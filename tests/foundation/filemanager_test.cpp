@@ -1,5 +1,5 @@
 // zeFileManager: shared file and directory objects, folder creation, copies,
-// and the program's own paths.
+// the program's own paths, and the paths that names from outside become.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -220,4 +220,82 @@ TEST(FileManager, CopyDirectory)
     EXPECT_FALSE(zeFileManager::CopyDirectory((dir / "src").c_str(), (dir / "looped").c_str()));
     EXPECT_EQ(zetest::ReadFile(dir / "looped/sub/deep/three.txt"), "3");
     EXPECT_FALSE(fs::exists(dir / "looped/sub/loop/one.txt"));
+}
+
+// A name from a project, a value or a remote request becomes a path with its
+// "." and ".." resolved on the text: the kernel applies ".." after following
+// a link, so "L/../../x" with L a link to a folder elsewhere would have named
+// a file above that folder. A ".." stepping back over a link is refused; the
+// link itself serves what lies below it.
+TEST(FileManager, NamesAreResolvedOnTheirTextAndNeverClimbBackOverALink)
+{
+    zetest::TempDir root;
+    const fs::path data = root.path() / "data";
+    const fs::path media = root.path() / "out/x/y/media"; // three below out
+    fs::create_directories(data / "deep/a/b");
+    fs::create_directories(data / "real/sub");
+    fs::create_directories(media / "sub");
+    zetest::WriteFile((data / "a.png").string(), "inside");
+    zetest::WriteFile((media / "pic.png").string(), "media");
+    zetest::WriteFile((root.path() / "out/secret.png").string(), "secret");
+    fs::create_directory_symlink(media, data / "deep/a/b/L");
+    fs::create_directory_symlink("real", data / "cur"); // a link inside
+
+    const struct
+    {
+        const char* name;
+        const char* path; // below data; null: refused
+    } cases[] = {
+        {"a.png", "a.png"},
+        {"./real/./sub/../../a.png", "a.png"},
+        {"real//sub/..", "real"},
+        {"real/sub/../..", ""},
+        {"missing/../a.png", "a.png"},
+        {"deep/a/b/L/pic.png", "deep/a/b/L/pic.png"},
+        {"deep/a/b/L/./sub/../pic.png", "deep/a/b/L/pic.png"},
+        {"deep\\a\\b\\L\\sub\\..\\pic.png", "deep/a/b/L/pic.png"},
+        {"cur/sub", "cur/sub"},
+        {"deep/a/b/L/../../../secret.png", nullptr},
+        {"deep/a/b/L/sub/../../../../secret.png", nullptr},
+        {"deep\\a\\b\\L\\..\\..\\..\\secret.png", nullptr},
+        {"deep/a/b/L/..", nullptr},
+        {"cur/../a.png", nullptr}, // even to a folder inside
+        {"../data/a.png", nullptr},
+        {"real/../../x", nullptr},
+        {"/etc/passwd", nullptr},
+        {"C:x", nullptr},
+    };
+    const zeText0 folder = data.string().c_str();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        zeText0 path("untouched");
+        const bool inside = zeFileManager::InsideFolder(folder, c.name, path);
+        EXPECT_EQ(inside, c.path != nullptr);
+        EXPECT_EQ(S(path), c.path == nullptr ? "untouched"
+                           : *c.path == 0    ? data.string() + "/"
+                                             : (data / c.path).string());
+
+        // The check of every opener refuses the same names, for the same
+        // reason, and hands the same path on.
+        zeText0 why;
+        zeText0 checked("untouched");
+        const zeFileManager::Kind kind = c.path != nullptr && fs::is_directory(S(path))
+                                             ? zeFileManager::KIND_FOLDER
+                                             : zeFileManager::KIND_FILE;
+        const bool accepted = zeFileManager::CheckedPath(folder, c.name, checked, why, kind);
+        EXPECT_EQ(accepted, inside);
+        EXPECT_EQ(S(checked), inside ? S(path) : "untouched");
+        EXPECT_EQ(S(why), inside ? "" : "not inside the data folder");
+    }
+
+    // Stored folder names with a leading separator read the same way.
+    zeText0 path;
+    EXPECT_FALSE(zeFileManager::InsideFolderFromRoot(folder, "\\deep\\a\\b\\L\\..\\..\\..", path));
+    ASSERT_TRUE(zeFileManager::InsideFolderFromRoot(folder, "\\deep\\a\\b\\L\\sub\\..", path));
+    EXPECT_EQ(S(path), (data / "deep/a/b/L").string());
+    std::string content;
+    zeText0 why;
+    ASSERT_TRUE(zeFileManager::ReadWhole(path + "/pic.png", content, why));
+    EXPECT_EQ(content, "media");
 }

@@ -227,6 +227,15 @@ TEST(Text, AppendingGrowsTheBufferGeometrically)
     EXPECT_EQ(g_ArrayNews - held, 0);
     EXPECT_EQ(S(moved), "short");
     EXPECT_EQ(S(copy), "short");
+    // The source of a move construction is left empty, short or long.
+    zeText0 source("fifteen bytes!!");
+    ASSERT_EQ(source.Length(), 15u);
+    zeText0 target(std::move(source));
+    EXPECT_EQ(S(target), "fifteen bytes!!");
+    EXPECT_EQ(source.Length(), 0u);
+    EXPECT_EQ(static_cast<char*>(source)[0], 0);
+    source += "again";
+    EXPECT_EQ(S(source), "again");
 
     // A move assignment swaps the contents, whichever of them is short.
     zeText0 longText(std::string(100, 'L').c_str());

@@ -29,6 +29,7 @@
 #include <unistd.h>
 
 #include "player/ze_player_shell.h"
+#include "ze_folder_watch.h"
 #include "ze_gl_context.h"
 #include "ze_log_util.h"
 #include "ze_picture_bomb.h"
@@ -1372,6 +1373,48 @@ TEST(PlayerProgram, NamedFilesThatAreNoRegularFilesAreRefusedAndTheProjectPlays)
         EXPECT_LT(std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - start).count(),
                   100);
     }
+}
+
+// The default project's particles name their picture through a folder link
+// of the data folder with ".." after it (deep/a/b/L/../../../secret.png, L
+// a link to <outside>/x/y/media): the picture is refused as "not inside the
+// data folder" and the project plays. Before, the kernel applied the ".."
+// after following the link and the player read <outside>/secret.png.
+TEST(PlayerProgram, APictureNamedBackOverAFolderLinkIsRefusedAndNothingOutsideIsRead)
+{
+    PlayerRun run;
+    TempDir outside;
+    const fs::path media = outside.path() / "x/y/media";
+    fs::create_directories(media);
+    fs::copy_file(fs::path(ZE_TEST_SOURCE_DIR) / "data/icons/folder_sans_16.png",
+                  outside.path() / "secret.png");
+    const fs::path data = run.work / "data";
+    fs::create_directories(data / "deep/a/b");
+    fs::create_directory_symlink(media, data / "deep/a/b/L");
+    const std::string name = "deep/a/b/L/../../../secret.png";
+    const fs::path config = data / "effects/particles.cfg";
+    std::string text = ReadFile(config);
+    const size_t param = text.find("<PARAM name=\"texture\" type=\"TEXTURE\">");
+    ASSERT_NE(param, std::string::npos);
+    const std::string old = "<D type=\"TXT\">default</D>";
+    const size_t at = text.find(old, param);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, old.size(), "<D type=\"TXT\">" + name + "</D>");
+    WriteFile(config, text);
+    const auto before = TreeOf(outside.path());
+    FolderWatch watch({outside.path(), outside.path() / "x", outside.path() / "x/y"});
+    ASSERT_TRUE(watch.ok());
+
+    run.Start({"-zel", kProject}, "30");
+    EXPECT_EQ(run.Wait(120), 0) << run.Err();
+    const std::string out = run.Out();
+    EXPECT_NE(
+        out.find("zeTextureManager::AddTexture > refused, not inside the data folder: " + name),
+        std::string::npos)
+        << out;
+    EXPECT_NE(out.find("Measured run: frames: 30 "), std::string::npos) << out;
+    EXPECT_EQ(watch.Events(), std::vector<std::string>{});
+    EXPECT_EQ(TreeOf(outside.path()), before);
 }
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
