@@ -6,6 +6,10 @@
 
 #include <iostream>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <wx/app.h>
 #include <wx/filefn.h>
 
@@ -27,6 +31,19 @@ wxBEGIN_EVENT_TABLE(zeConductorConsole, wxEvtHandler)
     // True while a loop step runs: a step never starts inside another (a yield
     // during loading, a modal box).
     bool s_InLoop = false;
+
+    // What a closed project freed goes back to the system. The allocator
+    // keeps freed memory for the next allocation, in the main heap under
+    // what stays allocated above it and in the heaps of the loaders' and
+    // players' threads: without this each reopen left the process 10 to 20
+    // MB larger than the one before, though every object, texture and GL
+    // object of the project was freed.
+    void ReturnFreedMemory()
+    {
+#if defined(__GLIBC__)
+        malloc_trim(0);
+#endif
+    }
 
     // The header of the default project (data/console.zel), which every new
     // project file gets.
@@ -386,6 +403,9 @@ int zeConductorConsole::OpenProject(const zeProjectDescriptor& project)
         }
         m_bAutoplayFirstStep = true;
     }
+    // What loading took for a while (files read, pictures decoded before
+    // their textures were made, the project before) is free now.
+    ReturnFreedMemory();
     StartTimer();
     return ZE_CONDUCTOR_STATUS_OK;
 }
@@ -397,6 +417,7 @@ int zeConductorConsole::CloseProject()
     m_ProjectDescriptor.m_State = ZE_PROJECT_CLOSING;
     if (!Finish())
         return ZE_CONDUCTOR_STATUS_ERROR;
+    ReturnFreedMemory();
     m_ProjectDescriptor.m_State = ZE_PROJECT_CLOSED;
     return m_pConductorCore != nullptr ? m_pConductorCore->ProjectUpdated(m_ProjectDescriptor)
                                        : ZE_CONDUCTOR_STATUS_OK;
