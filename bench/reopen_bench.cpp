@@ -26,7 +26,6 @@
 // Run one case a program (--benchmark_filter): the first case of a program
 // pays for what the program keeps, and the later ones reopen in a process
 // that has already grown. ZE_BENCH_REOPEN_TRACE=1 prints the figures of every open to stderr.
-#define GL_GLEXT_PROTOTYPES 1
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -46,6 +45,7 @@
 #include "zeConductorConsole.h"
 // Last: the X headers define names the toolkit's headers use.
 #include "ze_gl_context.h"
+#include "ze_gl_objects.h"
 
 namespace
 {
@@ -84,18 +84,6 @@ long HeapKB()
 {
     const struct mallinfo2 info = mallinfo2();
     return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
-}
-
-// GL names are handed out from small numbers up: the live objects of each
-// kind are among the first names.
-long GLObjects()
-{
-    long count = 0;
-    for (GLuint name = 1; name < 4096; name++)
-        count += (glIsTexture(name) ? 1 : 0) + (glIsProgram(name) ? 1 : 0) +
-                 (glIsShader(name) ? 1 : 0) + (glIsBuffer(name) ? 1 : 0) +
-                 (glIsFramebuffer(name) ? 1 : 0) + (glIsRenderbuffer(name) ? 1 : 0);
-    return count;
 }
 
 zeProjectDescriptor Sample(const char* sample)
@@ -178,12 +166,13 @@ void BM_ConsoleReopen(benchmark::State& state, const char* sample)
             for (int frame = 0; frame < ConsoleFrames; frame++)
                 console.ConsoleLoop();
             zetest::TakeLog();
-            costs.Took(open, GLObjects());
+            costs.Took(open, zetest::LiveGLObjects());
             console.CloseProject();
             if (open == 1)
-                glFirst = GLObjects();
+                glFirst = zetest::LiveGLObjects();
             if (open == Opens)
-                state.counters["gl_objects"] = static_cast<double>(GLObjects() - glFirst);
+                state.counters["gl_objects"] =
+                    static_cast<double>(zetest::LiveGLObjects() - glFirst);
         }
         costs.Report(state);
     }
