@@ -16,16 +16,21 @@
 //   heap_2nd, heap_10th   the heap in use (mallinfo2's uordblks + hblkhd):
 //                         what the program holds, without what the
 //                         allocator keeps free for later
-//   free                  the heap's free memory after the tenth open
+//   free                  the heap's free chunks after the tenth open
 //                         (mallinfo2's fordblks): what the allocator keeps
-//                         of what was freed, counted in the resident size
+//                         of what was freed, resident unless its pages were
+//                         given back (malloc_trim gives back the pages of
+//                         free chunks but keeps the chunks)
 //   gl_objects            the console case only: the GL objects (textures,
 //                         buffers, framebuffers, renderbuffers, programs,
 //                         shaders) alive after the tenth close less those
 //                         after the first
 // Run one case a program (--benchmark_filter): the first case of a program
 // pays for what the program keeps, and the later ones reopen in a process
-// that has already grown. ZE_BENCH_REOPEN_TRACE=1 prints the figures of every open to stderr.
+// that has already grown. ZE_BENCH_REOPEN_TRACE=1 prints the figures of
+// every open to stderr (gl -1 where they are not counted);
+// ZE_BENCH_REOPEN_OPENS sets another number of opens, the "10th" figures
+// then being those of the last.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
