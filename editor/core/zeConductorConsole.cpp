@@ -32,12 +32,13 @@ wxBEGIN_EVENT_TABLE(zeConductorConsole, wxEvtHandler)
     // during loading, a modal box).
     bool s_InLoop = false;
 
-    // What a closed project freed goes back to the system. The allocator
-    // keeps freed memory for the next allocation, in the main heap under
-    // what stays allocated above it and in the heaps of the loaders' and
-    // players' threads: without this each reopen left the process 10 to 20
-    // MB larger than the one before, though every object, texture and GL
-    // object of the project was freed.
+    // What a project freed goes back to the system. The allocator keeps
+    // freed memory for later allocations, in the main heap under what stays
+    // allocated above it and in the heaps of the loaders' and players'
+    // threads: without this the second open of a sample left the editor
+    // 13-14 MB larger than the first, and switching between samples grew it
+    // by some 40 MB, though every object, texture and GL object of a closed
+    // project was freed.
     void ReturnFreedMemory()
     {
 #if defined(__GLIBC__)
