@@ -6,6 +6,10 @@
 
 #include <iostream>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <wx/app.h>
 #include <wx/filefn.h>
 
@@ -27,6 +31,20 @@ wxBEGIN_EVENT_TABLE(zeConductorConsole, wxEvtHandler)
     // True while a loop step runs: a step never starts inside another (a yield
     // during loading, a modal box).
     bool s_InLoop = false;
+
+    // What a project freed goes back to the system. The allocator keeps
+    // freed memory for later allocations, in the main heap under what stays
+    // allocated above it and in the heaps of the loaders' and players'
+    // threads: without this the second open of a sample left the editor
+    // 13-14 MB larger than the first, and switching between samples grew it
+    // by some 40 MB, though every object, texture and GL object of a closed
+    // project was freed.
+    void ReturnFreedMemory()
+    {
+#if defined(__GLIBC__)
+        malloc_trim(0);
+#endif
+    }
 
     // The header of the default project (data/console.zel), which every new
     // project file gets.
@@ -387,6 +405,9 @@ int zeConductorConsole::OpenProject(const zeProjectDescriptor& project)
         }
         m_bAutoplayFirstStep = true;
     }
+    // What loading took for a while (files read, pictures decoded before
+    // their textures were made, the project before) is free now.
+    ReturnFreedMemory();
     StartTimer();
     return ZE_CONDUCTOR_STATUS_OK;
 }
@@ -398,6 +419,7 @@ int zeConductorConsole::CloseProject()
     m_ProjectDescriptor.m_State = ZE_PROJECT_CLOSING;
     if (!Finish())
         return ZE_CONDUCTOR_STATUS_ERROR;
+    ReturnFreedMemory();
     m_ProjectDescriptor.m_State = ZE_PROJECT_CLOSED;
     // The closed project's objects are gone: what was noted of them goes too.
     m_ChangedLists.clear();
