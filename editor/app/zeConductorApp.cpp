@@ -64,6 +64,13 @@ zeProjectDescriptor zeConductorApp::ProjectDescriptor(const wxString& path, cons
 
 bool zeConductorApp::OnInit()
 {
+    // The toolkit's scroll bars show only while the pointer moves over them:
+    // a layer row wider than its pane, or a long log line, would give no sign
+    // that there is more to scroll to. Every scrolled window made from here
+    // on keeps its bars in view, unless the user's environment says otherwise.
+#ifdef __WXGTK__
+    setenv("GTK_OVERLAY_SCROLLING", "0", 0);
+#endif
     wxInitAllImageHandlers();
     Print("Gstreamer initializing...");
     gst_init(nullptr, nullptr);
