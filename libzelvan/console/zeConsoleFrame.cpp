@@ -197,7 +197,8 @@ void zeConsole::Update()
         // update); console messages are logged; every request is taken off
         // the list before it runs, so that it runs exactly once even when its
         // receiver is off or gone, and nothing the action does to the list
-        // can reach it.
+        // can reach it. The requests join those waiting from earlier frames:
+        // a frame runs as many as it has time for.
         std::vector<zeDatas*> requests;
         {
             zeEventListLock lock(events);
@@ -226,13 +227,49 @@ void zeConsole::Update()
         }
         for (zeDatas* request : requests)
         {
-            ProcessZelvanAPIMessage(request);
-            delete request;
+            if (m_WaitingRequests.size() < MaxWaitingRequests)
+                m_WaitingRequests.push_back(request);
+            else
+            {
+                delete request;
+                m_DroppedRequests++;
+            }
         }
+        RunWaitingRequests();
     }
 
     // 6. The console's own connectors.
     zeZelvanObject::Update(events);
+}
+
+void zeConsole::RunWaitingRequests()
+{
+    // A flood of requests, or requests that take long, leave the frame its
+    // time: the first waiting request always runs, the next ones while the
+    // budget lasts.
+    const auto start = std::chrono::steady_clock::now();
+    for (int ran = 0; !m_WaitingRequests.empty(); ran++)
+    {
+        if (ran > 0 && std::chrono::steady_clock::now() - start >= RequestBudget)
+            break;
+        zeDatas* request = m_WaitingRequests.front();
+        m_WaitingRequests.pop_front();
+        ProcessZelvanAPIMessage(request);
+        delete request;
+    }
+
+    const long dropped = m_DroppedRequests - m_ToldDroppedRequests;
+    const auto now = std::chrono::steady_clock::now();
+    if (dropped > 0 &&
+        (!m_bDroppedRequestsTold || now - m_DroppedRequestsToldAt >= std::chrono::seconds(1)))
+    {
+        m_bDroppedRequestsTold = true;
+        m_DroppedRequestsToldAt = now;
+        m_ToldDroppedRequests = m_DroppedRequests;
+        zeLogWarning(zeText0("zeConsole::Update > remote control: dropped ") + IntToStr(dropped) +
+                     " request(s), " + IntToStr(static_cast<long>(MaxWaitingRequests)) +
+                     " were waiting");
+    }
 }
 
 void zeConsole::ProcessConsoleMessage(zeMessage* message)
