@@ -15,6 +15,8 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -1336,8 +1338,7 @@ public:
             return false;
         in.seekg(static_cast<std::streamoff>(m_Offset));
         std::vector<char> piece(1 << 20);
-        static const std::regex told(
-            R"(Measured run so far: frames: ([0-9]+) seconds: ([0-9.e+-]+)\n)");
+        static const std::string told = "Measured run so far: frames: ";
         // Bounded: at most 256 MB a look, so that a file written faster
         // than it is read does not hold the test here.
         for (int i = 0; i < 256 && in; i++)
@@ -1349,13 +1350,17 @@ public:
             m_Offset += static_cast<size_t>(n);
             // A line cut by the piece's end is read with the next piece.
             m_Tail.append(piece.data(), static_cast<size_t>(n));
-            std::smatch last;
-            for (std::sregex_iterator it(m_Tail.begin(), m_Tail.end(), told), end; it != end; ++it)
-                last = *it;
-            if (!last.empty())
+            size_t last = std::string::npos;
+            for (size_t at = m_Tail.find(told); at != std::string::npos;
+                 at = m_Tail.find(told, at + 1))
+                if (m_Tail.find('\n', at) != std::string::npos)
+                    last = at;
+            if (last != std::string::npos)
             {
-                frames = std::stol(last[1].str());
-                seconds = std::stod(last[2].str());
+                char* end = nullptr;
+                frames = std::strtol(m_Tail.c_str() + last + told.size(), &end, 10);
+                const char* at = std::strstr(end, " seconds: ");
+                seconds = at != nullptr ? std::strtod(at + 10, nullptr) : seconds;
             }
             const size_t keep = 128;
             if (m_Tail.size() > keep)
