@@ -261,6 +261,7 @@ void BM_FrameWith10kBurst(benchmark::State& state)
         outlets.Add(&all);
     zeEventList events;
     zeOscRequests posted;
+    long handled = 0;
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -268,12 +269,13 @@ void BM_FrameWith10kBurst(benchmark::State& state)
         for (long i = 0; i < n; i++)
             listener.ProcessPacket(p.Data(), static_cast<int>(p.Size()), IpEndpointName());
         state.ResumeTiming();
-        benchmark::DoNotOptimize(listener.Update(&outlets, false, &events, 1, 100, false, &posted));
+        handled += listener.Update(&outlets, false, &events, 1, 100, false, &posted);
         state.PauseTiming();
         DrainAll(listener, outlets, &events, &posted);
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * n);
+    // The messages the frame handled (its share of the burst).
+    state.SetItemsProcessed(handled);
 }
 
 } // namespace
