@@ -43,8 +43,8 @@
 // The frame thread drains the queue once per frame in Update, which turns the
 // messages into outlet data, events and remote-control requests: at most
 // FrameMessages messages a frame, of which at most FrameRequests
-// remote-control ones ("/zelvan", each a request the console performs in the
-// same frame), so that a frame keeps its time whatever arrived. The rest wait
+// remote-control ones ("/zelvan", most of them a request for the console),
+// so that a frame keeps its time whatever arrived. The rest wait
 // in arrival order for the next frames. The frame takes the whole queue when
 // it has handled what it took before: the receive thread fills a fresh one
 // meanwhile, so at most two queues' worth wait.
