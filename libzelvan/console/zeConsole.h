@@ -558,12 +558,16 @@ protected:
     bool m_bHostSizesKept = false;
 
     // Remote-control requests taken off the event list and not run yet,
-    // oldest first. A frame runs them for RequestBudget (at least one), the
-    // rest wait for the next frames in order; past MaxWaitingRequests, the
-    // newest are dropped, counted and told at most once a second.
-    static constexpr std::chrono::microseconds RequestBudget{1000};
-    static constexpr size_t MaxWaitingRequests = 64;
+    // oldest first. The requests have RequestBudget of each frame: a frame
+    // runs them while its share lasts (at least one); while some still wait,
+    // the time the frame took beyond its share is taken from the next
+    // frames' shares (up to MaxRequestDebt), and they wait in order. Past MaxWaitingRequests,
+    // the newest are dropped, counted and told at most once a second.
+    static constexpr std::chrono::microseconds RequestBudget{2000};
+    static constexpr std::chrono::microseconds MaxRequestDebt{20000};
+    static constexpr size_t MaxWaitingRequests = 32;
     std::deque<zeDatas*> m_WaitingRequests;
+    std::chrono::steady_clock::duration m_RequestDebt{0};
     long m_DroppedRequests = 0;
     long m_ToldDroppedRequests = 0;
     bool m_bDroppedRequestsTold = false;

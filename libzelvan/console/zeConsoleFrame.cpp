@@ -3,6 +3,7 @@
 // layers of the frame, the frame limiter and the final texture).
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <thread>
@@ -244,18 +245,37 @@ void zeConsole::Update()
 
 void zeConsole::RunWaitingRequests()
 {
-    // A flood of requests, or requests that take long, leave the frame its
-    // time: the first waiting request always runs, the next ones while the
-    // budget lasts.
-    const auto start = std::chrono::steady_clock::now();
-    for (int ran = 0; !m_WaitingRequests.empty(); ran++)
+    // A flood of requests, or requests that take long, leave the frames
+    // their time: while requests wait, they take at most RequestBudget a
+    // frame on average. The first waiting request runs whenever the frame's
+    // share is not used up by earlier frames, the next ones while the share
+    // lasts.
+    if (!m_WaitingRequests.empty())
     {
-        if (ran > 0 && std::chrono::steady_clock::now() - start >= RequestBudget)
-            break;
-        zeDatas* request = m_WaitingRequests.front();
-        m_WaitingRequests.pop_front();
-        ProcessZelvanAPIMessage(request);
-        delete request;
+        if (m_RequestDebt >= RequestBudget)
+            m_RequestDebt -= RequestBudget;
+        else
+        {
+            const auto share = RequestBudget - m_RequestDebt;
+            const auto start = std::chrono::steady_clock::now();
+            auto spent = std::chrono::steady_clock::duration::zero();
+            while (!m_WaitingRequests.empty() && (spent == spent.zero() || spent < share))
+            {
+                zeDatas* request = m_WaitingRequests.front();
+                m_WaitingRequests.pop_front();
+                ProcessZelvanAPIMessage(request);
+                delete request;
+                spent = std::chrono::steady_clock::now() - start;
+                if (spent == spent.zero())
+                    spent = std::chrono::steady_clock::duration(1);
+            }
+            // Only a backlog pays for it: with nothing left waiting, the
+            // next request finds its frame's whole share.
+            m_RequestDebt =
+                spent > share && !m_WaitingRequests.empty()
+                    ? std::min<std::chrono::steady_clock::duration>(spent - share, MaxRequestDebt)
+                    : std::chrono::steady_clock::duration::zero();
+        }
     }
 
     const long dropped = m_DroppedRequests - m_ToldDroppedRequests;

@@ -723,7 +723,7 @@ TEST_F(RemoteApi, SessionRequestsAnswerWithTheConsoleState)
 
 // A frame runs the requests it has time for and the rest wait, in order; a
 // flood of requests past what may wait is dropped, counted and told once:
-// 200 requests at once give the replies of the first 64, in the order they
+// 200 requests at once give the replies of the first 32, in the order they
 // came, over one or more frames.
 TEST_F(RemoteApi, RequestsWaitInOrderAndAFloodPastTheirBoundIsDroppedAndTold)
 {
@@ -743,14 +743,14 @@ TEST_F(RemoteApi, RequestsWaitInOrderAndAFloodPastTheirBoundIsDroppedAndTold)
             break;
         replies.insert(replies.end(), taken.begin(), taken.end());
     }
-    ASSERT_EQ(replies.size(), 64u);
+    ASSERT_EQ(replies.size(), 32u);
     for (size_t i = 0; i < replies.size(); i++)
     {
         ASSERT_GE(replies[i].size(), 2u);
         EXPECT_EQ(replies[i][0], "objectget");
         EXPECT_EQ(replies[i][1], labels[i % 3]) << i;
     }
-    EXPECT_EQ(CountLogged(lines, "zeConsole::Update > remote control: dropped 136 request(s), 64 "
+    EXPECT_EQ(CountLogged(lines, "zeConsole::Update > remote control: dropped 168 request(s), 32 "
                                  "were waiting"),
               1);
     EXPECT_EQ(CountLogged(lines, "remote control: dropped"), 1);
