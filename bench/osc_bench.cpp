@@ -1,7 +1,8 @@
 // The OSC receiver's listener over loopback UDP against oscpack on its own.
 //
-// Receive: bursts of 1k and 10k remote-control messages, one message a
-// datagram, sent to 127.0.0.1 and counted once decoded. The listener decodes
+// Receive: bursts of 1k and 10k sensor messages (of the arguments a
+// remote-control request has), one message a datagram, sent to 127.0.0.1 and
+// counted once decoded. The listener decodes
 // each message into data and queues it; the baseline is an oscpack packet
 // listener on the same kind of socket that only parses the same datagrams
 // and reads every argument. The sender keeps at most Window datagrams in
@@ -10,11 +11,14 @@
 // Decode: the same 10k burst handed to the listener (and to oscpack's parse)
 // in the benchmark's own thread, no socket. DecodeAndDrain also times the
 // frame's drain of it (no outlets: every message built into data and routed
-// nowhere), the whole way from datagram to data message.
+// nowhere; as many frames as the drain takes), the whole way from datagram to
+// data message.
 //
-// Frame: what one frame costs the frame thread when a 10k burst is waiting:
-// the listener's Update routing every message (into an outlet, or into
-// requests for the console posted on the event list and removed again).
+// Frame: what one frame costs the frame thread when a 10k burst of
+// remote-control messages came: the listener's Update routing its share (at
+// most FrameRequests of them: into an outlet, or into requests for the
+// console posted on the event list and removed again). The queue keeps
+// QueueRequests of the burst; the rest is dropped.
 #include <benchmark/benchmark.h>
 
 #include <arpa/inet.h>
@@ -61,10 +65,26 @@ std::string Request(int i)
 {
     char buffer[256];
     osc::OutboundPacketStream p(buffer, sizeof(buffer));
-    p << osc::BeginMessage("/zelvan") << "valueset"
+    p << osc::BeginMessage("/accxyz") << "valueset"
       << "layer1"
       << "alpha" << i << 0.5f << osc::EndMessage;
     return std::string(p.Data(), p.Size());
+}
+
+// Every frame the listener's queue needs to be empty.
+void DrainAll(zeOscPacketListener& listener, zeOutlets& outlets, zeEventList* events = nullptr,
+              zeOscRequests* posted = nullptr)
+{
+    for (int frame = 0; frame < 100000; frame++)
+    {
+        if (posted != nullptr)
+            posted->Remove();
+        if (listener.Update(&outlets, false, events, posted != nullptr ? 1 : 0, 100, false,
+                            posted) == 0)
+            break;
+    }
+    if (posted != nullptr)
+        posted->Remove();
 }
 
 // Sends n datagrams with at most Window not yet counted by received().
@@ -157,7 +177,7 @@ void BM_ReceiveListener(benchmark::State& state)
         const long base = listener.Queued();
         Burst(out, datagram, n, base, [&listener] { return listener.Queued(); });
         state.PauseTiming();
-        listener.Update(&outlets, false, nullptr, 0, 100, false, nullptr);
+        DrainAll(listener, outlets);
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * n);
@@ -196,7 +216,7 @@ void DecodeThenDrain(benchmark::State& state, bool timeDrain)
                                    IpEndpointName());
         if (!timeDrain)
             state.PauseTiming();
-        benchmark::DoNotOptimize(listener.Update(&outlets, false, nullptr, 0, 100, false, nullptr));
+        DrainAll(listener, outlets);
         if (!timeDrain)
             state.ResumeTiming();
     }
@@ -241,6 +261,7 @@ void BM_FrameWith10kBurst(benchmark::State& state)
         outlets.Add(&all);
     zeEventList events;
     zeOscRequests posted;
+    long handled = 0;
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -248,11 +269,13 @@ void BM_FrameWith10kBurst(benchmark::State& state)
         for (long i = 0; i < n; i++)
             listener.ProcessPacket(p.Data(), static_cast<int>(p.Size()), IpEndpointName());
         state.ResumeTiming();
-        benchmark::DoNotOptimize(listener.Update(&outlets, false, &events, 1, 100, false, &posted));
-        if (requests)
-            posted.Remove();
+        handled += listener.Update(&outlets, false, &events, 1, 100, false, &posted);
+        state.PauseTiming();
+        DrainAll(listener, outlets, &events, &posted);
+        state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * n);
+    // The messages the frame handled (its share of the burst).
+    state.SetItemsProcessed(handled);
 }
 
 } // namespace

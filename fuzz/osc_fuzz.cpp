@@ -5,7 +5,10 @@
 // payload, every event it posts a plain device event that is not the
 // console's, and removing the requests must leave the list empty again.
 // A datagram the listener takes must also be one that oscpack reads, into
-// the same data message by message.
+// the same data message by message. Each datagram is decoded once with debug
+// on (its debug lines built as it is taken apart) and once with it off. A
+// frame handles a bounded share of what waits: the frames run until all of
+// it was handled.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -81,21 +84,40 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     zeEventList events;
     zeOscRequests requests;
 
-    // The datagram alone, then twice in one frame.
+    // The datagram alone, with debug on, then again with it off.
+    listener.SetDebug(true);
     listener.ProcessPacket(reinterpret_cast<const char*>(data), static_cast<int>(size),
                            IpEndpointName());
     const zeOscListenerCounts counts = listener.Counts();
     zefuzz::Check(counts.malformed + (counts.queued > 0 ? 1 : 0) <= 1, "one verdict per datagram");
+    listener.SetDebug(false);
     listener.ProcessPacket(reinterpret_cast<const char*>(data), static_cast<int>(size),
                            IpEndpointName());
+    // The second copy finds less room (the queue's bound on remote-control
+    // messages may cut it).
+    const long total = listener.Counts().queued;
+    zefuzz::Check(total <= 2 * counts.queued, "no more than twice the first");
 
-    const int handled = listener.Update(outlets, size % 7 == 0, &events, 1, 100, true, &requests);
-    zefuzz::Check(handled == static_cast<int>(2 * counts.queued), "every queued message handled");
-    zefuzz::Check(
-        static_cast<int>(outlets->Get(zeOscPacketListener::DATAMESSAGES)->GetMessages().Count()) ==
-            handled,
-        "every message published");
-    const zeDataMessages decoded = outlets->Get(zeOscPacketListener::DATAMESSAGES)->GetMessages();
+    // As many frames as it takes (a bounded loop: every frame with
+    // something waiting handles some of it).
+    zeDataMessages decoded;
+    int handled = 0;
+    for (int frame = 0; frame < 100000 && handled < static_cast<int>(total); frame++)
+    {
+        const int share = listener.Update(outlets, size % 7 == 0, &events, 1, 100, true, &requests);
+        zefuzz::Check(share > 0, "a frame handles some of what waits");
+        zefuzz::Check(share <= static_cast<int>(zeOscPacketListener::FrameMessages),
+                      "a frame's share is bounded");
+        const zeDataMessages& published =
+            outlets->Get(zeOscPacketListener::DATAMESSAGES)->GetMessages();
+        zefuzz::Check(static_cast<int>(published.Count()) == share, "every message published");
+        for (unsigned m = 0; m < published.Count(); m++)
+            decoded.Add(published.Get(static_cast<int>(m)));
+        handled += share;
+        if (share <= 0)
+            break;
+    }
+    zefuzz::Check(handled == static_cast<int>(total), "every queued message handled");
 
     if (counts.malformed == 0)
     {
@@ -149,17 +171,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     zefuzz::Check(outlets->Get(zeOscPacketListener::DATAMESSAGES)->GetMessages().Count() == 0,
                   "an empty frame publishes nothing");
 
-    // Once more, decoded over the messages the frame handed back: the same
+    // Once more, decoded over the messages the frames handed back: the same
     // data as the first time.
     listener.ProcessPacket(reinterpret_cast<const char*>(data), static_cast<int>(size),
                            IpEndpointName());
-    zefuzz::Check(listener.Update(outlets, false, &events, 0, 100, false, &requests) ==
-                      static_cast<int>(counts.queued),
+    int again = 0;
+    for (int frame = 0; frame < 100000 && again < static_cast<int>(counts.queued); frame++)
+    {
+        const int share = listener.Update(outlets, false, &events, 0, 100, false, &requests);
+        const zeDataMessages& published =
+            outlets->Get(zeOscPacketListener::DATAMESSAGES)->GetMessages();
+        for (unsigned m = 0; m < published.Count(); m++)
+            zefuzz::Check(
+                Same(published.Get(static_cast<int>(m)), decoded.Get(again + static_cast<int>(m))),
+                "same data decoded again");
+        again += share;
+        if (share <= 0)
+            break;
+    }
+    zefuzz::Check(again == static_cast<int>(counts.queued),
                   "decoded again over handed-back messages");
-    const zeDataMessages& again = outlets->Get(zeOscPacketListener::DATAMESSAGES)->GetMessages();
-    for (unsigned m = 0; m < again.Count(); m++)
-        zefuzz::Check(Same(again.Get(static_cast<int>(m)), decoded.Get(static_cast<int>(m))),
-                      "same data decoded again");
     requests.Remove();
     events.PurgeDeviceEvents();
     return 0;

@@ -219,13 +219,17 @@ GLuint PreviewTextureName(zeConsole& console)
 }
 
 // The frame counter of a measured run (ZELVAN_PLAYER_FRAMES): the loop ends
-// after that many frames and the timings are printed.
+// after that many frames and the timings are printed. While it runs, the
+// frames so far are printed once a second ("Measured run so far: frames: N
+// seconds: S"), so that a run can be watched from outside, e.g. its frame
+// rate while something else goes on.
 struct MeasuredRun
 {
     long limit = 0;
     long frames = 0;
     double console_seconds = 0.0;
     std::chrono::steady_clock::time_point start;
+    std::chrono::steady_clock::time_point told;
 };
 
 MeasuredRun g_Measure;
@@ -704,6 +708,16 @@ bool PlayerFrame(zeConsole& console, zeGLManager& glmanager)
 
     g_Measure.console_seconds += consoleSeconds;
     g_Measure.frames++;
+    if (g_Measure.limit > 0)
+    {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - g_Measure.told >= std::chrono::seconds(1))
+        {
+            g_Measure.told = now;
+            std::cout << "Measured run so far: frames: " << g_Measure.frames << " seconds: "
+                      << std::chrono::duration<double>(now - g_Measure.start).count() << std::endl;
+        }
+    }
     return g_Measure.limit <= 0 || g_Measure.frames < g_Measure.limit;
 }
 
@@ -965,6 +979,7 @@ int PlayerMain(int argc, char** argv)
         g_Measure = MeasuredRun();
         g_Measure.limit = limit != nullptr ? std::atol(limit) : 0;
         g_Measure.start = std::chrono::steady_clock::now();
+        g_Measure.told = g_Measure.start;
         while (p.output_window != nullptr && PlayerFrame(console, *glmanager))
         {
         }

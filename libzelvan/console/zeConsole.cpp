@@ -59,6 +59,9 @@ zeConsole::zeConsole()
 zeConsole::~zeConsole()
 {
     zeConsole::Finish();
+    for (zeDatas* request : m_WaitingRequests)
+        delete request;
+    m_WaitingRequests.clear();
 }
 
 // ---- Project parameters ------------------------------------------------------------

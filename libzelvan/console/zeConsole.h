@@ -29,7 +29,9 @@
 #ifndef ZE_CONSOLE_ZECONSOLE_H
 #define ZE_CONSOLE_ZECONSOLE_H
 
+#include <chrono>
 #include <cstdint>
+#include <deque>
 
 #include "config/zeData.h"
 #include "console/zeConsoleState.h"
@@ -465,6 +467,8 @@ protected:
     // Deletes the replies still waiting on the event list (at Finish: no
     // frame will send them any more).
     void DropPendingReplies();
+    // Runs the waiting requests a frame has time for (Update's step 5).
+    void RunWaitingRequests();
     // The console description of the consoleget reply.
     zeText0 ConsoleDescription();
     // What the render-session reply tells of the session: its rendered
@@ -554,6 +558,22 @@ protected:
     zeIODeviceManager* m_pReplacedIODeviceManager;
     LastInit m_LastInit;
     bool m_bHostSizesKept = false;
+
+    // Remote-control requests taken off the event list and not run yet,
+    // oldest first. The requests have RequestBudget of each frame: a frame
+    // runs them while its share lasts (at least one); while some still wait,
+    // the time the frame took beyond its share is taken from the next
+    // frames' shares (up to MaxRequestDebt), and they wait in order. Past MaxWaitingRequests,
+    // the newest are dropped, counted and told at most once a second.
+    static constexpr std::chrono::microseconds RequestBudget{2000};
+    static constexpr std::chrono::microseconds MaxRequestDebt{20000};
+    static constexpr size_t MaxWaitingRequests = 32;
+    std::deque<zeDatas*> m_WaitingRequests;
+    std::chrono::steady_clock::duration m_RequestDebt{0};
+    long m_DroppedRequests = 0;
+    long m_ToldDroppedRequests = 0;
+    bool m_bDroppedRequestsTold = false;
+    std::chrono::steady_clock::time_point m_DroppedRequestsToldAt;
 };
 
 #endif

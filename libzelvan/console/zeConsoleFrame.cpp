@@ -3,6 +3,7 @@
 // layers of the frame, the frame limiter and the final texture).
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <thread>
@@ -197,7 +198,8 @@ void zeConsole::Update()
         // update); console messages are logged; every request is taken off
         // the list before it runs, so that it runs exactly once even when its
         // receiver is off or gone, and nothing the action does to the list
-        // can reach it.
+        // can reach it. The requests join those waiting from earlier frames:
+        // a frame runs as many as it has time for.
         std::vector<zeDatas*> requests;
         {
             zeEventListLock lock(events);
@@ -226,13 +228,68 @@ void zeConsole::Update()
         }
         for (zeDatas* request : requests)
         {
-            ProcessZelvanAPIMessage(request);
-            delete request;
+            if (m_WaitingRequests.size() < MaxWaitingRequests)
+                m_WaitingRequests.push_back(request);
+            else
+            {
+                delete request;
+                m_DroppedRequests++;
+            }
         }
+        RunWaitingRequests();
     }
 
     // 6. The console's own connectors.
     zeZelvanObject::Update(events);
+}
+
+void zeConsole::RunWaitingRequests()
+{
+    // A flood of requests, or requests that take long, leave the frames
+    // their time: while requests wait, they take at most RequestBudget a
+    // frame on average. The first waiting request runs whenever the frame's
+    // share is not used up by earlier frames, the next ones while the share
+    // lasts.
+    if (!m_WaitingRequests.empty())
+    {
+        if (m_RequestDebt >= RequestBudget)
+            m_RequestDebt -= RequestBudget;
+        else
+        {
+            const auto share = RequestBudget - m_RequestDebt;
+            const auto start = std::chrono::steady_clock::now();
+            auto spent = std::chrono::steady_clock::duration::zero();
+            while (!m_WaitingRequests.empty() && (spent == spent.zero() || spent < share))
+            {
+                zeDatas* request = m_WaitingRequests.front();
+                m_WaitingRequests.pop_front();
+                ProcessZelvanAPIMessage(request);
+                delete request;
+                spent = std::chrono::steady_clock::now() - start;
+                if (spent == spent.zero())
+                    spent = std::chrono::steady_clock::duration(1);
+            }
+            // Only a backlog pays for it: with nothing left waiting, the
+            // next request finds its frame's whole share.
+            m_RequestDebt =
+                spent > share && !m_WaitingRequests.empty()
+                    ? std::min<std::chrono::steady_clock::duration>(spent - share, MaxRequestDebt)
+                    : std::chrono::steady_clock::duration::zero();
+        }
+    }
+
+    const long dropped = m_DroppedRequests - m_ToldDroppedRequests;
+    const auto now = std::chrono::steady_clock::now();
+    if (dropped > 0 &&
+        (!m_bDroppedRequestsTold || now - m_DroppedRequestsToldAt >= std::chrono::seconds(1)))
+    {
+        m_bDroppedRequestsTold = true;
+        m_DroppedRequestsToldAt = now;
+        m_ToldDroppedRequests = m_DroppedRequests;
+        zeLogWarning(zeText0("zeConsole::Update > remote control: dropped ") + IntToStr(dropped) +
+                     " request(s), " + IntToStr(static_cast<long>(MaxWaitingRequests)) +
+                     " were waiting");
+    }
 }
 
 void zeConsole::ProcessConsoleMessage(zeMessage* message)

@@ -720,3 +720,38 @@ TEST_F(RemoteApi, SessionRequestsAnswerWithTheConsoleState)
     EXPECT_EQ(replies[0][0], "consoleget");
     EXPECT_EQ(console.GetObjectId("dev"), dev);
 }
+
+// A frame runs the requests it has time for and the rest wait, in order; a
+// flood of requests past what may wait is dropped, counted and told once:
+// 200 requests at once give the replies of the first 32, in the order they
+// came, over one or more frames.
+TEST_F(RemoteApi, RequestsWaitInOrderAndAFloodPastTheirBoundIsDroppedAndTold)
+{
+    const char* const labels[] = {"a", "b", "c"};
+    for (int i = 0; i < 200; i++)
+        Events()->Add(new zeEvent(ZE_IODEVICE_CONSOLE, ZE_ACTION_ZELVANAPI_EVENT_RECEIVE, 100, 0, 0,
+                                  ZE_DATAMESSAGE, MakeRequest({"objectget", labels[i % 3]})));
+    std::vector<Texts> replies;
+    std::vector<std::string> lines;
+    for (int frame = 0; frame < 1000; frame++)
+    {
+        console.Update();
+        const std::vector<Texts> taken = TakeReplies();
+        for (const std::string& line : TakeLog())
+            lines.push_back(line);
+        if (taken.empty() && frame > 0)
+            break;
+        replies.insert(replies.end(), taken.begin(), taken.end());
+    }
+    ASSERT_EQ(replies.size(), 32u);
+    for (size_t i = 0; i < replies.size(); i++)
+    {
+        ASSERT_GE(replies[i].size(), 2u);
+        EXPECT_EQ(replies[i][0], "objectget");
+        EXPECT_EQ(replies[i][1], labels[i % 3]) << i;
+    }
+    EXPECT_EQ(CountLogged(lines, "zeConsole::Update > remote control: dropped 168 request(s), 32 "
+                                 "were waiting"),
+              1);
+    EXPECT_EQ(CountLogged(lines, "remote control: dropped"), 1);
+}

@@ -4,8 +4,10 @@
 // device publishes it: a DATAMESSAGES outlet.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "objects/zeConnector.h"
@@ -31,13 +33,23 @@ protected:
         m_Listener.ProcessPacket(bytes.data(), static_cast<int>(bytes.size()), IpEndpointName());
     }
 
-    // Everything queued since the last call.
-    std::vector<zeDatas> Drain()
+    // Everything queued since the last call, over as many frames as it
+    // takes (a frame handles a bounded share); frames tells how many handled
+    // some.
+    std::vector<zeDatas> Drain(int* frames = nullptr)
     {
-        m_Listener.Update(&m_Outlets, false, nullptr, 0, 100, false, nullptr);
         std::vector<zeDatas> out;
-        for (unsigned i = 0; i < m_All.GetMessages().Count(); i++)
-            out.push_back(m_All.GetMessages().Get(static_cast<int>(i)));
+        int busy = 0;
+        for (int frame = 0; frame < 1000; frame++)
+        {
+            if (m_Listener.Update(&m_Outlets, false, nullptr, 0, 100, false, nullptr) == 0)
+                break;
+            busy++;
+            for (unsigned i = 0; i < m_All.GetMessages().Count(); i++)
+                out.push_back(m_All.GetMessages().Get(static_cast<int>(i)));
+        }
+        if (frames != nullptr)
+            *frames = busy;
         return out;
     }
 
@@ -299,6 +311,118 @@ TEST_F(DecodeTest, QueueIsBoundedAndCountsWhatItDrops)
     EXPECT_TRUE(zetest::Logged(zetest::TakeLog(), "queue full: dropped 10 message(s)"));
     Feed(bytes);
     EXPECT_EQ(Drain().size(), 1u);
+}
+
+// A flood of large datagrams: the queue stops taking them at its byte bound
+// (each dropped whole and counted), and what it holds is handled over a few
+// frames, at most FrameMessages messages and FrameRequests remote-control
+// messages a frame, in arrival order. What was dropped is told at once, and
+// then at most once a second with the count since.
+TEST_F(DecodeTest, QueueIsBoundedInBytesAndAFrameHandlesABoundedShare)
+{
+    const std::string pad(60000, 'x');
+    {
+        static char buffer[65536];
+        osc::OutboundPacketStream p(buffer, sizeof(buffer));
+        p << osc::BeginMessage("/zelvan") << "consoleget" << pad.c_str() << osc::EndMessage;
+        const std::string datagram(p.Data(), p.Size());
+        const size_t fit = zeOscPacketListener::QueueBytes / datagram.size();
+        for (size_t i = 0; i < fit + 50; i++)
+            Feed(datagram);
+        const zeOscListenerCounts counts = m_Listener.Counts();
+        EXPECT_GT(counts.dropped, 40);
+        EXPECT_EQ(counts.queued + counts.dropped, static_cast<long>(fit + 50));
+        EXPECT_LE(static_cast<size_t>(counts.queued), fit);
+        EXPECT_EQ(counts.overflow, 0);
+        zetest::TakeLog();
+        // A frame hands FrameRequests of them on; the rest wait.
+        EXPECT_EQ(m_Listener.Update(&m_Outlets, false, nullptr, 0, 100, false, nullptr),
+                  static_cast<int>(zeOscPacketListener::FrameRequests));
+        EXPECT_TRUE(zetest::Logged(zetest::TakeLog(), "queue full: dropped " +
+                                                          std::to_string(counts.dropped) +
+                                                          " datagram(s) past its 8 MB"));
+        // The receive side fills a fresh queue meanwhile, and drops again:
+        // not told within the second.
+        for (size_t i = 0; i < fit + 50; i++)
+            Feed(datagram);
+        const long droppedAgain = m_Listener.Counts().dropped - counts.dropped;
+        EXPECT_GT(droppedAgain, 40);
+        int frames = 0;
+        const std::vector<zeDatas> rest = Drain(&frames);
+        EXPECT_EQ(rest.size() + zeOscPacketListener::FrameRequests,
+                  static_cast<size_t>(m_Listener.Counts().queued));
+        EXPECT_GE(frames, static_cast<int>(rest.size() / zeOscPacketListener::FrameRequests));
+        for (const zeDatas& m : rest)
+        {
+            ASSERT_EQ(m.Count(), 3u);
+            EXPECT_EQ(std::string(m.Get(1).Text()), "consoleget");
+            EXPECT_EQ(m.Get(2).Text().Length(), pad.size());
+        }
+        EXPECT_EQ(zetest::CountLogged(zetest::TakeLog(), "queue full"), 0);
+        // A second after the last warning, the next frame tells them.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+        m_Listener.Update(&m_Outlets, false, nullptr, 0, 100, false, nullptr);
+        EXPECT_TRUE(zetest::Logged(zetest::TakeLog(), "queue full: dropped " +
+                                                          std::to_string(droppedAgain) +
+                                                          " datagram(s) past its 8 MB"));
+    }
+
+    // Small messages: a frame handles at most FrameMessages of them, in
+    // arrival order, remote-control ones at most FrameRequests; the frame's
+    // share ends before the first remote-control message past that bound.
+    Packet n;
+    *n << osc::BeginMessage("/n") << 1 << osc::EndMessage;
+    Packet z;
+    *z << osc::BeginMessage("/zelvan") << "consoleget" << osc::EndMessage;
+    const size_t plain = zeOscPacketListener::FrameMessages + 100;
+    for (size_t i = 0; i < plain; i++)
+        Feed(n.Bytes());
+    for (size_t i = 0; i < zeOscPacketListener::FrameRequests + 10; i++)
+    {
+        Feed(z.Bytes());
+        Feed(n.Bytes());
+    }
+    std::vector<int> shares;
+    for (int frame = 0; frame < 10; frame++)
+        shares.push_back(m_Listener.Update(&m_Outlets, false, nullptr, 0, 100, false, nullptr));
+    const int frameMessages = static_cast<int>(zeOscPacketListener::FrameMessages);
+    const int frameRequests = static_cast<int>(zeOscPacketListener::FrameRequests);
+    // 100 plain ones, then 64 pairs, the next frame ends at the 65th remote
+    // one.
+    EXPECT_EQ(shares[0], frameMessages);
+    EXPECT_EQ(shares[1], 100 + 2 * frameRequests);
+    EXPECT_EQ(shares[2], 2 * 10);
+    EXPECT_EQ(shares[3], 0);
+}
+
+// With debug on, every datagram's messages are also told in debug lines as
+// they are decoded, a message without arguments as well: its arguments
+// start at the end of the queue's list, which was read past (a build with
+// the standard library's checks aborted on the first "/ping").
+TEST_F(DecodeTest, DebugLinesOfMessagesWithoutArguments)
+{
+    m_Listener.SetDebug(true);
+    Packet ping;
+    *ping << osc::BeginMessage("/ping") << osc::EndMessage;
+    Packet bundle;
+    *bundle << osc::BeginBundleImmediate << osc::BeginMessage("/beat") << 1.5f << 2.5f
+            << osc::EndMessage << osc::BeginMessage("/last") << osc::EndMessage << osc::EndBundle;
+    zetest::TakeLog();
+    Feed(ping.Bytes());
+    Feed(bundle.Bytes());
+    Feed(ping.Bytes());
+    const std::vector<zeDatas> got = Drain();
+    ASSERT_EQ(got.size(), 4u);
+    EXPECT_STREQ(got[0].Get(0).Text(), "/ping");
+    EXPECT_EQ(got[0].Count(), 1u);
+    EXPECT_STREQ(got[1].Get(0).Text(), "BEAT");
+    EXPECT_EQ(got[1].Count(), 3u);
+    EXPECT_STREQ(got[2].Get(0).Text(), "/last");
+    EXPECT_EQ(got[2].Count(), 1u);
+    const std::vector<std::string> lines = zetest::TakeLog();
+    EXPECT_EQ(zetest::CountLogged(lines, "/ping"), 2);
+    EXPECT_EQ(zetest::CountLogged(lines, "/last"), 1);
+    EXPECT_EQ(zetest::CountLogged(lines, " > Data type:"), 2);
 }
 
 } // namespace

@@ -171,3 +171,54 @@ TEST(OscPeers, RequestFromOscsendReplySeenByOscdump)
 }
 
 } // namespace
+
+namespace
+{
+
+// A receiver with debug on, fed by oscsend: a message without arguments
+// ("/ping", as a peer checks the road) and one whose arguments end the
+// datagram are decoded, told in debug lines and published. The debug
+// decoding read past the argument list on the first of them (a build with
+// the standard library's checks aborted).
+TEST(OscPeers, DebugOnAMessageWithoutArgumentsFromOscsend)
+{
+    if (!HasProgram("oscsend"))
+        GTEST_SKIP() << "liblo-tools (oscsend) not installed";
+
+    zetest::DeviceRig rig;
+    const int in = zetest::FreePort();
+    zeIODevice* receiver =
+        rig.Make("oscreceiver", "debugin",
+                 zetest::Param("hosts", "TEXT", zetest::Host("127.0.0.1", in)) +
+                     zetest::Num("debug", "1") + zetest::Outlets({{"DATAMESSAGES", "MESSAGES"}}),
+                 103);
+    ASSERT_NE(receiver, nullptr);
+    zetest::TakeLog();
+    // The first frame switches the listener's debug on for what comes.
+    rig.Frame();
+    for (const char* args : {" /ping", " /beat ff 1.5 2.5", " /ping"})
+        ASSERT_EQ(std::system(("oscsend 127.0.0.1 " + std::to_string(in) + args).c_str()), 0)
+            << args;
+
+    std::vector<std::string> lines;
+    std::vector<std::string> kinds;
+    ASSERT_TRUE(zetest::Until(
+        [&]
+        {
+            rig.Frame();
+            for (const std::string& line : zetest::TakeLog())
+                lines.push_back(line);
+            zeOutlet* all = receiver->GetOutlets().Get(receiver->GetOutletIndex("DATAMESSAGES"));
+            for (unsigned i = 0; all != nullptr && i < all->GetMessages().Count(); i++)
+                kinds.push_back(static_cast<const char*>(
+                    all->GetMessages().Get(static_cast<int>(i)).Get(0).TextRef()));
+        },
+        [&] { return kinds.size() >= 3; }))
+        << kinds.size();
+    EXPECT_EQ(kinds, (std::vector<std::string>{"/ping", "BEAT", "/ping"}));
+    // Each told as it was decoded and as it was handled.
+    EXPECT_GE(zetest::CountLogged(lines, "/ping"), 4);
+    EXPECT_EQ(zetest::CountLogged(lines, " > Data type:"), 2);
+}
+
+} // namespace

@@ -218,14 +218,21 @@ TEST_F(ReceiverTest, GarbageThenAValidMessageTheThreadLives)
     *p << osc::BeginMessage("/zelvan") << "consoleget" << osc::EndMessage;
     Send(p.Bytes());
     ASSERT_TRUE(UntilRequests(1));
-    // Reported once per frame: the two may fall in two frames.
+    // Told at once, then at most once a second: the two may fall in two
+    // frames, and then the second is told a second later.
     int dropped = 0;
-    for (const std::string& line : zetest::TakeLog())
-    {
-        const size_t at = line.find(" dropped ");
-        if (at != std::string::npos && line.find("no valid OSC packet") != std::string::npos)
-            dropped += std::stoi(line.substr(at + 9));
-    }
+    EXPECT_TRUE(zetest::Until([this] { m_Rig.Frame(); },
+                              [&dropped]
+                              {
+                                  for (const std::string& line : zetest::TakeLog())
+                                  {
+                                      const size_t at = line.find(" dropped ");
+                                      if (at != std::string::npos &&
+                                          line.find("no valid OSC packet") != std::string::npos)
+                                          dropped += std::stoi(line.substr(at + 9));
+                                  }
+                                  return dropped >= 2;
+                              }));
     EXPECT_EQ(dropped, 2);
     // And the next one too (the first frame takes the earlier request away).
     Send(p.Bytes());

@@ -12,17 +12,26 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <regex>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
+#include <arpa/inet.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -141,6 +150,8 @@ public:
     std::string Err() const { return ReadFile(work / "err.txt"); }
     // The most memory the ended program held, in kilobytes.
     long PeakKB() const { return m_usage.ru_maxrss; }
+    // The running program's process, -1 when none.
+    pid_t Pid() const { return m_pid; }
 
     TempDir work;
     // The address space the program may take (0: as the test has it); set
@@ -1491,6 +1502,337 @@ TEST(PlayerProgram, TheBranchSwarmSampleShowsItsPictureAtOnce)
     {
         EXPECT_LT(shown, 4000) << "ms until the picture showed";
     }
+    x.Close(window);
+    EXPECT_EQ(run.Wait(60), 0) << run.Err();
+}
+
+namespace
+{
+
+// An OSC text: its bytes, a NUL and zeros up to a multiple of four.
+void OscText(std::string& out, const std::string& text)
+{
+    out += text;
+    out.append(4 - text.size() % 4, '\0');
+}
+
+// A "/zelvan" request whose arguments are all texts.
+std::string ZelvanRequest(const std::vector<std::string>& words)
+{
+    std::string packet;
+    OscText(packet, "/zelvan");
+    OscText(packet, "," + std::string(words.size(), 's'));
+    for (const std::string& word : words)
+        OscText(packet, word);
+    return packet;
+}
+
+// A UDP socket on 127.0.0.1: bound to a port given (or one the system
+// chose), sending to another.
+class LoopbackSocket
+{
+public:
+    explicit LoopbackSocket(int port = 0)
+    {
+        m_Fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(static_cast<uint16_t>(port));
+        m_Bound = m_Fd >= 0 && bind(m_Fd, reinterpret_cast<sockaddr*>(&a), sizeof(a)) == 0;
+    }
+    ~LoopbackSocket()
+    {
+        if (m_Fd >= 0)
+            close(m_Fd);
+    }
+    LoopbackSocket(const LoopbackSocket&) = delete;
+    LoopbackSocket& operator=(const LoopbackSocket&) = delete;
+
+    bool Bound() const { return m_Bound; }
+    int Port() const
+    {
+        sockaddr_in a{};
+        socklen_t n = sizeof(a);
+        if (m_Fd < 0 || getsockname(m_Fd, reinterpret_cast<sockaddr*>(&a), &n) != 0)
+            return 0;
+        return ntohs(a.sin_port);
+    }
+    // Whether the datagram went out (a full send buffer refuses it).
+    bool SendTo(int port, const std::string& bytes) const
+    {
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(static_cast<uint16_t>(port));
+        return sendto(m_Fd, bytes.data(), bytes.size(), MSG_DONTWAIT,
+                      reinterpret_cast<sockaddr*>(&a), sizeof(a)) > 0;
+    }
+    // Whether a datagram that begins with the OSC text of `word` as its
+    // first argument came within the time; any other datagrams that came
+    // first are read and dropped.
+    bool ReceiveReply(const std::string& word, std::chrono::milliseconds within)
+    {
+        std::string address;
+        OscText(address, word);
+        const auto end = Clock::now() + within;
+        std::vector<char> buffer(65536);
+        for (;;)
+        {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+            pollfd p{m_Fd, POLLIN, 0};
+            if (left <= 0 || poll(&p, 1, static_cast<int>(left)) <= 0)
+                return false;
+            const ssize_t n = recv(m_Fd, buffer.data(), buffer.size(), MSG_DONTWAIT);
+            if (n > 0 && std::string(buffer.data(), static_cast<size_t>(n)).find(address) !=
+                             std::string::npos)
+                return true;
+        }
+    }
+    // Reads and drops whatever waits.
+    void Drain()
+    {
+        std::vector<char> buffer(65536);
+        while (recv(m_Fd, buffer.data(), buffer.size(), MSG_DONTWAIT) > 0)
+        {
+        }
+    }
+
+private:
+    int m_Fd = -1;
+    bool m_Bound = false;
+};
+
+// The resident memory of a process, in kilobytes; 0 when it is gone.
+long ResidentKB(pid_t pid)
+{
+    const std::string status = ReadFile("/proc/" + std::to_string(pid) + "/status");
+    std::smatch m;
+    if (!std::regex_search(status, m, std::regex(R"(VmRSS:\s+([0-9]+) kB)")))
+        return 0;
+    return std::stol(m[1].str());
+}
+
+// Follows the lines a measured run prints once a second into a file that
+// grows: the last "Measured run so far" figures, read in pieces from where
+// the last look ended (the file may grow fast).
+class FrameCounter
+{
+public:
+    explicit FrameCounter(std::string path) : m_Path(std::move(path)) {}
+
+    // Reads what was added; whether a count was seen so far.
+    bool Look()
+    {
+        std::ifstream in(m_Path, std::ios::binary);
+        if (!in)
+            return false;
+        in.seekg(static_cast<std::streamoff>(m_Offset));
+        std::vector<char> piece(1 << 20);
+        static const std::string told = "Measured run so far: frames: ";
+        // Bounded: at most 256 MB a look, so that a file written faster
+        // than it is read does not hold the test here.
+        for (int i = 0; i < 256 && in; i++)
+        {
+            in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+            const std::streamsize n = in.gcount();
+            if (n <= 0)
+                break;
+            m_Offset += static_cast<size_t>(n);
+            // A line cut by the piece's end is read with the next piece.
+            m_Tail.append(piece.data(), static_cast<size_t>(n));
+            size_t last = std::string::npos;
+            for (size_t at = m_Tail.find(told); at != std::string::npos;
+                 at = m_Tail.find(told, at + 1))
+                if (m_Tail.find('\n', at) != std::string::npos)
+                    last = at;
+            if (last != std::string::npos)
+            {
+                char* end = nullptr;
+                frames = std::strtol(m_Tail.c_str() + last + told.size(), &end, 10);
+                const char* at = std::strstr(end, " seconds: ");
+                seconds = at != nullptr ? std::strtod(at + 10, nullptr) : seconds;
+            }
+            const size_t keep = 128;
+            if (m_Tail.size() > keep)
+                m_Tail.erase(0, m_Tail.size() - keep);
+        }
+        return frames >= 0;
+    }
+
+    long frames = -1;
+    double seconds = 0.0;
+
+private:
+    std::string m_Path;
+    size_t m_Offset = 0;
+    std::string m_Tail;
+};
+
+// The bytes of the program's standard output and of its log files (those
+// moved aside included).
+unsigned long long OutputBytes(const PlayerRun& run)
+{
+    unsigned long long bytes = 0;
+    std::error_code ec;
+    const fs::path folder = run.work / "bin/zelvanplayersdl2";
+    for (const fs::path& file :
+         {fs::path(run.work / "out.txt"), fs::path(run.work / "err.txt"), folder / "cout.txt",
+          folder / "cout.txt.1", folder / "zelvanlog.txt", folder / "zelvanlog.txt.1",
+          folder / "zelvanerrors.txt", folder / "zelvanerrors.txt.1"})
+    {
+        const auto size = fs::file_size(file, ec);
+        if (!ec)
+            bytes += size;
+    }
+    return bytes;
+}
+
+} // namespace
+
+// A remote client floods the default project's remote control for 20 s with
+// 64 KB requests, as fast as it can send them: settings of parameters with
+// long or refused names, padded console descriptions, objects with a 64 KB
+// configuration name, and junk. The show goes on (its frame rate stays at
+// least half the quiet one), its memory stays within 256 MB of the quiet
+// figure, and the remote control answers within a second after the flood.
+// Before, the listener kept up to 65,536 such requests with their datagrams
+// and the frame handled all of them at once: the player took gigabytes and
+// the show stood still, its remote control silent for a minute after.
+//
+// The frames are counted from the lines a measured run prints every second;
+// the memory is read from the system while the flood goes on. The flood is
+// stopped early (and the test fails) should the memory grow by more than
+// 1.5 GB, so that a broken build does not fill the machine.
+TEST(PlayerProgram, ARequestFloodLeavesTheShowItsFrameRateMemoryAndRemoteControl)
+{
+    // The project's remote control listens on 3334 and answers on 3335:
+    // its run tree's copy takes ports the system chose, free of any other
+    // program's.
+    LoopbackSocket replies;
+    ASSERT_TRUE(replies.Bound());
+    LoopbackSocket sender;
+    const int requestPort = LoopbackSocket().Port();
+    PlayerRun run;
+    for (const auto& [file, from, to] : {std::tuple{"zelvanapioscin.cfg", "3334", requestPort},
+                                         std::tuple{"zelvanapioscout.cfg", "3335", replies.Port()}})
+    {
+        const std::string path = run.work / (std::string("data/") + file);
+        const std::string text = ReadFile(path);
+        const std::string moved =
+            std::regex_replace(text, std::regex(std::string("<D type=\"INT\">") + from + "</D>"),
+                               "<D type=\"INT\">" + std::to_string(to) + "</D>");
+        ASSERT_NE(moved, text) << file;
+        WriteFile(path, moved);
+    }
+    XConnection x;
+    ASSERT_NE(x.display(), nullptr);
+    run.Start({"-zel", kProject}, "1000000000");
+    const Window window = x.WaitFor(kProject, run, 60);
+    ASSERT_NE(window, 0u) << run.Out() << run.Err();
+    const pid_t pid = run.Pid();
+    FrameCounter counter(run.work / "out.txt");
+
+    // The project runs and its remote control answers.
+    const std::string state = ZelvanRequest({"consolegetstate"});
+    ASSERT_TRUE(WaitUntil(
+        [&]
+        {
+            sender.SendTo(requestPort, state);
+            return replies.ReceiveReply("consolegetstate", std::chrono::milliseconds(200));
+        },
+        std::chrono::seconds(120), std::chrono::milliseconds(1)))
+        << run.Out();
+
+    // Quiet: 5 s of frames, and the memory they take.
+    const auto rate = [&](long frames0, double seconds0)
+    {
+        counter.Look();
+        return counter.seconds > seconds0
+                   ? (counter.frames - frames0) / (counter.seconds - seconds0)
+                   : 0.0;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return counter.Look(); }, std::chrono::seconds(30)));
+    long quietKB = 0;
+    const long quietFrames = counter.frames;
+    const double quietSeconds = counter.seconds;
+    const auto quietEnd = Clock::now() + std::chrono::seconds(5);
+    while (Clock::now() < quietEnd && run.Running())
+    {
+        quietKB = std::max(quietKB, ResidentKB(pid));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    const double quietRate = rate(quietFrames, quietSeconds);
+    const unsigned long long quietBytes = OutputBytes(run);
+    ASSERT_GT(quietRate, 0.0) << run.Out();
+
+    // The flood: from a thread of its own, as fast as the socket takes them.
+    const std::string pad(65000, 'x');
+    const std::vector<std::string> datagrams = {
+        ZelvanRequest({"valueset", "particles", pad, "0", "1"}),
+        ZelvanRequest({"valueset", pad, "alpha", "0", "1"}),
+        ZelvanRequest({"valueset", "particles", "texture", "0", "../../../../etc/" + pad}),
+        ZelvanRequest({"consoleget", pad}),
+        ZelvanRequest({"objectadd", "plainswarm", "flood", pad, "3", "", "1", "", "0"}),
+        std::string(65000, '\x7f'),
+    };
+    for (const std::string& d : datagrams)
+        ASSERT_LE(d.size(), 65507u);
+    const long floodFrames = counter.frames;
+    const double floodSeconds = counter.seconds;
+    std::atomic<bool> stop{false};
+    std::atomic<long> sent{0};
+    const auto floodEnd = Clock::now() + std::chrono::seconds(20);
+    std::thread flood(
+        [&]
+        {
+            for (size_t i = 0; !stop && Clock::now() < floodEnd; i++)
+                if (sender.SendTo(requestPort, datagrams[i % datagrams.size()]))
+                    sent++;
+        });
+    long floodKB = 0;
+    while (Clock::now() < floodEnd && run.Running())
+    {
+        floodKB = std::max(floodKB, ResidentKB(pid));
+        if (floodKB > quietKB + 1536 * 1024)
+            break;
+        counter.Look();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    stop = true;
+    flood.join();
+    const double floodRate = rate(floodFrames, floodSeconds);
+    ASSERT_TRUE(run.Running()) << run.Err();
+
+    // After it: a request is answered within a second (those sent while
+    // the queue was still full may be dropped; one is sent every 50 ms).
+    replies.Drain();
+    const auto after = Clock::now();
+    bool answered = false;
+    double answerSeconds = 0.0;
+    for (int i = 0; i < 1800 && !answered && run.Running(); i++)
+    {
+        sender.SendTo(requestPort, state);
+        answered = replies.ReceiveReply("consolegetstate", std::chrono::milliseconds(50));
+        answerSeconds = std::chrono::duration<double>(Clock::now() - after).count();
+    }
+    const unsigned long long floodBytes = OutputBytes(run) - quietBytes;
+
+    const std::string figures =
+        "quiet: " + std::to_string(quietRate) + " fps, " + std::to_string(quietKB / 1024) +
+        " MB; flood of " + std::to_string(sent.load()) +
+        " datagrams: " + std::to_string(floodRate) + " fps, up to " +
+        std::to_string(floodKB / 1024) + " MB; answered " + std::to_string(answerSeconds) +
+        " s after it; output during it " + std::to_string(floodBytes / 1024) + " KB";
+    std::cout << figures << std::endl;
+    ::testing::Test::RecordProperty("figures", figures);
+    EXPECT_GT(sent.load(), 1000) << figures;
+    EXPECT_LE(floodKB, quietKB + 256 * 1024) << figures;
+    EXPECT_GE(floodRate, quietRate / 2) << figures;
+    EXPECT_TRUE(answered) << figures;
+    EXPECT_LE(answerSeconds, 1.0) << figures;
+
     x.Close(window);
     EXPECT_EQ(run.Wait(60), 0) << run.Err();
 }

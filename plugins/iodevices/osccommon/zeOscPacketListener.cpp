@@ -170,7 +170,8 @@ const char* zeOscPacketListener::BindingLabel(int binding)
 }
 
 zeOscPacketListener::zeOscPacketListener()
-    : m_pSocket(nullptr), m_bStopping(false), m_Queued(0), m_bDebug(false), m_RefusedEvents(0)
+    : m_pSocket(nullptr), m_bStopping(false), m_PendingLogBytes(0), m_Queued(0), m_bDebug(false),
+      m_NextMessage(0), m_bReportedOnce(false), m_RefusedEvents(0)
 {
     for (zeOutlet*& binding : m_Bindings)
         binding = nullptr;
@@ -273,21 +274,26 @@ int32_t ToInt32(const char* p)
 }
 
 // Reads the datagram's messages into the queue as the walk reaches them.
-// Messages beyond the room left are walked (the datagram may still prove
-// malformed) but not kept.
+// Messages beyond the room left (of messages, or of remote-control messages)
+// are walked (the datagram may still prove malformed) but not kept.
 struct zeOscQueueWriter
 {
     zeOscPacketListener::Queue& queue;
     const char* data;
     size_t base;
     size_t room;
+    size_t requestRoom;
     long queued = 0;
+    long requests = 0;
     long overflow = 0;
     bool keep = false;
 
     void Message(const char* address, size_t length)
     {
-        keep = static_cast<size_t>(queued) < room;
+        const int32_t row = zeOscPacketListener::AddressRow(address, length);
+        const bool request = row == zeOscPacketListener::ApiRow;
+        keep = static_cast<size_t>(queued) < room &&
+               (!request || static_cast<size_t>(requests) < requestRoom);
         if (!keep)
         {
             overflow++;
@@ -296,11 +302,13 @@ struct zeOscQueueWriter
         zeOscPacketListener::Waiting m;
         m.base = base;
         m.address = static_cast<uint32_t>(address - data);
-        m.row = zeOscPacketListener::AddressRow(address, length);
+        m.row = row;
         m.firstArgument = queue.arguments.size();
         m.arguments = 0;
         queue.messages.push_back(m);
         queued++;
+        if (request)
+            requests++;
     }
 
     void Argument(char tag, const char* p, size_t size)
@@ -549,7 +557,15 @@ void zeOscPacketListener::ProcessPacket(const char* data, int size, const IpEndp
     const size_t messages = queue.messages.size();
     const size_t arguments = queue.arguments.size();
     bool valid = data != nullptr && size > 0;
-    zeOscQueueWriter writer{queue, data, base, QueueLimit > messages ? QueueLimit - messages : 0};
+    // A datagram whose copy alone passes the byte bound is not looked at.
+    if (valid && queue.Bytes() + static_cast<size_t>(size) > QueueBytes)
+    {
+        m_Counts.dropped++;
+        return;
+    }
+    zeOscQueueWriter writer{queue, data, base, QueueLimit > messages ? QueueLimit - messages : 0,
+                            QueueRequests > queue.requests ? QueueRequests - queue.requests : 0};
+    bool fits = true;
     try
     {
         // Texts and blobs are read from the datagram's copy: it goes in first.
@@ -558,22 +574,37 @@ void zeOscPacketListener::ProcessPacket(const char* data, int size, const IpEndp
             queue.bytes.insert(queue.bytes.end(), data, data + size);
             valid = zeOscWalkPacket(data, static_cast<size_t>(size), MaxBundleDepth, writer);
         }
-        if (valid && debug)
+        // Its messages and arguments count too (a datagram of many short
+        // arguments takes more room decoded than as bytes).
+        fits = !valid || queue.Bytes() <= QueueBytes;
+        if (valid && fits && debug)
             for (size_t i = messages; i < queue.messages.size(); i++)
             {
+                // A message without arguments has its first argument at the
+                // end of the list: the list is read through its data, never
+                // indexed there.
                 std::vector<zeText0> lines;
-                BuildMessage(queue.messages[i], &queue.arguments[queue.messages[i].firstArgument],
-                             &queue.bytes[base], m_DebugMessage, &lines);
+                BuildMessage(queue.messages[i],
+                             queue.arguments.data() + queue.messages[i].firstArgument,
+                             queue.bytes.data() + base, m_DebugMessage, &lines);
                 for (zeText0& line : lines)
-                    if (m_PendingLog.size() < QueueLimit)
-                        m_PendingLog.push_back(line);
+                {
+                    if (m_PendingLog.size() >= QueueLimit ||
+                        m_PendingLogBytes + line.Length() > PendingLogBytes)
+                    {
+                        m_Counts.unlogged++;
+                        continue;
+                    }
+                    m_PendingLogBytes += line.Length();
+                    m_PendingLog.push_back(line);
+                }
             }
     }
     catch (...)
     {
         valid = false; // out of memory: the datagram is lost, the thread lives on
     }
-    if (!valid || writer.queued == 0)
+    if (!valid || !fits || writer.queued == 0)
     {
         queue.bytes.resize(base);
         queue.messages.resize(messages);
@@ -584,6 +615,12 @@ void zeOscPacketListener::ProcessPacket(const char* data, int size, const IpEndp
         m_Counts.malformed++;
         return;
     }
+    if (!fits)
+    {
+        m_Counts.dropped++;
+        return;
+    }
+    queue.requests += static_cast<size_t>(writer.requests);
     m_Counts.queued += writer.queued;
     m_Counts.overflow += writer.overflow;
     m_Queued.fetch_add(writer.queued, std::memory_order_release);
@@ -604,46 +641,55 @@ int zeOscPacketListener::Update(zeOutlets* outlets, bool debug, zeEventList* eve
     if (m_Bindings[EVENTS] == nullptr)
         Init(outlets);
 
-    // The queue changes hands: the receive thread goes on in the storage
-    // drained the frame before.
+    // The queue changes hands once all it held was handled: the receive
+    // thread goes on in the storage drained before.
     std::vector<zeText0> log;
     zeOscListenerCounts counts;
     {
         std::lock_guard<std::mutex> hold(m_QueueMutex);
-        m_Draining.Clear();
-        std::swap(m_Draining, m_Queue);
+        if (m_NextMessage >= m_Draining.messages.size())
+        {
+            m_Draining.Clear();
+            std::swap(m_Draining, m_Queue);
+            m_NextMessage = 0;
+        }
         log.swap(m_PendingLog);
+        m_PendingLogBytes = 0;
         counts = m_Counts;
     }
 
     for (const zeText0& line : log)
         zeLogMessage(line);
-    const long malformed = counts.malformed - m_Reported.malformed;
-    const long overflow = counts.overflow - m_Reported.overflow;
-    if (malformed > 0 || overflow > 0)
+    Report(counts);
+
+    // This frame's share, in arrival order: up to the first message beyond
+    // either bound.
+    const size_t first = m_NextMessage;
+    size_t end = first;
+    size_t remote = 0;
+    while (end < m_Draining.messages.size() && end - first < FrameMessages)
     {
-        if (malformed > 0)
-            zeLogWarning(zeText0("zeOscPacketListener::Update > ") + m_Where + " dropped " +
-                         IntToStr(static_cast<int>(malformed)) +
-                         " datagram(s) that are no valid OSC packet");
-        if (overflow > 0)
-            zeLogWarning(zeText0("zeOscPacketListener::Update > ") + m_Where +
-                         " queue full: dropped " + IntToStr(static_cast<int>(overflow)) +
-                         " message(s)");
+        if (m_Draining.messages[end].row == ApiRow)
+        {
+            if (remote == FrameRequests)
+                break;
+            remote++;
+        }
+        end++;
     }
-    m_Reported = counts;
+    m_NextMessage = end;
 
     // Each message is built where it is kept: in the DATAMESSAGES outlet's
     // list (the last frame's messages written over when there are as many),
     // or else in one message written over by the next.
-    const int handled = static_cast<int>(m_Draining.messages.size());
+    const int handled = static_cast<int>(end - first);
     zeOutlet* all = m_Bindings[DATAMESSAGES];
     zeDataMessages* list = all != nullptr ? &all->GetMessages() : nullptr;
     if (list != nullptr && static_cast<int>(list->Count()) != handled)
         list->Init(handled, zeDatas());
     for (int i = 0; i < handled; i++)
     {
-        const Waiting& queued = m_Draining.messages[static_cast<size_t>(i)];
+        const Waiting& queued = m_Draining.messages[first + static_cast<size_t>(i)];
         zeDatas& message = list != nullptr ? list->GetRef(i) : m_Message;
         BuildMessage(queued, m_Draining.arguments.data() + queued.firstArgument,
                      m_Draining.bytes.data() + queued.base, message, nullptr);
@@ -659,6 +705,43 @@ int zeOscPacketListener::Update(zeOutlets* outlets, bool debug, zeEventList* eve
         }
     }
     return handled;
+}
+
+void zeOscPacketListener::Report(const zeOscListenerCounts& counts)
+{
+    const long malformed = counts.malformed - m_Reported.malformed;
+    const long overflow = counts.overflow - m_Reported.overflow;
+    const long dropped = counts.dropped - m_Reported.dropped;
+    const long unlogged = counts.unlogged - m_Reported.unlogged;
+    if (malformed <= 0 && overflow <= 0 && dropped <= 0 && unlogged <= 0)
+        return;
+    // At most once a second: what came since is told with the next.
+    const auto now = std::chrono::steady_clock::now();
+    if (m_bReportedOnce && now - m_ReportedAt < std::chrono::seconds(1))
+        return;
+    m_bReportedOnce = true;
+    m_ReportedAt = now;
+    m_Reported = counts;
+
+    const zeText0 who = zeText0("zeOscPacketListener::Update > ") + m_Where;
+    if (malformed > 0)
+        zeLogWarning(who + " dropped " + IntToStr(malformed) +
+                     " datagram(s) that are no valid OSC packet");
+    if (overflow > 0 || dropped > 0)
+    {
+        zeText0 line = who + " queue full: dropped ";
+        if (overflow > 0)
+            line += IntToStr(overflow) + " message(s)";
+        if (overflow > 0 && dropped > 0)
+            line += " and ";
+        if (dropped > 0)
+            line += IntToStr(dropped) + " datagram(s) past its " +
+                    IntToStr(static_cast<long>(QueueBytes >> 20)) + " MB";
+        zeLogWarning(line);
+    }
+    if (unlogged > 0)
+        zeLogWarning(who + " left " + IntToStr(unlogged) +
+                     " debug line(s) unwritten: too many waited");
 }
 
 void zeOscPacketListener::Route(const zeDatas& message, zeOutlets* outlets, bool debug,

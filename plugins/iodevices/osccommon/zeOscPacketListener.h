@@ -22,10 +22,17 @@
 // (checked in the same pass that decodes it, zeOscWire.h: a size or text
 // running past its end, an unknown type tag, bundles nested too deep) is
 // dropped whole and counted; nothing escapes into the receive loop, so the
-// thread lives on. Decoded messages wait in a queue of at most QueueLimit
-// messages (more are dropped and counted), guarded by a mutex of the
+// thread lives on. Decoded messages wait in a queue guarded by a mutex of the
 // listener's own, taken once a datagram: the receive thread never takes the
 // process-wide lock, so a flooding sender cannot stall the frame loop.
+//
+// The queue is bounded three ways, so that a flood takes a bounded memory
+// and leaves a backlog the frame works off in a few frames: at most
+// QueueLimit messages, of which at most QueueRequests remote-control ones
+// (more are dropped and counted), and at most QueueBytes bytes (datagram
+// copies and what the messages take in the queue; a datagram that would pass
+// it is dropped whole and counted). What was dropped is told in one warning
+// a second at most, with the counts since the last one.
 //
 // The queue holds each message in a compact form: its kind (a row of the
 // address table, or its address), and per argument its number or, for a
@@ -34,10 +41,17 @@
 // there, when it is stored.
 //
 // The frame thread drains the queue once per frame in Update, which turns the
-// messages into outlet data, events and remote-control requests.
+// messages into outlet data, events and remote-control requests: at most
+// FrameMessages messages a frame, of which at most FrameRequests
+// remote-control ones ("/zelvan", most of them a request for the console),
+// so that a frame keeps its time whatever arrived. The rest wait
+// in arrival order for the next frames. The frame takes the whole queue when
+// it has handled what it took before: the receive thread fills a fresh one
+// meanwhile, so at most two queues' worth wait.
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -61,8 +75,14 @@ struct zeOscListenerCounts
 {
     // Datagrams dropped because they were no valid OSC packet.
     long malformed = 0;
-    // Messages dropped because the queue was full.
+    // Messages dropped because the queue held as many messages (or
+    // remote-control messages) as it may.
     long overflow = 0;
+    // Datagrams dropped whole because the queue held as many bytes as it
+    // may.
+    long dropped = 0;
+    // Debug lines not written because too many waited.
+    long unlogged = 0;
     // Messages decoded and queued.
     long queued = 0;
 };
@@ -72,6 +92,16 @@ class zeOscPacketListener : public osc::OscPacketListener, public zeThread, publ
 public:
     // At most this many decoded messages wait for the frame thread.
     static const size_t QueueLimit = 65536;
+    // Of which at most this many remote-control messages.
+    static const size_t QueueRequests = 256;
+    // At most this many bytes of datagrams and decoded messages wait.
+    static const size_t QueueBytes = 8 << 20;
+    // At most this many messages are handled in one frame, of which at most
+    // FrameRequests remote-control messages.
+    static const size_t FrameMessages = 4096;
+    static const size_t FrameRequests = 16;
+    // At most this many bytes of debug lines wait for the frame thread.
+    static const size_t PendingLogBytes = 1 << 20;
     // Bundles nested deeper than this make a datagram malformed.
     static const int MaxBundleDepth = 32;
 
@@ -142,12 +172,18 @@ public:
     int GetOutletIndex(zeOutlets* outlets, const zeText0& label) const;
     zeOutlet* GetBinding(int binding) const;
 
-    // The frame side (frame thread only): turns the queued messages into
-    // outlet data, events and requests (posted through requests, which the
-    // device empties before), publishes the queue on the DATAMESSAGES outlet
-    // and empties it. Returns the number of messages handled.
+    // The frame side (frame thread only): turns the queued messages (as
+    // many as a frame handles) into outlet data, events and requests (posted
+    // through requests, which the device empties before), publishes them on
+    // the DATAMESSAGES outlet and takes them off the queue. Returns the
+    // number of messages handled. debug also holds for the datagrams decoded
+    // from now on.
     int Update(zeOutlets* outlets, bool debug, zeEventList* events, int api, int objectId,
                bool receiveEvents, zeOscRequests* requests);
+
+    // Whether the datagrams decoded from now on give their debug lines
+    // (Update sets it every frame).
+    void SetDebug(bool debug) { m_bDebug = debug; }
 
     // Takes one datagram apart and queues its messages (the receive loop
     // calls it; tests and the fuzzer call it directly). Never throws.
@@ -187,6 +223,14 @@ public:
         std::vector<char> bytes;
         std::vector<Waiting> messages;
         std::vector<Argument> arguments;
+        // Remote-control messages among the messages.
+        size_t requests = 0;
+        // What the queue holds, in bytes (as QueueBytes counts them).
+        size_t Bytes() const
+        {
+            return bytes.size() + messages.size() * sizeof(Waiting) +
+                   arguments.size() * sizeof(Argument);
+        }
         // Empties the queue; storage beyond what a busy frame needs (left by
         // a flood) is given back.
         void Clear()
@@ -194,6 +238,7 @@ public:
             bytes.clear();
             messages.clear();
             arguments.clear();
+            requests = 0;
             if (bytes.capacity() > KeptBytes)
                 std::vector<char>().swap(bytes);
             if (messages.capacity() > KeptMessages)
@@ -224,6 +269,9 @@ protected:
     void ProcessMessage(const osc::ReceivedMessage&, const IpEndpointName&) override {}
 
 private:
+    // Frame side: warns of what was dropped since the last warnings, at
+    // most once a second.
+    void Report(const zeOscListenerCounts& counts);
     // Frame side, per message.
     void Route(const zeDatas& message, zeOutlets* outlets, bool debug, zeEventList* events, int api,
                int objectId, bool receiveEvents, zeOscRequests* requests);
@@ -239,17 +287,23 @@ private:
     mutable std::mutex m_QueueMutex;
     Queue m_Queue;
     std::vector<zeText0> m_PendingLog;
+    size_t m_PendingLogBytes;
     zeOscListenerCounts m_Counts;
     std::atomic<long> m_Queued;
 
     std::atomic<bool> m_bDebug;
 
     // Frame thread only: the queue being drained (its storage goes back to
-    // the receive thread at the next drain), and the message each queued
-    // one is built into when no DATAMESSAGES outlet keeps them.
+    // the receive thread when it is all handled) and its next message to
+    // handle, and the message each queued one is built into when no
+    // DATAMESSAGES outlet keeps them.
     Queue m_Draining;
+    size_t m_NextMessage;
     zeDatas m_Message;
     zeOutlet* m_Bindings[BindingCount];
+    // The counts told in the last warnings, and when.
     zeOscListenerCounts m_Reported;
+    std::chrono::steady_clock::time_point m_ReportedAt;
+    bool m_bReportedOnce;
     long m_RefusedEvents;
 };
