@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <iostream>
+#include <string_view>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -418,10 +420,11 @@ void zeDebug::TellDue(std::chrono::steady_clock::time_point now)
             TellRepeats(line);
 }
 
-zeDebug::zeRecentLine* zeDebug::FindRecent(int op, const char* text, std::size_t length)
+zeDebug::zeRecentLine* zeDebug::FindRecent(int op, std::size_t hash, const char* text,
+                                           std::size_t length)
 {
     for (zeRecentLine& line : m_Recent)
-        if (line.op == op && line.text.size() == length &&
+        if (line.hash == hash && line.op == op && line.text.size() == length &&
             std::memcmp(line.text.data(), text, length) == 0)
             return &line;
     return nullptr;
@@ -444,7 +447,8 @@ void zeDebug::Write(int op, const zeText0& t)
     const auto now = std::chrono::steady_clock::now();
     TellDue(now);
 
-    zeRecentLine* line = FindRecent(op, text, length);
+    const std::size_t hash = std::hash<std::string_view>()(std::string_view(text, length));
+    zeRecentLine* line = FindRecent(op, hash, text, length);
     if (line != nullptr)
     {
         line->seen = ++m_Seen;
@@ -473,6 +477,7 @@ void zeDebug::Write(int op, const zeText0& t)
                 line = &other;
         TellRepeats(*line);
         line->op = op;
+        line->hash = hash;
         line->text.assign(text, length);
         line->start = now;
         line->written = 0;

@@ -121,7 +121,7 @@ public:
     static const long long DEFAULT_FILE_LIMIT = 64LL * 1024 * 1024;
     static const long long QUEUE_BYTES = 4LL * 1024 * 1024;
     static const unsigned DEFAULT_REPEAT_INTERVAL = 60000;
-    static const int RECENT_LINES = 32;
+    static const int RECENT_LINES = 256;
     // How often a line that came back after other lines is written in one
     // interval before it is folded.
     static const int WRITES_BEFORE_FOLDING = 2;
@@ -194,6 +194,7 @@ private:
     struct zeRecentLine
     {
         int op = -1;
+        std::size_t hash = 0;
         std::string text;
         std::chrono::steady_clock::time_point start;
         int written = 0;
@@ -215,7 +216,7 @@ private:
     // lines kept off standard output in a second that is over.
     void TellDue(std::chrono::steady_clock::time_point now);
     // The recent line of that kind and text; nullptr when there is none.
-    zeRecentLine* FindRecent(int op, const char* text, std::size_t length);
+    zeRecentLine* FindRecent(int op, std::size_t hash, const char* text, std::size_t length);
     // Writes one line of the log to standard output within its bound.
     void WriteStdout(const char* prefix, const char* text, std::size_t length);
     // Writes the count of lines kept off standard output, when there are any.
