@@ -959,11 +959,17 @@ TEST(PlayerProgram, ABranchswarmGridThatCannotBeBuiltIsToldOnce)
     PlayerRun run;
     const fs::path swarm = run.work / "data/samples/branchswarm/branchswarm.cfg";
     const std::string config = ReadFile(swarm);
-    const std::string empty = std::regex_replace(
-        config,
-        std::regex(
-            R"re((<PARAM name="(width|height)"[^>]*>\s*<VAL>\s*<D type="FUNCTION">)[^<]*)re"),
-        "${1}0");
+    // Both sides of the grid become 0.
+    std::string empty = config;
+    for (const std::string side : {"width", "height"})
+    {
+        const size_t param = empty.find("<PARAM name=\"" + side + "\"");
+        const std::string tag = "<D type=\"FUNCTION\">";
+        const size_t value = param == std::string::npos ? param : empty.find(tag, param);
+        ASSERT_NE(value, std::string::npos) << side;
+        const size_t start = value + tag.size();
+        empty.replace(start, empty.find('<', start) - start, "0");
+    }
     ASSERT_NE(empty, config);
     WriteFile(swarm, empty);
     run.Start({"-zel", "../../data/samples/branchswarm/branchswarm.zel"}, "3000");
