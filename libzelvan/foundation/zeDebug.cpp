@@ -190,12 +190,14 @@ const long long zeDebug::QUEUE_BYTES;
 const unsigned zeDebug::DEFAULT_REPEAT_INTERVAL;
 const int zeDebug::RECENT_LINES;
 const int zeDebug::WRITES_BEFORE_FOLDING;
+const unsigned zeDebug::DEFAULT_QUICK_REPEAT;
 const unsigned zeDebug::STDOUT_LINES_PER_SECOND;
 
 zeDebug::zeDebug()
     : m_Heap(4096), m_pRedirectedBuf(nullptr), m_pSavedBuf(nullptr), m_SavedStdoutFd(-1),
-      m_FileLimit(DEFAULT_FILE_LIMIT), m_RepeatInterval(DEFAULT_REPEAT_INTERVAL), m_pLast(nullptr),
-      m_Seen(0), m_StdoutRate(STDOUT_LINES_PER_SECOND), m_StdoutLines(0), m_StdoutDropped(0),
+      m_FileLimit(DEFAULT_FILE_LIMIT), m_RepeatInterval(DEFAULT_REPEAT_INTERVAL),
+      m_QuickRepeat(DEFAULT_QUICK_REPEAT), m_pLast(nullptr), m_Seen(0),
+      m_StdoutRate(STDOUT_LINES_PER_SECOND), m_StdoutLines(0), m_StdoutDropped(0),
       m_Lock(ZE_LOCK_OWN)
 {
     m_Heap.SetMaxBytes(QUEUE_BYTES);
@@ -435,7 +437,12 @@ void zeDebug::TellRepeats()
     zeLogSection section(m_Lock);
     EndRepeats();
     for (zeRecentLine& line : m_Recent)
+    {
         TellRepeats(line);
+        // Every line starts afresh: the next of each is written.
+        line = zeRecentLine();
+    }
+    m_pLast = nullptr;
     TellStdoutDropped();
 }
 
@@ -452,9 +459,11 @@ void zeDebug::Write(int op, const zeText0& t)
     if (line != nullptr)
     {
         line->seen = ++m_Seen;
+        const bool quick = now - line->last < m_QuickRepeat;
+        line->last = now;
         if (now - line->start < m_RepeatInterval)
         {
-            if (line == m_pLast || line->written >= WRITES_BEFORE_FOLDING)
+            if (line == m_pLast || (quick && line->written >= WRITES_BEFORE_FOLDING))
             {
                 ++line->repeats;
                 return;
@@ -482,6 +491,7 @@ void zeDebug::Write(int op, const zeText0& t)
         line->start = now;
         line->written = 0;
         line->repeats = 0;
+        line->last = now;
         line->seen = ++m_Seen;
     }
     Emit(op, text, length, true);
@@ -544,6 +554,12 @@ void zeDebug::SetRepeatInterval(unsigned ms)
 {
     zeLogSection section(m_Lock);
     m_RepeatInterval = std::chrono::milliseconds(ms);
+}
+
+void zeDebug::SetQuickRepeat(unsigned ms)
+{
+    zeLogSection section(m_Lock);
+    m_QuickRepeat = std::chrono::milliseconds(ms);
 }
 
 void zeDebug::SetStdoutRate(unsigned linesPerSecond)

@@ -14,10 +14,12 @@
 // once; the repeats are then told in one line "(the line above repeated N
 // times)" when another line comes, and at least once an interval (a minute)
 // while they go on (the line is then written again). A line that comes back
-// within the interval after other lines is written twice in the interval and
-// then folded as well: the log remembers its recent lines (RECENT_LINES of
-// them), and the repeats of such a line are told once the interval since it
-// was written has passed, in a line that names it: "(the line "TEXT"
+// quickly (within a second of its last coming) after other lines, as a cycle
+// of lines logged every frame does, is written twice in the interval and then
+// folded as well; one that comes back more slowly, as a user's retry, is
+// written. The log remembers its recent lines (RECENT_LINES of them), and the
+// repeats of such a line are told once the interval since it was first
+// written has passed, in a line that names it: "(the line "TEXT"
 // repeated N times)", TEXT being the line as it was written. Every count
 // still untold is written when the log is asked to (TellRepeats), when it is
 // destroyed and when the program ends.
@@ -125,6 +127,7 @@ public:
     // How often a line that came back after other lines is written in one
     // interval before it is folded.
     static const int WRITES_BEFORE_FOLDING = 2;
+    static const unsigned DEFAULT_QUICK_REPEAT = 1000;
     static const unsigned STDOUT_LINES_PER_SECOND = 200;
 
     // Creates "cout.txt", "zelvanerrors.txt" and "zelvanlog.txt" anew in the
@@ -151,7 +154,9 @@ public:
     // told first, so that the queue keeps the order of the log files.
     void Push(zeText0 t);
     // Writes every repeat count not told yet, and the count of lines kept
-    // off standard output, now.
+    // off standard output, now; the log then forgets its recent lines, so
+    // that the next of each is written (a reader that took every line so far
+    // sees the next ones where they came).
     void TellRepeats();
     // Takes the oldest queued text; an empty text when none is queued. With
     // kind, also gives its kind (a zeLogKind).
@@ -166,6 +171,9 @@ public:
     // How long repeats of one line may go on before they are told, in
     // milliseconds (DEFAULT_REPEAT_INTERVAL at first).
     void SetRepeatInterval(unsigned ms);
+    // How soon a line must come back after other lines to be folded, in
+    // milliseconds (DEFAULT_QUICK_REPEAT at first).
+    void SetQuickRepeat(unsigned ms);
     // How many lines of the log standard output takes a second
     // (STDOUT_LINES_PER_SECOND at first); 0: no bound.
     void SetStdoutRate(unsigned linesPerSecond);
@@ -189,8 +197,9 @@ private:
     };
 
     // A line the log wrote lately: its kind and text, when its interval
-    // began, how often it was written in it, the repeats not told yet, and
-    // when it came last (the least recent one makes room for a new one).
+    // began, how often it was written in it, the repeats not told yet, when
+    // it came last, and the order of its last coming (the least recent line
+    // makes room for a new one).
     struct zeRecentLine
     {
         int op = -1;
@@ -199,6 +208,7 @@ private:
         std::chrono::steady_clock::time_point start;
         int written = 0;
         long long repeats = 0;
+        std::chrono::steady_clock::time_point last;
         unsigned long long seen = 0;
     };
 
@@ -247,6 +257,7 @@ private:
 
     long long m_FileLimit;
     std::chrono::milliseconds m_RepeatInterval;
+    std::chrono::milliseconds m_QuickRepeat;
     zeRecentLine m_Recent[RECENT_LINES];
     // The recent line written last, when nothing was written after it; a
     // repeat of it is folded whatever its count of writes.

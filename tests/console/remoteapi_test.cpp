@@ -697,7 +697,8 @@ TEST_F(RemoteApi, ARenderWhoseFolderCannotBeMadeAnswersThatItFailed)
         std::string::npos)
         << replies[0][2];
     EXPECT_NE(console.GetConsoleMode(), ZE_CONSOLE_RENDER_SESSION);
-    EXPECT_EQ(CountLogged(TakeLog(), "could not create directory"), 1);
+    EXPECT_EQ(CountLogged(TakeLog(), "Error! zeDataSession::Render > could not create directory"),
+              1);
 }
 
 TEST_F(RemoteApi, SessionRequestsAnswerWithTheConsoleState)

@@ -246,6 +246,32 @@ TEST_F(LogTest, ACycleOfLinesIsFoldedAndEachLineToldByName)
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "f"), 3);
 }
 
+// A line that comes back slowly after other lines (a user trying again) is
+// written each time; only a quick return is folded.
+TEST_F(LogTest, ALineThatComesBackSlowlyIsWrittenEachTime)
+{
+    zeDebug log;
+    log.SetQuickRepeat(30);
+    for (int i = 0; i < 4; i++)
+    {
+        log.Error("zeA::Open > cannot open x");
+        log.Message("zeA::Open > retry");
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    }
+    const std::string slow = "Error! zeA::Open > cannot open x\n";
+    EXPECT_EQ(File("zelvanerrors.txt"), slow + slow + slow + slow);
+    for (int i = 0; i < 4; i++)
+    {
+        log.Error("zeA::Open > quick");
+        log.Message("zeA::Open > between");
+    }
+    log.TellRepeats();
+    EXPECT_EQ(File("zelvanerrors.txt"), slow + slow + slow + slow +
+                                            "Error! zeA::Open > quick\nError! zeA::Open > quick\n"
+                                            "(the line \"Error! zeA::Open > quick\" repeated 2 "
+                                            "times)\n");
+}
+
 // A pushed text ends the run of repeats of a queued line first, so that the
 // queue tells them where the files do.
 TEST_F(LogTest, APushedTextComesAfterTheRepeatsOfTheLineBeforeIt)
