@@ -260,6 +260,7 @@ TEST_F(LogTest, ALineThatComesBackSlowlyIsWrittenEachTime)
     }
     const std::string slow = "Error! zeA::Open > cannot open x\n";
     EXPECT_EQ(File("zelvanerrors.txt"), slow + slow + slow + slow);
+    log.SetQuickRepeat(60000);
     for (int i = 0; i < 4; i++)
     {
         log.Error("zeA::Open > quick");
