@@ -82,14 +82,14 @@ void BM_MessageCycle(benchmark::State& state)
                                 std::to_string(k) + "_fx#swarm_ (sides from 1 to 16384)")
                                    .c_str());
     g_Log->SetQuickRepeat(zeDebug::DEFAULT_QUICK_REPEAT);
-    g_Log->SetStdoutRate(zeDebug::STDOUT_LINES_PER_SECOND);
+    g_Log->SetStdoutBound(zeDebug::STDOUT_LINES_PER_SECOND, zeDebug::STDOUT_BURST);
     size_t i = 0;
     for (auto _ : state)
         g_Log->Error(texts[i++ % texts.size()]);
     state.SetItemsProcessed(state.iterations());
     g_Log->TellRepeats();
     g_Log->SetQuickRepeat(0);
-    g_Log->SetStdoutRate(0);
+    g_Log->SetStdoutBound(0, 0);
     EmptyQueue(state);
 }
 BENCHMARK(BM_MessageCycle);
@@ -129,7 +129,7 @@ int main(int argc, char** argv)
     g_Log->SetFileLimit(0);
     g_Log->m_Heap.Init(kQueueSlots);
     g_Log->SetQuickRepeat(0);
-    g_Log->SetStdoutRate(0);
+    g_Log->SetStdoutBound(0, 0);
     benchmark::ConsoleReporter reporter(benchmark::ConsoleReporter::OO_Tabular);
     reporter.SetOutputStream(&console);
     reporter.SetErrorStream(&std::cerr);

@@ -1,5 +1,6 @@
 #include "foundation/zeDebug.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -192,13 +193,15 @@ const int zeDebug::RECENT_LINES;
 const int zeDebug::WRITES_BEFORE_FOLDING;
 const unsigned zeDebug::DEFAULT_QUICK_REPEAT;
 const unsigned zeDebug::STDOUT_LINES_PER_SECOND;
+const unsigned zeDebug::STDOUT_BURST;
 
 zeDebug::zeDebug()
     : m_Heap(4096), m_pRedirectedBuf(nullptr), m_pSavedBuf(nullptr), m_SavedStdoutFd(-1),
       m_FileLimit(DEFAULT_FILE_LIMIT), m_RepeatInterval(DEFAULT_REPEAT_INTERVAL),
       m_QuickRepeat(DEFAULT_QUICK_REPEAT), m_pLast(nullptr), m_Seen(0),
-      m_StdoutRate(STDOUT_LINES_PER_SECOND), m_StdoutLines(0), m_StdoutDropped(0),
-      m_Lock(ZE_LOCK_OWN)
+      m_StdoutRate(STDOUT_LINES_PER_SECOND), m_StdoutBurst(STDOUT_BURST),
+      m_StdoutCredit(STDOUT_BURST), m_StdoutFilled(std::chrono::steady_clock::now()),
+      m_StdoutDropped(0), m_Lock(ZE_LOCK_OWN)
 {
     m_Heap.SetMaxBytes(QUEUE_BYTES);
     m_CoutFile.open("cout.txt", std::ios::out | std::ios::trunc);
@@ -333,7 +336,7 @@ void zeDebug::TellStdoutDropped()
     if (m_StdoutDropped <= 0)
         return;
     const std::string told = "(standard output: " + std::to_string(m_StdoutDropped) +
-                             " lines of the last second not shown; zelvanlog.txt has them)";
+                             " lines of the log not shown; zelvanlog.txt has them)";
     m_StdoutDropped = 0;
     BoundStdoutFile(static_cast<long long>(told.size() + 1));
     WriteLine(std::cout, "", told.c_str());
@@ -346,14 +349,21 @@ void zeDebug::WriteStdout(const char* prefix, const char* text, std::size_t leng
     {
         TellStdoutDropped();
         m_StdoutSecond = now;
-        m_StdoutLines = 0;
     }
-    if (m_StdoutRate > 0 && m_StdoutLines >= m_StdoutRate)
+    if (m_StdoutRate > 0)
     {
-        ++m_StdoutDropped;
-        return;
+        // The lines it may take grow at the rate up to the burst.
+        const double seconds = std::chrono::duration<double>(now - m_StdoutFilled).count();
+        m_StdoutFilled = now;
+        m_StdoutCredit =
+            std::min(static_cast<double>(m_StdoutBurst), m_StdoutCredit + seconds * m_StdoutRate);
+        if (m_StdoutCredit < 1.0)
+        {
+            ++m_StdoutDropped;
+            return;
+        }
+        m_StdoutCredit -= 1.0;
     }
-    ++m_StdoutLines;
     BoundStdoutFile(static_cast<long long>(std::strlen(prefix) + length + 1));
     WriteLine(std::cout, prefix, text);
 }
@@ -409,7 +419,6 @@ void zeDebug::TellDue(std::chrono::steady_clock::time_point now)
     {
         TellStdoutDropped();
         m_StdoutSecond = now;
-        m_StdoutLines = 0;
         // Others write into standard output too: its file is kept within
         // its bound at least once a second while the log is used.
         BoundStdoutFile(0);
@@ -562,10 +571,13 @@ void zeDebug::SetQuickRepeat(unsigned ms)
     m_QuickRepeat = std::chrono::milliseconds(ms);
 }
 
-void zeDebug::SetStdoutRate(unsigned linesPerSecond)
+void zeDebug::SetStdoutBound(unsigned linesPerSecond, unsigned burst)
 {
     zeLogSection section(m_Lock);
     m_StdoutRate = linesPerSecond;
+    m_StdoutBurst = burst;
+    m_StdoutCredit = burst;
+    m_StdoutFilled = std::chrono::steady_clock::now();
 }
 
 bool zeDebug::Lock()

@@ -24,10 +24,11 @@
 // still untold is written when the log is asked to (TellRepeats), when it is
 // destroyed and when the program ends.
 //
-// Standard output takes at most STDOUT_LINES_PER_SECOND lines of the log a
-// second: the lines past those are counted, and the count is written once the
-// second is over, "(standard output: N lines of the last second not shown;
-// zelvanlog.txt has them)".
+// Standard output takes the log's lines at STDOUT_LINES_PER_SECOND a second
+// after a first STDOUT_BURST (a start-up writes a few thousand at once): the
+// lines past those are counted, and the count is written at most once a
+// second, "(standard output: N lines of the log not shown; zelvanlog.txt has
+// them)".
 //
 // Each log file is kept within a size bound (64 MB): a line that would pass
 // it moves the file to NAME.1, replacing the one before, and the file starts
@@ -128,7 +129,8 @@ public:
     // interval before it is folded.
     static const int WRITES_BEFORE_FOLDING = 2;
     static const unsigned DEFAULT_QUICK_REPEAT = 1000;
-    static const unsigned STDOUT_LINES_PER_SECOND = 200;
+    static const unsigned STDOUT_LINES_PER_SECOND = 300;
+    static const unsigned STDOUT_BURST = 5000;
 
     // Creates "cout.txt", "zelvanerrors.txt" and "zelvanlog.txt" anew in the
     // current working folder and saves standard output's stream buffer.
@@ -174,9 +176,10 @@ public:
     // How soon a line must come back after other lines to be folded, in
     // milliseconds (DEFAULT_QUICK_REPEAT at first).
     void SetQuickRepeat(unsigned ms);
-    // How many lines of the log standard output takes a second
-    // (STDOUT_LINES_PER_SECOND at first); 0: no bound.
-    void SetStdoutRate(unsigned linesPerSecond);
+    // How many lines of the log standard output takes a second, and how
+    // many at once (STDOUT_LINES_PER_SECOND and STDOUT_BURST at first); a
+    // rate of 0: no bound.
+    void SetStdoutBound(unsigned linesPerSecond, unsigned burst);
 
     // Take and release the log's lock, for callers that work on m_Heap
     // directly.
@@ -264,10 +267,13 @@ private:
     zeRecentLine* m_pLast;
     unsigned long long m_Seen;
 
-    // Standard output's bound: lines a second, the lines written and kept
-    // off in the current second, and when that second began.
+    // Standard output's bound: lines a second and at once, the lines it may
+    // still take (and when that was reckoned), the lines kept off since
+    // their count was last written, and when that was.
     unsigned m_StdoutRate;
-    unsigned m_StdoutLines;
+    unsigned m_StdoutBurst;
+    double m_StdoutCredit;
+    std::chrono::steady_clock::time_point m_StdoutFilled;
     long long m_StdoutDropped;
     std::chrono::steady_clock::time_point m_StdoutSecond;
 

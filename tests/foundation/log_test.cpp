@@ -288,13 +288,13 @@ TEST_F(LogTest, APushedTextComesAfterTheRepeatsOfTheLineBeforeIt)
     EXPECT_EQ(File("zelvanlog.txt"), "x\n(the line above repeated 2 times)\ny\n");
 }
 
-// Standard output takes a bounded number of the log's lines a second; the
-// lines past them are counted and the count is written once the second is
-// over. The log files have every line.
+// Standard output takes a bounded number of the log's lines at once and a
+// second; the lines past them are counted and the count is written once a
+// second is over. The log files have every line.
 TEST_F(LogTest, StandardOutputTakesABoundedNumberOfLinesASecond)
 {
     zeDebug log;
-    log.SetStdoutRate(10);
+    log.SetStdoutBound(1, 10);
     std::string expected;
     for (int i = 0; i < 50; i++)
     {
@@ -306,8 +306,7 @@ TEST_F(LogTest, StandardOutputTakesABoundedNumberOfLinesASecond)
     EXPECT_EQ(m_Captured.str(), expected);
     std::this_thread::sleep_for(std::chrono::milliseconds(1100));
     log.Log("file only");
-    expected += "(standard output: 40 lines of the last second not shown; zelvanlog.txt has "
-                "them)\n";
+    expected += "(standard output: 40 lines of the log not shown; zelvanlog.txt has them)\n";
     EXPECT_EQ(m_Captured.str(), expected);
     log.Message("next");
     EXPECT_EQ(m_Captured.str(), expected + "next\n");
