@@ -2,7 +2,11 @@
 // (the log file only), written by one thread and by several at once, each
 // line another than the one before it (two texts in turn), so that every line
 // is written and the check for repeats is paid on top; and one text over and
-// over (MessageRepeated), which the log writes once and then only counts. The
+// over (MessageRepeated), which the log writes once and then only counts; and
+// a cycle of 44 texts (MessageCycle, a frame of an effect that fails the same
+// way every frame), which the log writes twice and then folds, looking each
+// line up among its recent ones. For the first ones the log's folding of
+// lines that come back and its bound on standard output are off. The
 // log writes into a temporary folder; standard output goes to /dev/null for
 // the run while the results are printed on the console.
 #include <benchmark/benchmark.h>
@@ -13,6 +17,7 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "foundation/zeDebug.h"
 
@@ -68,6 +73,27 @@ void BM_MessageRepeated(benchmark::State& state)
 }
 BENCHMARK(BM_MessageRepeated);
 
+void BM_MessageCycle(benchmark::State& state)
+{
+    static std::vector<zeText0> texts;
+    if (texts.empty())
+        for (int k = 0; k < 44; k++)
+            texts.emplace_back(("zeBench::Build > refused size 0x0 of texture bench_" +
+                                std::to_string(k) + "_fx#swarm_ (sides from 1 to 16384)")
+                                   .c_str());
+    g_Log->SetQuickRepeat(zeDebug::DEFAULT_QUICK_REPEAT);
+    g_Log->SetStdoutBound(zeDebug::STDOUT_LINES_PER_SECOND, zeDebug::STDOUT_BURST);
+    size_t i = 0;
+    for (auto _ : state)
+        g_Log->Error(texts[i++ % texts.size()]);
+    state.SetItemsProcessed(state.iterations());
+    g_Log->TellRepeats();
+    g_Log->SetQuickRepeat(0);
+    g_Log->SetStdoutBound(0, 0);
+    EmptyQueue(state);
+}
+BENCHMARK(BM_MessageCycle);
+
 void BM_Log(benchmark::State& state)
 {
     int64_t i = state.thread_index();
@@ -102,6 +128,8 @@ int main(int argc, char** argv)
     g_Log->m_Heap.SetMaxBytes(0);
     g_Log->SetFileLimit(0);
     g_Log->m_Heap.Init(kQueueSlots);
+    g_Log->SetQuickRepeat(0);
+    g_Log->SetStdoutBound(0, 0);
     benchmark::ConsoleReporter reporter(benchmark::ConsoleReporter::OO_Tabular);
     reporter.SetOutputStream(&console);
     reporter.SetErrorStream(&std::cerr);

@@ -23,10 +23,40 @@ inline long RepeatsTold(const std::string& line)
     return count.find_first_not_of("0123456789") == std::string::npos ? std::stol(count) : 0;
 }
 
-// Adds a line to lines; a line telling repeats adds the line before it as
+// The line a summary "(the line "TEXT" repeated N times)" names, and N in
+// repeats; an empty text and 0 for any other line.
+inline std::string NamedRepeats(const std::string& line, long& repeats)
+{
+    repeats = 0;
+    const std::string head = "(the line \"";
+    const std::string middle = "\" repeated ";
+    const std::string tail = " times)";
+    if (line.compare(0, head.size(), head) != 0 || line.size() < head.size() + tail.size() ||
+        line.compare(line.size() - tail.size(), tail.size(), tail) != 0)
+        return std::string();
+    const size_t at = line.rfind(middle);
+    if (at == std::string::npos || at < head.size())
+        return std::string();
+    const std::string count =
+        line.substr(at + middle.size(), line.size() - tail.size() - at - middle.size());
+    if (count.empty() || count.find_first_not_of("0123456789") != std::string::npos)
+        return std::string();
+    repeats = std::stol(count);
+    return line.substr(head.size(), at - head.size());
+}
+
+// Adds a line to lines; a line telling repeats adds the line it tells of as
 // often as it was repeated.
 inline void AddUnfolded(std::vector<std::string>& lines, const std::string& line)
 {
+    long named = 0;
+    const std::string text = NamedRepeats(line, named);
+    if (named > 0)
+    {
+        for (long i = 0; i < named; i++)
+            lines.push_back(text);
+        return;
+    }
     const long repeats = lines.empty() ? 0 : RepeatsTold(line);
     if (repeats == 0)
         lines.push_back(line);
@@ -35,12 +65,12 @@ inline void AddUnfolded(std::vector<std::string>& lines, const std::string& line
 }
 
 // Takes every line queued on the process's log since the last call, oldest
-// first, each as often as it was logged: the log writes a line that repeats
-// the one before it once and tells the repeats when another line comes, so a
-// line of the log file only is written first to have them told.
+// first, each as often as it was logged: the log folds a line that repeats a
+// recent one and tells the repeats later, so the log is first asked to tell
+// every repeat not told yet.
 inline std::vector<std::string> TakeLog()
 {
-    zeAbstract::ZEDebug2->Log("zetest::TakeLog > the queue is read");
+    zeAbstract::ZEDebug2->TellRepeats();
     std::vector<std::string> lines;
     while (zeAbstract::ZEDebug2->Count() > 0)
         AddUnfolded(lines, static_cast<const char*>(zeAbstract::ZEDebug2->Pop()));

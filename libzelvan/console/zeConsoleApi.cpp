@@ -18,6 +18,7 @@
 #include "config/zeTextEscape.h"
 #include "config/zeValue.h"
 #include "console/zeConsole.h"
+#include "console/zeDataSession.h"
 #include "foundation/zeFileManager.h"
 #include "objects/zeEvent.h"
 #include "objects/zeIODeviceManager.h"
@@ -924,15 +925,31 @@ int zeConsole::ApiConsole(zeDatas& request, int action)
         case ZE_ACTION_CONSOLE_RENDERSESSION:
         {
             const zeText0 quality = Arg(request, 1);
+            const bool starting = m_ConsoleState.mode != ZE_CONSOLE_RENDER_SESSION;
             ConsoleRenderSession(quality);
+            // A render asked to start that did not tells the peer why.
+            zeText0 failure;
+            if (starting && m_ConsoleState.mode != ZE_CONSOLE_RENDER_SESSION)
+            {
+                zeDataManager* data =
+                    m_pResources != nullptr ? m_pResources->GetDataMan() : nullptr;
+                zeDataSession* session = data != nullptr ? data->GetSession() : nullptr;
+                failure = session != nullptr && session->GetRenderError().Length() > 0
+                              ? session->GetRenderError()
+                              : zeText0("no session");
+            }
             const zeText0 folder = SessionRenderedFolder();
             zeLogMessage(zeText0("zeConsole::Processing > Console Render Session (quality): ") +
                          quality);
             zeLogMessage(
                 zeText0("zeConsole::Processing > Console Render Session (rendered_folder): ") +
                 folder);
-            const zeText0 text = zeText0("{") + "'consolestate': " + m_ConsoleState.ToJSON() + "," +
-                                 "'session': " + SessionToJSON() + "}";
+            const zeText0 text =
+                zeText0("{") + "'consolestate': " + m_ConsoleState.ToJSON() + "," +
+                "'session': " + SessionToJSON() +
+                (failure.Length() > 0 ? zeText0(",'failed': '") + zeJSONEscape(failure) + "'"
+                                      : zeText0()) +
+                "}";
             zeLogMessage(zeText0("zeConsole::Processing > Console Render Session: ") + text);
             SendZelvanAPIMessage(NewReply({"consolerendersession", "__console__", text}));
             return 0;

@@ -2,8 +2,10 @@
 // offline render.
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "config/zeTextEscape.h"
@@ -116,25 +118,9 @@ bool zeDataSession::Render(zeConsoleState& state)
     if (state.mode == ZE_CONSOLE_RENDER_SESSION)
         return StopRender(state);
 
-    // 2. - 4.
-    m_RenderedFrames = 0;
-    state.mode = ZE_CONSOLE_RENDER_SESSION;
-    zeResetTicksAbsoluteStep(0);
-    const int32_t absolute = zeGetTicksAbsoluteStep(kRenderStart);
-    zeStopTimer();
-    zeStartTimer();
-    const uint32_t ticks = zeGetTicks();
-    m_PlayStartTicks = zeGetTicksAbsolute(false);
-    m_bSteppedClock = true;
-
-    // 5. - 6.
-    zeLogMessage(zeText0("zeConsole::ConsoleModeUpdate > START RENDER session: absolute tickis: ") +
-                 IntToStr(absolute) + " tickis(zelvan): " + IntToStr(ticks));
-    m_ActualKeyIndex = 0;
-    zeLogMessage(zeText0("zeConsole::ConsoleModeUpdate > START RENDER session: m_StartTimeCode: ") +
-                 IntToStr(m_StartTimeCode));
-
-    // 7. The first free folder of temp_render, temp_render001, ...
+    // 2. The first free folder of temp_render, temp_render001, ... is made
+    // now: a folder that cannot be made (a read-only data folder, a link to
+    // nothing) is told once and no render starts.
     zeText0 datapath;
     zeDataManager* data =
         m_pResourceManager != nullptr ? m_pResourceManager->GetDataMan() : nullptr;
@@ -147,6 +133,37 @@ bool zeDataSession::Render(zeConsoleState& state)
     for (int n = 1; n <= MaxRenderFolders && zeFileManager::DirectoryExists(folder); n++)
         folder = base + IntToStr(n, 3);
     m_RenderedFolder = folder;
+    m_RenderError = zeText0();
+    const std::filesystem::path made(static_cast<const char*>(folder));
+    std::error_code ec;
+    if (!std::filesystem::is_directory(made, ec))
+        std::filesystem::create_directory(made, ec);
+    if (!std::filesystem::is_directory(made))
+    {
+        m_RenderError = zeText0("could not create directory: ") + folder +
+                        (ec ? zeText0(" (") + ec.message().c_str() + ")" : zeText0());
+        zeLogError(zeText0("zeDataSession::Render > ") + m_RenderError +
+                   ", the render does not start");
+        return false;
+    }
+
+    // 3. - 5.
+    m_RenderedFrames = 0;
+    state.mode = ZE_CONSOLE_RENDER_SESSION;
+    zeResetTicksAbsoluteStep(0);
+    const int32_t absolute = zeGetTicksAbsoluteStep(kRenderStart);
+    zeStopTimer();
+    zeStartTimer();
+    const uint32_t ticks = zeGetTicks();
+    m_PlayStartTicks = zeGetTicksAbsolute(false);
+    m_bSteppedClock = true;
+
+    // 6. - 7.
+    zeLogMessage(zeText0("zeConsole::ConsoleModeUpdate > START RENDER session: absolute tickis: ") +
+                 IntToStr(absolute) + " tickis(zelvan): " + IntToStr(ticks));
+    m_ActualKeyIndex = 0;
+    zeLogMessage(zeText0("zeConsole::ConsoleModeUpdate > START RENDER session: m_StartTimeCode: ") +
+                 IntToStr(m_StartTimeCode));
     zeLogMessage(zeText0("zeDataSession::Render > frames go to ") + m_RenderedFolder);
     return true;
 }
@@ -166,7 +183,16 @@ bool zeDataSession::StepRender(zeConsoleState& state)
         // The frame is read back now and written on the render manager's
         // frame writer, after the frames before it; StopRender waits for all.
         zeText0 output;
-        render->QueueScreenshot(folder, output, state.renderformat, frame);
+        if (!render->QueueScreenshot(folder, output, state.renderformat, frame))
+        {
+            // The folder went away under the render (the screenshot told
+            // why): the render stops rather than fail every frame.
+            m_RenderError = zeText0("could not create directory: ") + folder;
+            zeLogError(zeText0("zeDataSession::StepRender > ") + frame + " not written into " +
+                       folder + ", the render stops");
+            StopRender(state);
+            return false;
+        }
     }
     m_RenderedFrames++;
     return true;

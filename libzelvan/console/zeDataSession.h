@@ -254,6 +254,9 @@ public:
     int GetRenderedFrames() const { return m_RenderedFrames; }
     zeText0& GetRenderedFolder() { return m_RenderedFolder; }
     void SetRenderedFolder(const zeText0& folder) { m_RenderedFolder = folder; }
+    // Why the last render could not start or go on ("could not create
+    // directory: FOLDER"); empty when it did.
+    const zeText0& GetRenderError() const { return m_RenderError; }
     zeDataSessionConfig* GetConfig() const { return m_pDataSessionConfig; }
     const zeText0& GetName() const { return m_Name; }
 
@@ -283,6 +286,7 @@ protected:
     zeDataSessionKey m_ActualKey;
     int32_t m_RenderedFrames;
     zeText0 m_RenderedFolder;
+    zeText0 m_RenderError;
     zeText0 m_JSON;
     // Absolute-clock ticks when recording, and when playback or rendering,
     // started.

@@ -22,9 +22,17 @@ namespace
 
 // Creates the log objects when the library loads, before the other static
 // objects of the library (which may log), once the standard streams exist.
-// They are never destroyed: every line was flushed when it was written.
+// They are never destroyed: every line was flushed when it was written, and
+// the repeat counts not told yet are written when the program ends (other
+// static objects may still log after this one is gone).
 struct zeLogObjects
 {
+    ~zeLogObjects()
+    {
+        if (zeAbstract::ZEDebug2 != nullptr)
+            zeAbstract::ZEDebug2->TellRepeats();
+    }
+
     std::ios_base::Init m_Streams;
 
     zeLogObjects()

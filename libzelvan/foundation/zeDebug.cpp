@@ -1,10 +1,14 @@
 #include "foundation/zeDebug.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <iostream>
+#include <string_view>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <limits.h>
 #include <unistd.h>
 
@@ -27,7 +31,7 @@ private:
 const char* const ERROR_PREFIX = "Error! ";
 const char* const WARNING_PREFIX = "Warning! ";
 
-// No line was written yet.
+// A slot of the recent lines that holds none.
 const int NO_LINE = -1;
 
 // The name of a file in the working folder as a path that stays right when the
@@ -38,6 +42,16 @@ std::string InWorkingFolder(const char* name)
     if (::getcwd(cwd, sizeof cwd) == nullptr)
         return name;
     return std::string(cwd) + "/" + name;
+}
+
+// The size of the file behind the C-level standard output; -1 when it is no
+// regular file.
+long long StdoutFileSize()
+{
+    struct stat st;
+    if (::fstat(::fileno(stdout), &st) != 0 || !S_ISREG(st.st_mode))
+        return -1;
+    return static_cast<long long>(st.st_size);
 }
 
 } // namespace
@@ -175,11 +189,19 @@ void zeTextHeap::Set(int i, const zeText0& t)
 const long long zeDebug::DEFAULT_FILE_LIMIT;
 const long long zeDebug::QUEUE_BYTES;
 const unsigned zeDebug::DEFAULT_REPEAT_INTERVAL;
+const int zeDebug::RECENT_LINES;
+const int zeDebug::WRITES_BEFORE_FOLDING;
+const unsigned zeDebug::DEFAULT_QUICK_REPEAT;
+const unsigned zeDebug::STDOUT_LINES_PER_SECOND;
+const unsigned zeDebug::STDOUT_BURST;
 
 zeDebug::zeDebug()
     : m_Heap(4096), m_pRedirectedBuf(nullptr), m_pSavedBuf(nullptr), m_SavedStdoutFd(-1),
-      m_FileLimit(DEFAULT_FILE_LIMIT), m_RepeatInterval(DEFAULT_REPEAT_INTERVAL), m_LastOp(NO_LINE),
-      m_Repeats(0), m_Lock(ZE_LOCK_OWN)
+      m_FileLimit(DEFAULT_FILE_LIMIT), m_RepeatInterval(DEFAULT_REPEAT_INTERVAL),
+      m_QuickRepeat(DEFAULT_QUICK_REPEAT), m_pLast(nullptr), m_Seen(0),
+      m_StdoutRate(STDOUT_LINES_PER_SECOND), m_StdoutBurst(STDOUT_BURST),
+      m_StdoutCredit(STDOUT_BURST), m_StdoutFilled(std::chrono::steady_clock::now()),
+      m_StdoutDropped(0), m_Lock(ZE_LOCK_OWN)
 {
     m_Heap.SetMaxBytes(QUEUE_BYTES);
     m_CoutFile.open("cout.txt", std::ios::out | std::ios::trunc);
@@ -194,7 +216,7 @@ zeDebug::~zeDebug()
 {
     {
         zeLogSection section(m_Lock);
-        EndRepeats();
+        TellRepeats();
     }
     std::cout.flush();
     std::cout.rdbuf(m_pSavedBuf);
@@ -250,6 +272,7 @@ void zeDebug::SetStdout(const zeText0& name)
     {
         RestoreConsole();
         std::cout.rdbuf(m_pSavedBuf);
+        m_CoutPath.clear();
         return;
     }
 
@@ -269,6 +292,8 @@ void zeDebug::SetStdout(const zeText0& name)
         Error(zeText0("zeDebug::SetStdout > cannot open ") + path);
         return;
     }
+    const char* given = path;
+    m_CoutPath = given[0] == '/' ? std::string(given) : InWorkingFolder(given);
 
     m_pRedirectedBuf = m_CoutFile.rdbuf();
     std::cout.rdbuf(m_pRedirectedBuf);
@@ -280,14 +305,79 @@ void zeDebug::SetStdout(const zeText0& name)
     ::close(fd);
 }
 
+void zeDebug::BoundStdoutFile(long long size)
+{
+    if (m_CoutPath.empty() || m_FileLimit <= 0)
+        return;
+    std::cout.flush();
+    std::fflush(stdout);
+    const long long bytes = StdoutFileSize();
+    if (bytes <= 0 || bytes + size <= m_FileLimit)
+        return;
+    // The file moves aside, replacing the one moved there before, and both
+    // writers go on into a file started again empty.
+    std::rename(m_CoutPath.c_str(), (m_CoutPath + ".1").c_str());
+    const int fd = ::open(m_CoutPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_TRUNC, 0644);
+    if (fd >= 0)
+    {
+        ::dup2(fd, ::fileno(stdout));
+        ::close(fd);
+    }
+    m_CoutFile.close();
+    m_CoutFile.clear();
+    m_CoutFile.open(m_CoutPath, std::ios::out | std::ios::app);
+    m_pRedirectedBuf = m_CoutFile.rdbuf();
+    if (std::cout.rdbuf() != m_pRedirectedBuf)
+        std::cout.rdbuf(m_pRedirectedBuf);
+}
+
+void zeDebug::TellStdoutDropped()
+{
+    if (m_StdoutDropped <= 0)
+        return;
+    const std::string told = "(standard output: " + std::to_string(m_StdoutDropped) +
+                             " lines of the log not shown; zelvanlog.txt has them)";
+    m_StdoutDropped = 0;
+    BoundStdoutFile(static_cast<long long>(told.size() + 1));
+    WriteLine(std::cout, "", told.c_str());
+}
+
+void zeDebug::WriteStdout(const char* prefix, const char* text, std::size_t length)
+{
+    const auto now = std::chrono::steady_clock::now();
+    if (now - m_StdoutSecond >= std::chrono::seconds(1))
+    {
+        TellStdoutDropped();
+        m_StdoutSecond = now;
+    }
+    if (m_StdoutRate > 0)
+    {
+        // The lines it may take grow at the rate up to the burst.
+        const double seconds = std::chrono::duration<double>(now - m_StdoutFilled).count();
+        m_StdoutFilled = now;
+        m_StdoutCredit =
+            std::min(static_cast<double>(m_StdoutBurst), m_StdoutCredit + seconds * m_StdoutRate);
+        if (m_StdoutCredit < 1.0)
+        {
+            ++m_StdoutDropped;
+            return;
+        }
+        m_StdoutCredit -= 1.0;
+    }
+    BoundStdoutFile(static_cast<long long>(std::strlen(prefix) + length + 1));
+    WriteLine(std::cout, prefix, text);
+}
+
 void zeDebug::Emit(int op, const char* text, std::size_t length, bool prefixed)
 {
     const char* prefix = !prefixed              ? ""
                          : op == ZE_LOG_ERROR   ? ERROR_PREFIX
                          : op == ZE_LOG_WARNING ? WARNING_PREFIX
                                                 : "";
+    // Whatever is written now comes between the last line and its repeats.
+    m_pLast = nullptr;
     if (op != ZE_LOG_NONE)
-        WriteLine(std::cout, prefix, text);
+        WriteStdout(prefix, text, length);
     if (op == ZE_LOG_ERROR || op == ZE_LOG_WARNING)
         WriteLine(m_ErrorsFile, prefix, text, length);
     WriteLine(m_LogFile, prefix, text, length);
@@ -295,17 +385,74 @@ void zeDebug::Emit(int op, const char* text, std::size_t length, bool prefixed)
         m_Heap.Push(*prefix != '\0' ? zeText0(prefix) + text : zeText0(text), op);
 }
 
+void zeDebug::TellRepeats(zeRecentLine& line)
+{
+    if (line.repeats <= 0)
+        return;
+    std::string summary;
+    if (&line == m_pLast)
+        summary = "(the line above repeated " + std::to_string(line.repeats) + " times)";
+    else
+    {
+        // The line is named as it was written, prefix and all.
+        const char* prefix = line.op == ZE_LOG_ERROR     ? ERROR_PREFIX
+                             : line.op == ZE_LOG_WARNING ? WARNING_PREFIX
+                                                         : "";
+        summary = "(the line \"" + std::string(prefix) + line.text + "\" repeated " +
+                  std::to_string(line.repeats) + " times)";
+    }
+    line.repeats = 0;
+    // The summary goes where the line went, without a prefix; it repeats
+    // nothing itself.
+    Emit(line.op, summary.c_str(), summary.size(), false);
+}
+
 void zeDebug::EndRepeats()
 {
-    if (m_Repeats <= 0)
-        return;
-    const std::string summary = "(the line above repeated " + std::to_string(m_Repeats) + " times)";
-    m_Repeats = 0;
-    const int op = m_LastOp;
-    // The summary goes where the line went, without its prefix; it repeats
-    // nothing itself.
-    m_LastOp = NO_LINE;
-    Emit(op, summary.c_str(), summary.size(), false);
+    if (m_pLast != nullptr)
+        TellRepeats(*m_pLast);
+}
+
+void zeDebug::TellDue(std::chrono::steady_clock::time_point now)
+{
+    if (now - m_StdoutSecond >= std::chrono::seconds(1))
+    {
+        TellStdoutDropped();
+        m_StdoutSecond = now;
+        // Others write into standard output too: its file is kept within
+        // its bound at least once a second while the log is used.
+        BoundStdoutFile(0);
+    }
+    // The last line first: its repeats are told as those of the line above.
+    if (m_pLast != nullptr && m_pLast->repeats > 0 && now - m_pLast->start >= m_RepeatInterval)
+        TellRepeats(*m_pLast);
+    for (zeRecentLine& line : m_Recent)
+        if (line.repeats > 0 && now - line.start >= m_RepeatInterval)
+            TellRepeats(line);
+}
+
+zeDebug::zeRecentLine* zeDebug::FindRecent(int op, std::size_t hash, const char* text,
+                                           std::size_t length)
+{
+    for (zeRecentLine& line : m_Recent)
+        if (line.hash == hash && line.op == op && line.text.size() == length &&
+            std::memcmp(line.text.data(), text, length) == 0)
+            return &line;
+    return nullptr;
+}
+
+void zeDebug::TellRepeats()
+{
+    zeLogSection section(m_Lock);
+    EndRepeats();
+    for (zeRecentLine& line : m_Recent)
+    {
+        TellRepeats(line);
+        // Every line starts afresh: the next of each is written.
+        line = zeRecentLine();
+    }
+    m_pLast = nullptr;
+    TellStdoutDropped();
 }
 
 void zeDebug::Write(int op, const zeText0& t)
@@ -313,22 +460,52 @@ void zeDebug::Write(int op, const zeText0& t)
     const char* text = t;
     const std::size_t length = t.Length();
     zeLogSection section(m_Lock);
-    if (op == m_LastOp && length == m_LastText.size() &&
-        std::memcmp(text, m_LastText.data(), length) == 0)
+    const auto now = std::chrono::steady_clock::now();
+    TellDue(now);
+
+    const std::size_t hash = std::hash<std::string_view>()(std::string_view(text, length));
+    zeRecentLine* line = FindRecent(op, hash, text, length);
+    if (line != nullptr)
     {
-        const auto now = std::chrono::steady_clock::now();
-        if (m_Repeats++ == 0)
-            m_RepeatsStart = now;
-        if (now - m_RepeatsStart < m_RepeatInterval)
-            return;
-        // Repeats that go on are told every interval, and the line is
-        // written again under the summary.
-        --m_Repeats;
+        line->seen = ++m_Seen;
+        const bool quick = now - line->last < m_QuickRepeat;
+        line->last = now;
+        if (now - line->start < m_RepeatInterval)
+        {
+            if (line == m_pLast || (quick && line->written >= WRITES_BEFORE_FOLDING))
+            {
+                ++line->repeats;
+                return;
+            }
+        }
+        else
+        {
+            // Its repeats were told (TellDue): a new interval begins.
+            line->start = now;
+            line->written = 0;
+        }
     }
     EndRepeats();
-    m_LastOp = op;
-    m_LastText.assign(text, length);
+    if (line == nullptr)
+    {
+        // The least recent line makes room, its repeats told first.
+        line = &m_Recent[0];
+        for (zeRecentLine& other : m_Recent)
+            if (other.seen < line->seen)
+                line = &other;
+        TellRepeats(*line);
+        line->op = op;
+        line->hash = hash;
+        line->text.assign(text, length);
+        line->start = now;
+        line->written = 0;
+        line->repeats = 0;
+        line->last = now;
+        line->seen = ++m_Seen;
+    }
     Emit(op, text, length, true);
+    ++line->written;
+    m_pLast = line;
 }
 
 void zeDebug::Error(zeText0 t)
@@ -354,6 +531,13 @@ void zeDebug::Log(zeText0 t)
 void zeDebug::Push(zeText0 t)
 {
     zeLogSection section(m_Lock);
+    // A line of the log file only keeps its run: the pushed text comes
+    // between it and its repeats nowhere.
+    if (m_pLast != nullptr && m_pLast->op != ZE_LOG_NONE)
+    {
+        EndRepeats();
+        m_pLast = nullptr;
+    }
     m_Heap.Push(t);
 }
 
@@ -379,6 +563,21 @@ void zeDebug::SetRepeatInterval(unsigned ms)
 {
     zeLogSection section(m_Lock);
     m_RepeatInterval = std::chrono::milliseconds(ms);
+}
+
+void zeDebug::SetQuickRepeat(unsigned ms)
+{
+    zeLogSection section(m_Lock);
+    m_QuickRepeat = std::chrono::milliseconds(ms);
+}
+
+void zeDebug::SetStdoutBound(unsigned linesPerSecond, unsigned burst)
+{
+    zeLogSection section(m_Lock);
+    m_StdoutRate = linesPerSecond;
+    m_StdoutBurst = burst;
+    m_StdoutCredit = burst;
+    m_StdoutFilled = std::chrono::steady_clock::now();
 }
 
 bool zeDebug::Lock()

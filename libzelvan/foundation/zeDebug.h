@@ -12,10 +12,28 @@
 //
 // A line that repeats the one before it (same kind, same text) is written
 // once; the repeats are then told in one line "(the line above repeated N
-// times)" when another line comes, and at least once a minute while they go on
-// (the line is then written again). Each log file is kept within a size bound
-// (64 MB): a line that would pass it moves the file to NAME.1, replacing the
-// one before, and the file starts again empty. The queue holds at most 4096
+// times)" when another line comes, and at least once an interval (a minute)
+// while they go on (the line is then written again). A line that comes back
+// quickly (within a second of its last coming) after other lines, as a cycle
+// of lines logged every frame does, is written twice in the interval and then
+// folded as well; one that comes back more slowly, as a user's retry, is
+// written. The log remembers its recent lines (RECENT_LINES of them), and the
+// repeats of such a line are told once the interval since it was first
+// written has passed, in a line that names it: "(the line "TEXT"
+// repeated N times)", TEXT being the line as it was written. Every count
+// still untold is written when the log is asked to (TellRepeats), when it is
+// destroyed and when the program ends.
+//
+// Standard output takes the log's lines at STDOUT_LINES_PER_SECOND a second
+// after a first STDOUT_BURST (a start-up writes a few thousand at once): the
+// lines past those are counted, and the count is written at most once a
+// second, "(standard output: N lines of the log not shown; zelvanlog.txt has
+// them)".
+//
+// Each log file is kept within a size bound (64 MB): a line that would pass
+// it moves the file to NAME.1, replacing the one before, and the file starts
+// again empty. A file that standard output was redirected into (SetStdout) is
+// kept within the same bound in the same way. The queue holds at most 4096
 // texts and 4 MB; what comes when it is full is dropped.
 //
 // The log has a lock of its own (not the process-wide one): any thread may log
@@ -106,11 +124,19 @@ public:
     static const long long DEFAULT_FILE_LIMIT = 64LL * 1024 * 1024;
     static const long long QUEUE_BYTES = 4LL * 1024 * 1024;
     static const unsigned DEFAULT_REPEAT_INTERVAL = 60000;
+    static const int RECENT_LINES = 256;
+    // How often a line that came back after other lines is written in one
+    // interval before it is folded.
+    static const int WRITES_BEFORE_FOLDING = 2;
+    static const unsigned DEFAULT_QUICK_REPEAT = 1000;
+    static const unsigned STDOUT_LINES_PER_SECOND = 300;
+    static const unsigned STDOUT_BURST = 5000;
 
     // Creates "cout.txt", "zelvanerrors.txt" and "zelvanlog.txt" anew in the
     // current working folder and saves standard output's stream buffer.
     zeDebug();
-    // Gives standard output its saved buffer back and closes the files.
+    // Tells the repeats still untold, gives standard output its saved buffer
+    // back and closes the files.
     virtual ~zeDebug();
 
     zeDebug(const zeDebug&) = delete;
@@ -126,7 +152,14 @@ public:
     void Message(zeText0 t);
     void Log(zeText0 t);
     // Queues t with no kind; it is never folded with the lines before it.
+    // The untold repeats of the last line, when that line was queued, are
+    // told first, so that the queue keeps the order of the log files.
     void Push(zeText0 t);
+    // Writes every repeat count not told yet, and the count of lines kept
+    // off standard output, now; the log then forgets its recent lines, so
+    // that the next of each is written (a reader that took every line so far
+    // sees the next ones where they came).
+    void TellRepeats();
     // Takes the oldest queued text; an empty text when none is queued. With
     // kind, also gives its kind (a zeLogKind).
     zeText0 Pop(int* kind = nullptr);
@@ -140,6 +173,13 @@ public:
     // How long repeats of one line may go on before they are told, in
     // milliseconds (DEFAULT_REPEAT_INTERVAL at first).
     void SetRepeatInterval(unsigned ms);
+    // How soon a line must come back after other lines to be folded, in
+    // milliseconds (DEFAULT_QUICK_REPEAT at first).
+    void SetQuickRepeat(unsigned ms);
+    // How many lines of the log standard output takes a second, and how
+    // many at once (STDOUT_LINES_PER_SECOND and STDOUT_BURST at first); a
+    // rate of 0: no bound.
+    void SetStdoutBound(unsigned linesPerSecond, unsigned burst);
 
     // Take and release the log's lock, for callers that work on m_Heap
     // directly.
@@ -159,14 +199,44 @@ private:
         long long bytes = 0;
     };
 
+    // A line the log wrote lately: its kind and text, when its interval
+    // began, how often it was written in it, the repeats not told yet, when
+    // it came last, and the order of its last coming (the least recent line
+    // makes room for a new one).
+    struct zeRecentLine
+    {
+        int op = -1;
+        std::size_t hash = 0;
+        std::string text;
+        std::chrono::steady_clock::time_point start;
+        int written = 0;
+        long long repeats = 0;
+        std::chrono::steady_clock::time_point last;
+        unsigned long long seen = 0;
+    };
+
     // One line of kind op (a zeLogKind, or ZE_LOG_NONE for a line of the log
-    // file only), folded with the line before it when it repeats it.
+    // file only), folded when it repeats a recent line.
     void Write(int op, const zeText0& t);
     // Writes the line to every target of its kind, with the kind's prefix
     // when prefixed, and queues it.
     void Emit(int op, const char* text, std::size_t length, bool prefixed);
-    // Tells the repeats of the last line, when there are any.
+    // Tells the repeats of the recent line, when there are any.
+    void TellRepeats(zeRecentLine& line);
+    // Tells the repeats of the last line written, when there are any.
     void EndRepeats();
+    // Tells the repeats of the recent lines whose interval is over, and the
+    // lines kept off standard output in a second that is over.
+    void TellDue(std::chrono::steady_clock::time_point now);
+    // The recent line of that kind and text; nullptr when there is none.
+    zeRecentLine* FindRecent(int op, std::size_t hash, const char* text, std::size_t length);
+    // Writes one line of the log to standard output within its bound.
+    void WriteStdout(const char* prefix, const char* text, std::size_t length);
+    // Writes the count of lines kept off standard output, when there are any.
+    void TellStdoutDropped();
+    // Moves the file standard output was redirected into aside when a line
+    // of size bytes would take it past the bound.
+    void BoundStdoutFile(long long size);
     // Writes one line, prefix and text, and flushes it.
     static void WriteLine(std::ostream& out, const char* prefix, const char* text);
     // The same into a log file, which moves to NAME.1 first when the line
@@ -179,6 +249,9 @@ private:
     zeLogFile m_ErrorsFile;
     zeLogFile m_LogFile;
     std::ofstream m_CoutFile;
+    // The file standard output is redirected into; empty while it goes to
+    // the console.
+    std::string m_CoutPath;
     std::streambuf* m_pRedirectedBuf;
     std::streambuf* m_pSavedBuf;
     // A duplicate of the C-level standard output's descriptor, taken at the
@@ -187,12 +260,22 @@ private:
 
     long long m_FileLimit;
     std::chrono::milliseconds m_RepeatInterval;
-    // The last line written (its kind and text), how often it came again
-    // since, and when the first of those repeats came.
-    int m_LastOp;
-    std::string m_LastText;
-    long long m_Repeats;
-    std::chrono::steady_clock::time_point m_RepeatsStart;
+    std::chrono::milliseconds m_QuickRepeat;
+    zeRecentLine m_Recent[RECENT_LINES];
+    // The recent line written last, when nothing was written after it; a
+    // repeat of it is folded whatever its count of writes.
+    zeRecentLine* m_pLast;
+    unsigned long long m_Seen;
+
+    // Standard output's bound: lines a second and at once, the lines it may
+    // still take (and when that was reckoned), the lines kept off since
+    // their count was last written, and when that was.
+    unsigned m_StdoutRate;
+    unsigned m_StdoutBurst;
+    double m_StdoutCredit;
+    std::chrono::steady_clock::time_point m_StdoutFilled;
+    long long m_StdoutDropped;
+    std::chrono::steady_clock::time_point m_StdoutSecond;
 
 public:
     // The log's own lock (not the process-wide one).

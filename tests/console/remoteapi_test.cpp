@@ -683,6 +683,24 @@ TEST_F(RemoteApi, SaveAsMovesTheProjectAndRefusesFoldersThatHoldOneAnother)
         << replies[0][2];
 }
 
+// A render whose folder cannot be made (here a link to nothing where the
+// first render folder goes) does not start, and the reply says why.
+TEST_F(RemoteApi, ARenderWhoseFolderCannotBeMadeAnswersThatItFailed)
+{
+    fs::create_symlink(data + "/gone", data + "/temp_render");
+    std::vector<Texts> replies = Post({"consolerendersession", "PNG"});
+    ASSERT_EQ(replies.size(), 1u);
+    ASSERT_EQ(replies[0].size(), 3u);
+    EXPECT_EQ(replies[0][1], "__console__");
+    EXPECT_NE(
+        replies[0][2].find(",'failed': 'could not create directory: " + data + "/temp_render ("),
+        std::string::npos)
+        << replies[0][2];
+    EXPECT_NE(console.GetConsoleMode(), ZE_CONSOLE_RENDER_SESSION);
+    EXPECT_EQ(CountLogged(TakeLog(), "Error! zeDataSession::Render > could not create directory"),
+              1);
+}
+
 TEST_F(RemoteApi, SessionRequestsAnswerWithTheConsoleState)
 {
     std::vector<Texts> replies = Post({"consolerendersession", "JPGGOOD"});

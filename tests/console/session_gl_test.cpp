@@ -142,3 +142,47 @@ TEST_F(SessionRender, FramesGoIntoTheFirstFreeRenderFolder)
               "{'rendered_folder': '" + (fs::path(data) / "temp_render001").string() + "'}");
     console.ConsoleRenderSession("PNG");
 }
+
+// A render whose folder cannot be made (a link to nothing where the first
+// render folder goes) is told once and does not start; a folder that goes
+// away during a render stops it at the first frame that cannot be written.
+TEST_F(SessionRender, ARenderWithoutAFolderStopsAndIsToldOnce)
+{
+    zeConsole console;
+    ASSERT_TRUE(Start(console));
+    zeDataSession* session = console.GetResourceMan()->GetDataMan()->GetSession();
+    ASSERT_NE(session, nullptr);
+    TakeLog();
+    const fs::path first = fs::path(data) / "temp_render";
+    fs::create_symlink(fs::path(data) / "gone", first);
+
+    console.ConsoleRenderSession("PNG");
+    EXPECT_EQ(console.GetConsoleMode(), ZE_CONSOLE_LIVE);
+    EXPECT_TRUE(zetest::OnTheRealClock());
+    for (int i = 0; i < 5; i++)
+        Frame(console);
+    std::vector<std::string> log = TakeLog();
+    EXPECT_EQ(CountLogged(log, "Error! zeDataSession::Render > could not create directory: " +
+                                   first.string() + " ("),
+              1);
+    EXPECT_EQ(CountLogged(log, "could not create directory"), 1);
+    EXPECT_EQ(Str(session->GetRenderError()).find("could not create directory: "), 0u);
+
+    // Once the folder can be made, the render starts; when it goes away,
+    // the render stops.
+    fs::remove(first);
+    console.ConsoleRenderSession("PNG");
+    EXPECT_EQ(console.GetConsoleMode(), ZE_CONSOLE_RENDER_SESSION);
+    EXPECT_EQ(Str(session->GetRenderError()), "");
+    Frame(console);
+    fs::remove_all(first);
+    fs::create_symlink(fs::path(data) / "gone", first);
+    for (int i = 0; i < 5; i++)
+        Frame(console);
+    EXPECT_EQ(console.GetConsoleMode(), ZE_CONSOLE_LIVE);
+    EXPECT_TRUE(zetest::OnTheRealClock());
+    log = TakeLog();
+    EXPECT_EQ(CountLogged(log, "could not create directory"), 1);
+    EXPECT_TRUE(Logged(log, "zeDataSession::StepRender > frame_0000001 not written into " +
+                                first.string() + ", the render stops"));
+}

@@ -5,6 +5,7 @@
 // manager's forwarding; whole lines from many threads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -22,6 +23,7 @@
 #include "foundation/zeAbstract.h"
 #include "foundation/zeDebug.h"
 #include "foundation/zeDebugManager.h"
+#include "ze_log_util.h"
 #include "ze_test_util.h"
 
 namespace
@@ -173,6 +175,142 @@ TEST_F(LogTest, ARepeatedLineIsWrittenOnceAndItsRepeatsAreTold)
     EXPECT_EQ(m_Captured.str(), "Error! zeA::Op > again\n" + told +
                                     "other\nWarning! last\ntick\n(the line above repeated 2 "
                                     "times)\ntick\n");
+}
+
+// A line that comes back within the interval after other lines came between
+// (a cycle of lines, as an effect that fails the same way every frame writes)
+// is written twice and then folded; its repeats are told by name once its
+// interval is over, when the log is asked to, or when it ends.
+TEST_F(LogTest, ACycleOfLinesIsFoldedAndEachLineToldByName)
+{
+    auto log = std::make_unique<zeDebug>();
+    for (int frame = 0; frame < 10; frame++)
+        for (const char* name : {"a", "b", "c"})
+            log->Error((std::string("zeA::Build > refused ") + name).c_str());
+    std::string cycle;
+    for (const char* name : {"a", "b", "c"})
+        cycle += std::string("Error! zeA::Build > refused ") + name + "\n";
+    EXPECT_EQ(File("zelvanlog.txt"), cycle + cycle);
+
+    // The last line written is the line above its own repeats.
+    log->TellRepeats();
+    std::string told = "(the line above repeated 8 times)\n";
+    for (const char* name : {"a", "b"})
+        told += std::string("(the line \"Error! zeA::Build > refused ") + name +
+                "\" repeated 8 times)\n";
+    for (const char* name : {"zelvanlog.txt", "zelvanerrors.txt"})
+    {
+        EXPECT_EQ(File(name), cycle + cycle + told) << name;
+        const std::vector<std::string> lines = zetest::LogFileLines(File(name));
+        EXPECT_EQ(lines.size(), 30u) << name;
+        EXPECT_EQ(zetest::CountLogged(lines, "refused b"), 10) << name;
+    }
+    EXPECT_EQ(m_Captured.str(), cycle + cycle + told);
+    std::vector<std::string> queued;
+    while (log->Count() > 0)
+        zetest::AddUnfolded(queued, static_cast<const char*>(log->Pop()));
+    EXPECT_EQ(queued.size(), 30u);
+    EXPECT_EQ(zetest::CountLogged(queued, "refused c"), 10);
+
+    // Once its interval is over, a line's repeats are told before the next
+    // line, and the line is written again.
+    log->SetRepeatInterval(50);
+    log->Message("x");
+    log->Message("y");
+    log->Message("x");
+    log->Message("y");
+    log->Message("x");
+    std::this_thread::sleep_for(std::chrono::milliseconds(80));
+    log->Message("z");
+    log->Message("y");
+    const std::string after = cycle + cycle + told;
+    EXPECT_EQ(File("zelvanlog.txt"),
+              after + "x\ny\nx\ny\n(the line \"x\" repeated 1 times)\nz\ny\n");
+
+    // What is still untold when the log ends is written.
+    log->SetRepeatInterval(60000);
+    log->Warning("w");
+    log->Log("f");
+    log->Warning("w");
+    log->Warning("w");
+    log->Log("f");
+    log->Log("f");
+    log->Warning("w");
+    log.reset();
+    EXPECT_EQ(File("zelvanerrors.txt"), cycle + cycle + told +
+                                            "Warning! w\nWarning! w\n"
+                                            "(the line above repeated 1 times)\n"
+                                            "(the line \"Warning! w\" repeated 1 times)\n");
+    const std::vector<std::string> lines = zetest::LogFileLines(File("zelvanlog.txt"));
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Warning! w"), 4);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "f"), 3);
+}
+
+// A line that comes back slowly after other lines (a user trying again) is
+// written each time; only a quick return is folded.
+TEST_F(LogTest, ALineThatComesBackSlowlyIsWrittenEachTime)
+{
+    zeDebug log;
+    log.SetQuickRepeat(30);
+    for (int i = 0; i < 4; i++)
+    {
+        log.Error("zeA::Open > cannot open x");
+        log.Message("zeA::Open > retry");
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    }
+    const std::string slow = "Error! zeA::Open > cannot open x\n";
+    EXPECT_EQ(File("zelvanerrors.txt"), slow + slow + slow + slow);
+    log.SetQuickRepeat(60000);
+    for (int i = 0; i < 4; i++)
+    {
+        log.Error("zeA::Open > quick");
+        log.Message("zeA::Open > between");
+    }
+    log.TellRepeats();
+    EXPECT_EQ(File("zelvanerrors.txt"), slow + slow + slow + slow +
+                                            "Error! zeA::Open > quick\nError! zeA::Open > quick\n"
+                                            "(the line \"Error! zeA::Open > quick\" repeated 2 "
+                                            "times)\n");
+}
+
+// A pushed text ends the run of repeats of a queued line first, so that the
+// queue tells them where the files do.
+TEST_F(LogTest, APushedTextComesAfterTheRepeatsOfTheLineBeforeIt)
+{
+    zeDebug log;
+    log.Message("x");
+    log.Message("x");
+    log.Message("x");
+    log.Push("p");
+    log.Message("y");
+    EXPECT_EQ(Drain(log),
+              (std::vector<std::string>{"x", "(the line above repeated 2 times)", "p", "y"}));
+    EXPECT_EQ(File("zelvanlog.txt"), "x\n(the line above repeated 2 times)\ny\n");
+}
+
+// Standard output takes a bounded number of the log's lines at once and a
+// second; the lines past them are counted and the count is written once a
+// second is over. The log files have every line.
+TEST_F(LogTest, StandardOutputTakesABoundedNumberOfLinesASecond)
+{
+    zeDebug log;
+    log.SetStdoutBound(1, 10);
+    std::string expected;
+    for (int i = 0; i < 50; i++)
+    {
+        const std::string line = "zeA::Flood > request " + std::to_string(i);
+        log.Message(line.c_str());
+        if (i < 10)
+            expected += line + "\n";
+    }
+    EXPECT_EQ(m_Captured.str(), expected);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    log.Log("file only");
+    expected += "(standard output: 40 lines of the log not shown; zelvanlog.txt has them)\n";
+    EXPECT_EQ(m_Captured.str(), expected);
+    log.Message("next");
+    EXPECT_EQ(m_Captured.str(), expected + "next\n");
+    EXPECT_EQ(zetest::CountLogged(zetest::LogFileLines(File("zelvanlog.txt")), "request"), 50);
 }
 
 // A log file that a line would take past its bound moves to NAME.1 (replacing
@@ -336,6 +474,47 @@ TEST_F(LogTest, SetStdoutRedirectsBothStreamsAndBlankReturnsToTheConsole)
         EXPECT_EQ(file.find(line), std::string::npos) << line;
     }
     EXPECT_EQ(file.size(), std::string("cpp-in-file\nc-in-file\nmessage-in-file\n").size());
+}
+
+// A file standard output was redirected into is kept within the log files'
+// bound: the lines written into it, by the log or by anyone else, go on in a
+// fresh file once it is full, the full one kept as NAME.1.
+TEST_F(LogTest, AFileStandardOutputGoesIntoMovesAsideAtTheBound)
+{
+    std::cout.rdbuf(m_OldCout);
+    std::cout.flush();
+    std::fflush(stdout);
+    const int savedFd = ::dup(STDOUT_FILENO);
+    ASSERT_GE(savedFd, 0);
+    {
+        zeDebug log;
+        log.SetFileLimit(200);
+        log.SetStdout("cout.txt");
+        // 25 bytes a line: eight fill the file to its bound.
+        for (int i = 10; i < 30; i++)
+        {
+            std::printf("printed by others %d\n", i);
+            log.Message(("zeA::Op > the log's " + std::to_string(i)).c_str());
+        }
+        log.SetStdout("");
+    }
+    std::fflush(stdout);
+    ::dup2(savedFd, STDOUT_FILENO);
+    ::close(savedFd);
+
+    const std::string now = File("cout.txt");
+    const std::string before = File("cout.txt.1");
+    // The log looks at the file when it writes: what others wrote since its
+    // last line may pass the bound by that much.
+    const size_t others = std::string("printed by others 10\n").size();
+    EXPECT_LE(now.size(), 200u + others);
+    EXPECT_LE(before.size(), 200u + others);
+    EXPECT_GT(before.size(), 100u);
+    // The last lines are in the file, those before them in NAME.1, whole.
+    EXPECT_NE(now.find("zeA::Op > the log's 29\n"), std::string::npos) << now;
+    EXPECT_EQ(before.find("zeA::Op > the log's 29"), std::string::npos) << before;
+    EXPECT_EQ(before.back(), '\n');
+    EXPECT_NE(before.find("printed by others"), std::string::npos) << before;
 }
 
 TEST(Abstract, InitializedFlag)

@@ -1138,9 +1138,10 @@ TEST(PlayerProgram, StartedFromAnotherFolderFindsItsDataAndPlugInsBesideIt)
 
 // A feature tracker whose feature list is NaN long fails to build it and tries
 // again every frame, each time with the same error line: after 3,000 frames
-// the log files hold that line once for each run of repeats (the movie's
-// loops, logged between them, end a run), each followed by the count of its
-// repeats, and stay small.
+// the log files hold that line a few times (the movie's loops are logged
+// between the attempts), the count of its repeats told after it or by name,
+// every attempt accounted for (the counts untold at the end are written when
+// the program ends), and stay small.
 TEST(PlayerProgram, AnErrorRepeatedEveryFrameIsWrittenOnceWithItsCount)
 {
     PlayerRun run;
@@ -1156,24 +1157,61 @@ TEST(PlayerProgram, AnErrorRepeatedEveryFrameIsWrittenOnceWithItsCount)
     EXPECT_NE(run.Out().find("Measured run: frames: 3000 "), std::string::npos) << run.Out();
 
     const std::string line = "Error! zeFeatureTrackerSystem::Init - Couldn't create Feature List";
-    const std::regex told(R"(\(the line above repeated ([0-9]+) times\))");
     for (const char* name : {"zelvanlog.txt", "zelvanerrors.txt"})
     {
         SCOPED_TRACE(name);
         const fs::path file = fs::path(run.work / "bin/zelvanplayersdl2") / name;
         const std::string text = ReadFile(file);
         EXPECT_LT(fs::file_size(file), 100u * 1024u);
-        int lines = 0;
-        for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
-            lines++;
-        long repeats = 0;
-        for (std::sregex_iterator i(text.begin(), text.end(), told), end; i != end; ++i)
-            repeats += std::stol((*i)[1].str());
-        EXPECT_GE(lines, 1);
-        EXPECT_LE(lines, 100);
-        // The attempts are all accounted for, but those of the last run of
-        // repeats, which nothing followed.
-        EXPECT_GE(lines + repeats, 2000) << lines << " lines, " << repeats << " repeats told";
+        int written = 0;
+        for (size_t at = text.find(line + "\n"); at != std::string::npos;
+             at = text.find(line + "\n", at + 1))
+            written++;
+        const std::vector<std::string> lines = zetest::LogFileLines(text);
+        const long logged = std::count(lines.begin(), lines.end(), line);
+        EXPECT_GE(written, 1);
+        EXPECT_LE(written, 100);
+        EXPECT_GE(logged, 2999) << written << " lines written";
+    }
+}
+
+// A branchswarm grid of width and height 0 refuses every texture of the
+// simulation; the effect tells it once and tries again only for another size,
+// so that after 3,000 frames each log file is small and names what was
+// refused.
+TEST(PlayerProgram, ABranchswarmGridThatCannotBeBuiltIsToldOnce)
+{
+    PlayerRun run;
+    const fs::path swarm = run.work / "data/samples/branchswarm/branchswarm.cfg";
+    const std::string config = ReadFile(swarm);
+    // Both sides of the grid become 0.
+    std::string empty = config;
+    for (const std::string side : {"width", "height"})
+    {
+        const size_t param = empty.find("<PARAM name=\"" + side + "\"");
+        const std::string tag = "<D type=\"FUNCTION\">";
+        const size_t value = param == std::string::npos ? param : empty.find(tag, param);
+        ASSERT_NE(value, std::string::npos) << side;
+        const size_t start = value + tag.size();
+        empty.replace(start, empty.find('<', start) - start, "0");
+    }
+    ASSERT_NE(empty, config);
+    WriteFile(swarm, empty);
+    run.Start({"-zel", "../../data/samples/branchswarm/branchswarm.zel"}, "3000");
+    ASSERT_EQ(run.Wait(900), 0) << run.Err();
+    EXPECT_NE(run.Out().find("Measured run: frames: 3000 "), std::string::npos) << run.Out();
+    EXPECT_LT(run.Out().size(), 1024u * 1024u);
+    for (const char* name : {"zelvanlog.txt", "zelvanerrors.txt"})
+    {
+        SCOPED_TRACE(name);
+        const fs::path file = fs::path(run.work / "bin/zelvanplayersdl2") / name;
+        EXPECT_FALSE(fs::exists(file.string() + ".1"));
+        EXPECT_LT(fs::file_size(file), 1024u * 1024u);
+        const std::vector<std::string> lines = zetest::LogFileLines(ReadFile(file));
+        EXPECT_EQ(zetest::CountLogged(lines, "zeEffectBranchSwarm::UpdateParameters > no grid of "
+                                             "width 0, height 0 could be built"),
+                  1);
+        EXPECT_EQ(zetest::CountLogged(lines, "refused size 0x0 of texture bs_state_fx#swarm_"), 1);
     }
 }
 

@@ -33,26 +33,16 @@
 #include "resources/zeResourceManager.h"
 
 #include "ze_gl_context.h"
+#include "ze_log_util.h"
 #include "ze_test_util.h"
 
 namespace
 {
 
-std::vector<std::string> TakeLog()
-{
-    std::vector<std::string> lines;
-    while (zeAbstract::ZEDebug2->Count() > 0)
-        lines.push_back(static_cast<const char*>(zeAbstract::ZEDebug2->Pop()));
-    return lines;
-}
-
-bool Logged(const std::vector<std::string>& lines, const std::string& needle)
-{
-    for (const std::string& line : lines)
-        if (line.find(needle) != std::string::npos)
-            return true;
-    return false;
-}
+// The log's lines each as often as they were logged: the log folds a line
+// that comes again and tells its repeats later.
+using zetest::Logged;
+using zetest::TakeLog;
 
 std::string Config(const std::string& params)
 {

@@ -719,8 +719,20 @@ void zeEffectBranchSwarm::UpdateParameters()
            m_pVariabilityTexture);
     env(BS_TEXTURE_CONFIDENCE, m_ConfidenceTextureName, nullptr);
 
-    if (m_pStateTexture == nullptr)
+    // A grid whose textures were refused is tried again only for other
+    // values: the refusal is told once, not every frame.
+    const int grid[4] = {m_iWidth, m_iHeight, m_iCode, m_iMemory};
+    if (m_pStateTexture == nullptr && !std::equal(grid, grid + 4, m_RefusedGrid))
+    {
         InitBranchSwarm(m_iWidth, m_iHeight, true);
+        if (m_pStateTexture == nullptr)
+        {
+            std::copy(grid, grid + 4, m_RefusedGrid);
+            zeLogError(zeText0("zeEffectBranchSwarm::UpdateParameters > no grid of width ") +
+                       IntToStr(m_iWidth) + ", height " + IntToStr(m_iHeight) +
+                       " could be built; it is tried again when the size changes");
+        }
+    }
     // The arrays follow the grid before anything reads them.
     MakeArrays();
 

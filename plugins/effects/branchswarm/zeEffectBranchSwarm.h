@@ -516,5 +516,8 @@ public:
 private:
     // Values already refused by the clamps (logged once each).
     std::vector<long long> m_RefusedValues;
+    // The grid (width, height, code, memory) whose textures could not be
+    // made: it is not tried again every frame, only once one of them changes.
+    int m_RefusedGrid[4] = {-1, -1, -1, -1};
     bool m_bFolderIndexLogged;
 };
