@@ -59,7 +59,7 @@ private:
 
 void Out(const zeText0& line)
 {
-    std::cout << static_cast<const char*>(line) << std::endl;
+    zePrint(line);
 }
 
 zeText0 Attribute(const TiXmlElement* element, const char* name)

@@ -5,6 +5,8 @@
 
 #include "foundation/zeDebug.h"
 
+#include <iostream>
+
 class zeAbstract
 {
 public:
@@ -57,6 +59,16 @@ inline void zeLogLog(const zeText0& text)
 {
     if (zeAbstract::ZEDebug2 != nullptr)
         zeAbstract::ZEDebug2->Log(text);
+}
+
+// Standard output alone, bounded as the log's lines there; straight to it
+// while there is no log.
+inline void zePrint(const zeText0& text)
+{
+    if (zeAbstract::ZEDebug2 != nullptr)
+        zeAbstract::ZEDebug2->Print(text);
+    else
+        std::cout << static_cast<const char*>(text) << std::endl;
 }
 
 inline void zeLogPush(const zeText0& text)

@@ -333,16 +333,23 @@ void zeDebug::BoundStdoutFile(long long size)
 
 void zeDebug::TellStdoutDropped()
 {
-    if (m_StdoutDropped <= 0)
+    if (m_StdoutDropped <= 0 && m_TracesDropped <= 0)
         return;
-    const std::string told = "(standard output: " + std::to_string(m_StdoutDropped) +
-                             " lines of the log not shown; zelvanlog.txt has them)";
+    std::string told = "(standard output: ";
+    if (m_StdoutDropped > 0)
+        told +=
+            std::to_string(m_StdoutDropped) + " lines of the log not shown; zelvanlog.txt has them";
+    if (m_TracesDropped > 0)
+        told += std::string(m_StdoutDropped > 0 ? "; " : "") + std::to_string(m_TracesDropped) +
+                " trace lines not shown";
+    told += ")";
     m_StdoutDropped = 0;
+    m_TracesDropped = 0;
     BoundStdoutFile(static_cast<long long>(told.size() + 1));
     WriteLine(std::cout, "", told.c_str());
 }
 
-void zeDebug::WriteStdout(const char* prefix, const char* text, std::size_t length)
+void zeDebug::WriteStdout(const char* prefix, const char* text, std::size_t length, bool traced)
 {
     const auto now = std::chrono::steady_clock::now();
     if (now - m_StdoutSecond >= std::chrono::seconds(1))
@@ -359,7 +366,7 @@ void zeDebug::WriteStdout(const char* prefix, const char* text, std::size_t leng
             std::min(static_cast<double>(m_StdoutBurst), m_StdoutCredit + seconds * m_StdoutRate);
         if (m_StdoutCredit < 1.0)
         {
-            ++m_StdoutDropped;
+            ++(traced ? m_TracesDropped : m_StdoutDropped);
             return;
         }
         m_StdoutCredit -= 1.0;
@@ -376,6 +383,11 @@ void zeDebug::Emit(int op, const char* text, std::size_t length, bool prefixed)
                                                 : "";
     // Whatever is written now comes between the last line and its repeats.
     m_pLast = nullptr;
+    if (op == PRINT_ONLY)
+    {
+        WriteStdout("", text, length, true);
+        return;
+    }
     if (op != ZE_LOG_NONE)
         WriteStdout(prefix, text, length);
     if (op == ZE_LOG_ERROR || op == ZE_LOG_WARNING)
@@ -458,7 +470,21 @@ void zeDebug::TellRepeats()
 void zeDebug::Write(int op, const zeText0& t)
 {
     const char* text = t;
-    const std::size_t length = t.Length();
+    std::size_t length = t.Length();
+    // A text past the bound keeps its start, cut before a character that
+    // continues a multi-byte one, and says that it was cut; cut texts that
+    // differ only further on fold as one line.
+    std::string cut;
+    if (length > MAX_LINE_BYTES)
+    {
+        std::size_t kept = MAX_LINE_BYTES;
+        while (kept > 0 && (static_cast<unsigned char>(text[kept]) & 0xc0) == 0x80)
+            --kept;
+        cut.assign(text, kept);
+        cut += " ... (longer than " + std::to_string(MAX_LINE_BYTES) + " bytes, cut)";
+        text = cut.c_str();
+        length = cut.size();
+    }
     zeLogSection section(m_Lock);
     const auto now = std::chrono::steady_clock::now();
     TellDue(now);
@@ -526,6 +552,11 @@ void zeDebug::Message(zeText0 t)
 void zeDebug::Log(zeText0 t)
 {
     Write(ZE_LOG_NONE, t);
+}
+
+void zeDebug::Print(zeText0 t)
+{
+    Write(PRINT_ONLY, t);
 }
 
 void zeDebug::Push(zeText0 t)

@@ -131,6 +131,11 @@ public:
     static const unsigned DEFAULT_QUICK_REPEAT = 1000;
     static const unsigned STDOUT_LINES_PER_SECOND = 300;
     static const unsigned STDOUT_BURST = 5000;
+    // The bytes of a line's text that are written; a longer text (a name of
+    // 64 KB a remote request gave) is cut there and says so.
+    static const std::size_t MAX_LINE_BYTES = 1024;
+    // The kind Print writes with: standard output only, never queued.
+    static const int PRINT_ONLY = 100;
 
     // Creates "cout.txt", "zelvanerrors.txt" and "zelvanlog.txt" anew in the
     // current working folder and saves standard output's stream buffer.
@@ -151,6 +156,10 @@ public:
     void Warning(zeText0 t);
     void Message(zeText0 t);
     void Log(zeText0 t);
+    // A line for standard output alone (a trace of what the program does,
+    // not kept in the log files), folded and bounded as the log's own lines
+    // there are.
+    void Print(zeText0 t);
     // Queues t with no kind; it is never folded with the lines before it.
     // The untold repeats of the last line, when that line was queued, are
     // told first, so that the queue keeps the order of the log files.
@@ -231,7 +240,8 @@ private:
     // The recent line of that kind and text; nullptr when there is none.
     zeRecentLine* FindRecent(int op, std::size_t hash, const char* text, std::size_t length);
     // Writes one line of the log to standard output within its bound.
-    void WriteStdout(const char* prefix, const char* text, std::size_t length);
+    // traced: a line of Print, which the log files do not have.
+    void WriteStdout(const char* prefix, const char* text, std::size_t length, bool traced = false);
     // Writes the count of lines kept off standard output, when there are any.
     void TellStdoutDropped();
     // Moves the file standard output was redirected into aside when a line
@@ -275,6 +285,7 @@ private:
     double m_StdoutCredit;
     std::chrono::steady_clock::time_point m_StdoutFilled;
     long long m_StdoutDropped;
+    long long m_TracesDropped = 0;
     std::chrono::steady_clock::time_point m_StdoutSecond;
 
 public:

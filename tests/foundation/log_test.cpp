@@ -313,6 +313,47 @@ TEST_F(LogTest, StandardOutputTakesABoundedNumberOfLinesASecond)
     EXPECT_EQ(zetest::CountLogged(zetest::LogFileLines(File("zelvanlog.txt")), "request"), 50);
 }
 
+// Print's trace lines go to standard output alone and share its bound; those
+// kept off are counted apart from the log's own, which the log file has.
+TEST_F(LogTest, TraceLinesShareStandardOutputsBoundAndStayOutOfTheFiles)
+{
+    zeDebug log;
+    log.SetStdoutBound(1, 3);
+    log.Message("m");
+    for (int i = 0; i < 10; i++)
+        log.Print(("zeA::Trace > step " + std::to_string(i)).c_str());
+    log.Message("kept off");
+    EXPECT_EQ(m_Captured.str(), "m\nzeA::Trace > step 0\nzeA::Trace > step 1\n");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    log.Message("next");
+    EXPECT_EQ(m_Captured.str(), "m\nzeA::Trace > step 0\nzeA::Trace > step 1\n"
+                                "(standard output: 1 lines of the log not shown; zelvanlog.txt "
+                                "has them; 8 trace lines not shown)\nnext\n");
+    EXPECT_EQ(File("zelvanlog.txt"), "m\nkept off\nnext\n");
+    EXPECT_EQ(Drain(log), (std::vector<std::string>{"m", "kept off", "next"}));
+}
+
+// A text past the line bound (a 64 KB name a remote request gave) keeps its
+// start, never half a character, and says that it was cut; two such texts
+// that differ only past the cut fold as one line.
+TEST_F(LogTest, ALineLongerThanTheBoundIsCutAndSaysSo)
+{
+    zeDebug log;
+    const std::string head = "zeA::Add > refused name ";
+    const std::string name(70000, 'x');
+    log.Message((head + name).c_str());
+    log.Message((head + name + "y").c_str());
+    // A two-byte character across the bound is left out whole.
+    const std::string as(zeDebug::MAX_LINE_BYTES - 1, 'a');
+    log.Message((as + "\xc3\xa9" + "tail").c_str());
+    const std::string note =
+        " ... (longer than " + std::to_string(zeDebug::MAX_LINE_BYTES) + " bytes, cut)\n";
+    const std::string expected = head + std::string(zeDebug::MAX_LINE_BYTES - head.size(), 'x') +
+                                 note + "(the line above repeated 1 times)\n" + as + note;
+    EXPECT_TRUE(File("zelvanlog.txt") == expected) << File("zelvanlog.txt").substr(0, 200);
+    EXPECT_TRUE(m_Captured.str() == expected) << m_Captured.str().substr(0, 200);
+}
+
 // A log file that a line would take past its bound moves to NAME.1 (replacing
 // the one before) and starts again; a line longer than the bound is written
 // whole into a fresh file.
@@ -421,13 +462,14 @@ TEST(TextHeap, QueueOrderCapacityAndRanges)
 // bound is dropped from the queue only.
 TEST_F(LogTest, TheQueueIsBoundedInBytes)
 {
+    // Lines are cut long before the bound: pushed texts are queued whole.
     zeDebug log;
     const std::string big(static_cast<size_t>(zeDebug::QUEUE_BYTES / 2) + 1, 'x');
     log.Log("start");
-    log.Message(big.c_str());
-    log.Message((big + "y").c_str());
+    log.Push(big.c_str());
+    log.Push((big + "y").c_str());
     EXPECT_EQ(log.Count(), 1);
-    EXPECT_EQ(File("zelvanlog.txt").size(), 6 + 2 * big.size() + 3);
+    EXPECT_EQ(log.Pop().Length(), big.size());
 }
 
 TEST_F(LogTest, SetStdoutRedirectsBothStreamsAndBlankReturnsToTheConsole)

@@ -1710,7 +1710,7 @@ private:
 
 // The bytes of the program's standard output and of its log files (those
 // moved aside included).
-unsigned long long OutputBytes(const PlayerRun& run)
+unsigned long long OutputBytes(const PlayerRun& run, std::string* sizes = nullptr)
 {
     unsigned long long bytes = 0;
     std::error_code ec;
@@ -1722,7 +1722,12 @@ unsigned long long OutputBytes(const PlayerRun& run)
     {
         const auto size = fs::file_size(file, ec);
         if (!ec)
+        {
             bytes += size;
+            if (sizes != nullptr)
+                *sizes +=
+                    " " + file.filename().string() + " " + std::to_string(size / 1024) + " KB";
+        }
     }
     return bytes;
 }
@@ -1855,14 +1860,16 @@ TEST(PlayerProgram, ARequestFloodLeavesTheShowItsFrameRateMemoryAndRemoteControl
         answered = replies.ReceiveReply("consolegetstate", std::chrono::milliseconds(50));
         answerSeconds = std::chrono::duration<double>(Clock::now() - after).count();
     }
-    const unsigned long long floodBytes = OutputBytes(run) - quietBytes;
+    std::string sizes;
+    const unsigned long long floodBytes = OutputBytes(run, &sizes) - quietBytes;
 
-    const std::string figures =
-        "quiet: " + std::to_string(quietRate) + " fps, " + std::to_string(quietKB / 1024) +
-        " MB; flood of " + std::to_string(sent.load()) +
-        " datagrams: " + std::to_string(floodRate) + " fps, up to " +
-        std::to_string(floodKB / 1024) + " MB; answered " + std::to_string(answerSeconds) +
-        " s after it; output during it " + std::to_string(floodBytes / 1024) + " KB";
+    const std::string figures = "quiet: " + std::to_string(quietRate) + " fps, " +
+                                std::to_string(quietKB / 1024) + " MB; flood of " +
+                                std::to_string(sent.load()) +
+                                " datagrams: " + std::to_string(floodRate) + " fps, up to " +
+                                std::to_string(floodKB / 1024) + " MB; answered " +
+                                std::to_string(answerSeconds) + " s after it; output during it " +
+                                std::to_string(floodBytes / 1024) + " KB (in all:" + sizes + ")";
     std::cout << figures << std::endl;
     ::testing::Test::RecordProperty("figures", figures);
     EXPECT_GT(sent.load(), 1000) << figures;
@@ -1870,6 +1877,7 @@ TEST(PlayerProgram, ARequestFloodLeavesTheShowItsFrameRateMemoryAndRemoteControl
     EXPECT_GE(floodRate, quietRate / 2) << figures;
     EXPECT_TRUE(answered) << figures;
     EXPECT_LE(answerSeconds, 1.0) << figures;
+    EXPECT_LT(floodBytes, 10ull << 20) << figures;
 
     x.Close(window);
     EXPECT_EQ(run.Wait(60), 0) << run.Err();

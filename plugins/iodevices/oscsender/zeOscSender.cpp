@@ -418,7 +418,7 @@ void zeOscSender::SendDataMessage(int host, zeDatas& data)
 {
     if (m_pPacketStream == nullptr)
     {
-        std::printf("zeOscSender::SendDataMessage > error: packetStream is NULL\n");
+        zePrint("zeOscSender::SendDataMessage > error: packetStream is NULL");
         return;
     }
     osc::OutboundPacketStream& p = *m_pPacketStream;
@@ -426,7 +426,7 @@ void zeOscSender::SendDataMessage(int host, zeDatas& data)
     {
         p.Clear();
         p << osc::BeginBundleImmediate;
-        std::printf("zeOscSender::SendDataMessage > BeginBundleImmediate ok.\n");
+        zePrint("zeOscSender::SendDataMessage > BeginBundleImmediate ok.");
         p << osc::BeginMessage("/zelvan");
     }
     catch (const osc::Exception& e)
