@@ -20,22 +20,13 @@
 
 #include "console/zeConsole.h"
 #include "console/ze_console_rig.h"
+#include "editor/ze_editor_upstream.h"
 #include "resources/zeDataManager.h"
 #include "ze_gl_context.h"
 #include "zeConductorConsole.h"
 
 namespace
 {
-
-// Where the editor's notices end: a window that takes them all.
-class Window : public zeIConductorActions
-{
-public:
-    int ProjectUpdated(const zeProjectDescriptor&) override { return 1; }
-    int ValueUpdated(zeValueDescriptor) override { return 1; }
-    void Log(zeText0) override {}
-    void LogError(const zeText0&) override {}
-};
 
 // The library console drawing only once initialised.
 class QuietConsole : public zeConsole
@@ -120,7 +111,7 @@ void BM_ConductorOpen(benchmark::State& state, bool defaultProject)
     const zeProjectDescriptor project = Prepare(defaultProject);
     if (!TheProjects().gl.ok())
         state.SkipWithError("no GL context");
-    Window window;
+    zetest::NoticeSink window;
     zeConductorConsole console;
     console.SetNextActionHandler(&window);
     for (auto _ : state)

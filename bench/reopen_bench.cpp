@@ -45,6 +45,7 @@
 #include <wx/app.h>
 
 #include "editor/ze_editor_rig.h"
+#include "editor/ze_editor_upstream.h"
 #include "resources/zeDataManager.h"
 #include "ze_log_util.h"
 #include "zeConductorConsole.h"
@@ -64,16 +65,6 @@ const int ConsoleFrames = 10;
 const double EditorSeconds = 1.0;
 const bool Trace = std::getenv("ZE_BENCH_REOPEN_TRACE") != nullptr;
 const bool Trim = std::getenv("ZE_BENCH_REOPEN_TRIM") != nullptr;
-
-// Where the editor's notices end: a window that takes them all.
-class Window : public zeIConductorActions
-{
-public:
-    int ProjectUpdated(const zeProjectDescriptor&) override { return 1; }
-    int ValueUpdated(zeValueDescriptor) override { return 1; }
-    void Log(zeText0) override {}
-    void LogError(const zeText0&) override {}
-};
 
 long ResidentKB()
 {
@@ -153,7 +144,7 @@ void BM_ConsoleReopen(benchmark::State& state, const char* sample)
     }
     zeDataManager::GetModulesDir() = (std::string(ZE_BENCH_RUN_DIR) + "/plugins").c_str();
     const zeProjectDescriptor project = Sample(sample);
-    Window window;
+    zetest::NoticeSink window;
     zeConductorConsole console;
     console.SetNextActionHandler(&window);
     for (auto _ : state)
@@ -250,23 +241,17 @@ void BM_EditorReopen(benchmark::State& state, const char* sample)
     editor.frame->CloseProject();
 }
 
-#define ZE_REOPEN(sample)                                                                          \
-    BENCHMARK_CAPTURE(BM_ConsoleReopen, sample, #sample)                                           \
-        ->Unit(benchmark::kMillisecond)                                                            \
-        ->Iterations(1);
-ZE_REOPEN(glowtrace)
-ZE_REOPEN(tubeway)
-ZE_REOPEN(pictureriver)
-ZE_REOPEN(frameeffects)
-#undef ZE_REOPEN
-#define ZE_REOPEN(sample)                                                                          \
-    BENCHMARK_CAPTURE(BM_EditorReopen, sample, #sample)                                            \
-        ->Unit(benchmark::kMillisecond)                                                            \
-        ->Iterations(1);
-ZE_REOPEN(glowtrace)
-ZE_REOPEN(tubeway)
-ZE_REOPEN(pictureriver)
-ZE_REOPEN(frameeffects)
+// Each sample once in the library console and once in the editor.
+#define ZE_REOPEN(bench, sample)                                                                   \
+    BENCHMARK_CAPTURE(bench, sample, #sample)->Unit(benchmark::kMillisecond)->Iterations(1);
+#define ZE_REOPEN_SAMPLES(bench)                                                                   \
+    ZE_REOPEN(bench, glowtrace)                                                                    \
+    ZE_REOPEN(bench, tubeway)                                                                      \
+    ZE_REOPEN(bench, pictureriver)                                                                 \
+    ZE_REOPEN(bench, frameeffects)
+ZE_REOPEN_SAMPLES(BM_ConsoleReopen)
+ZE_REOPEN_SAMPLES(BM_EditorReopen)
+#undef ZE_REOPEN_SAMPLES
 #undef ZE_REOPEN
 
 } // namespace

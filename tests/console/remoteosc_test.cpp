@@ -12,7 +12,6 @@
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -391,23 +390,13 @@ TEST(RemoteOsc, ASaveOverAConfigurationThatIsNoRegularFileFailsAndReplacesNothin
     rig.lists["effect"] = {{"consoletesteffect", "fx1", "fx1", "0", "1"},
                            {"consoletesteffect", "fx2", "fx2", "0", "1"}};
     rig.WriteProject();
-    TempDir nodes;
-    std::vector<std::pair<std::string, mode_t>> targets;
-    // Only root may make a device node.
-    if (mknod((nodes / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0)
-        targets.push_back({nodes / "null", S_IFCHR});
-    ASSERT_EQ(mkfifo((nodes / "fifo").c_str(), 0666), 0);
-    targets.push_back({nodes / "fifo", S_IFIFO});
-    fs::create_directory(nodes / "folder");
-    targets.push_back({nodes / "folder", S_IFDIR});
-    // With a reader, a FIFO can be opened for writing.
-    const int reader = open((nodes / "fifo").c_str(), O_RDONLY | O_NONBLOCK);
-    ASSERT_GE(reader, 0);
+    IrregularFiles irregular;
+    ASSERT_TRUE(irregular.Made());
 
     ASSERT_TRUE(rig.Run());
     const std::string file = rig.data + "/fx2.cfg";
     int saves = 0;
-    for (const auto& [target, type] : targets)
+    for (const auto& [target, type] : irregular.targets)
     {
         SCOPED_TRACE(target);
         fs::remove(file);
@@ -420,15 +409,15 @@ TEST(RemoteOsc, ASaveOverAConfigurationThatIsNoRegularFileFailsAndReplacesNothin
         EXPECT_EQ(fs::read_symlink(file), target);
     }
     rig.Stop();
-    close(reader);
 
     EXPECT_EQ(CountLogged(rig.log,
                           "zeConfig::SaveConfig > Error writing " + file + ": not a regular file"),
               saves);
     EXPECT_EQ(Count(ReadFile(rig.dumped), "\"consolesave\" \"success\""), 0);
-    EXPECT_TRUE(fs::is_empty(nodes / "folder"));
-    EXPECT_EQ(std::distance(fs::directory_iterator(nodes.path()), fs::directory_iterator()),
-              static_cast<long>(targets.size()));
+    EXPECT_TRUE(fs::is_empty(irregular.nodes / "folder"));
+    EXPECT_EQ(
+        std::distance(fs::directory_iterator(irregular.nodes.path()), fs::directory_iterator()),
+        static_cast<long>(irregular.targets.size()));
     zeConfig fx1;
     EXPECT_EQ(fx1.LoadConfig((rig.data + "/fx1.cfg").c_str()), 0);
 }

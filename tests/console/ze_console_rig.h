@@ -1,14 +1,22 @@
 // What the console tests start a project from: a temporary project folder
 // with its data folder, a temporary modules folder holding the console test
 // plug-ins, builders of the project file and of the objects' configuration
-// files, and a console that counts the frames its loaders draw.
+// files, a console that counts the frames its loaders draw, and files that
+// are no regular file for the saves that must leave them be.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/zeConsole.h"
@@ -166,5 +174,47 @@ inline ::testing::AssertionResult OnTheRealClock()
     return ::testing::AssertionFailure()
            << "the clock reads " << ticks << ", the real one " << real;
 }
+
+// What a save must not replace with a regular file: a device node made like
+// /dev/null (only root may make one: left out otherwise), a FIFO and a
+// folder, each with its type, in a folder of their own. The FIFO has a reader
+// open for as long as the object lives, so that it can be opened for
+// writing. Whether all were made: Made().
+class IrregularFiles
+{
+public:
+    IrregularFiles()
+    {
+        if (mknod((nodes / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0)
+            targets.push_back({nodes / "null", S_IFCHR});
+        if (mkfifo((nodes / "fifo").c_str(), 0666) != 0)
+            return;
+        targets.push_back({nodes / "fifo", S_IFIFO});
+        std::error_code ec;
+        std::filesystem::create_directory(nodes / "folder", ec);
+        targets.push_back({nodes / "folder", S_IFDIR});
+        reader = open((nodes / "fifo").c_str(), O_RDONLY | O_NONBLOCK);
+    }
+    ~IrregularFiles()
+    {
+        if (reader >= 0)
+            close(reader);
+    }
+    IrregularFiles(const IrregularFiles&) = delete;
+    IrregularFiles& operator=(const IrregularFiles&) = delete;
+
+    ::testing::AssertionResult Made() const
+    {
+        if (reader < 0)
+            return ::testing::AssertionFailure() << "no FIFO with a reader in " << nodes.str();
+        if (!std::filesystem::is_directory(nodes / "folder"))
+            return ::testing::AssertionFailure() << "no folder in " << nodes.str();
+        return ::testing::AssertionSuccess();
+    }
+
+    TempDir nodes;
+    std::vector<std::pair<std::string, mode_t>> targets;
+    int reader = -1;
+};
 
 } // namespace zetest

@@ -7,7 +7,6 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <GL/gl.h>
@@ -788,23 +787,13 @@ TEST_F(ConductorConsole, SavingUnderANewNameKeepsThePluginAndItsClass)
 TEST_F(ConductorConsole, ASaveOverWhatIsNoRegularFileFailsAndSaysSo)
 {
     ASSERT_TRUE(Open());
-    TempDir nodes;
-    std::vector<std::pair<std::string, mode_t>> targets;
-    // Only root may make a device node.
-    if (mknod((nodes / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0)
-        targets.push_back({nodes / "null", S_IFCHR});
-    ASSERT_EQ(mkfifo((nodes / "fifo").c_str(), 0666), 0);
-    targets.push_back({nodes / "fifo", S_IFIFO});
-    fs::create_directory(nodes / "folder");
-    targets.push_back({nodes / "folder", S_IFDIR});
-    // With a reader, a FIFO can be opened for writing.
-    const int reader = open((nodes / "fifo").c_str(), O_RDONLY | O_NONBLOCK);
-    ASSERT_GE(reader, 0);
+    IrregularFiles irregular;
+    ASSERT_TRUE(irregular.Made());
 
     const std::string object = data + "/e2.cfg";
     const std::string kept = data + "/project.kept";
     fs::rename(project, kept);
-    for (const auto& [target, type] : targets)
+    for (const auto& [target, type] : irregular.targets)
     {
         SCOPED_TRACE(target);
         const struct
@@ -843,8 +832,7 @@ TEST_F(ConductorConsole, ASaveOverWhatIsNoRegularFileFailsAndSaysSo)
                 fs::rename(old, save.file);
         }
     }
-    close(reader);
-    EXPECT_TRUE(fs::is_empty(nodes / "folder"));
+    EXPECT_TRUE(fs::is_empty(irregular.nodes / "folder"));
 
     // Back to files, both save.
     fs::rename(kept, project);

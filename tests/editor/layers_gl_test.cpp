@@ -701,6 +701,16 @@ protected:
         glReadPixels(32, 32, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
         return rgba[0];
     }
+
+    // The loaded object labelled `label`; an empty descriptor if none is.
+    zeZobDescriptor Labelled(const std::string& label)
+    {
+        zeZobDescriptors zobs = frame->GetZobDescriptors();
+        for (int i = 0; i < static_cast<int>(zobs.Count()); i++)
+            if (zobs[i].m_ZobDefinition.GetLabelName() == label.c_str())
+                return zobs[i];
+        return zeZobDescriptor();
+    }
 };
 
 TEST_F(LayersConsole, ARowsAlphaReachesTheDrawnFrameAndComesBackToTheRow)
@@ -708,11 +718,7 @@ TEST_F(LayersConsole, ARowsAlphaReachesTheDrawnFrameAndComesBackToTheRow)
     ASSERT_TRUE(Open());
     zeLayersTreeCtrl* tree = frame->GetLayersPanel()->GetLayersTree();
     ASSERT_NE(tree, nullptr);
-    zeZobDescriptors zobs = frame->GetZobDescriptors();
-    zeZobDescriptor glow;
-    for (int i = 0; i < static_cast<int>(zobs.Count()); i++)
-        if (zobs[i].m_ZobDefinition.GetLabelName() == "glow")
-            glow = zobs[i];
+    const zeZobDescriptor glow = Labelled("glow");
     zeItemLayerWindow* layer = tree->FindObjectByZob(glow, wxTreeMultiItem());
     ASSERT_NE(layer, nullptr);
     EXPECT_GT(CentreRed(), 240);
@@ -773,11 +779,7 @@ TEST_F(LayersConsole, ARowShowsThePictureOfItsEffectsTexture)
     lists["effect"].push_back({"consoletesteffect", "pictured", "pictured", "0", "1"});
     WriteProject();
     ASSERT_TRUE(Open());
-    zeZobDescriptors zobs = frame->GetZobDescriptors();
-    zeZobDescriptor pictured;
-    for (int i = 0; i < static_cast<int>(zobs.Count()); i++)
-        if (zobs[i].m_ZobDefinition.GetLabelName() == "pictured")
-            pictured = zobs[i];
+    const zeZobDescriptor pictured = Labelled("pictured");
     zeItemLayerWindow* layer =
         frame->GetLayersPanel()->GetLayersTree()->FindObjectByZob(pictured, wxTreeMultiItem());
     ASSERT_NE(layer, nullptr);
@@ -807,11 +809,7 @@ TEST_F(LayersConsole, ARowsLastControlIsReachableAtTheFirstLayoutAndItsButtonsFi
     frame->SetSize(1024, 768);
     ASSERT_TRUE(Open());
     zeLayersTreeCtrl* tree = frame->GetLayersPanel()->GetLayersTree();
-    zeZobDescriptors zobs = frame->GetZobDescriptors();
-    zeZobDescriptor glow;
-    for (int i = 0; i < static_cast<int>(zobs.Count()); i++)
-        if (zobs[i].m_ZobDefinition.GetLabelName() == "glow")
-            glow = zobs[i];
+    const zeZobDescriptor glow = Labelled("glow");
     zeItemLayerWindow* layer = tree->FindObjectByZob(glow, wxTreeMultiItem());
     ASSERT_NE(layer, nullptr);
     tree->Expand(tree->GetRootItem(), true);

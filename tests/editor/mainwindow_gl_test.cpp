@@ -207,6 +207,17 @@ class MainWindow : public ::testing::Test, public EditorRig
 {
 protected:
     void SetUp() override { WriteProject(); }
+
+    // A mouse event of `type` at `at` in the main window, the left button
+    // held `down` or not.
+    void Mouse(wxEventType type, wxPoint at, bool down)
+    {
+        wxMouseEvent event(type);
+        event.SetPosition(at);
+        event.m_leftDown = down;
+        event.SetEventObject(frame);
+        frame->GetEventHandler()->ProcessEvent(event);
+    }
 };
 
 TEST_F(MainWindow, HasItsMenusAndSixPanes)
@@ -320,18 +331,10 @@ TEST_F(MainWindow, DraggingASashStopsAtThePanesMinimumSizes)
             across ? wxPoint(before.x + before.width / 2, before.GetBottom() + 1 + sash / 2)
                    : wxPoint(before.x - 1 - sash / 2, before.y + before.height / 2);
         const wxPoint to = across ? wxPoint(from.x, 2000) : wxPoint(2000, from.y);
-        auto mouse = [this](wxEventType type, wxPoint at, bool down)
-        {
-            wxMouseEvent event(type);
-            event.SetPosition(at);
-            event.m_leftDown = down;
-            event.SetEventObject(frame);
-            frame->GetEventHandler()->ProcessEvent(event);
-        };
-        mouse(wxEVT_LEFT_DOWN, from, true);
-        mouse(wxEVT_MOTION, (from + to) / 2, true);
-        mouse(wxEVT_MOTION, to, true);
-        mouse(wxEVT_LEFT_UP, to, false);
+        Mouse(wxEVT_LEFT_DOWN, from, true);
+        Mouse(wxEVT_MOTION, (from + to) / 2, true);
+        Mouse(wxEVT_MOTION, to, true);
+        Mouse(wxEVT_LEFT_UP, to, false);
         Pump([]() { return false; }, 0.2);
         Pump([&]() { return manager.GetPane(name).rect != before; });
         const wxRect after = manager.GetPane(name).rect;
@@ -2059,14 +2062,6 @@ TEST_F(MainWindow, AClosedPaneComesBackFromViewAndResetLayoutRestoresTheFirst)
     const std::vector<wxRect> first = rects();
     const int caption = manager.GetArtProvider()->GetMetric(wxAUI_DOCKART_CAPTION_SIZE);
     const int button = manager.GetArtProvider()->GetMetric(wxAUI_DOCKART_PANE_BUTTON_SIZE);
-    auto mouse = [this](wxEventType type, wxPoint at, bool down)
-    {
-        wxMouseEvent event(type);
-        event.SetPosition(at);
-        event.m_leftDown = down;
-        event.SetEventObject(frame);
-        frame->GetEventHandler()->ProcessEvent(event);
-    };
     for (int i = 0; i < 6; i++)
     {
         const char* name = zeConductorFrame::PaneNames[i];
@@ -2078,8 +2073,8 @@ TEST_F(MainWindow, AClosedPaneComesBackFromViewAndResetLayoutRestoresTheFirst)
             // The close button is the last one at the caption's right end.
             const wxRect window = pane.window->GetRect();
             const wxPoint at(window.GetRight() - 1 - button / 2, window.y - caption / 2);
-            mouse(wxEVT_LEFT_DOWN, at, true);
-            mouse(wxEVT_LEFT_UP, at, false);
+            Mouse(wxEVT_LEFT_DOWN, at, true);
+            Mouse(wxEVT_LEFT_UP, at, false);
         }
         else
             Send(frame, id);

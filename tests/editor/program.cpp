@@ -335,6 +335,31 @@ int IgnoreXErrors(Display*, XErrorEvent*)
 }
 const bool s_XErrorsIgnored = (XSetErrorHandler(IgnoreXErrors), true);
 
+// Starts `program` in its run tree with `project` and waits until it runs the
+// project and its main window is on the screen: `display` is then the test's
+// own screen, opened, and `frame` that window. A fatal failure says where it
+// stopped.
+void RunUntilItsWindowShows(Program& program, const fs::path& project, Display*& display,
+                            Window& frame)
+{
+    program.Start(program.work, project.string());
+    ASSERT_GT(program.pid, 0);
+    EXPECT_TRUE(WaitFor(
+        [&]()
+        {
+            return program.Logged("zeConductorConsole::ConsoleLoop > running " +
+                                  project.string()) ||
+                   program.Exited();
+        }))
+        << program.Output();
+    ASSERT_FALSE(program.Exited()) << program.Output();
+
+    display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    frame = WaitForWindow(display, "Zelvan Conductor");
+    ASSERT_NE(frame, 0u);
+}
+
 } // namespace
 
 TEST(EditorProgram, RunsTheDefaultProjectAndEndsWhenItsWindowCloses)
@@ -393,22 +418,9 @@ TEST(EditorProgram, DrawsASampleProjectInThePreviewAndAsksBeforeClosing)
 {
     Program program;
     const fs::path project = program.work / "data" / "samples" / "tubeway" / "tubeway.zel";
-    program.Start(program.work, project.string());
-    ASSERT_GT(program.pid, 0);
-    EXPECT_TRUE(WaitFor(
-        [&]()
-        {
-            return program.Logged("zeConductorConsole::ConsoleLoop > running " +
-                                  project.string()) ||
-                   program.Exited();
-        }))
-        << program.Output();
-    ASSERT_FALSE(program.Exited()) << program.Output();
-
-    Display* display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
-    const Window frame = WaitForWindow(display, "Zelvan Conductor");
-    ASSERT_NE(frame, 0u);
+    Display* display = nullptr;
+    Window frame = 0;
+    ASSERT_NO_FATAL_FAILURE(RunUntilItsWindowShows(program, project, display, frame));
     // The preview shows the project's frames: more than one colour.
     Window canvas = 0;
     EXPECT_TRUE(WaitFor(
@@ -482,22 +494,9 @@ TEST(EditorProgram, ThePreviewShowsTheWholeStatusLineInsideThePicture)
     Program program;
     ASSERT_TRUE(PaintStatusLineMagenta(program.work / "data"));
     const fs::path project = program.work / "data" / "console.zel";
-    program.Start(program.work, project.string());
-    ASSERT_GT(program.pid, 0);
-    EXPECT_TRUE(WaitFor(
-        [&]()
-        {
-            return program.Logged("zeConductorConsole::ConsoleLoop > running " +
-                                  project.string()) ||
-                   program.Exited();
-        }))
-        << program.Output();
-    ASSERT_FALSE(program.Exited()) << program.Output();
-
-    Display* display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
-    const Window frame = WaitForWindow(display, "Zelvan Conductor");
-    ASSERT_NE(frame, 0u);
+    Display* display = nullptr;
+    Window frame = 0;
+    ASSERT_NO_FATAL_FAILURE(RunUntilItsWindowShows(program, project, display, frame));
     // The canvas's pixels, top row first.
     int width = 0, height = 0;
     const auto look = [&]()

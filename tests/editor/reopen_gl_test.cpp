@@ -6,6 +6,7 @@
 
 #include "console/ze_console_rig.h"
 #include "editor/ze_editor_rig.h"
+#include "editor/ze_editor_upstream.h"
 #include "media/zeGsGraph.h"
 #include "resources/zeDataManager.h"
 #include "zeConductorConsole.h"
@@ -17,21 +18,6 @@ using namespace zetest;
 
 ::testing::Environment* const s_Wx = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
 
-namespace
-{
-
-// Where the editor's notices end: a window that takes them all.
-class Notices : public zeIConductorActions
-{
-public:
-    int ProjectUpdated(const zeProjectDescriptor&) override { return 1; }
-    int ValueUpdated(zeValueDescriptor) override { return 1; }
-    void Log(zeText0) override {}
-    void LogError(const zeText0&) override {}
-};
-
-} // namespace
-
 TEST(Reopen, ClosingASampleDeletesEveryGLObjectItMade)
 {
     GLContext gl(400, 300);
@@ -39,7 +25,7 @@ TEST(Reopen, ClosingASampleDeletesEveryGLObjectItMade)
     // The camera sample draws from a test source: there is no camera here.
     zeGsGraph::SetCameraSourceName("videotestsrc is-live=true pattern=ball");
     zeDataManager::GetModulesDir() = (std::string(ZE_TEST_RUN_DIR) + "/plugins").c_str();
-    Notices window;
+    NoticeSink window;
     zeConductorConsole console;
     console.SetNextActionHandler(&window);
     const long before = LiveGLObjects();

@@ -1,7 +1,7 @@
 // A link of the editor's action chain standing above the window under test:
 // it hands out an object list and an application descriptor and writes down
 // every request, log line and message that reaches it (error messages marked
-// "Error: ").
+// "Error: "), and a link that takes every notice and keeps none.
 #pragma once
 
 #include <string>
@@ -59,6 +59,17 @@ public:
     std::vector<std::string> logs;
     std::vector<std::string> errors;
     std::vector<std::string> messages;
+};
+
+// Where the editor's notices end when no window is there to show them: it
+// takes them all and keeps none.
+class NoticeSink : public zeIConductorActions
+{
+public:
+    int ProjectUpdated(const zeProjectDescriptor&) override { return 1; }
+    int ValueUpdated(zeValueDescriptor) override { return 1; }
+    void Log(zeText0) override {}
+    void LogError(const zeText0&) override {}
 };
 
 inline zeProjectDescriptor ShowProject(const std::string& directory, int state = ZE_PROJECT_OPEN)
