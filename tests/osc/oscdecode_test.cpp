@@ -338,6 +338,7 @@ TEST_F(DecodeTest, QueueIsBoundedInBytesAndAFrameHandlesABoundedShare)
         // A frame hands FrameRequests of them on; the rest wait.
         EXPECT_EQ(m_Listener.Update(&m_Outlets, false, nullptr, 0, 100, false, nullptr),
                   static_cast<int>(zeOscPacketListener::FrameRequests));
+        const auto toldAt = std::chrono::steady_clock::now();
         EXPECT_TRUE(zetest::Logged(zetest::TakeLog(), "queue full: dropped " +
                                                           std::to_string(counts.dropped) +
                                                           " datagram(s) past its 8 MB"));
@@ -358,13 +359,21 @@ TEST_F(DecodeTest, QueueIsBoundedInBytesAndAFrameHandlesABoundedShare)
             EXPECT_EQ(std::string(m.Get(1).Text()), "consoleget");
             EXPECT_EQ(m.Get(2).Text().Length(), pad.size());
         }
-        EXPECT_EQ(zetest::CountLogged(zetest::TakeLog(), "queue full"), 0);
-        // A second after the last warning, the next frame tells them.
+        // Not told within the second (a drain that took longer, as under a
+        // sanitizer on a loaded machine, may tell them at its end).
+        std::vector<std::string> told = zetest::TakeLog();
+        if (std::chrono::steady_clock::now() - toldAt < std::chrono::milliseconds(900))
+        {
+            EXPECT_EQ(zetest::CountLogged(told, "queue full"), 0);
+        }
+        // A second after the last warning, the next frame tells them, once.
         std::this_thread::sleep_for(std::chrono::milliseconds(1100));
         m_Listener.Update(&m_Outlets, false, nullptr, 0, 100, false, nullptr);
-        EXPECT_TRUE(zetest::Logged(zetest::TakeLog(), "queue full: dropped " +
-                                                          std::to_string(droppedAgain) +
-                                                          " datagram(s) past its 8 MB"));
+        const std::vector<std::string> after = zetest::TakeLog();
+        told.insert(told.end(), after.begin(), after.end());
+        EXPECT_EQ(zetest::CountLogged(told, "queue full"), 1);
+        EXPECT_TRUE(zetest::Logged(told, "queue full: dropped " + std::to_string(droppedAgain) +
+                                             " datagram(s) past its 8 MB"));
     }
 
     // Small messages: a frame handles at most FrameMessages of them, in
