@@ -751,15 +751,19 @@ TEST_F(RemoteApi, RequestsWaitInOrderAndAFloodPastTheirBoundIsDroppedAndTold)
                                   ZE_DATAMESSAGE, MakeRequest({"objectget", labels[i % 3]})));
     std::vector<Texts> replies;
     std::vector<std::string> lines;
-    for (int frame = 0; frame < 1000; frame++)
+    // A frame whose share went to the frames before runs none (slow
+    // requests, as under a sanitizer): the frames go on until the replies
+    // are in, and a few more show that no more come.
+    int after = 0;
+    for (int frame = 0; frame < 5000 && after < 5; frame++)
     {
         console.Update();
         const std::vector<Texts> taken = TakeReplies();
         for (const std::string& line : TakeLog())
             lines.push_back(line);
-        if (taken.empty() && frame > 0)
-            break;
         replies.insert(replies.end(), taken.begin(), taken.end());
+        if (replies.size() >= 32u)
+            after++;
     }
     ASSERT_EQ(replies.size(), 32u);
     for (size_t i = 0; i < replies.size(); i++)
