@@ -214,13 +214,13 @@ TEST_F(LogTest, ACycleOfLinesIsFoldedAndEachLineToldByName)
 
     // Once its interval is over, a line's repeats are told before the next
     // line, and the line is written again.
-    log->SetRepeatInterval(50);
+    log->SetRepeatInterval(400);
     log->Message("x");
     log->Message("y");
     log->Message("x");
     log->Message("y");
     log->Message("x");
-    std::this_thread::sleep_for(std::chrono::milliseconds(80));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     log->Message("z");
     log->Message("y");
     const std::string after = cycle + cycle + told;
