@@ -3,6 +3,8 @@
 // per-frame step and the application of played session keys.
 #include <strings.h>
 
+#include <cstring>
+
 #include "config/zeParam.h"
 #include "config/zeParamDefinition.h"
 #include "config/zeValue.h"
@@ -355,15 +357,24 @@ int zeConsole::GetDirectoryFileCount(const zeText0& folder)
     if (m_pResources == nullptr || m_pResources->GetDataMan() == nullptr ||
         m_pResources->GetFileMan() == nullptr)
         return -1;
-    // Joined as they are: the folder starts with a separator. It stays
-    // inside the data folder like every name a script gives.
+    // The data path followed directly by the folder, no separator put
+    // between: "\\images" (or "images" after a data path that ends with a
+    // separator, as the player's does) names the data folder's images.
+    // Without a separator on either side the two run together and name a
+    // folder beside the data folder ("data" + "images"), which a script
+    // may not reach, like every name outside the data folder. A folder of
+    // separators alone is the data folder itself.
+    const zeText0 data = m_pResources->GetDataMan()->GetDataPath();
     const char* text = folder;
+    const char* dataText = data;
+    const size_t dataLength = std::strlen(dataText);
+    const bool joinedAtSeparator =
+        text[0] == '/' || text[0] == '\\' ||
+        (dataLength > 0 && (dataText[dataLength - 1] == '/' || dataText[dataLength - 1] == '\\'));
     zeText0 path;
-    zeText0 why;
-    if (text[0] != '/' && text[0] != '\\')
-        return -1;
-    if (!zeFileManager::CheckedPath(m_pResources->GetDataMan()->GetDataPath(), folder, path, why,
-                                    zeFileManager::KIND_FOLDER, zeFileManager::ROOT_DROPPED))
+    zeText0 why = "not inside the data folder";
+    if (!joinedAtSeparator || !zeFileManager::CheckedPath(data, zeText0("./") + folder, path, why,
+                                                          zeFileManager::KIND_FOLDER))
     {
         if (why != "not a folder")
             zeLogError(zeText0("zeConsole::GetDirectoryFileCount > refused, ") + why + ": " +

@@ -495,8 +495,32 @@ TEST_F(ConsoleControl, DirectoryFileCountJoinsTheFolderToTheDataPathAsItIs)
     WriteFile(data + "/images/sub/c.png", "c");
     EXPECT_EQ(console.GetDirectoryFileCount("\\images"), 2);
     EXPECT_EQ(console.GetDirectoryFileCount("/images"), 2);
-    EXPECT_EQ(console.GetDirectoryFileCount("images"), -1);
     EXPECT_EQ(console.GetDirectoryFileCount("/missing"), -1);
+    // Without a separator on either side the folder runs into the data
+    // path's last name ("data" + "images"), a folder beside the data folder.
+    fs::create_directories(dir.path() / "dataimages");
+    WriteFile(dir / "dataimages/x.png", "x");
+    TakeLog();
+    EXPECT_EQ(console.GetDirectoryFileCount("images"), -1);
+    EXPECT_TRUE(
+        Logged(TakeLog(),
+               "zeConsole::GetDirectoryFileCount > refused, not inside the data folder: images"));
+    // The player's data path ends with a separator: "images" is the data
+    // folder's, and a folder of separators alone the data folder itself.
+    {
+        zeConsole slashed;
+        ASSERT_TRUE(slashed.Init("", (data + "/").c_str(), project.c_str(), nullptr, nullptr,
+                                 RENDERMANAGER_MODE_NORMAL, 320, 240, 320, 240, nullptr, nullptr));
+        EXPECT_EQ(slashed.GetDirectoryFileCount("images"), 2);
+        EXPECT_EQ(slashed.GetDirectoryFileCount("images/sub"), 1);
+        EXPECT_EQ(slashed.GetDirectoryFileCount("/images"), 2);
+        EXPECT_EQ(slashed.GetDirectoryFileCount("missing"), -1);
+        EXPECT_EQ(slashed.GetDirectoryFileCount("../dataimages"), -1);
+        int files = 0;
+        for (const fs::directory_entry& entry : fs::directory_iterator(data))
+            files += entry.is_regular_file() ? 1 : 0;
+        EXPECT_EQ(slashed.GetDirectoryFileCount("/"), files);
+    }
     // Never outside the data folder, nor back over a folder link.
     TempDir outside;
     WriteFile(outside / "x.png", "x");
