@@ -3,10 +3,12 @@
 #include "zePlayer.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #if defined(__GLIBC__)
@@ -72,15 +74,13 @@ bool AllDigits(const zeText0& text)
     return true;
 }
 
-// Why a size word "W x H" cannot be used, or empty when it can: both parts
-// digits, each from 1 to the largest size a project may ask for.
-std::string SizeWordRefusal(const zeText0& word, int& width, int& height)
+// Why a size of the two sides' texts cannot be used, or empty when it can:
+// both digits, each from 1 to the largest size a project may ask for. The
+// command line's sizes and the project's are judged alike.
+std::string SidesRefusal(const zeText0& w, const zeText0& h, int& width, int& height)
 {
-    const zeTextArray parts = word.Explode("x");
-    if (parts.Count() < 2)
+    if (w.Length() == 0 || h.Length() == 0)
         return "not a size of the form WIDTHxHEIGHT";
-    const zeText0 w = parts.Get(0);
-    const zeText0 h = parts.Get(1);
     const auto negative = [](const zeText0& t)
     { return t.Length() > 1 && S(t)[0] == '-' && AllDigits(zeText0(S(t) + 1)); };
     if ((negative(w) && (AllDigits(h) || negative(h))) || (negative(h) && AllDigits(w)))
@@ -106,6 +106,19 @@ std::string SizeWordRefusal(const zeText0& word, int& width, int& height)
     if (width > zeConsole::MaxProjectSize || height > zeConsole::MaxProjectSize)
         return "a side above " + max + " pixels, the largest a project may have";
     return std::string();
+}
+
+// Why a size word "WxH" cannot be used, or empty when it can: one "x"
+// between two sides, no more ("640x480x3", "x640x480" and "640xx480" are
+// no sizes), each side as SidesRefusal takes it.
+std::string SizeWordRefusal(const zeText0& word, int& width, int& height)
+{
+    const std::string text = S(word);
+    const size_t x = text.find('x');
+    if (x == std::string::npos || x == 0 || x + 1 == text.size() ||
+        text.find('x', x + 1) != std::string::npos)
+        return "not a size of the form WIDTHxHEIGHT";
+    return SidesRefusal(text.substr(0, x).c_str(), text.substr(x + 1).c_str(), width, height);
 }
 
 // A size word of the option: sets the screen and render size, or notes why
@@ -356,31 +369,39 @@ bool UseLastDisplay(int which)
 void ApplyProjectOutput(const zeText0& width, const zeText0& height, const zeText0& mode)
 {
     zePlayerState& p = g_Player;
-    if (width.Length() > 0 && !p.size_given)
+    // The project's size is judged as a size of the command line is; one
+    // the player cannot use leaves the player's own 640x480.
+    std::string projectRefusal;
+    bool projectUsed = false;
+    if ((width.Length() > 0 || height.Length() > 0) && !p.size_given)
     {
-        const int w = std::atoi(S(width));
-        const int h = std::atoi(S(height));
-        p.screen_width = p.render_width = w;
-        p.screen_height = p.render_height = h;
-        if (w > 0)
-            p.preview_width = std::max(w / 2, 400);
-        if (h > 0)
+        int w = 0;
+        int h = 0;
+        projectRefusal = SidesRefusal(width, height, w, h);
+        if (projectRefusal.empty())
         {
-            // Without a width the preview keeps half the height.
-            const int shaped = w > 0 ? p.preview_width * h / w : 0;
-            p.preview_height = std::max(shaped, h / 2);
+            projectUsed = true;
+            p.screen_width = p.render_width = w;
+            p.screen_height = p.render_height = h;
+            p.preview_width = std::max(w / 2, 400);
+            // At least a row: a 6143x1 output still has a preview window.
+            p.preview_height = std::max({p.preview_width * h / w, h / 2, 1});
         }
+        else
+            p.project_size_refused = true;
     }
     if (mode == "AUTOPLAY")
         p.presentation_option = "AUTOPLAY";
+    const char* source = p.size_given  ? "given on the command line"
+                         : projectUsed ? "the project's outputresolution"
+                                       : "the player's default";
     if (p.size_refusal.Length() > 0)
-    {
-        const char* source = p.size_given              ? "given on the command line"
-                             : std::atoi(S(width)) > 0 ? "the project's outputresolution"
-                                                       : "the player's default";
         std::cout << S(p.size_refusal) << "; using " << p.screen_width << "x" << p.screen_height
                   << ", " << source << std::endl;
-    }
+    if (!projectRefusal.empty())
+        std::cout << "The project's outputresolution " << S(width) << "x" << S(height)
+                  << ": the size is refused (" << projectRefusal << "); using " << p.screen_width
+                  << "x" << p.screen_height << ", " << source << std::endl;
 }
 
 const char* WindowSystemName(SDL_SYSWM_TYPE type)
@@ -777,6 +798,29 @@ void PrintMeasuredRun()
               << std::endl;
 }
 
+// Why the project file could not be opened, for the line that says so.
+std::string ProjectFileRefusal(const zeText0& file)
+{
+    const zeText0 kind = zeFileManager::KindRefusal(file, zeFileManager::KIND_FILE);
+    if (kind.Length() > 0)
+        return S(kind);
+    if (access(S(file), R_OK) == 0)
+        return "not a project file";
+    if (errno == ENOTDIR)
+    {
+        // "show.zel/": the name asks for a folder where a file stands.
+        std::string name = S(file);
+        const bool slashed = !name.empty() && name.back() == '/';
+        while (name.size() > 1 && name.back() == '/')
+            name.pop_back();
+        struct stat info;
+        if (slashed && stat(name.c_str(), &info) == 0 && !S_ISDIR(info.st_mode))
+            return "the name ends with \"/\", but " + name + " is a file, not a folder";
+        return "a part of its path is a file, not a folder";
+    }
+    return "no such file or not readable";
+}
+
 } // namespace
 
 int PlayerMain(int argc, char** argv)
@@ -826,12 +870,8 @@ int PlayerMain(int argc, char** argv)
     zeConfig* config = new zeConfig();
     if (config->LoadConfig(p.project_file) != 0)
     {
-        const zeText0 kind = zeFileManager::KindRefusal(p.project_file, zeFileManager::KIND_FILE);
-        std::cerr << "Couldn't open the project file: " << S(p.project_file)
-                  << (kind.Length() > 0                      ? " (" + std::string(S(kind)) + ")"
-                      : access(S(p.project_file), R_OK) != 0 ? " (no such file or not readable)"
-                                                             : " (not a project file)")
-                  << std::endl;
+        std::cerr << "Couldn't open the project file: " << S(p.project_file) << " ("
+                  << ProjectFileRefusal(p.project_file) << ")" << std::endl;
         delete config;
         SDL_Quit();
         return 1;
@@ -966,7 +1006,9 @@ int PlayerMain(int argc, char** argv)
     // 16, 17. A size on the command line is the one the output is drawn
     // at: the project's resolutions do not replace it.
     int result = 0;
-    console.SetHostSizesKept(p.size_given);
+    // Nor do they when the player refused the project's outputresolution:
+    // the console would take the sides it can use one by one.
+    console.SetHostSizesKept(p.size_given || p.project_size_refused);
     if (console.Init(zeText0(apppath), p.project_folder, p.project_file, p.devices, nullptr,
                      RENDERMANAGER_MODE_NORMAL, p.screen_width, p.screen_height, p.render_width,
                      p.render_height, window, device))

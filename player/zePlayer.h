@@ -55,6 +55,9 @@ struct zePlayerState
     // the size is refused (...)"); ApplyProjectOutput prints it with the size
     // used instead.
     zeText0 size_refusal;
+    // The project's outputresolution was refused: the player's 640x480 is
+    // used, and the console keeps the sizes it is started with.
+    bool project_size_refused = false;
     bool arguments_accepted = false;
     // "--help" was asked for (the command line is then not accepted either).
     bool help_shown = false;
@@ -85,9 +88,11 @@ bool ProcessArguments(int argc, char** argv);
 bool UseLastDisplay(int which);
 
 // The project's "outputresolution" texts and "outputmode" text: unless a size
-// was given on the command line, a resolution sets the screen, render and
-// preview sizes; "AUTOPLAY" selects presentation mode. A refused size word of
-// the command line is then printed with the size used in its place.
+// was given on the command line, a resolution the player can use (by the
+// command line's rules) sets the screen, render and preview sizes, and one it
+// cannot use is printed with why and the size used instead (640x480);
+// "AUTOPLAY" selects presentation mode. A refused size word of the command
+// line is then printed with the size used in its place.
 void ApplyProjectOutput(const zeText0& width, const zeText0& height, const zeText0& mode);
 
 // The name of the window system for the start-up line.

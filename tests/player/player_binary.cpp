@@ -347,6 +347,12 @@ TEST(PlayerProgram, RefusedCommandLinesAndMissingProjectsFail)
          1,
          "",
          "Couldn't open the project file: ../../data/fifo.zel (not a regular file)\n"},
+        // A file named as if it were a folder: the file is there.
+        {{"-zel", "../../data/console.zel/"},
+         1,
+         "",
+         "Couldn't open the project file: ../../data/console.zel/ (the name ends with \"/\", but "
+         "../../data/console.zel is a file, not a folder)\n"},
     };
     for (const Case& c : cases)
     {
@@ -708,6 +714,73 @@ TEST(PlayerProgram, ARefusedWindowSizeIsNamedAndAWindowIsPlacedInsideTheScreen)
         ASSERT_NE(window, 0u) << run.Out() << run.Err();
         EXPECT_EQ(WaitForGeometry(window, c.geometry, 30), c.geometry);
         EXPECT_NE(run.Out().find(c.line), std::string::npos) << run.Out();
+        x.Close(window);
+        EXPECT_EQ(run.Wait(60), 0) << run.Err();
+    }
+}
+
+// A project whose outputresolution the player cannot use opens the player's
+// own 640x480 window, and the console is drawn at that size, with lines
+// saying which size was refused, why and which one is used.
+TEST(PlayerProgram, AProjectSizeThePlayerCannotUseGivesA640x480Window)
+{
+    XConnection x;
+    ASSERT_NE(x.display(), nullptr);
+    const int screenWidth = DisplayWidth(x.display(), DefaultScreen(x.display()));
+    const std::string centred = "640x480 at (" + std::to_string((screenWidth - 640) / 2) + ", 40)";
+    const std::string deflt = "; using 640x480, the player's default\n";
+    struct Case
+    {
+        const char* width;
+        const char* height;
+        std::vector<std::string> window; // the -window option, if any
+        std::string geometry;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"0",
+         "0",
+         {"-window", "0x0"},
+         centred,
+         {"-window 0x0: the size is refused (a side below 1 pixel)" + deflt,
+          "The project's outputresolution 0x0: the size is refused (a side below 1 pixel)" +
+              deflt}},
+        {"9000",
+         "9000",
+         {},
+         "640x480 at (40, 40)",
+         {"The project's outputresolution 9000x9000: the size is refused (a side above 6143 "
+          "pixels, the largest a project may have)" +
+          deflt}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.width) + "x" + c.height);
+        PlayerRun run;
+        const std::string project = "../../data/sized.zel";
+        const std::string text = ReadFile(run.work / "data/console.zel");
+        const std::string size = "<D type=\"TXT\">800</D><D type=\"TXT\">600</D>";
+        const size_t output = text.find("name=\"outputresolution\"");
+        ASSERT_NE(output, std::string::npos);
+        const size_t at = text.find(size, output);
+        ASSERT_NE(at, std::string::npos);
+        WriteFile(run.work / "data/sized.zel", text.substr(0, at) + "<D type=\"TXT\">" + c.width +
+                                                   "</D><D type=\"TXT\">" + c.height + "</D>" +
+                                                   text.substr(at + size.size()));
+        std::vector<std::string> args = {"-zel", project};
+        args.insert(args.end(), c.window.begin(), c.window.end());
+        run.Start(args);
+        const Window window = x.WaitFor(project, run, 60);
+        ASSERT_NE(window, 0u) << run.Out() << run.Err();
+        EXPECT_EQ(WaitForGeometry(window, c.geometry, 30), c.geometry);
+        for (const std::string& line : c.lines)
+            EXPECT_NE(run.Out().find(line), std::string::npos) << line << run.Out();
+        // The console does not take the sides it could use one by one.
+        const std::string sizes = "screen size: 640x480 render size: 640x480";
+        EXPECT_TRUE(WaitUntil([&]
+                              { return (run.Out() + run.Err()).find(sizes) != std::string::npos; },
+                              std::chrono::seconds(60)))
+            << run.Out();
         x.Close(window);
         EXPECT_EQ(run.Wait(60), 0) << run.Err();
     }

@@ -207,9 +207,15 @@ TEST(PlayerProjectOutput, ResolutionSetsSizesAndPreview)
         int width, height, previewWidth, previewHeight;
     };
     const Case cases[] = {
-        {"1920", "1080", 1920, 1080, 960, 540}, {"640", "480", 640, 480, 400, 300},
-        {"800", "600", 800, 600, 400, 300},     {"4000", "500", 4000, 500, 2000, 250},
-        {"300", "900", 300, 900, 400, 1200},    {"0", "600", 0, 600, 400, 300},
+        {"1920", "1080", 1920, 1080, 960, 540},
+        {"640", "480", 640, 480, 400, 300},
+        {"800", "600", 800, 600, 400, 300},
+        {"4000", "500", 4000, 500, 2000, 250},
+        {"300", "900", 300, 900, 400, 1200},
+        {"6143", "1", 6143, 1, 3071, 1},
+        // A size the player cannot use leaves its own.
+        {"0", "600", 640, 480, 400, 220},
+        {"9000", "9000", 640, 480, 400, 220},
         {"", "", 640, 480, 400, 220},
     };
     for (const Case& c : cases)
@@ -236,10 +242,11 @@ TEST(PlayerProjectOutput, ResolutionSetsSizesAndPreview)
     EXPECT_STREQ(T(zePlayer().presentation_option), "AUTOPLAY");
 }
 
-// A size word the player cannot use is named with the reason, and the size
-// used in its place (the project's, the player's own, or another size of the
-// command line), once the project's output settings are read; the mode
-// asked for is kept.
+// A size word of the command line, or a project's outputresolution, that the
+// player cannot use is named with the reason, and the size used in its place
+// (the project's, the player's own 640x480, or another size of the command
+// line), once the project's output settings are read; the mode asked for is
+// kept.
 TEST(PlayerArguments, ARefusedSizeIsNamedWithWhyAndTheSizeUsed)
 {
     const std::string form = "not a size of the form WIDTHxHEIGHT in whole pixels";
@@ -254,6 +261,7 @@ TEST(PlayerArguments, ARefusedSizeIsNamedWithWhyAndTheSizeUsed)
         int width, height;
     };
     const std::string project = "; using 800x600, the project's outputresolution\n";
+    const std::string deflt = "the player's default\n";
     const std::vector<Case> cases = {
         {{"show.zel", "-window", "0x0"},
          "800",
@@ -331,6 +339,73 @@ TEST(PlayerArguments, ARefusedSizeIsNamedWithWhyAndTheSizeUsed)
              "); using 1024x576, given on the command line\n",
          1024,
          576},
+        // One "x" between two sides, no more and no less.
+        {{"show.zel", "-window", "640x480x3"},
+         "800",
+         "600",
+         "-window 640x480x3: the size is refused (not a size of the form WIDTHxHEIGHT)" + project,
+         800,
+         600},
+        {{"show.zel", "-window", "x640x480"},
+         "800",
+         "600",
+         "-window x640x480: the size is refused (not a size of the form WIDTHxHEIGHT)" + project,
+         800,
+         600},
+        {{"show.zel", "-window", "640xx480"},
+         "800",
+         "600",
+         "-window 640xx480: the size is refused (not a size of the form WIDTHxHEIGHT)" + project,
+         800,
+         600},
+        {{"show.zel", "-window", "640x"},
+         "800",
+         "600",
+         "-window 640x: the size is refused (not a size of the form WIDTHxHEIGHT)" + project,
+         800,
+         600},
+        // The project's size is judged by the same rules: one the player
+        // cannot use leaves the player's 640x480, and both lines are said.
+        {{"show.zel", "-window", "0x0"},
+         "0",
+         "0",
+         "-window 0x0: the size is refused (" + below + "); using 640x480, " + deflt +
+             "The project's outputresolution 0x0: the size is refused (" + below +
+             "); using 640x480, " + deflt,
+         640,
+         480},
+        {{"show.zel"},
+         "9000",
+         "9000",
+         "The project's outputresolution 9000x9000: the size is refused (" + above +
+             "); using 640x480, " + deflt,
+         640,
+         480},
+        {{"show.zel"},
+         "800",
+         "",
+         "The project's outputresolution 800x: the size is refused (not a size of the form "
+         "WIDTHxHEIGHT); using 640x480, " +
+             deflt,
+         640,
+         480},
+        {{"show.zel"},
+         "12x",
+         "600",
+         "The project's outputresolution 12xx600: the size is refused (" + form +
+             "); using 640x480, " + deflt,
+         640,
+         480},
+        {{"show.zel"},
+         "-5",
+         "480",
+         "The project's outputresolution -5x480: the size is refused (" + below +
+             "); using 640x480, " + deflt,
+         640,
+         480},
+        // A size given on the command line is used and the project's is not
+        // looked at.
+        {{"show.zel", "-window", "1024x576"}, "9000", "9000", "", 1024, 576},
         // Sizes that are used, and words that ask for no size, name nothing.
         {{"show.zel", "-window", "6143x1"}, "800", "600", "", 6143, 1},
         {{"show.zel", "-window", "000640x0360"}, "800", "600", "", 640, 360},
@@ -353,6 +428,10 @@ TEST(PlayerArguments, ARefusedSizeIsNamedWithWhyAndTheSizeUsed)
         EXPECT_EQ(zePlayer().screen_height, c.height);
         EXPECT_EQ(zePlayer().render_width, c.width);
         EXPECT_EQ(zePlayer().render_height, c.height);
+        // The console then keeps the sizes it is started with, as it would
+        // take the project's usable sides one by one.
+        EXPECT_EQ(zePlayer().project_size_refused,
+                  c.line.find("The project's outputresolution") != std::string::npos);
     }
     // The mode asked for stays.
     RunArgs({"show.zel", "-window", "abc"});
