@@ -16,21 +16,13 @@
 //     or -0 and 0, keep their range through every later save).
 #include "config/zeConfig.h"
 
-#include <atomic>
 #include <cctype>
-#include <climits>
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <iostream>
 #include <string>
-#include <dirent.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 #include <tinyxml.h>
@@ -312,197 +304,19 @@ private:
     int m_ValIndex = 0;
 };
 
-// The file a save must replace: path itself, or, when path is a symbolic
-// link, the file at the end of its links (which need not exist yet), so that
-// the link stays a link and the file it names gets the new text. False
-// (errno set) for a chain of links that does not end.
-bool FinalTarget(const std::string& path, std::string& target)
+// Writes the document whole or not at all (zeFileManager::WriteReplacing),
+// synced to disc; the temporary files that ended saves of the same file left
+// beside it are removed first, each with a line.
+bool WriteWhole(const TiXmlDocument& document, const std::string& path, std::string& why)
 {
-    target = path;
-    for (int hops = 0; hops < 40; hops++)
-    {
-        struct stat info;
-        if (lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
-            return true;
-        std::string link(static_cast<size_t>(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
-        const ssize_t length = readlink(target.c_str(), &link[0], link.size());
-        if (length < 0)
-            return false;
-        link.resize(static_cast<size_t>(length));
-        if (link.empty() || link[0] != '/')
-        {
-            // Relative to the folder of the link.
-            const size_t slash = target.find_last_of('/');
-            if (slash != std::string::npos)
-                link = target.substr(0, slash + 1) + link;
-        }
-        target = link;
-    }
-    errno = ELOOP;
-    return false;
-}
-
-// Makes a rename in the folder of path durable.
-void SyncFolder(const std::string& path)
-{
-    const size_t slash = path.find_last_of('/');
-    const std::string folder =
-        slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    fsync(fd);
-    close(fd);
-}
-
-// The process number of a temporary file that a save of the file named base
-// leaves beside it ("<base>.tmp.<process>.<serial>"), 0 for any other name.
-pid_t LeftoverOwner(const std::string& entry, const std::string& base)
-{
-    const std::string prefix = base + ".tmp.";
-    if (entry.compare(0, prefix.size(), prefix) != 0)
-        return 0;
-    size_t i = prefix.size();
-    long long pid = 0;
-    const size_t pidStart = i;
-    while (i < entry.size() && std::isdigit(static_cast<unsigned char>(entry[i])) &&
-           pid < 1LL << 40)
-        pid = pid * 10 + (entry[i++] - '0');
-    if (i == pidStart || i >= entry.size() || entry[i] != '.' || pid <= 0 ||
-        pid > static_cast<long long>(INT_MAX))
-        return 0;
-    const size_t serialStart = ++i;
-    while (i < entry.size() && std::isdigit(static_cast<unsigned char>(entry[i])))
-        i++;
-    if (i == serialStart || i != entry.size())
-        return 0;
-    return static_cast<pid_t>(pid);
-}
-
-// A save killed between writing its temporary file and renaming it leaves
-// that file behind: the next save of the same file removes those of
-// processes that no longer run. Those of running processes (a save under
-// way in another program) stay.
-void RemoveLeftovers(const std::string& path)
-{
-    const size_t slash = path.find_last_of('/');
-    const std::string folder =
-        slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
-    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    DIR* dir = opendir(folder.c_str());
-    if (dir == nullptr)
-        return;
-    while (const dirent* entry = readdir(dir))
-    {
-        const pid_t owner = LeftoverOwner(entry->d_name, base);
-        if (owner == 0 || kill(owner, 0) == 0 || errno != ESRCH)
-            continue;
-        const std::string leftover = folder + "/" + entry->d_name;
-        if (unlink(leftover.c_str()) == 0)
-            zeAbstract::ZEDebug2->Message(
-                zeText0("zeConfig::SaveConfig > removed the temporary file of an ended save: ") +
-                leftover.c_str());
-    }
-    closedir(dir);
-}
-
-// Whether something that is no regular file (a device, a FIFO, a folder, a
-// socket) stands at path itself; a link there is not followed.
-bool NoRegularFile(const std::string& path)
-{
-    struct stat info;
-    return lstat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode);
-}
-
-// Writes the document into a new file beside path and renames it over path,
-// so that path holds either the old or the whole new document. A path that
-// is a symbolic link saves into the file the link names, and the link stays.
-// An existing file the user may not write is not replaced, nor is what is no
-// regular file: renamed over a link to /dev/null, the save would have made
-// the device a file. False with why set: "not a regular file" or the
-// system's reason.
-bool WriteWhole(const TiXmlDocument& document, const std::string& asked, std::string& why)
-{
-    static const char* const kNotRegular = "not a regular file";
-    auto failed = [&why](int error)
-    {
-        why = std::strerror(error);
-        return false;
-    };
-    std::string path;
-    if (!FinalTarget(asked, path))
-        return failed(errno);
-    if (NoRegularFile(path))
-    {
-        why = kNotRegular;
-        return false;
-    }
-    // Replacing a file needs only the folder's permission: the file's own is
-    // asked for here, so that a read-only file stays as it is.
-    if (access(path.c_str(), F_OK) == 0)
-    {
-        const int probe = open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-        if (probe < 0)
-            return failed(errno);
-        close(probe);
-    }
-    RemoveLeftovers(path);
-    static std::atomic<unsigned int> serial{0};
-    std::string temporary =
-        path + ".tmp." + std::to_string(getpid()) + "." + std::to_string(++serial);
-    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return failed(errno);
-    FILE* file = fdopen(fd, "wb");
-    if (file == nullptr)
-    {
-        int error = errno;
-        close(fd);
-        unlink(temporary.c_str());
-        return failed(error);
-    }
-    errno = 0;
-    bool ok = document.SaveFile(file);
-    int error = ok ? 0 : (errno != 0 ? errno : EIO);
-    if (ok && fflush(file) != 0)
-    {
-        ok = false;
-        error = errno;
-    }
-    if (ok && fsync(fileno(file)) != 0)
-    {
-        ok = false;
-        error = errno;
-    }
-    if (fclose(file) != 0 && ok)
-    {
-        ok = false;
-        error = errno;
-    }
-    struct stat old;
-    if (ok && stat(path.c_str(), &old) == 0)
-        chmod(temporary.c_str(), old.st_mode & 07777);
-    // Asked again just before the rename: what was put in place meanwhile
-    // is not replaced either.
-    if (ok && NoRegularFile(path))
-    {
-        unlink(temporary.c_str());
-        why = kNotRegular;
-        return false;
-    }
-    if (ok && rename(temporary.c_str(), path.c_str()) != 0)
-    {
-        ok = false;
-        error = errno;
-    }
-    if (!ok)
-    {
-        unlink(temporary.c_str());
-        return failed(error);
-    }
-    SyncFolder(path);
-    why.clear();
-    return true;
+    std::vector<std::string> removed;
+    const bool ok = zeFileManager::WriteReplacing(
+        path, [&document](FILE* file) { return document.SaveFile(file); }, why, true, &removed);
+    for (const std::string& leftover : removed)
+        zeAbstract::ZEDebug2->Message(
+            zeText0("zeConfig::SaveConfig > removed the temporary file of an ended save: ") +
+            leftover.c_str());
+    return ok;
 }
 
 } // namespace

@@ -146,6 +146,14 @@ bool zeDataSession::Render(zeConsoleState& state)
                    ", the render does not start");
         return false;
     }
+    // Every frame is written beside its name and renamed over it; a render
+    // killed while it wrote one leaves that temporary file, which goes when
+    // the folder is rendered into again.
+    for (const std::string& leftover :
+         zeFileManager::RemoveEndedWrites(static_cast<const char*>(folder), std::string()))
+        zeLogMessage(zeText0("zeDataSession::Render > removed the temporary file of an ended "
+                             "render: ") +
+                     leftover.c_str());
 
     // 3. - 5.
     m_RenderedFrames = 0;

@@ -4,7 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "foundation/zeAbstract.h"
 #include "foundation/zeArrays.h"
@@ -109,6 +112,32 @@ public:
     static int OpenForReading(const zeText0& path, zeText0& why);
     // The whole regular file, read as OpenForReading opens it.
     static bool ReadWhole(const zeText0& path, std::string& content, zeText0& why);
+
+    // ---- Files written whole (zeFileReplace.cpp) -----------------------------------
+    // Writes a file whole or not at all, as every save and every picture is
+    // written: write fills a new file beside path, "<name>.tmp.<process>.
+    // <serial>", which is renamed over path once it is complete, so that
+    // path holds the old file or the whole new one and a process killed
+    // while it writes leaves at most its temporary file. A path that is a
+    // symbolic link writes the file the link names, and the link stays. An
+    // existing file the user may not write is not replaced, nor is what is
+    // no regular file (renamed over a link to /dev/null, the write would
+    // make the device a file). durable: the file and the rename are synced
+    // to disc before the call returns. removed: when given, the temporary
+    // files beside the file that ended writes left (RemoveEndedWrites) are
+    // removed first and named there. False with why set: "not a regular
+    // file" or the system's reason (that of an input/output error when write
+    // fails without one).
+    static bool WriteReplacing(const std::string& path, const std::function<bool(FILE*)>& write,
+                               std::string& why, bool durable = true,
+                               std::vector<std::string>* removed = nullptr);
+    // Removes the temporary files that writes of WriteReplacing whose process
+    // no longer runs left in folder (killed between their write and their
+    // rename): those of the file named base, or of every file when base is
+    // empty. Those of running processes (a write under way in another
+    // program) stay. The paths removed.
+    static std::vector<std::string> RemoveEndedWrites(const std::string& folder,
+                                                      const std::string& base);
 
 private:
     zeFileArray m_Files;

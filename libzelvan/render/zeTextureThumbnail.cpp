@@ -4,10 +4,12 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "foundation/zeDebug.h"
 #include "foundation/zeFile.h"
+#include "foundation/zeFileManager.h"
 #include "render/zeTexture.h"
 #include "render/zeTextureImage.h"
 #include "resources/zeResourceManager.h"
@@ -155,11 +157,36 @@ zeText0 zeTexture::CreateThumbnail(zeText0 format, int width, int height, zeText
 bool zeTexture::SaveThumbnailPicture(FIBITMAP* image, const zeText0& format, const zeText0& name)
 {
     const ThumbnailFormat& row = FindFormat(format);
+    // Written beside the name and renamed over it: a picture file is whole
+    // or absent, also when the program is killed while it writes (a render's
+    // last frame). Not synced to disc: a render writes a frame per frame.
+    std::string why;
     const bool saved =
-        zeTexWriterUsable(row.fif) && FreeImage_Save(row.fif, image, name, row.flags) != FALSE;
+        zeTexWriterUsable(row.fif) &&
+        zeFileManager::WriteReplacing(
+            static_cast<const char*>(name),
+            [&](FILE* file)
+            {
+                FreeImageIO io = {};
+                io.write_proc = [](void* buffer, unsigned size, unsigned count, fi_handle handle) {
+                    return static_cast<unsigned>(
+                        std::fwrite(buffer, size, count, static_cast<FILE*>(handle)));
+                };
+                io.read_proc = [](void* buffer, unsigned size, unsigned count, fi_handle handle) {
+                    return static_cast<unsigned>(
+                        std::fread(buffer, size, count, static_cast<FILE*>(handle)));
+                };
+                io.seek_proc = [](fi_handle handle, long offset, int origin)
+                { return std::fseek(static_cast<FILE*>(handle), offset, origin); };
+                io.tell_proc = [](fi_handle handle)
+                { return std::ftell(static_cast<FILE*>(handle)); };
+                return FreeImage_SaveToHandle(row.fif, image, &io, file, row.flags) != FALSE &&
+                       std::ferror(file) == 0;
+            },
+            why, false);
     if (!saved)
         zeLogError(zeText0("zeTexture::CreateThumbnail > not saved to disc. thumbnailfilename: ") +
-                   name);
+                   name + (why.empty() ? zeText0() : zeText0(" (") + why.c_str() + ")"));
     return saved;
 }
 

@@ -1,12 +1,18 @@
 // The offline render of a session under a real GL context: one image per
 // drawn frame in the first free temp_render folder, the stepped clock at 41
-// ms a frame, and the pixels of the written images.
+// ms a frame, the pixels of the written images, and frames that are renamed
+// over their names whole.
 #include <gtest/gtest.h>
 
 #include <FreeImage.h>
 
+#include <sys/inotify.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,6 +23,7 @@
 #include "resources/zeEffect.h"
 #include "resources/zeResourceManager.h"
 #include "ze_console_rig.h"
+#include "ze_folder_watch.h"
 #include "ze_gl_context.h"
 
 using namespace zetest;
@@ -185,4 +192,87 @@ TEST_F(SessionRender, ARenderWithoutAFolderStopsAndIsToldOnce)
     EXPECT_EQ(CountLogged(log, "could not create directory"), 1);
     EXPECT_TRUE(Logged(log, "zeDataSession::StepRender > frame_0000001 not written into " +
                                 first.string() + ", the render stops"));
+}
+
+// Every frame is written beside its name and renamed over it: no frame name
+// is ever created or written to, so that a render killed at any moment
+// leaves whole frames only. The folder a render takes again once every other
+// one is used (the last, temp_render1001) loses the temporary files of a
+// render that was killed, and keeps those of a running process.
+TEST_F(SessionRender, FramesAreRenamedOverTheirNamesWhole)
+{
+    const fs::path reused = fs::path(data) / "temp_render1001";
+    fs::create_directory(fs::path(data) / "temp_render");
+    for (int n = 1; n <= zeDataSession::MaxRenderFolders; n++)
+    {
+        std::string number = std::to_string(n);
+        number.insert(0, number.size() < 3 ? 3 - number.size() : 0, '0');
+        fs::create_directory(fs::path(data) / ("temp_render" + number));
+    }
+    ASSERT_TRUE(fs::is_directory(reused));
+    const pid_t ended = fork();
+    if (ended == 0)
+        _exit(0);
+    ASSERT_GT(ended, 0);
+    ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+    const std::string killed = "frame_0000002.jpg.tmp." + std::to_string(ended) + ".3";
+    const std::string running = "frame_0000009.jpg.tmp." + std::to_string(getppid()) + ".4";
+    WriteFile((reused / killed).string(), "half a frame");
+    WriteFile((reused / running).string(), "a frame under way");
+    // A frame of an earlier render, replaced whole.
+    WriteFile((reused / "frame_0000000.jpg").string(), "an earlier frame");
+
+    zeConsole console;
+    ASSERT_TRUE(Start(console));
+    zeDataSession* session = console.GetResourceMan()->GetDataMan()->GetSession();
+    ASSERT_NE(session, nullptr);
+    FolderWatch watch({reused});
+    ASSERT_TRUE(watch.ok());
+    TakeLog();
+    console.ConsoleRenderSession("JPGGOOD");
+    ASSERT_EQ(console.GetConsoleMode(), ZE_CONSOLE_RENDER_SESSION);
+    EXPECT_EQ(Str(session->GetRenderedFolder()), reused.string());
+    const int frames = 6;
+    for (int i = 0; i < frames; i++)
+        Frame(console);
+    console.ConsoleRenderSession("JPGGOOD");
+    EXPECT_EQ(console.GetConsoleMode(), ZE_CONSOLE_LIVE);
+    EXPECT_TRUE(Logged(TakeLog(),
+                       "zeDataSession::Render > removed the temporary file of an ended render: " +
+                           (reused / killed).string()));
+
+    // A frame's name is only ever changed by the rename that puts the whole
+    // frame there; everything else happens to the temporary files beside it.
+    // (The write of an earlier frame's name asks first whether it may.)
+    std::map<std::string, std::vector<std::string>> named;
+    for (const std::string& event : watch.Events())
+    {
+        const std::string path = event.substr(0, event.rfind(": "));
+        const uint32_t mask =
+            static_cast<uint32_t>(std::stoul(event.substr(event.rfind(": ") + 2)));
+        const std::string name = fs::path(path).filename().string();
+        // The folder's own (its listings), and the temporary files.
+        if (name.empty() || name.find(".tmp.") != std::string::npos)
+            continue;
+        if ((mask & IN_MOVED_TO) != 0)
+            named[name].push_back("renamed over");
+        else if ((mask & (IN_CREATE | IN_MODIFY | IN_ATTRIB)) != 0)
+            named[name].push_back(event);
+    }
+    ASSERT_EQ(named.size(), static_cast<size_t>(frames));
+    for (const auto& [name, events] : named)
+        EXPECT_EQ(events, std::vector<std::string>{"renamed over"}) << name;
+    std::vector<std::string> expected;
+    for (int i = 0; i < frames; i++)
+        expected.push_back("frame_000000" + std::to_string(i) + ".jpg");
+    expected.push_back(running);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Files(reused), expected);
+    for (int i = 0; i < frames; i++)
+    {
+        const std::vector<int> centre = Centre(reused / expected[static_cast<size_t>(i)]);
+        ASSERT_EQ(centre.size(), 5u) << expected[static_cast<size_t>(i)];
+        EXPECT_EQ(centre[3], 320);
+        EXPECT_EQ(centre[4], 240);
+    }
 }
