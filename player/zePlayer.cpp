@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -468,6 +469,140 @@ void PlaceOnDisplay(int& x, int& y, int width, int height)
     y = placedY;
 }
 
+namespace
+{
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+// The 32-bit items of an X window's property; none when it has none.
+std::vector<long> WindowCardinals(Display* display, Window window, const char* name)
+{
+    std::vector<long> items;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 64, False,
+                           AnyPropertyType, &type, &format, &count, &after, &data) == Success &&
+        data != nullptr && format == 32)
+    {
+        const long* values = reinterpret_cast<const long*>(data);
+        items.assign(values, values + count);
+    }
+    if (data != nullptr)
+        XFree(data);
+    return items;
+}
+
+// Where the window's picture is on the screen.
+bool PicturePosition(Display* display, Window window, int& x, int& y)
+{
+    Window child = 0;
+    return XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y,
+                                 &child) != 0;
+}
+#endif
+
+// Where a picture of the size goes along one side of the work area (from
+// start, room long) with the frame's parts before and after it: the frame
+// within the area when it fits, else the picture, else the picture's start
+// at the area's start.
+int WithinWorkArea(int at, int size, int before, int after, int start, int room)
+{
+    if (before + size + after <= room)
+        return std::max(start + before, std::min(at, start + room - size - after));
+    if (size <= room)
+        return std::max(start, std::min(at, start + room - size));
+    return start;
+}
+
+} // namespace
+
+void PlaceWithinWorkArea(SDL_Window* window)
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
+        info.subsystem != SDL_SYSWM_X11)
+        return;
+    Display* display = info.info.x11.display;
+    const Window xwindow = info.info.x11.window;
+    const Window root = DefaultRootWindow(display);
+    // Only under a window manager: it names its check window on the root.
+    const std::vector<long> check = WindowCardinals(display, root, "_NET_SUPPORTING_WM_CHECK");
+    if (check.empty() || check[0] == 0)
+        return;
+    // The frame's parts (left, right, top, bottom) come once the manager
+    // has taken the window.
+    std::vector<long> extents;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while ((extents = WindowCardinals(display, xwindow, "_NET_FRAME_EXTENTS")).size() < 4 &&
+           std::chrono::steady_clock::now() < end)
+    {
+        SDL_PumpEvents();
+        SDL_Delay(10);
+    }
+    if (extents.size() < 4)
+    {
+        std::cout << "The window manager tells no frame of the window; it stays where the "
+                     "manager put it"
+                  << std::endl;
+        return;
+    }
+    const int left = static_cast<int>(extents[0]);
+    const int right = static_cast<int>(extents[1]);
+    const int top = static_cast<int>(extents[2]);
+    const int bottom = static_cast<int>(extents[3]);
+    SDL_Rect area;
+    const int index = std::max(0, SDL_GetWindowDisplayIndex(window));
+    if (SDL_GetDisplayUsableBounds(index, &area) != 0 || area.w < 1 || area.h < 1)
+        return;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    int x = 0;
+    int y = 0;
+    if (!PicturePosition(display, xwindow, x, y))
+        return;
+    const int placedX = WithinWorkArea(x, width, left, right, area.x, area.w);
+    const int placedY = WithinWorkArea(y, height, top, bottom, area.y, area.h);
+    if (placedX == x && placedY == y)
+        return;
+    const bool frameFits = left + width + right <= area.w && top + height + bottom <= area.h;
+    std::cout << "The " << width << "x" << height << " window in its frame ("
+              << left + width + right << "x" << top + height + bottom
+              << ") does not fit at its place in the " << area.w << "x" << area.h
+              << " work area at (" << area.x << ", " << area.y << "): placed at (" << placedX
+              << ", " << placedY << ")"
+              << (frameFits ? "" : ", its picture within the work area, its frame not")
+              << std::endl;
+    // Asked of the manager with the frame's own corner (north-west gravity),
+    // as a program's request.
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = xwindow;
+    event.xclient.message_type = XInternAtom(display, "_NET_MOVERESIZE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = NorthWestGravity | (1 << 8) | (1 << 9) | (1 << 12);
+    event.xclient.data.l[1] = placedX - left;
+    event.xclient.data.l[2] = placedY - top;
+    XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XFlush(display);
+    // The move is the manager's: waited for a while, so that what follows
+    // (the first frames, the window's size) sees the window in its place.
+    const auto moved = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (PicturePosition(display, xwindow, x, y) && (x != placedX || y != placedY) &&
+           std::chrono::steady_clock::now() < moved)
+    {
+        SDL_PumpEvents();
+        SDL_Delay(10);
+    }
+#else
+    (void)window;
+#endif
+}
+
 bool CreatePlayerWindows()
 {
     zePlayerState& p = g_Player;
@@ -531,6 +666,10 @@ bool CreatePlayerWindows()
     }
     SDL_GL_MakeCurrent(p.output_window, p.output_context);
     KeepGLDriverLoaded();
+    // A window manager's frame around a window: the window is put where
+    // both are seen.
+    if (p.screen_mode == 0)
+        PlaceWithinWorkArea(p.output_window);
     if (p.screen_mode == 2)
         CreatePreviewWindow(p.preview_title);
     RefreshWindowIds();

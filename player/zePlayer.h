@@ -98,6 +98,14 @@ void ApplyProjectOutput(const zeText0& width, const zeText0& height, const zeTex
 // The name of the window system for the start-up line.
 const char* WindowSystemName(SDL_SYSWM_TYPE type);
 
+// Under a window manager (on X11), moves the window so that its frame (the
+// manager's title bar and borders, _NET_FRAME_EXTENTS) and its picture lie
+// within the display's work area (the screen without the panels,
+// _NET_WORKAREA), or, when the frame cannot, its picture, with a line saying
+// where; waits a while for the move. Without a window manager nothing
+// changes.
+void PlaceWithinWorkArea(SDL_Window* window);
+
 // Creates the output window (and in presentation mode the preview window)
 // with their GL contexts, as the options ask; the output context is current
 // afterwards. False, with the reason printed, when the output window cannot

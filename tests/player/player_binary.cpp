@@ -719,6 +719,267 @@ TEST(PlayerProgram, ARefusedWindowSizeIsNamedAndAWindowIsPlacedInsideTheScreen)
     }
 }
 
+// An X server of the test's own (a window manager on the display that the
+// other tests share would frame their windows too), with the GL extension,
+// at the size given; `display` stays empty when it did not start.
+class OwnServer
+{
+public:
+    OwnServer(int width, int height)
+    {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
+        const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+        pid = fork();
+        if (pid == 0)
+        {
+            close(fds[0]);
+            const int quiet = open("/dev/null", O_WRONLY);
+            dup2(quiet, 1);
+            dup2(quiet, 2);
+            const std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
+                   "+extension", "GLX", "-nolisten", "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        // The server writes its display number once it takes clients.
+        std::string number;
+        const auto end = Clock::now() + std::chrono::seconds(60);
+        pollfd p = {fds[0], POLLIN, 0};
+        while (Clock::now() < end && poll(&p, 1, 100) >= 0)
+        {
+            char c = 0;
+            if ((p.revents & (POLLIN | POLLHUP)) == 0)
+                continue;
+            if (read(fds[0], &c, 1) != 1 || c == '\n')
+                break;
+            number += c;
+        }
+        close(fds[0]);
+        if (!number.empty())
+            display = ":" + number;
+    }
+    ~OwnServer()
+    {
+        if (pid > 0)
+        {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    OwnServer(const OwnServer&) = delete;
+    OwnServer& operator=(const OwnServer&) = delete;
+
+    pid_t pid = -1;
+    std::string display;
+};
+
+// The 32-bit items of a window's property; none when it has none.
+std::vector<long> Cardinals(Display* display, Window window, const char* name)
+{
+    std::vector<long> items;
+    Atom type = 0;
+    int format = 0;
+    unsigned long n = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 64, False,
+                           AnyPropertyType, &type, &format, &n, &after, &data) == Success &&
+        data != nullptr && format == 32)
+        items.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + n);
+    if (data != nullptr)
+        XFree(data);
+    return items;
+}
+
+// Openbox, a small window manager, on the display, with its settings in
+// folder: a margin at the top of the screen, which the work area leaves out.
+class WindowManager
+{
+public:
+    WindowManager(const std::string& display, const fs::path& folder, int topMargin)
+    {
+        const std::string config = (folder / "rc.xml").string();
+        WriteFile(config, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                          "<openbox_config xmlns=\"http://openbox.org/3.4/rc\">"
+                          "<margins><top>" +
+                              std::to_string(topMargin) +
+                              "</top><bottom>0</bottom><left>0</left><right>0</right></margins>"
+                              "</openbox_config>\n");
+        pid = fork();
+        if (pid == 0)
+        {
+            const int quiet = open("/dev/null", O_WRONLY);
+            dup2(quiet, 1);
+            dup2(quiet, 2);
+            setenv("DISPLAY", display.c_str(), 1);
+            setenv("HOME", folder.c_str(), 1);
+            execlp("openbox", "openbox", "--sm-disable", "--config-file", config.c_str(),
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    ~WindowManager()
+    {
+        if (pid > 0)
+        {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    WindowManager(const WindowManager&) = delete;
+    WindowManager& operator=(const WindowManager&) = delete;
+
+    // Whether it manages the screen: the root window names its check window.
+    bool Running(Display* display) const
+    {
+        if (pid <= 0 || waitpid(pid, nullptr, WNOHANG) != 0)
+            return false;
+        const std::vector<long> check =
+            Cardinals(display, DefaultRootWindow(display), "_NET_SUPPORTING_WM_CHECK");
+        return !check.empty() && check[0] != 0;
+    }
+
+    pid_t pid = -1;
+};
+
+// The window of that exact title among those the window manager manages
+// (they are no children of the root once framed), 0 when none came while
+// the program ran.
+Window WaitForManaged(Display* display, const std::string& title, PlayerRun& run)
+{
+    Window found = 0;
+    WaitUntil(
+        [&]
+        {
+            for (long client : Cardinals(display, DefaultRootWindow(display), "_NET_CLIENT_LIST"))
+            {
+                char* name = nullptr;
+                if (XFetchName(display, static_cast<Window>(client), &name) != 0 && name != nullptr)
+                {
+                    if (title == name)
+                        found = static_cast<Window>(client);
+                    XFree(name);
+                }
+            }
+            return found != 0 || !run.Running();
+        },
+        std::chrono::seconds(60), std::chrono::milliseconds(20));
+    return found;
+}
+
+// DISPLAY set to another display while it lives.
+class DisplayChosen
+{
+public:
+    explicit DisplayChosen(const std::string& display)
+    {
+        if (const char* old = std::getenv("DISPLAY"))
+            m_Old = old;
+        setenv("DISPLAY", display.c_str(), 1);
+    }
+    ~DisplayChosen()
+    {
+        if (m_Old.empty())
+            unsetenv("DISPLAY");
+        else
+            setenv("DISPLAY", m_Old.c_str(), 1);
+    }
+
+private:
+    std::string m_Old;
+};
+
+// Under a window manager, the window is put where its frame (the manager's
+// title bar and borders) and its picture lie within the work area (here the
+// screen without a margin of 60 rows at its top); a window whose frame
+// cannot fit has its picture within the work area. A line says where.
+TEST(PlayerProgram, UnderAWindowManagerTheWindowAndItsFrameLieInTheWorkArea)
+{
+    const int width = 1280;
+    const int height = 1024;
+    const int margin = 60;
+    OwnServer server(width, height);
+    ASSERT_FALSE(server.display.empty()) << "no X server of its own";
+    DisplayChosen chosen(server.display);
+    XConnection x;
+    ASSERT_NE(x.display(), nullptr);
+    TempDir home;
+    WindowManager manager(server.display, home.path(), margin);
+    ASSERT_TRUE(WaitUntil([&] { return manager.Running(x.display()); }, std::chrono::seconds(60)))
+        << "openbox did not start";
+    const Window root = DefaultRootWindow(x.display());
+    std::vector<long> area;
+    ASSERT_TRUE(WaitUntil(
+        [&]
+        {
+            area = Cardinals(x.display(), root, "_NET_WORKAREA");
+            return area.size() >= 4 && area[1] == margin;
+        },
+        std::chrono::seconds(60)));
+    ASSERT_EQ(area[3], height - margin);
+
+    struct Case
+    {
+        int w, h;
+        bool frameFits;
+    };
+    // A window that fits, asked for 40 rows down (in the margin); one as
+    // tall as the work area, whose title bar cannot be in it too (as a
+    // 1920x1080 window on a 1080-line screen).
+    const Case cases[] = {{800, 600, true}, {width, height - margin, false}};
+    for (const Case& c : cases)
+    {
+        const std::string size = std::to_string(c.w) + "x" + std::to_string(c.h);
+        SCOPED_TRACE(size);
+        PlayerRun run;
+        run.Start({"-zel", kProject, "-window", size});
+        const Window window = WaitForManaged(x.display(), kProject, run);
+        ASSERT_NE(window, 0u) << run.Out() << run.Err();
+        std::vector<long> frame;
+        ASSERT_TRUE(WaitUntil(
+            [&]
+            {
+                frame = Cardinals(x.display(), window, "_NET_FRAME_EXTENTS");
+                return frame.size() >= 4;
+            },
+            std::chrono::seconds(60)));
+        const int left = static_cast<int>(frame[0]);
+        const int right = static_cast<int>(frame[1]);
+        const int top = static_cast<int>(frame[2]);
+        const int bottom = static_cast<int>(frame[3]);
+        // Across, centred as without a manager, the frame inside the screen;
+        // down, the frame's top (or the picture's) at the work area's top.
+        const int px = c.frameFits ? (width - c.w) / 2 + left : 0;
+        const int py = margin + (c.frameFits ? top : 0);
+        const std::string geometry =
+            size + " at (" + std::to_string(px) + ", " + std::to_string(py) + ")";
+        EXPECT_EQ(WaitForGeometry(window, geometry, 60), geometry) << run.Out();
+        if (c.frameFits)
+        {
+            EXPECT_GE(py - top, margin);
+            EXPECT_LE(py + c.h + bottom, height);
+            EXPECT_LE(px + c.w + right, width);
+        }
+        const std::string line =
+            "The " + size + " window in its frame (" + std::to_string(left + c.w + right) + "x" +
+            std::to_string(top + c.h + bottom) + ") does not fit at its place in the " +
+            std::to_string(width) + "x" + std::to_string(height - margin) + " work area at (0, " +
+            std::to_string(margin) + "): placed at (" + std::to_string(px) + ", " +
+            std::to_string(py) + ")" +
+            (c.frameFits ? "" : ", its picture within the work area, its frame not") + "\n";
+        // The window that fits is where it was asked to go (moved out of
+        // the margin before it was made): it is not moved again.
+        if (c.frameFits)
+            EXPECT_EQ(run.Out().find(" window in its frame ("), std::string::npos) << run.Out();
+        else
+            EXPECT_NE(run.Out().find(line), std::string::npos) << line << run.Out();
+        x.Close(window);
+        EXPECT_EQ(run.Wait(60), 0) << run.Err();
+    }
+}
+
 // A project whose outputresolution the player cannot use opens the player's
 // own 640x480 window, and the console is drawn at that size, with lines
 // saying which size was refused, why and which one is used.
