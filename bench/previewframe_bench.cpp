@@ -125,11 +125,20 @@ Editor& TheEditor()
     return editor;
 }
 
+// How long the output may take to be a 1920 x 1080 canvas: the first one
+// after start-up, on a loaded machine, is shown and sized late.
+const double kCanvasDeadline = 120.0;
+
 // The output where the case wants it, at 1920 x 1080; null when it cannot be.
+// The sizes are asked again while the canvas is not there yet (a layout of
+// the panels after start-up may size it anew). A case that once got no
+// canvas gets none again, so that every repetition of it is skipped alike
+// (repetitions that ran and ones that did not cannot be summed up).
 zeGLCanvas* Output(bool mirror)
 {
+    static bool unusable[2] = {false, false};
     Editor& editor = TheEditor();
-    if (!editor.ok)
+    if (!editor.ok || unusable[mirror ? 1 : 0])
         return nullptr;
     zeConductorFrame* frame = editor.rig->frame;
     zePreviewFrame* window = frame->GetPreviewFrame();
@@ -138,23 +147,40 @@ zeGLCanvas* Output(bool mirror)
         frame->ExternalOutput();
     auto* canvas = static_cast<zeGLCanvas*>(frame->GetCanvas());
     if (canvas == nullptr)
+    {
+        unusable[mirror ? 1 : 0] = true;
         return nullptr;
+    }
     // The preview panel's canvas at the size the panel gives it, or the
     // output itself.
     zeGLCanvas* preview = frame->GetPreviewWindow()->m_pGLCanvas;
-    if (mirror)
+    const auto size = [&]()
     {
-        preview->SetSize(kPreviewWidth, kPreviewHeight);
-        frame->GetPreviewFrame()->SetClientSize(kWidth, kHeight);
-    }
-    else
-        preview->SetSize(kWidth, kHeight);
+        if (mirror)
+        {
+            if (preview->GetSize() != wxSize(kPreviewWidth, kPreviewHeight))
+                preview->SetSize(kPreviewWidth, kPreviewHeight);
+            if (frame->GetPreviewFrame()->GetClientSize() != wxSize(kWidth, kHeight))
+                frame->GetPreviewFrame()->SetClientSize(kWidth, kHeight);
+        }
+        else if (preview->GetSize() != wxSize(kWidth, kHeight))
+            preview->SetSize(kWidth, kHeight);
+    };
+    size();
     zetest::Pump(
         [&]()
-        { return canvas->IsInitialised() && canvas->GetClientSize() == wxSize(kWidth, kHeight); },
-        10);
+        {
+            if (canvas->IsInitialised() && canvas->GetClientSize() == wxSize(kWidth, kHeight))
+                return true;
+            size();
+            return false;
+        },
+        kCanvasDeadline);
     if (canvas->GetClientSize() != wxSize(kWidth, kHeight) || !canvas->MakeCurrent())
+    {
+        unusable[mirror ? 1 : 0] = true;
         return nullptr;
+    }
     return canvas;
 }
 
