@@ -141,13 +141,12 @@ TEST(Samples, ImportingTheShippedLanternAddsItsMasterEffectWithoutErrors)
     ASSERT_TRUE(ports.Held()) << "another run kept the sample ports' lock file";
     const fs::path program = run / "bin/zelvanconductor";
     fs::current_path(program);
-    // A copy of a sample without a master effect, in a folder of the run
-    // tree's data that the test removes again.
+    // A copy of the shipped sample without a master effect, in a folder of
+    // the run tree's data that the test removes again.
     const fs::path copy = run / "data/samples" / ("import-" + std::to_string(getpid()));
     fs::remove_all(copy);
-    fs::copy(run / "data/samples/plainswarm", copy, fs::copy_options::recursive);
+    fs::copy(source / "samples/plainswarm", copy, fs::copy_options::recursive);
     fs::rename(copy / "plainswarm.zel", copy / "show.zel");
-    fs::remove(copy / "lantern.cfg");
     TempDir dir;
     Prompts prompts;
     zeConductorFrame* frame = new zeConductorFrame("import");
