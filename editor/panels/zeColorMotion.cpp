@@ -419,7 +419,7 @@ bool zeColorMotion::CheckChannel(int channel)
     m_Refused[channel] = message.empty()
                              ? wxString()
                              : wxGetTranslation(kChannelNames[channel]) + wxString(": ") + message;
-    zeMarkExpressionField(field, !m_Refused[channel].empty());
+    zeMarkExpressionField(field, !m_Refused[channel].empty(), message);
     ShowStatus();
     return builds;
 }

@@ -22,10 +22,16 @@ bool zeExpressionBuilds(const wxString& text, wxString* message)
     return builds;
 }
 
-void zeMarkExpressionField(wxTextCtrl* field, bool refused)
+void zeMarkExpressionField(wxTextCtrl* field, bool refused, const wxString& why)
 {
-    if (field == nullptr || zeExpressionFieldMarked(field) == refused)
+    if (field == nullptr)
         return;
+    if (refused && !why.empty() && field->GetToolTipText() != why)
+        field->SetToolTip(why);
+    if (zeExpressionFieldMarked(field) == refused)
+        return;
+    if (!refused)
+        field->UnsetToolTip();
     // The mark is the field's own colours; wxNullColour gives back the
     // toolkit's.
     field->SetBackgroundColour(refused ? kRefusedBack : wxNullColour);

@@ -21,8 +21,9 @@ class wxWindow;
 // does not, message takes why (empty for an empty text).
 bool zeExpressionBuilds(const wxString& text, wxString* message);
 
-// Shows the field as refused (red) or as usual.
-void zeMarkExpressionField(wxTextCtrl* field, bool refused);
+// Shows the field as refused (red, its tooltip telling why when why is
+// given, for a status line scrolled out of view) or as usual.
+void zeMarkExpressionField(wxTextCtrl* field, bool refused, const wxString& why = wxString());
 bool zeExpressionFieldMarked(const wxTextCtrl* field);
 
 // Whether both name the same value of the same object: a page shown that

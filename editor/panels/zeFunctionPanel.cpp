@@ -356,7 +356,7 @@ bool zeFunctionPanel::CheckText()
             break;
     }
     // An empty field is being typed into: neither red nor told.
-    zeMarkExpressionField(m_pFunctionText, !good && !message.empty());
+    zeMarkExpressionField(m_pFunctionText, !good && !message.empty(), message);
     zeShowExpressionStatus(m_pStatus, message);
     return good;
 }

@@ -357,7 +357,7 @@ bool zeObjectMotion::CheckSlot(int slot)
     m_Refused[slot] = message.empty()
                           ? wxString()
                           : wxGetTranslation(kSlotNames[slot]) + wxString(": ") + message;
-    zeMarkExpressionField(m_pTexts[slot], !m_Refused[slot].empty());
+    zeMarkExpressionField(m_pTexts[slot], !m_Refused[slot].empty(), message);
     ShowStatus();
     return builds;
 }

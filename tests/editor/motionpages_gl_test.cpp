@@ -257,12 +257,16 @@ TEST_F(MotionPage, AHalfTypedExpressionIsToldAtThePagesFootAndWrittenOnlyWithEnt
     EXPECT_EQ(console.writes, (std::vector<std::string>{"all.0=0", "all.0=0.", "all.0=0.5"}));
     EXPECT_TRUE(zeExpressionFieldMarked(tx));
     EXPECT_EQ(Text(zeExpressionStatusText(page->GetStatus())), "Translate X: Missing parenthesis");
+    // The status line may be scrolled out of view: the field's tooltip
+    // tells it too.
+    EXPECT_EQ(Text(tx->GetToolTipText()), "Missing parenthesis");
     PressEnter(tx);
     EXPECT_EQ(console.writes.back(), "all.0=0.5*(t");
     EXPECT_TRUE(zeExpressionFieldMarked(tx));
     TypeKeys(tx, ")");
     EXPECT_EQ(console.writes.back(), "all.0=0.5*(t)");
     EXPECT_FALSE(zeExpressionFieldMarked(tx));
+    EXPECT_EQ(Text(tx->GetToolTipText()), "");
     EXPECT_EQ(Text(zeExpressionStatusText(page->GetStatus())), "");
     // Another slot's write leaves a text not written as it is; the next
     // object's values replace it, and its mark.
