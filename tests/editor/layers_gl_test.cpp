@@ -800,6 +800,36 @@ TEST_F(LayersConsole, ARowShowsThePictureOfItsEffectsTexture)
     EXPECT_EQ(shown.GetGreen(shown.GetWidth() / 2, shown.GetHeight() / 2), 0);
 }
 
+// What a row sets is the running show's: Save Project writes the project
+// file, not the layers' live state, and the reopened project starts its
+// effect as before, on and at full alpha.
+TEST_F(LayersConsole, SaveProjectKeepsNoLayersLiveStateAndTheReopenedEffectIsOnAtFullAlpha)
+{
+    ASSERT_TRUE(Open());
+    const auto row = [this]()
+    {
+        zeItemLayerWindow* layer = frame->GetLayersPanel()->GetLayersTree()->FindObjectByZob(
+            Labelled("glow"), wxTreeMultiItem());
+        return layer != nullptr ? layer->GetLayerEffectCtrl() : nullptr;
+    };
+    ASSERT_NE(row(), nullptr);
+    Find<wxZeColourLevelCtrl>(row(), zeLayerEffectCtrl::ID_SLIDERALPHA)->SetValueAndNotify(207);
+    Send(row(), zeLayerEffectCtrl::ID_BITMAPBUTTONVIEW, wxEVT_BUTTON);
+    EXPECT_FALSE(row()->GetZobDescriptor().m_EffectState.Activated());
+    EXPECT_NEAR(row()->GetZobDescriptor().m_EffectState.alpha, 207 / 255.0, 1e-6);
+    EXPECT_EQ(frame->SaveProject(), ZE_CONDUCTOR_STATUS_OK);
+    EXPECT_LT(CentreRed(), 10);
+
+    prompts.answers = {wxNO};
+    ASSERT_EQ(frame->CloseProject(), ZE_CONDUCTOR_STATUS_OK);
+    ASSERT_TRUE(Open());
+    ASSERT_NE(row(), nullptr);
+    EXPECT_TRUE(row()->GetZobDescriptor().m_EffectState.Activated());
+    EXPECT_FLOAT_EQ(row()->GetZobDescriptor().m_EffectState.alpha, 1.0f);
+    EXPECT_EQ(Find<wxZeColourLevelCtrl>(row(), zeLayerEffectCtrl::ID_SLIDERALPHA)->GetValue(), 255);
+    EXPECT_GT(CentreRed(), 240);
+}
+
 // Every row shows its effect's picture from the start, and again after the
 // list changed: adding an object makes the console start its render targets
 // anew and the tree build its rows anew, and no row may be left blank until
