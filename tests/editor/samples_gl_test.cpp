@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/zeAbstract.h"
+#include "foundation/zeDebug.h"
 #include "media/zeGsGraph.h"
 #include "ze_editor_rig.h"
 #include "ze_sample_ports.h"
@@ -159,13 +161,24 @@ TEST(Samples, ImportingTheShippedLanternAddsItsMasterEffectWithoutErrors)
     zeProjectDescriptor project;
     project.Set((copy.string() + "/").c_str(), "show.zel");
     ASSERT_EQ(frame->OpenProject(project), ZE_CONDUCTOR_STATUS_OK);
-    Pump([]() { return false; }, 0.5);
-    const std::string errorsBefore = frame->GetErrorText().utf8_str().data();
+    // The console hands the library's lines on in its loop: a line of the
+    // test's own, once on the errors page, tells that all before it are.
+    int marks = 0;
+    const auto drained = [&]()
+    {
+        const std::string mark = "import test mark " + std::to_string(++marks);
+        zeAbstract::ZEDebug2->Error(mark.c_str());
+        EXPECT_TRUE(
+            Pump([&]() { return frame->GetErrorText().Find(wxString(mark)) != wxNOT_FOUND; }, 60));
+        return mark;
+    };
+    drained();
+    const size_t errorsBefore = frame->GetErrorText().length();
     const size_t logBefore = frame->GetLogText().length();
 
     const std::string file = (source / "mastereffects/lantern.cfg").string();
     EXPECT_EQ(frame->ImportZob(file.c_str()), ZE_CONDUCTOR_STATUS_OK);
-    Pump([]() { return false; }, 1.0);
+    const std::string mark = drained();
     EXPECT_EQ(ReadFile((copy / "lantern.cfg").string()), shipped);
     zeZobDescriptors zobs = frame->GetZobDescriptors();
     int masters = 0;
@@ -174,7 +187,11 @@ TEST(Samples, ImportingTheShippedLanternAddsItsMasterEffectWithoutErrors)
                    zobs[i].m_ZobDefinition.GetName() == "lantern";
     EXPECT_EQ(masters, 1);
 
-    EXPECT_EQ(std::string(frame->GetErrorText().utf8_str().data()), errorsBefore);
+    // No error but the test's own mark since the import.
+    std::istringstream errors(frame->GetErrorText().Mid(errorsBefore).utf8_str().data());
+    for (std::string line; std::getline(errors, line);)
+        if (line.find(mark) == std::string::npos)
+            ADD_FAILURE() << line;
     // The lines since the project opened that tell the file was copied.
     const std::string copied = (copy / "lantern.cfg").string() + " copied.";
     const auto copies = [&]()
