@@ -13,6 +13,7 @@
 
 #include "zeConductorChildFrame.h"
 #include "zeConductorText.h"
+#include "zeExpressionField.h"
 
 namespace
 {
@@ -170,8 +171,9 @@ int zeValueCtrl::WidestRowWidth(wxWindow* parent)
 
 wxTextCtrl* zeValueCtrl::NewText(int& x, int width, const zeText0& text)
 {
-    wxTextCtrl* field = new wxTextCtrl(this, wxID_ANY, zeToWx(text), wxPoint(x, 0),
-                                       wxSize(width, kRowHeight), 0, wxDefaultValidator, "text");
+    wxTextCtrl* field =
+        new wxTextCtrl(this, wxID_ANY, zeToWx(text), wxPoint(x, 0), wxSize(width, kRowHeight),
+                       wxTE_PROCESS_ENTER, wxDefaultValidator, "text");
     x += field->GetSize().GetWidth();
     return field;
 }
@@ -368,6 +370,7 @@ void zeValueCtrl::Init(zeConductorChildFrame* page, zeValueDescriptor value)
          });
     Bind(wxEVT_COMBOBOX, &zeValueCtrl::OnComboUpdated, this);
     Bind(wxEVT_TEXT, &zeValueCtrl::OnTextUpdated, this);
+    Bind(wxEVT_TEXT_ENTER, &zeValueCtrl::OnTextEnter, this);
     if (m_pValueText != nullptr)
     {
         m_pValueText->SetToolTip(wxGetTranslation("tooltip"));
@@ -492,6 +495,8 @@ void zeValueCtrl::Set(zeValueDescriptor value)
             }
             break;
     }
+    // The stored texts may build where the typed ones did not.
+    CheckExpressions();
     if (m_pChildFrame != nullptr)
         m_pChildFrame->Inspect(m_ValueDescriptor, false);
     FitFields();
@@ -616,6 +621,79 @@ void zeValueCtrl::OnComboUpdated(wxCommandEvent&)
     Send();
 }
 
+wxTextCtrl* zeValueCtrl::FieldOf(int i) const
+{
+    switch (Type())
+    {
+        case ZE_PARAM_COLOR:
+        {
+            // Red, green, blue in the further fields, alpha in the first.
+            wxTextCtrl* const fields[] = {m_pValueText2, m_pValueText3, m_pValueText4,
+                                          m_pValueText};
+            return i >= 0 && i < 4 ? fields[i] : nullptr;
+        }
+        case ZE_PARAM_TEXTURE:
+        case ZE_PARAM_VIDEO:
+        case ZE_PARAM_FILTER:
+        {
+            wxTextCtrl* const fields[] = {m_pValueText, m_pValueText2, m_pValueText3,
+                                          m_pValueText4};
+            return i >= 0 && i < 4 ? fields[i] : nullptr;
+        }
+        case ZE_PARAM_FONT:
+            return i == 0 ? m_pValueText : nullptr;
+        case ZE_PARAM_NUM:
+        case ZE_PARAM_BLENDING:
+        case ZE_PARAM_POLYGONMODE:
+            return nullptr;
+        default:
+            return i == 0 ? m_pValueText : nullptr;
+    }
+}
+
+bool zeValueCtrl::CheckExpressions()
+{
+    bool all = true;
+    for (int i = 0; i < SubValueCount(); i++)
+    {
+        wxTextCtrl* field = FieldOf(i);
+        if (field == nullptr ||
+            m_ValueDescriptor.m_Value.GetSubValue(i).GetType() != ZE_VALUE_FUNCTION)
+            continue;
+        wxString message;
+        const bool builds = zeExpressionBuilds(field->GetValue(), &message);
+        all = all && builds;
+        // An empty field is being typed into: not red.
+        const bool refused = !builds && !message.empty();
+        if (refused == zeExpressionFieldMarked(field))
+        {
+            if (refused && field->GetToolTipText() != message)
+                field->SetToolTip(message);
+            continue;
+        }
+        zeMarkExpressionField(field, refused);
+        // The tooltip tells why while the field is red.
+        if (refused)
+            field->SetToolTip(message);
+        else if (field == m_pValueText)
+            field->SetToolTip(wxGetTranslation("tooltip"));
+        else
+            field->UnsetToolTip();
+    }
+    return all;
+}
+
+void zeValueCtrl::OnTextEnter(wxCommandEvent& event)
+{
+    if (!m_bInitialized || dynamic_cast<wxComboBox*>(event.GetEventObject()) != nullptr)
+        return;
+    // Enter sends an expression that does not build as it stands (the
+    // texts that build went with their last keystroke): the object refuses
+    // it and the log says why.
+    if (!CheckExpressions())
+        WriteFields(true);
+}
+
 void zeValueCtrl::OnTextUpdated(wxCommandEvent& event)
 {
     if (!m_bInitialized)
@@ -624,6 +702,11 @@ void zeValueCtrl::OnTextUpdated(wxCommandEvent& event)
     // handler has written and sent it already.
     if (dynamic_cast<wxComboBox*>(event.GetEventObject()) != nullptr)
         return;
+    WriteFields(false);
+}
+
+void zeValueCtrl::WriteFields(bool force)
+{
     EventScope scope(m_nEventDepth);
     const int count = SubValueCount();
     switch (Type())
@@ -672,6 +755,10 @@ void zeValueCtrl::OnTextUpdated(wxCommandEvent& event)
             WriteText(0, m_pValueText);
             break;
     }
+    // The half-typed expressions between are not sent: the object would
+    // refuse, and log, each of them.
+    if (!CheckExpressions() && !force)
+        return;
     Send();
 }
 

@@ -3,7 +3,10 @@
 // widgets chosen by the parameter's type, and the buttons "..." (inspect),
 // "+" (add a value) and "x" (delete this value). Every edit is written into
 // the control's copy of the value and sent up the action chain as SetValue;
-// the object page hands the stored result back through Set.
+// the object page hands the stored result back through Set. A field of an
+// expression (a sub-value of function type) is sent as it is typed only
+// once its text builds a function: until then it is red, its tooltip says
+// why, and Enter sends it as it stands (see zeExpressionField.h).
 #ifndef ZE_EDITOR_ZEVALUECTRL_H
 #define ZE_EDITOR_ZEVALUECTRL_H
 
@@ -91,6 +94,15 @@ private:
     void OnRadioSelected(wxCommandEvent& event);
     void OnComboUpdated(wxCommandEvent& event);
     void OnTextUpdated(wxCommandEvent& event);
+    void OnTextEnter(wxCommandEvent& event);
+    // Writes the fields into the value and sends it; unless forced, not
+    // while an expression field's text does not build.
+    void WriteFields(bool force);
+    // The field that shows sub-value i; null when none does.
+    wxTextCtrl* FieldOf(int i) const;
+    // Marks every expression field whose text does not build; true when
+    // all build.
+    bool CheckExpressions();
     void OnInspectClick(wxCommandEvent& event);
     void OnAddClick(wxCommandEvent& event);
     void OnDeleteClick(wxCommandEvent& event);

@@ -219,6 +219,19 @@ zeLayerEffectCtrl::zeLayerEffectCtrl(wxWindow* parent, wxWindowID, const wxPoint
 void zeLayerEffectCtrl::Init(zeZobDescriptor zob)
 {
     ZobUpdated(zob);
+    // The picture is the object's as it is now: a row made anew (the
+    // project opened, or its list changed by an add, a deletion or a move)
+    // asks for it rather than wait for a notice of the parameter, which
+    // comes only with an edit or the object's page.
+    zeParameterDescriptors parameters = GetParameterDescriptors(zob);
+    for (int i = 0; i < static_cast<int>(parameters.Count()); i++)
+    {
+        const zeParamDefinition& definition = parameters[i].m_ParamDefinition;
+        const zeParamType type = definition.GetType();
+        if ((type == ZE_PARAM_COLOR && definition.GetName() == "color") ||
+            (type == ZE_PARAM_TEXTURE && definition.GetName() == "texture"))
+            ParameterUpdated(parameters[i]);
+    }
 }
 
 void zeLayerEffectCtrl::Reset()

@@ -14,6 +14,7 @@
 #include "wxZeColourLevelCtrl.h"
 #include "wxZeColourPanel.h"
 #include "zeConductorText.h"
+#include "zeExpressionField.h"
 #include "zePagePicture.h"
 
 const long zeColorMotion::ID_SLIDERVALUE = wxNewId();
@@ -72,6 +73,11 @@ wxBEGIN_EVENT_TABLE(zeColorMotion, zeScrolledPage) EVT_MOUSE_EVENTS(zeColorMotio
     constexpr int kFieldsMinWidth = 96;
     constexpr int kInnerHeight = 240;
     constexpr int kInnerBorder = 5;
+    // The status line under the pick button, two lines of a small font.
+    constexpr int kStatusTop = 206;
+    constexpr int kStatusHeight = 30;
+    // The channels as the status line names them.
+    const char* const kChannelNames[4] = {"Red", "Green", "Blue", "Alpha"};
 
     wxStaticText* Label(wxWindow * parent, long id, const char* text, int x, int y,
                         const char* name)
@@ -159,15 +165,18 @@ zeColorMotion::zeColorMotion(wxWindow* parent, wxWindowID, const wxPoint&, const
                                     wxTAB_TRAVERSAL, "ID_PANELCOLOR");
     m_pSwatch->SetBackgroundColour(wxColour(255, 255, 255));
 
-    m_pTextRed = Field(m_pInner, ID_TEXTCTRLRED, kFieldsLeft, 78, kFieldsWidth, wxBORDER_NONE,
+    const long channelStyle = wxBORDER_NONE | wxTE_PROCESS_ENTER;
+    m_pTextRed = Field(m_pInner, ID_TEXTCTRLRED, kFieldsLeft, 78, kFieldsWidth, channelStyle,
                        "ID_TEXTCTRLRED");
-    m_pTextGreen = Field(m_pInner, ID_TEXTCTRLGREEN, kFieldsLeft, 102, kFieldsWidth, wxBORDER_NONE,
+    m_pTextGreen = Field(m_pInner, ID_TEXTCTRLGREEN, kFieldsLeft, 102, kFieldsWidth, channelStyle,
                          "ID_TEXTCTRLGREEN");
-    m_pTextBlue = Field(m_pInner, ID_TEXTCTRLBLUE, kFieldsLeft, 126, kFieldsWidth, wxBORDER_NONE,
+    m_pTextBlue = Field(m_pInner, ID_TEXTCTRLBLUE, kFieldsLeft, 126, kFieldsWidth, channelStyle,
                         "ID_TEXTCTRLBLUE");
     m_pTextHtml = Field(m_pInner, ID_TEXTHTMLCOLOURCTRL, 56, 216, 96, 0, "ID_TEXTHTMLCOLOURCTRL");
-    m_pTextAlpha = Field(m_pInner, ID_TEXTCTRLALPHA, kFieldsLeft, 152, kFieldsWidth, wxBORDER_NONE,
+    m_pTextAlpha = Field(m_pInner, ID_TEXTCTRLALPHA, kFieldsLeft, 152, kFieldsWidth, channelStyle,
                          "ID_TEXTCTRLALPHA");
+    m_pStatus = zeNewExpressionStatus(m_pInner, wxPoint(kFieldsLeft, kStatusTop),
+                                      wxSize(kFieldsWidth, kStatusHeight), "ID_STATUS");
 
     wxArrayString names;
     for (const Preset& preset : PRESETS)
@@ -222,6 +231,8 @@ zeColorMotion::zeColorMotion(wxWindow* parent, wxWindowID, const wxPoint&, const
             wxCommandEventHandler(zeColorMotion::OnTextBlue));
     Connect(ID_TEXTCTRLALPHA, wxEVT_COMMAND_TEXT_UPDATED,
             wxCommandEventHandler(zeColorMotion::OnTextAlpha));
+    for (long id : {ID_TEXTCTRLRED, ID_TEXTCTRLGREEN, ID_TEXTCTRLBLUE, ID_TEXTCTRLALPHA})
+        Connect(id, wxEVT_COMMAND_TEXT_ENTER, wxCommandEventHandler(zeColorMotion::OnTextEnter));
     Connect(ID_TEXTHTMLCOLOURCTRL, wxEVT_COMMAND_TEXT_UPDATED,
             wxCommandEventHandler(zeColorMotion::OnTextHtmlColour));
     Connect(ID_BITMAPBUTTONPICKCOLOR, wxEVT_COMMAND_BUTTON_CLICKED,
@@ -248,6 +259,7 @@ zeColorMotion::~zeColorMotion() = default;
 
 void zeColorMotion::Inspect(zeValueDescriptor value)
 {
+    const bool same = zeSameValue(m_ValueDescriptor, value);
     m_ValueDescriptor = GetValue(value);
     zeValue& colour = m_ValueDescriptor.m_Value;
     if (colour.GetSubValueCount() != 4)
@@ -273,9 +285,20 @@ void zeColorMotion::Inspect(zeValueDescriptor value)
     {
         // Unchanged texts are left alone, so that typing keeps its place.
         const wxString text = zeToWx(colour.GetSubValue(i).Text());
-        if (fields[i]->GetValue() != text)
+        // A channel's text not written yet stays while the channel's own
+        // text is what the field showed (another channel was written);
+        // otherwise the stored text replaces it.
+        const bool kept = same && m_Unwritten[i] && text == m_ShownTexts[i];
+        if (fields[i]->GetValue() != text && !kept)
+        {
             fields[i]->ChangeValue(text);
+            m_Unwritten[i] = false;
+            m_Refused[i].clear();
+            zeMarkExpressionField(fields[i], false);
+        }
+        m_ShownTexts[i] = text;
     }
+    ShowStatus();
     // Six digits: the alpha stays out.
     const wxString html = wxColour(red, green, blue).GetAsString(wxC2S_HTML_SYNTAX);
     if (m_pTextHtml->GetValue() != html && !m_pTextHtml->HasFocus())
@@ -302,6 +325,13 @@ void zeColorMotion::WriteColorValue(const zeText0 texts[4])
 void zeColorMotion::Forget()
 {
     m_ValueDescriptor = zeValueDescriptor();
+    for (int i = 0; i < 4; i++)
+    {
+        m_Refused[i].clear();
+        m_Unwritten[i] = false;
+        zeMarkExpressionField(ChannelField(i), false);
+    }
+    ShowStatus();
     Disable();
 }
 
@@ -333,13 +363,18 @@ void zeColorMotion::FitFields()
     // the width of its longest name).
     const int room = GetClientSize().GetWidth() - 2 * kInnerBorder;
     const int width = std::clamp(room - kFieldsLeft, kFieldsMinWidth, kFieldsWidth);
-    wxTextCtrl* fields[] = {m_pTextRed, m_pTextGreen, m_pTextBlue, m_pTextAlpha};
+    // The status line under them takes the same width.
+    wxWindow* fields[] = {m_pTextRed, m_pTextGreen, m_pTextBlue, m_pTextAlpha, m_pStatus};
     int reach = kFieldsLeft + width;
     for (wxWindow* control : m_pInner->GetChildren())
         if (std::find(std::begin(fields), std::end(fields), control) == std::end(fields))
             reach = std::max(reach, control->GetRect().GetRight() + 1);
-    for (wxTextCtrl* field : fields)
+    for (wxWindow* field : fields)
         field->SetSize(width, field->GetSize().GetHeight());
+    // A message shown wraps anew to the width.
+    const wxString message = zeExpressionStatusText(m_pStatus);
+    zeShowExpressionStatus(m_pStatus, wxString());
+    zeShowExpressionStatus(m_pStatus, message);
     m_pInner->SetMinSize(wxSize(reach, kInnerHeight));
     GetSizer()->FitInside(this);
 }
@@ -359,30 +394,91 @@ void zeColorMotion::OnColorPreset(wxCommandEvent&)
     for (int i = 0; i < 3; i++)
     {
         fields[i]->ChangeValue(expressions[i]);
+        m_Refused[i].clear();
+        m_Unwritten[i] = false;
+        zeMarkExpressionField(fields[i], false);
+        ShowStatus();
         zeText0 texts[4];
         texts[i] = expressions[i];
         WriteColorValue(texts);
     }
 }
 
+wxTextCtrl* zeColorMotion::ChannelField(int channel) const
+{
+    wxTextCtrl* const fields[] = {m_pTextRed, m_pTextGreen, m_pTextBlue, m_pTextAlpha};
+    return channel >= 0 && channel < 4 ? fields[channel] : nullptr;
+}
+
+bool zeColorMotion::CheckChannel(int channel)
+{
+    wxTextCtrl* field = ChannelField(channel);
+    wxString message;
+    const bool builds = zeExpressionBuilds(field->GetValue(), &message);
+    // An empty field is being typed into: neither red nor told.
+    m_Refused[channel] = message.empty()
+                             ? wxString()
+                             : wxGetTranslation(kChannelNames[channel]) + wxString(": ") + message;
+    zeMarkExpressionField(field, !m_Refused[channel].empty(), message);
+    ShowStatus();
+    return builds;
+}
+
+void zeColorMotion::ShowStatus()
+{
+    wxString message;
+    for (const wxString& refused : m_Refused)
+        if (message.empty())
+            message = refused;
+    zeShowExpressionStatus(m_pStatus, message);
+}
+
+void zeColorMotion::WriteChannel(int channel)
+{
+    m_Unwritten[channel] = false;
+    zeText0 texts[4];
+    texts[channel] = zeFromWx(ChannelField(channel)->GetValue());
+    WriteColorValue(texts);
+}
+
+void zeColorMotion::OnChannelText(int channel)
+{
+    // Written as typed only once it builds: the half-typed texts between
+    // would each be refused, and logged, by the object.
+    if (CheckChannel(channel))
+        WriteChannel(channel);
+    else
+        m_Unwritten[channel] = true;
+}
+
 void zeColorMotion::OnTextRed(wxCommandEvent&)
 {
-    SetColorValue(zeFromWx(m_pTextRed->GetValue()), "", "", "");
+    OnChannelText(0);
 }
 
 void zeColorMotion::OnTextGreen(wxCommandEvent&)
 {
-    SetColorValue("", zeFromWx(m_pTextGreen->GetValue()), "", "");
+    OnChannelText(1);
 }
 
 void zeColorMotion::OnTextBlue(wxCommandEvent&)
 {
-    SetColorValue("", "", zeFromWx(m_pTextBlue->GetValue()), "");
+    OnChannelText(2);
 }
 
 void zeColorMotion::OnTextAlpha(wxCommandEvent&)
 {
-    SetColorValue("", "", "", zeFromWx(m_pTextAlpha->GetValue()));
+    OnChannelText(3);
+}
+
+void zeColorMotion::OnTextEnter(wxCommandEvent& event)
+{
+    // Enter writes a text that does not build as it stands (one that does
+    // went with its last keystroke): the object refuses it and the log says
+    // why. An empty field writes nothing, as it never did.
+    for (int channel = 0; channel < 4; channel++)
+        if (event.GetId() == ChannelField(channel)->GetId() && !CheckChannel(channel))
+            WriteChannel(channel);
 }
 
 void zeColorMotion::OnTextHtmlColour(wxCommandEvent&)

@@ -3,9 +3,11 @@
 // fraction 0 ... 1. It shows the colour the expressions give now in seven
 // linked levels (red, green, blue, alpha, hue, saturation, value) and a
 // swatch, the four expressions in text fields and the colour as an HTML
-// text. Typing an expression, dragging a level, typing an HTML colour,
-// picking one in the colour dialog or choosing one of ten colour motions
-// writes the whole value back at once.
+// text. Dragging a level, typing an HTML colour, picking one in the colour
+// dialog or choosing one of ten colour motions writes the whole value back
+// at once; so does typing an expression, once its text builds a function:
+// one that does not is written only with Enter, and until then its field is
+// red and the status line under the fields tells why (zeExpressionField.h).
 #ifndef ZE_EDITOR_ZECOLORMOTION_H
 #define ZE_EDITOR_ZECOLORMOTION_H
 
@@ -16,6 +18,7 @@
 
 class wxBitmapButton;
 class wxComboBox;
+class wxStaticText;
 class wxTextCtrl;
 class wxZeColourLevelCtrl;
 class wxZeColourPanel;
@@ -92,6 +95,8 @@ public:
     wxTextCtrl* m_pTextHtml;
     wxTextCtrl* m_pTextAlpha;
     wxComboBox* m_pPresets;
+    // Under the fields: why a channel's text is not written.
+    wxStaticText* m_pStatus = nullptr;
 
 private:
     // The channel fields as wide as the page leaves room for.
@@ -101,6 +106,17 @@ private:
     void OnTextGreen(wxCommandEvent& event);
     void OnTextBlue(wxCommandEvent& event);
     void OnTextAlpha(wxCommandEvent& event);
+    void OnTextEnter(wxCommandEvent& event);
+    // Checks the channel's field (0 red ... 3 alpha), marks it and updates
+    // the status line; true when its text builds.
+    bool CheckChannel(int channel);
+    // The status line: the message of the first channel refused.
+    void ShowStatus();
+    // Writes the channel's text as it stands.
+    void WriteChannel(int channel);
+    // Typed into the channel's field: written when it builds.
+    void OnChannelText(int channel);
+    wxTextCtrl* ChannelField(int channel) const;
     void OnTextHtmlColour(wxCommandEvent& event);
     void OnPickColor(wxCommandEvent& event);
     void OnSliderRed(wxCommandEvent& event);
@@ -126,6 +142,12 @@ private:
 
     zeValueDescriptor m_ValueDescriptor;
     wxColour m_Colour;
+    // Why each channel's text does not build (empty when it does), whether
+    // the field holds a text typed and not written, and the value's own
+    // texts as last shown.
+    wxString m_Refused[4];
+    bool m_Unwritten[4] = {false, false, false, false};
+    wxString m_ShownTexts[4];
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -19,6 +19,7 @@
 #include "scripting/zeMathFunction.h"
 #include "scripting/zeMathVariable.h"
 #include "wxZeLevelCtrl.h"
+#include "zeExpressionField.h"
 #include "zeConductorText.h"
 
 const long zeFunctionPanel::ID_FUNCTIONTEXTCTRL = wxNewId();
@@ -202,15 +203,18 @@ wxButton* FunctionButton(wxWindow* parent, long id, const char* label, int x, in
 } // namespace
 
 zeFunctionPanel::zeFunctionPanel(wxWindow* parent, wxWindowID id, const wxPoint&, const wxSize&)
-    : m_bWriting(false), m_Shown(0.0)
+    : m_pStatus(nullptr), m_bWriting(false), m_Shown(0.0)
 {
     wxInitAllImageHandlers();
     Create(parent, id, wxDefaultPosition, wxSize(224, 300), wxTAB_TRAVERSAL, "id");
     zeInitScrolledPage(this);
     SetBackgroundColour(wxColour(0, 0, 0));
 
-    m_pFunctionText = new wxTextCtrl(this, ID_FUNCTIONTEXTCTRL, wxEmptyString, wxPoint(8, 56),
-                                     wxSize(144, 32), 0, wxDefaultValidator, "ID_FUNCTIONTEXTCTRL");
+    m_pFunctionText =
+        new wxTextCtrl(this, ID_FUNCTIONTEXTCTRL, wxEmptyString, wxPoint(8, 56), wxSize(144, 32),
+                       wxTE_PROCESS_ENTER, wxDefaultValidator, "ID_FUNCTIONTEXTCTRL");
+    // Two lines of the parser's message between the field and the plot.
+    m_pStatus = zeNewExpressionStatus(this, wxPoint(8, 89), wxSize(148, 30), "ID_STATUS");
     m_pPlot = new wxPanel(this, ID_PANELPLOT2D, wxPoint(8, 120), wxSize(144, 144), wxTAB_TRAVERSAL,
                           "ID_PANELPLOT2D");
     m_pPlot->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_SCROLLBAR));
@@ -245,6 +249,8 @@ zeFunctionPanel::zeFunctionPanel(wxWindow* parent, wxWindowID id, const wxPoint&
 
     Connect(ID_FUNCTIONTEXTCTRL, wxEVT_COMMAND_TEXT_UPDATED,
             wxCommandEventHandler(zeFunctionPanel::OnFunctionTextCtrlText));
+    Connect(ID_FUNCTIONTEXTCTRL, wxEVT_COMMAND_TEXT_ENTER,
+            wxCommandEventHandler(zeFunctionPanel::OnFunctionTextCtrlEnter));
     Connect(ID_SLIDERNUMBER, wxEVT_ZE_LEVEL_CHANGED,
             wxCommandEventHandler(zeFunctionPanel::OnSliderNumberChanged));
     Connect(ID_TEXTCTRL1, wxEVT_COMMAND_TEXT_UPDATED,
@@ -285,7 +291,13 @@ void zeFunctionPanel::Inspect(zeValueDescriptor value)
     {
         const wxString text = zeToWx(kind == zeFunctionKind::Number ? sub.ToText() : sub.Text());
         if (text != m_pFunctionText->GetValue())
+        {
             m_pFunctionText->ChangeValue(text);
+            // The stored text replaces what the user had typed, and with
+            // it the mark of a text not written.
+            zeMarkExpressionField(m_pFunctionText, false);
+            zeShowExpressionStatus(m_pStatus, wxString());
+        }
     }
     // Equal bounds have no position: the level shows the start.
     double position = hi != lo ? (v - lo) * 100.0 / (hi - lo) : 0.0;
@@ -316,10 +328,40 @@ void zeFunctionPanel::Forget()
     m_ValueDescriptor = zeValueDescriptor();
     m_Shown = 0.0;
     Plot(0.0);
+    zeMarkExpressionField(m_pFunctionText, false);
+    zeShowExpressionStatus(m_pStatus, wxString());
     Disable();
 }
 
-void zeFunctionPanel::OnFunctionTextCtrlText(wxCommandEvent&)
+bool zeFunctionPanel::CheckText()
+{
+    const wxString text = m_pFunctionText->GetValue();
+    wxString message;
+    bool good = true;
+    switch (KindOf(m_ValueDescriptor))
+    {
+        case zeFunctionKind::Expression:
+            good = zeExpressionBuilds(text, &message);
+            break;
+        case zeFunctionKind::Number:
+        {
+            bool whole = false;
+            ReadNumber(text, &whole);
+            good = whole;
+            if (!whole && !text.Strip(wxString::both).empty())
+                message = wxGetTranslation("Not a number");
+            break;
+        }
+        case zeFunctionKind::None:
+            break;
+    }
+    // An empty field is being typed into: neither red nor told.
+    zeMarkExpressionField(m_pFunctionText, !good && !message.empty(), message);
+    zeShowExpressionStatus(m_pStatus, message);
+    return good;
+}
+
+bool zeFunctionPanel::WriteText()
 {
     zeValueBase& sub = m_ValueDescriptor.m_Value.GetSubValue(0);
     switch (KindOf(m_ValueDescriptor))
@@ -332,7 +374,7 @@ void zeFunctionPanel::OnFunctionTextCtrlText(wxCommandEvent&)
             bool whole = false;
             const double number = ReadNumber(m_pFunctionText->GetValue(), &whole);
             if (!whole)
-                return;
+                return false;
             if (sub.Type() == ZE_DATA_NUMBER_DOUBLE ||
                 (sub.Type() != ZE_DATA_NUMBER_FLOAT && sub.GetType() == ZE_VALUE_DOUBLE))
                 sub.SetDouble(number);
@@ -342,16 +384,34 @@ void zeFunctionPanel::OnFunctionTextCtrlText(wxCommandEvent&)
                      std::trunc(number) <= std::numeric_limits<int>::max())
                 sub.SetInt(static_cast<int>(number));
             else
-                return;
+                return false;
             break;
         }
         case zeFunctionKind::None:
-            return;
+            return false;
     }
     const bool writing = m_bWriting;
     m_bWriting = true;
     SetValue(m_ValueDescriptor);
     m_bWriting = writing;
+    return true;
+}
+
+void zeFunctionPanel::OnFunctionTextCtrlText(wxCommandEvent&)
+{
+    // A text is written as it is typed only once it builds: the half-typed
+    // ones between would each be refused, and logged, by the object.
+    if (CheckText())
+        WriteText();
+}
+
+void zeFunctionPanel::OnFunctionTextCtrlEnter(wxCommandEvent&)
+{
+    // A text that builds went with its last keystroke. Enter writes one
+    // that does not as it stands: the object refuses it and the log says
+    // why; the field stays red.
+    if (!CheckText())
+        WriteText();
 }
 
 void zeFunctionPanel::OnSliderNumberChanged(wxCommandEvent&)

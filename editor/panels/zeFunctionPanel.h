@@ -1,9 +1,12 @@
 // The inspector's function page: edits the first sub-value of a value of an
 // ALPHA, SYNC, PHASE, FUNCTION or NUM parameter. The sub-value shows as text
 // in an expression field and as the position of a level over a range that
-// the user types into two fields (0 and 1 at first). Typing an expression
-// writes the value at once; moving the level writes the number its position
-// stands for into the expression field, which writes the value in turn.
+// the user types into two fields (0 and 1 at first). Typing writes the value
+// as soon as the text builds a function (a NUM value: is a number); a text
+// that does not is written only with Enter, and until then the field is red
+// and the status line under it tells why (see zeExpressionField.h). Moving
+// the level writes the number its position stands for into the expression
+// field, which writes the value in turn.
 // Below, a plot shows the value's own function: across, one beat of the
 // expression's first variable (the one the effects set to the tempo's angle,
 // 0 to 2 pi); up, the page's range, widened to hold the curve. A number or an
@@ -58,6 +61,8 @@ public:
     static const long ID_BUTTON6;
 
     wxTextCtrl* m_pFunctionText;
+    // Under the field: why its text is not written (empty when it is).
+    wxStaticText* m_pStatus;
     wxPanel* m_pPlot;
     // The plot, kPlotWidth x kPlotHeight.
     wxStaticBitmap* m_pPicture;
@@ -69,6 +74,13 @@ public:
 
 private:
     void OnFunctionTextCtrlText(wxCommandEvent& event);
+    void OnFunctionTextCtrlEnter(wxCommandEvent& event);
+    // Writes the field's text into the value and sends it; false when the
+    // text is nothing the value can take (a NUM value's non-number).
+    bool WriteText();
+    // Checks the field's text: true when it builds (or is a number), else
+    // the field is marked and the status line tells why.
+    bool CheckText();
     void OnSliderNumberChanged(wxCommandEvent& event);
 
     // The number each range field begins with (0 when none).

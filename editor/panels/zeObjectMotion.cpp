@@ -7,6 +7,7 @@
 #include <wx/textctrl.h>
 
 #include "zeConductorText.h"
+#include "zeExpressionField.h"
 #include "zeMotionSlider.h"
 #include "zePagePicture.h"
 
@@ -176,6 +177,14 @@ wxBEGIN_EVENT_TABLE(zeObjectMotion, zeScrolledPage) wxEND_EVENT_TABLE()
     const char* const kFactorCos = "*(0.5+0.25*cos(t))";
     const char* const kFactorSin = "*(0.5+0.25*sin(t))";
     const char* const kFactorTan = "*(0.5+0.25*tan(t))";
+
+    // The slots as the status line names them.
+    const char* const kSlotNames[zeObjectMotion::SLOT_COUNT] = {
+        "Translate X", "Translate Y", "Translate Z", "Scale X", "Scale Y",
+        "Scale Z",     "Rotate X",    "Rotate Y",    "Rotate Z"};
+    // The status line under the last block of presets: two lines.
+    constexpr int kStatusTop = 372;
+    constexpr int kStatusHeight = 30;
 } // namespace
 
 zeObjectMotion::zeObjectMotion(wxWindow* parent, wxWindowID, const wxPoint&, const wxSize&)
@@ -185,10 +194,11 @@ zeObjectMotion::zeObjectMotion(wxWindow* parent, wxWindowID, const wxPoint&, con
     SetBackgroundColour(wxColour(0, 0, 0));
     wxFlexGridSizer* sizer = new wxFlexGridSizer(0, 3, 0, 0);
     // Wide and tall enough for its controls: the fields and the preset panels
-    // end 256 pixels from its left side, the last panel at 368.
-    m_pPanelTranslate =
-        new wxPanel(this, ID_PANELTRANSLATE, wxDefaultPosition, wxSize(264, 376),
-                    wxCLIP_CHILDREN | wxNO_BORDER | wxTAB_TRAVERSAL, "ID_PANELTRANSLATE");
+    // end 256 pixels from its left side, the last panel at 368, the status
+    // line under it at 402.
+    m_pPanelTranslate = new wxPanel(
+        this, ID_PANELTRANSLATE, wxDefaultPosition, wxSize(264, kStatusTop + kStatusHeight + 4),
+        wxCLIP_CHILDREN | wxNO_BORDER | wxTAB_TRAVERSAL, "ID_PANELTRANSLATE");
     m_pPanelTranslate->SetForegroundColour(wxColour(255, 255, 255));
     m_pPanelTranslate->SetBackgroundColour(wxColour(0, 0, 0));
 
@@ -209,9 +219,9 @@ zeObjectMotion::zeObjectMotion(wxWindow* parent, wxWindowID, const wxPoint&, con
         const SlotControls& s = kSlots[i];
         m_pSliders[i] = new zeMotionSlider(m_pPanelTranslate, *s.slider, 0, -s.range, s.range,
                                            wxPoint(48, s.y), wxSize(64, 16), s.sliderName);
-        m_pTexts[i] =
-            new wxTextCtrl(m_pPanelTranslate, *s.text, wxEmptyString, wxPoint(112, s.y),
-                           wxSize(144, 14), wxSIMPLE_BORDER, wxDefaultValidator, s.textName);
+        m_pTexts[i] = new wxTextCtrl(m_pPanelTranslate, *s.text, wxEmptyString, wxPoint(112, s.y),
+                                     wxSize(144, 14), wxSIMPLE_BORDER | wxTE_PROCESS_ENTER,
+                                     wxDefaultValidator, s.textName);
         // Nothing to edit until an object is inspected.
         m_pSliders[i]->Disable();
         m_pTexts[i]->Disable();
@@ -224,6 +234,8 @@ zeObjectMotion::zeObjectMotion(wxWindow* parent, wxWindowID, const wxPoint&, con
             wxBU_AUTODRAW | wxBORDER_NONE, wxDefaultValidator, b.name);
         m_pButtons[i]->SetDefault();
     }
+    m_pStatus = zeNewExpressionStatus(m_pPanelTranslate, wxPoint(8, kStatusTop),
+                                      wxSize(248, kStatusHeight), "ID_STATUS");
     sizer->Add(m_pPanelTranslate, 1, wxALL | wxEXPAND, 5);
     SetSizer(sizer);
     Layout();
@@ -233,6 +245,7 @@ zeObjectMotion::zeObjectMotion(wxWindow* parent, wxWindowID, const wxPoint&, con
         Bind(wxEVT_SCROLL_THUMBTRACK, &zeObjectMotion::OnSliderScroll, this, *kSlots[i].slider);
         Bind(wxEVT_SCROLL_CHANGED, &zeObjectMotion::OnSliderScroll, this, *kSlots[i].slider);
         Bind(wxEVT_TEXT, &zeObjectMotion::OnTextChanged, this, *kSlots[i].text);
+        Bind(wxEVT_TEXT_ENTER, &zeObjectMotion::OnTextEnter, this, *kSlots[i].text);
     }
     Bind(wxEVT_BUTTON, &zeObjectMotion::OnBitmapButtonPosCircularClick, this,
          ID_BITMAPBUTTONPOSCIRCULAR);
@@ -294,13 +307,23 @@ void zeObjectMotion::Forget()
 
 void zeObjectMotion::ShowSlot(int slot, const zeValueDescriptor& value)
 {
-    m_Slots[slot] = value;
     const bool bound = value.m_ParameterDescriptor.m_ParamDefinition.IsValid();
+    const bool same = bound && zeSameValue(m_Slots[slot], value);
+    m_Slots[slot] = value;
     const wxString text = bound ? zeToWx(value.m_Value.GetSubValue(0).Text()) : wxString();
     // Only a changed text is set, so that a field being typed into keeps its
-    // caret when the stored value comes back.
-    if (m_pTexts[slot]->GetValue() != text)
+    // caret when the stored value comes back. A text not written yet stays
+    // while the slot's own text is what the field showed (another slot was
+    // written); otherwise the stored text replaces it.
+    const bool kept = same && m_Unwritten[slot] && text == m_ShownTexts[slot];
+    if (m_pTexts[slot]->GetValue() != text && !kept)
+    {
         m_pTexts[slot]->ChangeValue(text);
+        ClearSlotMark(slot);
+    }
+    m_ShownTexts[slot] = text;
+    if (!bound)
+        ClearSlotMark(slot);
     m_pTexts[slot]->Enable(bound);
     m_pSliders[slot]->Enable(bound);
 }
@@ -311,6 +334,7 @@ void zeObjectMotion::WriteSlot(int slot)
     // A slot without a value has nothing to write into.
     if (target.m_Value.GetSubValueCount() == 0)
         return;
+    m_Unwritten[slot] = false;
     target.m_Value.GetSubValue(0).SetText(zeFromWx(m_pTexts[slot]->GetValue()));
     SetValue(target);
 }
@@ -325,10 +349,56 @@ void zeObjectMotion::OnSliderScroll(wxScrollEvent& event)
     m_pTexts[slot]->SetValue(zeToWx(FloatToStr(number)));
 }
 
+bool zeObjectMotion::CheckSlot(int slot)
+{
+    wxString message;
+    const bool builds = zeExpressionBuilds(m_pTexts[slot]->GetValue(), &message);
+    // An empty field is being typed into: neither red nor told.
+    m_Refused[slot] = message.empty()
+                          ? wxString()
+                          : wxGetTranslation(kSlotNames[slot]) + wxString(": ") + message;
+    zeMarkExpressionField(m_pTexts[slot], !m_Refused[slot].empty(), message);
+    ShowStatus();
+    return builds;
+}
+
+void zeObjectMotion::ClearSlotMark(int slot)
+{
+    m_Refused[slot].clear();
+    m_Unwritten[slot] = false;
+    zeMarkExpressionField(m_pTexts[slot], false);
+    ShowStatus();
+}
+
+void zeObjectMotion::ShowStatus()
+{
+    wxString message;
+    for (const wxString& refused : m_Refused)
+        if (message.empty())
+            message = refused;
+    zeShowExpressionStatus(m_pStatus, message);
+}
+
 void zeObjectMotion::OnTextChanged(wxCommandEvent& event)
 {
+    // Written as typed only once it builds: the half-typed texts between
+    // would each be refused, and logged, by the object.
     const int slot = SlotOfControl(event.GetId());
-    if (slot >= 0)
+    if (slot < 0)
+        return;
+    if (CheckSlot(slot))
+        WriteSlot(slot);
+    else
+        m_Unwritten[slot] = true;
+}
+
+void zeObjectMotion::OnTextEnter(wxCommandEvent& event)
+{
+    // Enter writes a text that does not build as it stands (one that does
+    // went with its last keystroke): the object refuses it and the log says
+    // why.
+    const int slot = SlotOfControl(event.GetId());
+    if (slot >= 0 && !CheckSlot(slot))
         WriteSlot(slot);
 }
 
@@ -344,9 +414,15 @@ void zeObjectMotion::ApplyPreset(const PresetChange* changes, int count)
     }
     for (int k = 0; k < count && k < 3; k++)
     {
-        // A slot the object lacks stays empty.
-        if (m_pTexts[changes[k].slot]->IsEnabled())
-            m_pTexts[changes[k].slot]->SetValue(texts[k]);
+        // A slot the object lacks stays empty. The button's text is
+        // written as it is made, as Enter writes one: the object tells when
+        // it refuses it.
+        const int slot = changes[k].slot;
+        if (!m_pTexts[slot]->IsEnabled())
+            continue;
+        m_pTexts[slot]->ChangeValue(texts[k]);
+        CheckSlot(slot);
+        WriteSlot(slot);
     }
 }
 

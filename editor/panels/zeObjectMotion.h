@@ -2,7 +2,10 @@
 // the inspected object side by side, each a text field (a number or an
 // expression of the time t) and a slider that writes a plain number into it,
 // with panels of preset buttons that add ready-made motions to the fields.
-// Every read and write travels up the action chain.
+// Every read and write travels up the action chain. A typed text is written
+// once it builds a function; one that does not is written only with Enter
+// (a preset button writes what it makes), and until then its field is red
+// and the status line at the page's foot tells why (zeExpressionField.h).
 #ifndef ZE_EDITOR_ZEOBJECTMOTION_H
 #define ZE_EDITOR_ZEOBJECTMOTION_H
 
@@ -12,6 +15,7 @@
 class wxBitmapButton;
 class wxScrollEvent;
 class wxStaticBitmap;
+class wxStaticText;
 class wxTextCtrl;
 class zeMotionSlider;
 
@@ -50,6 +54,7 @@ public:
     const zeValueDescriptor& GetSlot(Slot slot) const { return m_Slots[slot]; }
     wxTextCtrl* GetText(Slot slot) const { return m_pTexts[slot]; }
     zeMotionSlider* GetSlider(Slot slot) const { return m_pSliders[slot]; }
+    wxStaticText* GetStatus() const { return m_pStatus; }
 
     static const long ID_PANELTRANSLATE;
     static const long ID_PANEL5;
@@ -110,6 +115,14 @@ private:
 
     void OnSliderScroll(wxScrollEvent& event);
     void OnTextChanged(wxCommandEvent& event);
+    void OnTextEnter(wxCommandEvent& event);
+    // Checks the slot's text, marks its field and updates the status line;
+    // true when the text builds.
+    bool CheckSlot(int slot);
+    // Forgets why the slot's text was not written.
+    void ClearSlotMark(int slot);
+    // The status line: the message of the first slot refused.
+    void ShowStatus();
     void OnBitmapButtonPosCircularClick(wxCommandEvent& event);
     void OnBitmapButtonPosHorClick(wxCommandEvent& event);
     void OnBitmapButtonPosVertClick(wxCommandEvent& event);
@@ -140,6 +153,13 @@ private:
     zeMotionSlider* m_pSliders[SLOT_COUNT];
     wxTextCtrl* m_pTexts[SLOT_COUNT];
     wxBitmapButton* m_pButtons[15];
+    wxStaticText* m_pStatus = nullptr;
+    // Why each slot's text does not build (empty when it does), whether the
+    // field holds a text typed and not written, and the slots' own texts as
+    // last shown.
+    wxString m_Refused[SLOT_COUNT];
+    bool m_Unwritten[SLOT_COUNT] = {};
+    wxString m_ShownTexts[SLOT_COUNT];
 
     zeZobDescriptor m_Zob;
     zeValueDescriptor m_Slots[SLOT_COUNT];

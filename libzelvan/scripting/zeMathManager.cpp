@@ -62,6 +62,21 @@ int zeMathManager::AddFunction(const zeText0& expression, unsigned force, zeZelv
     return static_cast<int>(m_Functions.Count()) - 1;
 }
 
+bool zeMathManager::Builds(const zeText0& expression, zeText0* message)
+{
+    if (message != nullptr)
+        *message = "";
+    if (expression.Length() == 0)
+        return false;
+    zeMathFunction* builtIn = BuiltInMathFunctionFactory(expression);
+    if (builtIn != nullptr)
+    {
+        delete builtIn;
+        return true;
+    }
+    return zeParserFunction::Compiles(expression, message);
+}
+
 int zeMathManager::GetFunctionIdx(const zeText0& expression)
 {
     // Exact texts only: names are case-sensitive, so texts that differ in

@@ -54,6 +54,11 @@ public:
     // The function's variables bind to the parameters and inlets of object,
     // which may be null.
     int AddFunction(const zeText0& expression, unsigned force, zeZelvanObject* object);
+    // Whether AddFunction would build a function for the expression, told
+    // without building one or logging: false for an empty text (message
+    // left empty) and for one the parser refuses (message, when not null,
+    // takes the parser's words).
+    static bool Builds(const zeText0& expression, zeText0* message);
     // The first index whose function's expression equals the text exactly;
     // -1 when none.
     int GetFunctionIdx(const zeText0& expression);

@@ -125,6 +125,41 @@ bool zeParserFunction::Init(const zeText0& expression, zeZelvanObject* object)
     return true;
 }
 
+namespace
+{
+// Every variable of a checked expression reads this one number.
+double* CheckedVariable(const char*, void* storage)
+{
+    return static_cast<double*>(storage);
+}
+} // namespace
+
+bool zeParserFunction::Compiles(const zeText0& expression, zeText0* message)
+{
+    zeParserFunction checked;
+    mu::Parser parser;
+    checked.m_pParser = &parser;
+    double variable = 0.0;
+    bool compiled = true;
+    try
+    {
+        parser.SetVarFactory(CheckedVariable, &variable);
+        checked.AddMathFunctions();
+        checked.AddMathConstants();
+        parser.SetExpr(static_cast<const char*>(expression));
+        parser.Eval();
+    }
+    catch (const mu::Parser::exception_type& e)
+    {
+        if (message != nullptr)
+            *message = e.GetMsg().c_str();
+        compiled = false;
+    }
+    // The parser is this block's own.
+    checked.m_pParser = nullptr;
+    return compiled;
+}
+
 bool zeParserFunction::Finish()
 {
     delete m_pParser;

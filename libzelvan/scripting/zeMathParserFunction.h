@@ -66,6 +66,14 @@ public:
 
     bool HasParser() const { return m_pParser != nullptr; }
 
+    // Whether the expression compiles as Init compiles it (the system's
+    // functions and constants, every other name a variable), without
+    // logging, binding or keeping anything: the editor's fields check a
+    // text this way while it is typed. When it does not, message (when not
+    // null) takes the parser's own words ("Unexpected end of expression at
+    // position 5").
+    static bool Compiles(const zeText0& expression, zeText0* message);
+
     // The parser's variable factory: forwards to
     // zeMathVariableFactory::CreateNewVariable.
     static double* AddParserVariableFunction(const char* name, void* factory);

@@ -4,6 +4,7 @@
 // (or, with the page closed, does not). Then against the real console: a
 // colour motion chosen, or an HTML colour typed, on the main window's colour
 // page reaches the object's parameter whole, and its file once saved.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -26,6 +27,7 @@
 #include "wxZeColourLevelCtrl.h"
 #include "wxZeLevelCtrl.h"
 #include "zeColorMotion.h"
+#include "zeExpressionField.h"
 #include "zeFunctionPanel.h"
 #include "ze_editor_rig.h"
 #include "ze_editor_upstream.h"
@@ -256,7 +258,7 @@ TEST_F(FunctionPage, ANumberKeepsItsKind)
     EXPECT_EQ(up.writes.back(), "8.000000");
 }
 
-TEST_F(FunctionPage, ExpressionsAreWrittenAsTypedAndOtherTypesOnlyLabelThePage)
+TEST_F(FunctionPage, ExpressionsAreWrittenOnceTheyBuildAndOtherTypesOnlyLabelThePage)
 {
     // Before any value: typing and sliding write nothing.
     page->m_pFunctionText->SetValue("sin(t)");
@@ -268,8 +270,11 @@ TEST_F(FunctionPage, ExpressionsAreWrittenAsTypedAndOtherTypesOnlyLabelThePage)
     ASSERT_EQ(up.writes.size(), 1u);
     EXPECT_EQ(up.writes.back(), "0.5 + 0.5*cos(t)");
     EXPECT_EQ(up.written.back().m_ParameterDescriptor.m_ParamDefinition.GetType(), ZE_PARAM_ALPHA);
-    // A character above 127 reaches the value as typed (UTF-8).
+    // A character above 127 reaches the value as typed (UTF-8), with Enter:
+    // the parser takes no such name.
     page->m_pFunctionText->SetValue(wxString::FromUTF8("t*\xC3\xA9"));
+    EXPECT_EQ(up.writes.size(), 1u);
+    PressEnter(page->m_pFunctionText);
     EXPECT_EQ(up.writes.back(), "t*\xC3\xA9");
 
     // A TEXT value changes the label only; edits still go to the alpha.
@@ -281,6 +286,76 @@ TEST_F(FunctionPage, ExpressionsAreWrittenAsTypedAndOtherTypesOnlyLabelThePage)
     page->m_pFunctionText->SetValue("t");
     EXPECT_EQ(up.writes.back(), "t");
     EXPECT_EQ(up.written.back().m_ParameterDescriptor.m_ParamDefinition.GetType(), ZE_PARAM_ALPHA);
+}
+
+// Typed key by key, the page writes each text that builds a function and
+// none of the half-typed ones between, which the object would refuse and
+// log one by one: such a text turns the field red and the status line under
+// it gives the parser's words, until the text builds again, the value is
+// shown anew or Enter writes it as it stands. A NUM value takes numbers only.
+TEST_F(FunctionPage, AHalfTypedExpressionIsToldInThePageAndWrittenOnlyWithEnter)
+{
+    page->Inspect(Value(ZE_PARAM_ALPHA, "alpha", {{"1", "FUNCTION"}}));
+    wxTextCtrl* field = page->m_pFunctionText;
+    field->Clear();
+    TypeKeys(field, "0.5+0.5*sin(t)");
+    ASSERT_FALSE(up.writes.empty());
+    EXPECT_EQ(up.writes.back(), "0.5+0.5*sin(t)");
+    for (const std::string& written : up.writes)
+        EXPECT_TRUE(zeExpressionBuilds(wxString::FromUTF8(written.c_str()), nullptr)) << written;
+    for (const char* refused : {"0.5+", "0.5+0.5*", "0.5+0.5*sin(", "0.5+0.5*sin(t"})
+        EXPECT_EQ(std::count(up.writes.begin(), up.writes.end(), refused), 0) << refused;
+    EXPECT_FALSE(zeExpressionFieldMarked(field));
+    EXPECT_EQ(Text(zeExpressionStatusText(page->m_pStatus)), "");
+
+    const struct
+    {
+        const char* text;
+        const char* told;
+    } cases[] = {{"0.5+", "Unexpected end of expression at position 5"},
+                 {"sin(t", "Missing parenthesis"},
+                 {"*t", "Unexpected operator \"*\" found at position 0"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        up.writes.clear();
+        field->SetValue(c.text);
+        EXPECT_TRUE(up.writes.empty());
+        EXPECT_TRUE(zeExpressionFieldMarked(field));
+        EXPECT_EQ(Text(zeExpressionStatusText(page->m_pStatus)), c.told);
+        // Enter writes it; the field stays red, as the object refuses it.
+        PressEnter(field);
+        EXPECT_EQ(up.writes, std::vector<std::string>{c.text});
+        EXPECT_TRUE(zeExpressionFieldMarked(field));
+        // A text that builds is written and clears the mark.
+        field->SetValue("t");
+        EXPECT_EQ(up.writes.back(), "t");
+        EXPECT_FALSE(zeExpressionFieldMarked(field));
+        EXPECT_EQ(Text(zeExpressionStatusText(page->m_pStatus)), "");
+    }
+    // The value shown anew replaces a text not written, and its mark.
+    field->SetValue("2*(");
+    EXPECT_TRUE(zeExpressionFieldMarked(field));
+    page->Inspect(Value(ZE_PARAM_ALPHA, "alpha", {{"0.25", "FUNCTION"}}));
+    EXPECT_EQ(Text(field), "0.25");
+    EXPECT_FALSE(zeExpressionFieldMarked(field));
+    EXPECT_EQ(Text(zeExpressionStatusText(page->m_pStatus)), "");
+
+    // A number is no expression: "t" is not one, and Enter writes nothing.
+    page->Inspect(Value(ZE_PARAM_NUM, "count", {{"2", "NUM"}}));
+    up.writes.clear();
+    field->SetValue("t");
+    PressEnter(field);
+    EXPECT_TRUE(up.writes.empty());
+    EXPECT_TRUE(zeExpressionFieldMarked(field));
+    EXPECT_EQ(Text(zeExpressionStatusText(page->m_pStatus)), "Not a number");
+    field->SetValue("3");
+    EXPECT_EQ(up.writes, std::vector<std::string>{"3"});
+    EXPECT_FALSE(zeExpressionFieldMarked(field));
+    // Closing the project forgets the mark with the value.
+    field->SetValue("x");
+    page->Forget();
+    EXPECT_FALSE(zeExpressionFieldMarked(field));
 }
 
 // The plot's curve as the screen shows it: for each column, the rows (top
@@ -459,6 +534,46 @@ TEST_F(ColourPage, TypedChannelsAddUpWithOrWithoutTheValueComingBack)
     }
 }
 
+// A channel's half-typed expression is not written: its field turns red and
+// the status line under the fields names the channel and gives the
+// parser's words; Enter writes it as it stands. Another channel's text
+// still goes, and a preset or the value shown anew clears the marks.
+TEST_F(ColourPage, AHalfTypedChannelIsToldInThePageAndWrittenOnlyWithEnter)
+{
+    page->Inspect(up.stored);
+    up.writes.clear();
+    TypeKeys(page->m_pTextRed, "+");
+    EXPECT_TRUE(up.writes.empty());
+    EXPECT_TRUE(zeExpressionFieldMarked(page->m_pTextRed));
+    EXPECT_EQ(Text(zeExpressionStatusText(page->m_pStatus)),
+              "Red: Unexpected end of expression at position 5");
+    page->m_pTextAlpha->SetValue("(t");
+    EXPECT_TRUE(zeExpressionFieldMarked(page->m_pTextAlpha));
+    // The first channel refused is told.
+    EXPECT_EQ(Text(zeExpressionStatusText(page->m_pStatus)),
+              "Red: Unexpected end of expression at position 5");
+    page->m_pTextGreen->SetValue("t");
+    EXPECT_EQ(up.writes, std::vector<std::string>{"0.1|t|0.3|0.4"});
+    // The value came back: the red typed so far stays as it is.
+    EXPECT_EQ(Text(page->m_pTextRed), "0.1+");
+    TypeKeys(page->m_pTextRed, "t");
+    EXPECT_EQ(up.writes.back(), "0.1+t|t|0.3|0.4");
+    EXPECT_FALSE(zeExpressionFieldMarked(page->m_pTextRed));
+    EXPECT_EQ(Text(zeExpressionStatusText(page->m_pStatus)), "Alpha: Missing parenthesis");
+    PressEnter(page->m_pTextAlpha);
+    EXPECT_EQ(up.writes.back(), "0.1+t|t|0.3|(t");
+    EXPECT_TRUE(zeExpressionFieldMarked(page->m_pTextAlpha));
+
+    page->m_pTextBlue->SetValue("0.3*");
+    Select(page->m_pPresets, 6);
+    EXPECT_FALSE(zeExpressionFieldMarked(page->m_pTextBlue));
+    Show(Colour("0.1", "0.2", "0.3", "0.4"));
+    for (wxTextCtrl* field :
+         {page->m_pTextRed, page->m_pTextGreen, page->m_pTextBlue, page->m_pTextAlpha})
+        EXPECT_FALSE(zeExpressionFieldMarked(field));
+    EXPECT_EQ(Text(zeExpressionStatusText(page->m_pStatus)), "");
+}
+
 TEST_F(ColourPage, APresetWritesItsThreeExpressionsInOrderEachWriteKeepingTheOnesBefore)
 {
     // With the object's page open (the value comes back after each write) and
@@ -550,13 +665,19 @@ TEST_F(ColourPage, TextsHtmlColoursAndTheColourDialogWrite)
     page->Inspect(up.stored);
     page->m_pTextGreen->SetValue("0.5*t");
     EXPECT_EQ(up.writes, (std::vector<std::string>{"0.1|0.5*t|0.3|0.4"}));
-    // An emptied field writes nothing into its sub-value but still sends.
+    // An emptied field is being typed into: it sends nothing, and with
+    // Enter writes nothing into its sub-value but sends.
     page->m_pTextGreen->SetValue("");
+    EXPECT_EQ(up.writes.size(), 1u);
+    PressEnter(page->m_pTextGreen);
     EXPECT_EQ(up.writes.back(), "0.1|0.5*t|0.3|0.4");
     EXPECT_EQ(up.writes.size(), 2u);
-    // A character above 127 reaches the value as typed and comes back with it.
+    // A character above 127 reaches the value as typed, with Enter (the
+    // parser takes no such name), and comes back with it.
     const wxString accented = wxString::FromUTF8("0.5*\xC3\xA9t\xC3\xA9");
     page->m_pTextBlue->SetValue(accented);
+    EXPECT_EQ(up.writes.size(), 2u);
+    PressEnter(page->m_pTextBlue);
     EXPECT_EQ(up.writes.back(), "0.1|0.5*t|0.5*\xC3\xA9t\xC3\xA9|0.4");
     page->m_pTextBlue->ChangeValue("");
     page->Inspect(up.stored);

@@ -19,15 +19,19 @@
 #include <wx/image.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 #include <wx/weakref.h>
 
 #include "config/zeParam.h"
+#include "foundation/zeAbstract.h"
+#include "foundation/zeDebug.h"
 #include "objects/zeZelvanObject.h"
 #include "ze_config_util.h"
 #include "ze_editor_rig.h"
 #include "ze_editor_upstream.h"
 #include "wxTreeMultiCtrl.h"
 #include "zeConductorChildFrame.h"
+#include "zeExpressionField.h"
 #include "zeFilesbook.h"
 #include "zeFunctionPanel.h"
 #include "zeValueCtrl.h"
@@ -968,6 +972,84 @@ TEST(ObjectPage, AfterADeletionTheInspectorFollowsTheValueNowCurrent)
     EXPECT_EQ(function->GetValueDescriptor().m_ValueIndex, 0);
     EXPECT_EQ(Text(function->m_pFunctionText), "0.5");
     EXPECT_EQ(rig.Errors().find("no value at index"), std::string::npos) << rig.Errors();
+}
+
+// A performer types "0.5+0.5*sin(t)" on the Function page, keys through the
+// X server, and then into the alpha's row of the object page: the object
+// takes each text that builds, and the log gets no line for the half-typed
+// ones between ("0.5+", "sin(t"), which only the page tells. Enter on a text
+// that does not build writes it: the object refuses it, and the log says so
+// once.
+TEST(ObjectPage, ATypedExpressionReachesTheObjectAndOnlyARefusedEnterIsLogged)
+{
+    EditorRig rig;
+    ASSERT_TRUE(OpenEffects(rig, {"e1"}));
+    zeConductorChildFrame* page = OpenObjectPage(rig, "e1");
+    ASSERT_NE(page, nullptr);
+    zeFunctionPanel* function = FunctionPage(rig);
+    ASSERT_NE(function, nullptr);
+    Click(Row(page, "alpha", 1)->GetInspectButton());
+    ASSERT_EQ(Text(function->m_pFunctionText), "0.5");
+    // The lines of the log pane's errors page that hold the text, once the
+    // library's lines logged so far have all reached it (the console hands
+    // them on in its loop): a line of its own is logged and waited for.
+    int marks = 0;
+    const auto logged = [&rig, &marks](const std::string& text)
+    {
+        const std::string mark = "typing test mark " + std::to_string(++marks);
+        zeAbstract::ZEDebug2->Error(mark.c_str());
+        EXPECT_TRUE(Pump([&] { return rig.Errors().find(mark) != std::string::npos; }, 30));
+        std::istringstream lines(rig.Errors());
+        int count = 0;
+        for (std::string line; std::getline(lines, line);)
+            count += line.find(text) != std::string::npos;
+        return count;
+    };
+    wxTextCtrl* field = function->m_pFunctionText;
+    wxUIActionSimulator user;
+    rig.frame->Raise();
+    field->SetFocus();
+    user.MouseMove(field->GetScreenRect().GetPosition() + wxPoint(10, 10));
+    ASSERT_TRUE(Pump([&] { return wxWindow::FindFocus() == field; }, 10));
+    field->SelectAll();
+    user.Text("0.5+0.5*sin(t");
+    ASSERT_TRUE(Pump([&] { return Text(field) == "0.5+0.5*sin(t"; }, 30)) << Text(field);
+    EXPECT_TRUE(zeExpressionFieldMarked(field));
+    EXPECT_EQ(Text(zeExpressionStatusText(function->m_pStatus)), "Missing parenthesis");
+    EXPECT_NE(Stored(rig, page, "alpha", 1), "0.5+0.5*sin(t");
+    user.Text(")");
+    ASSERT_TRUE(Pump([&] { return Stored(rig, page, "alpha", 1) == "0.5+0.5*sin(t)"; }, 30))
+        << Stored(rig, page, "alpha", 1);
+    EXPECT_FALSE(zeExpressionFieldMarked(field));
+    EXPECT_EQ(logged("couldn't be defined"), 0) << rig.Errors();
+
+    field->SelectAll();
+    user.Text("2*(t");
+    ASSERT_TRUE(Pump([&] { return Text(field) == "2*(t"; }, 30)) << Text(field);
+    EXPECT_EQ(Stored(rig, page, "alpha", 1), "2");
+    EXPECT_EQ(logged("couldn't be defined"), 0) << rig.Errors();
+    user.Char(WXK_RETURN);
+    ASSERT_TRUE(Pump([&] { return Stored(rig, page, "alpha", 1) == "2*(t"; }, 30));
+    EXPECT_EQ(logged("2*(t :Missing parenthesis"), 1) << rig.Errors();
+    EXPECT_TRUE(zeExpressionFieldMarked(field));
+
+    // The row of the object page: the same, its tooltip telling why.
+    wxTextCtrl* row = Row(page, "alpha", 0)->GetText(1);
+    row->Clear();
+    TypeKeys(row, "0.5+0.5*sin(t");
+    EXPECT_TRUE(zeExpressionFieldMarked(row));
+    EXPECT_EQ(Text(row->GetToolTipText()), "Missing parenthesis");
+    EXPECT_EQ(Stored(rig, page, "alpha", 0), "0.5+0.5*sin");
+    TypeKeys(row, ")");
+    EXPECT_EQ(Stored(rig, page, "alpha", 0), "0.5+0.5*sin(t)");
+    EXPECT_FALSE(zeExpressionFieldMarked(row));
+    row->SetValue("1+");
+    PressEnter(row);
+    EXPECT_EQ(Stored(rig, page, "alpha", 0), "1+");
+    EXPECT_EQ(logged("1+ :Unexpected end of expression"), 1) << rig.Errors();
+    EXPECT_TRUE(zeExpressionFieldMarked(row));
+    // Only the two texts entered were refused.
+    EXPECT_EQ(logged("function couldn't be defined"), 2) << rig.Errors();
 }
 
 // Coming back to an object's tab shows its value as stored now, not as it

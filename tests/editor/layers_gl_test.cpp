@@ -800,6 +800,93 @@ TEST_F(LayersConsole, ARowShowsThePictureOfItsEffectsTexture)
     EXPECT_EQ(shown.GetGreen(shown.GetWidth() / 2, shown.GetHeight() / 2), 0);
 }
 
+// What a row sets is the running show's: Save Project writes the project
+// file, not the layers' live state, and the reopened project starts its
+// effect as before, on and at full alpha.
+TEST_F(LayersConsole, SaveProjectKeepsNoLayersLiveStateAndTheReopenedEffectIsOnAtFullAlpha)
+{
+    ASSERT_TRUE(Open());
+    const auto row = [this]()
+    {
+        zeItemLayerWindow* layer = frame->GetLayersPanel()->GetLayersTree()->FindObjectByZob(
+            Labelled("glow"), wxTreeMultiItem());
+        return layer != nullptr ? layer->GetLayerEffectCtrl() : nullptr;
+    };
+    ASSERT_NE(row(), nullptr);
+    Find<wxZeColourLevelCtrl>(row(), zeLayerEffectCtrl::ID_SLIDERALPHA)->SetValueAndNotify(207);
+    Send(row(), zeLayerEffectCtrl::ID_BITMAPBUTTONVIEW, wxEVT_BUTTON);
+    EXPECT_FALSE(row()->GetZobDescriptor().m_EffectState.Activated());
+    EXPECT_NEAR(row()->GetZobDescriptor().m_EffectState.alpha, 207 / 255.0, 1e-6);
+    EXPECT_EQ(frame->SaveProject(), ZE_CONDUCTOR_STATUS_OK);
+    EXPECT_LT(CentreRed(), 10);
+
+    prompts.answers = {wxNO};
+    ASSERT_EQ(frame->CloseProject(), ZE_CONDUCTOR_STATUS_OK);
+    ASSERT_TRUE(Open());
+    ASSERT_NE(row(), nullptr);
+    EXPECT_TRUE(row()->GetZobDescriptor().m_EffectState.Activated());
+    EXPECT_FLOAT_EQ(row()->GetZobDescriptor().m_EffectState.alpha, 1.0f);
+    EXPECT_EQ(Find<wxZeColourLevelCtrl>(row(), zeLayerEffectCtrl::ID_SLIDERALPHA)->GetValue(), 255);
+    EXPECT_GT(CentreRed(), 240);
+}
+
+// Every row shows its effect's picture from the start, and again after the
+// list changed: adding an object makes the console start its render targets
+// anew and the tree build its rows anew, and no row may be left blank until
+// the project is reopened.
+TEST_F(LayersConsole, RowsShowTheirPicturesAtOpeningAndAfterAnObjectIsAdded)
+{
+    wxImage red(16, 16);
+    red.SetRGB(wxRect(0, 0, 16, 16), 255, 0, 0);
+    ASSERT_TRUE(red.SaveFile(data + "/red.png", wxBITMAP_TYPE_PNG));
+    WriteObject("pictured", Param("texture", "TEXTURE", "<VAL>" + D("red.png") + "</VAL>"));
+    WriteObject("tinted", Param("color", "COLOR",
+                                "<VAL>" + D("0", "FUNCTION") + D("0", "FUNCTION") +
+                                    D("1", "FUNCTION") + D("1", "FUNCTION") + "</VAL>"));
+    lists["effect"].push_back({"consoletesteffect", "pictured", "pictured", "0", "1"});
+    lists["effect"].push_back({"consoletesteffect", "tinted", "tinted", "0", "1"});
+    WriteProject();
+    ASSERT_TRUE(Open());
+    // The row's picture as an HTML colour: the centre of its texture's, or
+    // its colour without one (a new row's is black).
+    const auto picture = [this](const char* label) -> std::string
+    {
+        zeItemLayerWindow* layer = frame->GetLayersPanel()->GetLayersTree()->FindObjectByZob(
+            Labelled(label), wxTreeMultiItem());
+        if (layer == nullptr)
+            return "no layer";
+        auto* final = Find<wxZeColourPanel>(layer->GetLayerEffectCtrl(),
+                                            zeLayerEffectCtrl::ID_COLOURPANELFINAL);
+        const wxBitmap& fitted = final->GetFittedBitmap();
+        wxColour colour = final->GetColour();
+        if (fitted.IsOk())
+        {
+            const wxImage image = fitted.ConvertToImage();
+            const int x = image.GetWidth() / 2;
+            const int y = image.GetHeight() / 2;
+            colour = wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+        }
+        return Text(colour.GetAsString(wxC2S_HTML_SYNTAX));
+    };
+    const char* const added[] = {"spark", "ember"};
+    for (int round = 0; round <= 2; round++)
+    {
+        SCOPED_TRACE(round == 0 ? std::string("opened") : std::string("added ") + added[round - 1]);
+        if (round > 0)
+        {
+            zeZobDefinition spark;
+            spark.SetName("consoletesteffect");
+            spark.SetConfigName(added[round - 1]);
+            spark.SetLabelName(added[round - 1]);
+            spark.SetType(ZE_ZOB_EFFECT);
+            spark.SetActivate(true);
+            ASSERT_EQ(frame->NewZob(zeZobDescriptor(Project(), spark)), ZE_CONDUCTOR_STATUS_OK);
+        }
+        EXPECT_EQ(picture("pictured"), "#FF0000");
+        EXPECT_EQ(picture("tinted"), "#0000FF");
+    }
+}
+
 // At the first layout of a 1024 x 768 window the layers pane is narrower
 // than a row: the row scrolls sideways until its last control (stop) is in
 // view, and the clock buttons show their pictures whole.

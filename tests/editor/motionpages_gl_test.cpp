@@ -23,6 +23,7 @@
 #include "foundation/zeDebug.h"
 #include "foundation/zeTimer.h"
 #include "ze3dModelPanel.h"
+#include "zeExpressionField.h"
 #include "zeFontPanel.h"
 #include "zeMotionSlider.h"
 #include "zeObjectMotion.h"
@@ -183,7 +184,7 @@ TEST_F(MotionPage, LaysOutItsControlsAndLoadsAnObjectWithoutWritingBack)
     EXPECT_TRUE(page->GetText(M::SCALE_Y)->IsEnabled());
 }
 
-TEST_F(MotionPage, SlidersWriteTheNumberOfTheirPositionAndTypingWritesEveryKeystroke)
+TEST_F(MotionPage, SlidersWriteTheNumberOfTheirPositionAndTypingWritesEachKeystrokeThatBuilds)
 {
     page->Inspect(ValueOf("all"));
     struct Case
@@ -237,9 +238,47 @@ TEST_F(MotionPage, SlidersWriteTheNumberOfTheirPositionAndTypingWritesEveryKeyst
     tz->Clear();
     for (const char* key : {"0", ".", "5"})
         tz->AppendText(key);
-    EXPECT_EQ(console.writes,
-              (std::vector<std::string>{"all.2=", "all.2=0", "all.2=0.", "all.2=0.5"}));
+    // The emptied field is being typed into: it writes nothing.
+    EXPECT_EQ(console.writes, (std::vector<std::string>{"all.2=0", "all.2=0.", "all.2=0.5"}));
     EXPECT_EQ(Text(tz), "0.5");
+}
+
+// Typed key by key, a slot's text is written whenever it builds; the
+// half-typed ones between are not (the object would refuse and log each):
+// the field turns red and the status line at the page's foot names the slot
+// and gives the parser's words. Enter writes such a text as it stands.
+TEST_F(MotionPage, AHalfTypedExpressionIsToldAtThePagesFootAndWrittenOnlyWithEnter)
+{
+    page->Inspect(ValueOf("all"));
+    wxTextCtrl* tx = page->GetText(M::TRANSLATE_X);
+    tx->Clear();
+    console.writes.clear();
+    TypeKeys(tx, "0.5*(t");
+    EXPECT_EQ(console.writes, (std::vector<std::string>{"all.0=0", "all.0=0.", "all.0=0.5"}));
+    EXPECT_TRUE(zeExpressionFieldMarked(tx));
+    EXPECT_EQ(Text(zeExpressionStatusText(page->GetStatus())), "Translate X: Missing parenthesis");
+    // The status line may be scrolled out of view: the field's tooltip
+    // tells it too.
+    EXPECT_EQ(Text(tx->GetToolTipText()), "Missing parenthesis");
+    PressEnter(tx);
+    EXPECT_EQ(console.writes.back(), "all.0=0.5*(t");
+    EXPECT_TRUE(zeExpressionFieldMarked(tx));
+    TypeKeys(tx, ")");
+    EXPECT_EQ(console.writes.back(), "all.0=0.5*(t)");
+    EXPECT_FALSE(zeExpressionFieldMarked(tx));
+    EXPECT_EQ(Text(tx->GetToolTipText()), "");
+    EXPECT_EQ(Text(zeExpressionStatusText(page->GetStatus())), "");
+    // Another slot's write leaves a text not written as it is; the next
+    // object's values replace it, and its mark.
+    page->GetText(M::SCALE_Y)->SetValue("2*");
+    EXPECT_TRUE(zeExpressionFieldMarked(page->GetText(M::SCALE_Y)));
+    page->GetText(M::SCALE_X)->SetValue("2");
+    EXPECT_EQ(console.writes.back(), "all.3=2");
+    EXPECT_EQ(Text(page->GetText(M::SCALE_Y)), "2*");
+    console.objects["some"] = {{ZE_PARAM_SCALEY, "3"}};
+    page->Inspect(ValueOf("some"));
+    EXPECT_FALSE(zeExpressionFieldMarked(page->GetText(M::SCALE_Y)));
+    EXPECT_EQ(Text(zeExpressionStatusText(page->GetStatus())), "");
 }
 
 TEST_F(MotionPage, PresetsWriteTheirExpressionsInOrder)
@@ -249,6 +288,12 @@ TEST_F(MotionPage, PresetsWriteTheirExpressionsInOrder)
     EXPECT_EQ(console.writes,
               (std::vector<std::string>{"all.6=30*(0.5+0.25*cos(t))", "all.7=*(0.5+0.25*sin(t))",
                                         "all.8=90*(0.5+0.25*tan(t))"}));
+    // A preset writes what it makes, as Enter does; on the empty rotation Y
+    // that builds nothing, and the page says so.
+    EXPECT_TRUE(zeExpressionFieldMarked(page->GetText(M::ROTATE_Y)));
+    EXPECT_FALSE(zeExpressionFieldMarked(page->GetText(M::ROTATE_X)));
+    EXPECT_EQ(Text(zeExpressionStatusText(page->GetStatus())),
+              "Rotate Y: Unexpected operator \"*\" found at position 0");
 
     // Appended presets add up; a replacing one writes its own text.
     console.writes.clear();

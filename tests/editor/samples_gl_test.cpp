@@ -6,9 +6,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
+#include "foundation/zeAbstract.h"
+#include "foundation/zeDebug.h"
 #include "media/zeGsGraph.h"
 #include "ze_editor_rig.h"
 #include "ze_sample_ports.h"
@@ -120,4 +123,100 @@ TEST(Samples, EverySampleOpensWithoutErrorLinesAndShowsItsPicture)
     frame->Destroy();
     delete core;
     Pump([]() { return wxTopLevelWindows.empty(); }, 10);
+}
+
+// The Add Effect dialog offers no master effect: a performer adds one by
+// importing its shipped configuration. The shipped lantern lists its actions
+// without keys, as the samples' do (no device here answers F7 ... F12), so
+// that importing it into a sample logs no error, and the import says once
+// that it copied the file.
+TEST(Samples, ImportingTheShippedLanternAddsItsMasterEffectWithoutErrors)
+{
+    const fs::path source = fs::path(ZE_TEST_SOURCE_DIR) / "data";
+    const std::string shipped = ReadFile((source / "mastereffects/lantern.cfg").string());
+    for (const char* sample : {"featuretracker", "frameeffects", "quicksketch2"})
+        EXPECT_EQ(shipped, ReadFile((source / "samples" / sample / "lantern.cfg").string()))
+            << sample;
+
+    const fs::path run = ZE_TEST_RUN_DIR;
+    SamplePortsLock ports;
+    ASSERT_TRUE(ports.Held()) << "another run kept the sample ports' lock file";
+    const fs::path program = run / "bin/zelvanconductor";
+    fs::current_path(program);
+    // A copy of the shipped sample without a master effect, in a folder of
+    // the run tree's data that the test removes again.
+    const fs::path copy = run / "data/samples" / ("import-" + std::to_string(getpid()));
+    fs::remove_all(copy);
+    fs::copy(source / "samples/plainswarm", copy, fs::copy_options::recursive);
+    fs::rename(copy / "plainswarm.zel", copy / "show.zel");
+    TempDir dir;
+    Prompts prompts;
+    zeConductorFrame* frame = new zeConductorFrame("import");
+    zeConductorCore* core = new zeConductorCore();
+    core->SetUserInterface(frame);
+    core->SetPaths(program.string().c_str(), (dir.path() / "settings").string().c_str(),
+                   "../../plugins", "../../data");
+    ASSERT_TRUE(core->Init());
+    ASSERT_TRUE(Pump([frame]() { return frame->GetCanvas()->IsShownOnScreen(); }));
+    zeProjectDescriptor project;
+    project.Set((copy.string() + "/").c_str(), "show.zel");
+    ASSERT_EQ(frame->OpenProject(project), ZE_CONDUCTOR_STATUS_OK);
+    // The console hands the library's lines on in its loop: a line of the
+    // test's own, once on the errors page, tells that all before it are.
+    int marks = 0;
+    const auto drained = [&]()
+    {
+        const std::string mark = "import test mark " + std::to_string(++marks);
+        zeAbstract::ZEDebug2->Error(mark.c_str());
+        EXPECT_TRUE(
+            Pump([&]() { return frame->GetErrorText().Find(wxString(mark)) != wxNOT_FOUND; }, 60));
+        return mark;
+    };
+    drained();
+    const size_t errorsBefore = frame->GetErrorText().length();
+    const size_t logBefore = frame->GetLogText().length();
+
+    const std::string file = (source / "mastereffects/lantern.cfg").string();
+    EXPECT_EQ(frame->ImportZob(file.c_str()), ZE_CONDUCTOR_STATUS_OK);
+    const std::string mark = drained();
+    EXPECT_EQ(ReadFile((copy / "lantern.cfg").string()), shipped);
+    zeZobDescriptors zobs = frame->GetZobDescriptors();
+    int masters = 0;
+    for (int i = 0; i < static_cast<int>(zobs.Count()); i++)
+        masters += zobs[i].m_ZobDefinition.GetType() == ZE_ZOB_MASTEREFFECT &&
+                   zobs[i].m_ZobDefinition.GetName() == "lantern";
+    EXPECT_EQ(masters, 1);
+
+    // No error but the test's own mark since the import.
+    std::istringstream errors(frame->GetErrorText().Mid(errorsBefore).utf8_str().data());
+    for (std::string line; std::getline(errors, line);)
+        if (line.find(mark) == std::string::npos)
+            ADD_FAILURE() << line;
+    // The lines since the project opened that tell the file was copied.
+    const std::string copied = (copy / "lantern.cfg").string() + " copied.";
+    const auto copies = [&]()
+    {
+        std::istringstream lines(frame->GetLogText().Mid(logBefore).utf8_str().data());
+        int count = 0;
+        for (std::string line; std::getline(lines, line);)
+            count += line == copied;
+        return count;
+    };
+    EXPECT_EQ(copies(), 1) << frame->GetLogText().Mid(logBefore);
+    EXPECT_EQ(prompts.asked, std::vector<std::string>{});
+
+    // Imported again, the file replaces the project's copy once asked, and
+    // the line comes once more.
+    prompts.answers = {wxOK};
+    EXPECT_EQ(frame->ImportZob(file.c_str()), ZE_CONDUCTOR_STATUS_OK);
+    EXPECT_EQ(copies(), 2) << frame->GetLogText().Mid(logBefore);
+    EXPECT_EQ(prompts.asked.size(), 2u);
+
+    EXPECT_EQ(core->GetConductorConsole()->CloseProject(), 1);
+    core->CloseApp();
+    frame->SetNextActionHandler(nullptr);
+    frame->Destroy();
+    delete core;
+    Pump([]() { return wxTopLevelWindows.empty(); }, 10);
+    fs::remove_all(copy);
 }

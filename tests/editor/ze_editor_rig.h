@@ -281,6 +281,23 @@ inline std::string Text(wxTextCtrl* field)
     return Text(field->GetValue());
 }
 
+// Enter in a field made to take it (wxTE_PROCESS_ENTER), as the toolkit
+// reports it.
+inline void PressEnter(wxTextCtrl* field)
+{
+    wxCommandEvent event(wxEVT_TEXT_ENTER, field->GetId());
+    event.SetEventObject(field);
+    event.SetString(field->GetValue());
+    field->GetEventHandler()->ProcessEvent(event);
+}
+
+// Typed key by key into a field: each key's text as the field reports it.
+inline void TypeKeys(wxTextCtrl* field, const std::string& keys)
+{
+    for (char key : keys)
+        field->AppendText(wxString(key));
+}
+
 // A click on a button, as the toolkit reports it.
 inline void Click(wxWindow* button)
 {

@@ -78,6 +78,43 @@ TEST(MathManager, AddsSharesEvaluatesAndReleases)
 
 // A parameter whose values hold expressions and numbers, one of which does
 // not build.
+// Whether a text would build tells the editor's fields, while the user
+// types, without building a function or logging: the same texts build as
+// with AddFunction, and a refused one gives the parser's words.
+TEST(MathManager, TellsWhetherATextBuildsWithoutLogging)
+{
+    const struct
+    {
+        const char* text;
+        bool builds;
+        const char* message;
+    } cases[] = {
+        {"0.5+0.5*sin(t)", true, ""},
+        {" 0.5 + 0.5*cos(4*t+PI/2) ", true, ""},
+        {"CubicInterpolant(x)", true, ""},
+        {"UnitRandom(t)*TWO_PI", true, ""},
+        {"", false, ""},
+        {"0.5+", false, "Unexpected end of expression at position 5"},
+        {"sin(t", false, "Missing parenthesis"},
+        {"*t", false, "Unexpected operator \"*\" found at position 0"},
+    };
+    zeMathManager manager;
+    ASSERT_TRUE(manager.Init());
+    TakeLog();
+    for (const auto& c : cases)
+    {
+        zeText0 message("before");
+        EXPECT_EQ(zeMathManager::Builds(zeText0(c.text), &message), c.builds) << c.text;
+        EXPECT_STREQ(static_cast<const char*>(message), c.message) << c.text;
+        EXPECT_EQ(zeMathManager::Builds(zeText0(c.text), nullptr), c.builds) << c.text;
+        EXPECT_TRUE(TakeLog().empty()) << c.text;
+        EXPECT_EQ(manager.GetFunctionCount(), 0) << c.text;
+    }
+    // The manager agrees.
+    for (const auto& c : cases)
+        EXPECT_EQ(manager.AddFunction(zeText0(c.text), 1, nullptr) >= 0, c.builds) << c.text;
+}
+
 class FunctionIndex : public ::testing::Test
 {
 protected:
