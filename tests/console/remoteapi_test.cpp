@@ -865,3 +865,40 @@ TEST_F(RemoteApi, AtTheEndEveryRequestIsRunOrCountedAndNoneReachesTheNextProject
     console.Finish();
     EXPECT_EQ(CountLogged(TakeLog(), "request(s) not run"), 0);
 }
+
+// The project whose one device, "poster", posts a request built in its
+// plug-in's code at each device update.
+class RemoteApiPoster : public RemoteApi
+{
+protected:
+    void AddToProject() override
+    {
+        WriteObject("poster", "");
+        lists["devices"] = {{"consoletestdevice", "poster", "poster"}};
+    }
+};
+
+// A request outlives the plug-in that built it: the device that posted it
+// is deleted, its plug-in unloaded, while the request is still on the event
+// list; the next update runs it and deletes it all the same. Before, the
+// request's destructor was the plug-in's code, gone by then.
+TEST_F(RemoteApiPoster, ARequestOutlivesThePlugInThatBuiltIt)
+{
+    const auto loaded = []
+    { return ReadFile("/proc/self/maps").find("consoletestdevice") != std::string::npos; };
+    ASSERT_TRUE(loaded());
+    console.GetIODeviceManager()->Update();
+    zeZelvanObject* poster = Object("poster");
+    ASSERT_NE(poster, nullptr);
+    zeZobDefinition definition = poster->GetZobDefinition();
+    definition.SetZelvanId(poster->GetId());
+    EXPECT_EQ(console.DeleteZob(definition), 1);
+    EXPECT_EQ(Object("poster"), nullptr);
+    EXPECT_FALSE(loaded());
+
+    console.Update();
+    int answered = 0;
+    for (const Texts& reply : TakeReplies())
+        answered += reply.at(0) == "consolegetstate" ? 1 : 0;
+    EXPECT_EQ(answered, 1);
+}
