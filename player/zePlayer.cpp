@@ -3,8 +3,10 @@
 #include "zePlayer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -247,6 +249,30 @@ struct MeasuredRun
 };
 
 MeasuredRun g_Measure;
+
+// A hang-up (the terminal the show runs in was closed) ends the show as a
+// termination signal does: the frame loop ends, the console finishes and
+// the log writes what it still holds. SDL turns SIGINT and SIGTERM into a
+// quit event; SIGHUP it leaves to its default, which kills the program.
+std::atomic<int> g_HangUp{0};
+
+void OnHangUp(int)
+{
+    g_HangUp.store(1);
+}
+
+// Takes SIGHUP, unless the program was started to ignore it (nohup).
+void CatchHangUp()
+{
+    struct sigaction current = {};
+    if (sigaction(SIGHUP, nullptr, &current) != 0 || current.sa_handler == SIG_IGN)
+        return;
+    struct sigaction action = {};
+    action.sa_handler = OnHangUp;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGHUP, &action, nullptr);
+}
 
 } // namespace
 
@@ -783,6 +809,11 @@ bool PlayerFrame(zeConsole& console, zeGLManager& glmanager)
         return false;
     if (devices == nullptr || devices->m_bOutputClose || devices->m_bPreviewClose)
         return false;
+    if (g_HangUp.exchange(0) != 0)
+    {
+        zeLogMessage("zelvanplayer > hang-up signal (SIGHUP): the show ends");
+        return false;
+    }
 
     zeResourceManager* resources = console.GetResourceMan();
     if (restart && console.ConsoleState().reinit == 0)
@@ -990,6 +1021,8 @@ int PlayerMain(int argc, char** argv)
             return 1;
         }
     }
+
+    CatchHangUp();
 
     // 4.
     std::cout << "ZelvanPlayer, compiled with SDL version " << SDL_MAJOR_VERSION

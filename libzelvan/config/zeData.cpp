@@ -85,6 +85,9 @@ zeText0 MessageText(const zeDatas* message)
 
 } // namespace
 
+ZE_ARRAY_OUT_OF_LINE_DESTRUCTOR(zeDatas)
+ZE_ARRAY_OUT_OF_LINE_DESTRUCTOR(zeDataMessages)
+
 zeData::zeData()
     : m_Type(ZE_DATA_UNDEFINED), m_Size(0), m_bFilteredAlpha(false), m_bFilteredParam(false),
       m_FilterAlpha(1.0f), m_LastEval(0.0)

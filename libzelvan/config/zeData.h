@@ -253,7 +253,9 @@ inline double zeData::Double() const
     }
 }
 
-ZE_ARRAY(zeDatas, zeData);
-ZE_ARRAY(zeDataMessages, zeDatas);
+// Requests, replies and messages built by a plug-in reach the console and
+// may outlive the plug-in's objects: their destructors are the core's.
+ZE_ARRAY_CORE(zeDatas, zeData);
+ZE_ARRAY_CORE(zeDataMessages, zeDatas);
 
 #endif

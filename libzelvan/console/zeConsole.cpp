@@ -59,9 +59,6 @@ zeConsole::zeConsole()
 zeConsole::~zeConsole()
 {
     zeConsole::Finish();
-    for (zeDatas* request : m_WaitingRequests)
-        delete request;
-    m_WaitingRequests.clear();
 }
 
 // ---- Project parameters ------------------------------------------------------------
@@ -311,7 +308,10 @@ void zeConsole::InitResources(zeResourceManager* resources, zeText0 apppath, zeT
 
 bool zeConsole::Finish()
 {
+    // What the project's objects left for its frames goes while every
+    // plug-in that built any of it is still there.
     DropPendingReplies();
+    DropWaitingRequests();
 
     // 1.
     m_ZelvanObjects.Finish();
@@ -363,6 +363,66 @@ bool zeConsole::Finish()
     m_bConnectorsCreated = 0;
     m_bInitialized = false;
     return true;
+}
+
+void zeConsole::DropWaitingRequests()
+{
+    // The requests on the event list that no frame took yet, and the
+    // messages between the project's objects: no object of this project will
+    // run or receive them, and the next project must not (its objects take
+    // the same ids).
+    long listed = 0;
+    long messages = 0;
+    for (zeIODeviceManager* devices : {m_pIODeviceManager, m_pReplacedIODeviceManager})
+    {
+        zeEventList* events = devices != nullptr ? devices->GetEvents() : nullptr;
+        if (events == nullptr)
+            continue;
+        zeEventListLock lock(events);
+        zeEvent* next = nullptr;
+        for (zeEvent* e = events->First(); e != nullptr; e = next)
+        {
+            next = e->m_pNext;
+            if (e->IsMessage())
+            {
+                messages++;
+                events->Delete(e);
+            }
+            else if (e->IsDataMessage() && e->m_iDeviceId == ZE_IODEVICE_CONSOLE &&
+                     e->m_iDeviceCode == ZE_ACTION_ZELVANAPI_EVENT_RECEIVE)
+            {
+                listed++;
+                delete static_cast<zeDatas*>(e->m_pPointer);
+                e->m_pPointer = nullptr;
+                events->Delete(e);
+            }
+        }
+    }
+
+    const long waiting = static_cast<long>(m_WaitingRequests.size());
+    for (zeDatas* request : m_WaitingRequests)
+        delete request;
+    m_WaitingRequests.clear();
+
+    if (waiting + listed > 0)
+        zeLogWarning(zeText0("zeConsole::Finish > remote control: ") + IntToStr(waiting + listed) +
+                     " request(s) not run, dropped at the end of the project (" +
+                     IntToStr(waiting) + " waiting, " + IntToStr(listed) + " just received)");
+    const long untold = m_DroppedRequests - m_ToldDroppedRequests;
+    if (untold > 0)
+        zeLogWarning(zeText0("zeConsole::Finish > remote control: dropped ") + IntToStr(untold) +
+                     " request(s) not told yet, " + IntToStr(m_DroppedRequests) +
+                     " in all in this project");
+    if (messages > 0)
+        zeLogMessage(zeText0("zeConsole::Finish > ") + IntToStr(messages) +
+                     " message(s) between objects not delivered, dropped at the end of the "
+                     "project");
+
+    // The next project starts with none waiting, none dropped.
+    m_RequestDebt = std::chrono::steady_clock::duration::zero();
+    m_DroppedRequests = 0;
+    m_ToldDroppedRequests = 0;
+    m_bDroppedRequestsTold = false;
 }
 
 void zeConsole::ReleaseOwnIODeviceManager(zeIODeviceManager* devices)

@@ -165,9 +165,12 @@ public:
                                zeConfig& project, int mode, int screenwidth, int screenheight,
                                int renderwidth, int renderheight, zeWindowHandle window,
                                void* display);
-    // Releases the project: master effects off, effects finished, every
-    // object unloaded, the managers the console created deleted, the lent
-    // ones forgotten. True.
+    // Releases the project: first the replies, the remote-control requests
+    // not run yet and the messages still on the event list are dropped (the
+    // requests counted in the log), then master effects off, effects
+    // finished, every object unloaded, the managers the console created
+    // deleted, the lent ones forgotten. Nothing of this project is left for
+    // the next one. True.
     bool Finish() override;
     // Finish, then Init again with the arguments of the last full Init (the
     // host's paths, lent managers, mode, sizes and window); the default start
@@ -467,6 +470,11 @@ protected:
     // Deletes the replies still waiting on the event list (at Finish: no
     // frame will send them any more).
     void DropPendingReplies();
+    // At Finish, before any object goes: deletes the requests that wait
+    // (taken off the event list or still on it) and the messages between
+    // objects still on the list, and logs how many requests were not run
+    // and the drops not told yet. The counts start again from 0.
+    void DropWaitingRequests();
     // Runs the waiting requests a frame has time for (Update's step 5).
     void RunWaitingRequests();
     // The console description of the consoleget reply.

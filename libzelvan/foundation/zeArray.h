@@ -442,6 +442,36 @@ private:
         virtual ~Name() {}                                                                         \
     }
 
+// ZE_ARRAY whose destructor is defined out of line, in one source file of
+// the core library (ZE_ARRAY_OUT_OF_LINE_DESTRUCTOR there): the class's
+// virtual table then lives in the core library only, and an array that a
+// plug-in built is deleted by the core library's code, even after the
+// plug-in is unloaded. For the arrays that travel between plug-ins and the
+// console.
+#define ZE_ARRAY_CORE(Name, Type)                                                                  \
+    class Name : public zeArrayT<Type>                                                             \
+    {                                                                                              \
+    public:                                                                                        \
+        Name() {}                                                                                  \
+        explicit Name(int n) : zeArrayT<Type>(n) {}                                                \
+        Name(const Name& src) : zeArrayT<Type>(src) {}                                             \
+        Name(Name&& src) : zeArrayT<Type>(std::move(src)) {}                                       \
+        Name& operator=(const Name& src)                                                           \
+        {                                                                                          \
+            zeArrayT<Type>::operator=(src);                                                        \
+            return *this;                                                                          \
+        }                                                                                          \
+        Name& operator=(Name&& src) noexcept                                                       \
+        {                                                                                          \
+            zeArrayT<Type>::operator=(std::move(src));                                             \
+            return *this;                                                                          \
+        }                                                                                          \
+        ~Name() override;                                                                          \
+    }
+
+#define ZE_ARRAY_OUT_OF_LINE_DESTRUCTOR(Name)                                                      \
+    Name::~Name() {}
+
 // Declares the array class Name of Type elements built as Type Args, where
 // Args is a parenthesised argument list, e.g. (nullptr, 0, 0).
 #define ZE_ARRAY_ARGS(Name, Type, Args)                                                            \

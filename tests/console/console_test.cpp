@@ -381,6 +381,11 @@ TEST_F(ConsoleStart, IdsFollowTheGeneralOrderWithTheConsoleLast)
     EXPECT_EQ(receiver->GetId(), oldId + 1);
     EXPECT_EQ(events->First()->m_iReserved0, oldId + 1);
     console.GetResourceMan()->Resources().Remove(0);
+    // The request goes with its event, as the receiver takes back its own
+    // (a request still on the list at the end is the console's to drop).
+    zeEvent* posted = events->First();
+    posted->m_pPointer = nullptr;
+    events->Delete(posted);
     delete payload;
 }
 

@@ -777,3 +777,128 @@ TEST_F(RemoteApi, RequestsWaitInOrderAndAFloodPastTheirBoundIsDroppedAndTold)
               1);
     EXPECT_EQ(CountLogged(lines, "remote control: dropped"), 1);
 }
+
+namespace
+{
+
+// The count a log line tells right after `before` ("... dropped 168
+// request(s) ..." with "dropped "), summed over every line that has it.
+long CountsAfter(const std::vector<std::string>& lines, const std::string& where,
+                 const std::string& before)
+{
+    long sum = 0;
+    for (const std::string& line : lines)
+    {
+        if (line.find(where) == std::string::npos)
+            continue;
+        const size_t at = line.find(before);
+        if (at != std::string::npos)
+            sum += std::atol(line.c_str() + at + before.size());
+    }
+    return sum;
+}
+
+} // namespace
+
+// When the project ends, every request is accounted for once: run (its
+// reply), dropped and told, or not run and counted at the end, whether it
+// waited in the console or was still on the event list. Nothing of the
+// ended project reaches the next one started on the same (lent) device
+// manager: no request, no message between objects.
+TEST_F(RemoteApi, AtTheEndEveryRequestIsRunOrCountedAndNoneReachesTheNextProject)
+{
+    zeIODeviceManager lent;
+    lent.Init();
+    console.Finish();
+    ASSERT_TRUE(Start(console, &lent));
+    console.Update();
+    TakeReplies();
+    TakeLog();
+
+    const char* const labels[] = {"a", "b", "c"};
+    int posted = 0;
+    const auto post = [&](int n)
+    {
+        for (int i = 0; i < n; i++, posted++)
+            Events()->Add(new zeEvent(ZE_IODEVICE_CONSOLE, ZE_ACTION_ZELVANAPI_EVENT_RECEIVE, 100,
+                                      0, 0, ZE_DATAMESSAGE,
+                                      MakeRequest({"objectget", labels[posted % 3]})));
+    };
+    size_t replies = 0;
+    post(200);
+    console.Update();
+    replies += TakeReplies().size();
+    post(100);
+    console.Update();
+    replies += TakeReplies().size();
+    // Received during the last frame's input step: the frame ended before
+    // its update took them.
+    post(50);
+    Events()->Add(new zeMessage(console.GetObjectId("a"), 0, console.GetId(),
+                                zeData(zeText0("to an object of the ended project"))));
+    console.Finish();
+    const std::vector<std::string> lines = TakeLog();
+
+    const std::string notRun = "zeConsole::Finish > remote control: ";
+    EXPECT_EQ(CountLogged(lines, " request(s) not run, dropped at the end of the project ("), 1);
+    const long atTheEnd = CountsAfter(lines, " not run, dropped at the end", notRun);
+    EXPECT_GE(atTheEnd, 50);
+    EXPECT_EQ(CountLogged(lines, ", 50 just received)"), 1);
+    const long dropped = CountsAfter(lines, "request(s)", "remote control: dropped ");
+    EXPECT_EQ(static_cast<long>(replies) + dropped + atTheEnd, posted)
+        << replies << " run, " << dropped << " dropped, " << atTheEnd << " not run";
+    EXPECT_GE(
+        CountsAfter(lines, "message(s) between objects not delivered", "zeConsole::Finish > "), 1);
+
+    // Nothing of it is left on the list, nor run by the next project.
+    int left = 0;
+    for (zeEvent* e = lent.GetEvents()->First(); e != nullptr; e = e->m_pNext)
+        left += e->IsMessage() || e->IsDataMessage() ? 1 : 0;
+    EXPECT_EQ(left, 0);
+    ASSERT_TRUE(Start(console, &lent));
+    for (int frame = 0; frame < 5; frame++)
+    {
+        console.Update();
+        for (const Texts& reply : TakeReplies())
+            EXPECT_NE(reply.at(0), "objectget");
+    }
+    console.Finish();
+    EXPECT_EQ(CountLogged(TakeLog(), "request(s) not run"), 0);
+}
+
+// The project whose one device, "poster", posts a request built in its
+// plug-in's code at each device update.
+class RemoteApiPoster : public RemoteApi
+{
+protected:
+    void AddToProject() override
+    {
+        WriteObject("poster", "");
+        lists["devices"] = {{"consoletestdevice", "poster", "poster"}};
+    }
+};
+
+// A request outlives the plug-in that built it: the device that posted it
+// is deleted, its plug-in unloaded, while the request is still on the event
+// list; the next update runs it and deletes it all the same. Before, the
+// request's destructor was the plug-in's code, gone by then.
+TEST_F(RemoteApiPoster, ARequestOutlivesThePlugInThatBuiltIt)
+{
+    const auto loaded = []
+    { return ReadFile("/proc/self/maps").find("consoletestdevice") != std::string::npos; };
+    ASSERT_TRUE(loaded());
+    console.GetIODeviceManager()->Update();
+    zeZelvanObject* poster = Object("poster");
+    ASSERT_NE(poster, nullptr);
+    zeZobDefinition definition = poster->GetZobDefinition();
+    definition.SetZelvanId(poster->GetId());
+    EXPECT_EQ(console.DeleteZob(definition), 1);
+    EXPECT_EQ(Object("poster"), nullptr);
+    EXPECT_FALSE(loaded());
+
+    console.Update();
+    int answered = 0;
+    for (const Texts& reply : TakeReplies())
+        answered += reply.at(0) == "consolegetstate" ? 1 : 0;
+    EXPECT_EQ(answered, 1);
+}

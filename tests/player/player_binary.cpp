@@ -37,10 +37,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "config/zeConfig.h"
 #include "player/ze_player_shell.h"
 #include "ze_folder_watch.h"
 #include "ze_gl_context.h"
 #include "ze_log_util.h"
+#include "ze_osc_loopback.h"
 #include "ze_picture_bomb.h"
 #include "ze_sample_ports.h"
 #include "ze_status_line.h"
@@ -1881,101 +1883,6 @@ TEST(PlayerProgram, TheBranchSwarmSampleShowsItsPictureAtOnce)
 namespace
 {
 
-// An OSC text: its bytes, a NUL and zeros up to a multiple of four.
-void OscText(std::string& out, const std::string& text)
-{
-    out += text;
-    out.append(4 - text.size() % 4, '\0');
-}
-
-// A "/zelvan" request whose arguments are all texts.
-std::string ZelvanRequest(const std::vector<std::string>& words)
-{
-    std::string packet;
-    OscText(packet, "/zelvan");
-    OscText(packet, "," + std::string(words.size(), 's'));
-    for (const std::string& word : words)
-        OscText(packet, word);
-    return packet;
-}
-
-// A UDP socket on 127.0.0.1: bound to a port given (or one the system
-// chose), sending to another.
-class LoopbackSocket
-{
-public:
-    explicit LoopbackSocket(int port = 0)
-    {
-        m_Fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        a.sin_port = htons(static_cast<uint16_t>(port));
-        m_Bound = m_Fd >= 0 && bind(m_Fd, reinterpret_cast<sockaddr*>(&a), sizeof(a)) == 0;
-    }
-    ~LoopbackSocket()
-    {
-        if (m_Fd >= 0)
-            close(m_Fd);
-    }
-    LoopbackSocket(const LoopbackSocket&) = delete;
-    LoopbackSocket& operator=(const LoopbackSocket&) = delete;
-
-    bool Bound() const { return m_Bound; }
-    int Port() const
-    {
-        sockaddr_in a{};
-        socklen_t n = sizeof(a);
-        if (m_Fd < 0 || getsockname(m_Fd, reinterpret_cast<sockaddr*>(&a), &n) != 0)
-            return 0;
-        return ntohs(a.sin_port);
-    }
-    // Whether the datagram went out (a full send buffer refuses it).
-    bool SendTo(int port, const std::string& bytes) const
-    {
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        a.sin_port = htons(static_cast<uint16_t>(port));
-        return sendto(m_Fd, bytes.data(), bytes.size(), MSG_DONTWAIT,
-                      reinterpret_cast<sockaddr*>(&a), sizeof(a)) > 0;
-    }
-    // Whether a datagram that begins with the OSC text of `word` as its
-    // first argument came within the time; any other datagrams that came
-    // first are read and dropped.
-    bool ReceiveReply(const std::string& word, std::chrono::milliseconds within)
-    {
-        std::string address;
-        OscText(address, word);
-        const auto end = Clock::now() + within;
-        std::vector<char> buffer(65536);
-        for (;;)
-        {
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
-            pollfd p{m_Fd, POLLIN, 0};
-            if (left <= 0 || poll(&p, 1, static_cast<int>(left)) <= 0)
-                return false;
-            const ssize_t n = recv(m_Fd, buffer.data(), buffer.size(), MSG_DONTWAIT);
-            if (n > 0 && std::string(buffer.data(), static_cast<size_t>(n)).find(address) !=
-                             std::string::npos)
-                return true;
-        }
-    }
-    // Reads and drops whatever waits.
-    void Drain()
-    {
-        std::vector<char> buffer(65536);
-        while (recv(m_Fd, buffer.data(), buffer.size(), MSG_DONTWAIT) > 0)
-        {
-        }
-    }
-
-private:
-    int m_Fd = -1;
-    bool m_Bound = false;
-};
-
 // The resident memory of a process, in kilobytes; 0 when it is gone.
 long ResidentKB(pid_t pid)
 {
@@ -2066,6 +1973,23 @@ unsigned long long OutputBytes(const PlayerRun& run, std::string* sizes = nullpt
     return bytes;
 }
 
+// The run tree's remote control listens on requestPort and answers on
+// replyPort in place of the default project's fixed 3334 and 3335.
+void MoveRemoteControl(PlayerRun& run, int requestPort, int replyPort)
+{
+    for (const auto& [file, from, to] : {std::tuple{"zelvanapioscin.cfg", "3334", requestPort},
+                                         std::tuple{"zelvanapioscout.cfg", "3335", replyPort}})
+    {
+        const std::string path = run.work / (std::string("data/") + file);
+        const std::string text = ReadFile(path);
+        const std::string moved =
+            std::regex_replace(text, std::regex(std::string("<D type=\"INT\">") + from + "</D>"),
+                               "<D type=\"INT\">" + std::to_string(to) + "</D>");
+        ASSERT_NE(moved, text) << file;
+        WriteFile(path, moved);
+    }
+}
+
 } // namespace
 
 // A remote client floods the default project's remote control for 20 s with
@@ -2092,17 +2016,7 @@ TEST(PlayerProgram, ARequestFloodLeavesTheShowItsFrameRateMemoryAndRemoteControl
     LoopbackSocket sender;
     const int requestPort = LoopbackSocket().Port();
     PlayerRun run;
-    for (const auto& [file, from, to] : {std::tuple{"zelvanapioscin.cfg", "3334", requestPort},
-                                         std::tuple{"zelvanapioscout.cfg", "3335", replies.Port()}})
-    {
-        const std::string path = run.work / (std::string("data/") + file);
-        const std::string text = ReadFile(path);
-        const std::string moved =
-            std::regex_replace(text, std::regex(std::string("<D type=\"INT\">") + from + "</D>"),
-                               "<D type=\"INT\">" + std::to_string(to) + "</D>");
-        ASSERT_NE(moved, text) << file;
-        WriteFile(path, moved);
-    }
+    ASSERT_NO_FATAL_FAILURE(MoveRemoteControl(run, requestPort, replies.Port()));
     XConnection x;
     ASSERT_NE(x.display(), nullptr);
     run.Start({"-zel", kProject}, "1000000000");
@@ -2215,4 +2129,219 @@ TEST(PlayerProgram, ARequestFloodLeavesTheShowItsFrameRateMemoryAndRemoteControl
 
     x.Close(window);
     EXPECT_EQ(run.Wait(60), 0) << run.Err();
+}
+
+namespace
+{
+
+// How a run of the player is ended from outside.
+struct Ending
+{
+    const char* name;
+    // The signal sent once the show runs; 0: the measured run's own end.
+    int signal;
+};
+
+const Ending kEndings[] = {
+    {"MeasuredRun", 0}, {"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}, {"SIGHUP", SIGHUP}};
+
+class ShowEnding : public ::testing::TestWithParam<Ending>
+{
+};
+
+// The endings by a signal.
+class ShowSignal : public ShowEnding
+{
+};
+
+void PrintTo(const Ending& ending, std::ostream* out)
+{
+    *out << ending.name;
+}
+
+std::string EndingName(const ::testing::TestParamInfo<Ending>& info)
+{
+    return info.param.name;
+}
+
+// The run tree's log file as written lines, each as often as it was logged.
+std::vector<std::string> LogLines(const PlayerRun& run)
+{
+    return zetest::LogFileLines(ReadFile(run.work / "bin/zelvanplayersdl2/zelvanlog.txt"));
+}
+
+// The number told right after `before` on the first line of the log that
+// holds `part` too; -1 when no line does.
+long LoggedCount(const std::vector<std::string>& lines, const std::string& part,
+                 const std::string& before)
+{
+    for (const std::string& line : lines)
+    {
+        const size_t at = line.find(before);
+        if (at != std::string::npos && line.find(part) != std::string::npos)
+            return std::atol(line.c_str() + at + before.size());
+    }
+    return -1;
+}
+
+} // namespace
+
+// A show whose remote control is busy to its last frame ends cleanly, however
+// it ends: its measured run's last frame, an interrupt, a termination or a
+// hang-up (the terminal it runs in closed). A client asks it to save its
+// project as fast as it can until the program is gone; the program exits
+// with 0, its log counts the requests it did not run, and the project file
+// is whole. Before, the requests still waiting were
+// deleted after the plug-in that built them was unloaded (the program died of
+// SIGSEGV in the console's destructor), and a hang-up killed it outright.
+TEST_P(ShowEnding, UnderAStreamOfRequestsExitsWithZeroAndCountsWhatWasNotRun)
+{
+    const Ending ending = GetParam();
+    LoopbackSocket replies;
+    ASSERT_TRUE(replies.Bound());
+    LoopbackSocket sender;
+    const int requestPort = LoopbackSocket().Port();
+    PlayerRun run;
+    ASSERT_NO_FATAL_FAILURE(MoveRemoteControl(run, requestPort, replies.Port()));
+    run.Start({"-zel", kProject}, ending.signal == 0 ? "300" : "");
+    const pid_t pid = run.Pid();
+
+    // Saves of the project: each takes a frame's share or more, so that
+    // requests wait in the console at every frame's end.
+    const std::string request = ZelvanRequest({"consolesave"});
+    std::atomic<bool> stop{false};
+    std::atomic<long> sent{0};
+    std::thread stream(
+        [&]
+        {
+            while (!stop)
+                if (sender.SendTo(requestPort, request))
+                    sent++;
+                else
+                    std::this_thread::sleep_for(std::chrono::microseconds(100));
+        });
+    if (ending.signal != 0)
+    {
+        // Once it answers, it is in its frame loop with requests coming.
+        const bool answered = WaitUntil(
+            [&] {
+                return !run.Running() ||
+                       replies.ReceiveReply("consolesave", std::chrono::milliseconds(200));
+            },
+            std::chrono::seconds(120), std::chrono::milliseconds(1));
+        EXPECT_TRUE(answered && run.Running()) << run.Out();
+        kill(pid, ending.signal);
+    }
+    const int code = run.Wait(300);
+    stop = true;
+    stream.join();
+
+    EXPECT_EQ(code, 0) << run.Err();
+    EXPECT_GT(sent.load(), 0);
+    const std::vector<std::string> lines = LogLines(run);
+    const long notRun = LoggedCount(lines, " request(s) not run, dropped at the end",
+                                    "zeConsole::Finish > remote control: ");
+    EXPECT_GT(notRun, 0) << "requests not run, of " << sent.load() << " sent";
+    // The project saved last is whole.
+    zeConfig project;
+    EXPECT_EQ(project.LoadConfig((run.work / "data/console.zel").c_str()), 0);
+    if (ending.signal == 0)
+    {
+        EXPECT_NE(run.Out().find("Measured run: frames: 300 "), std::string::npos);
+    }
+    if (ending.signal == SIGHUP)
+    {
+        EXPECT_EQ(CountLogged(lines, "zelvanplayer > hang-up signal (SIGHUP): the show ends"), 1);
+    }
+}
+
+// Whatever ends the show, the log holds every line it was asked to write:
+// 60 requests for an object the project does not have, each refused with the
+// same error, come to 60 such errors in the log file, written or folded into
+// a count, once the program has ended. Before, a hang-up killed the program
+// with the counts of its folded lines still untold (2 of the 60 errors in
+// the log).
+TEST_P(ShowSignal, EveryRefusedRequestIsInTheLog)
+{
+    const Ending ending = GetParam();
+    LoopbackSocket replies;
+    ASSERT_TRUE(replies.Bound());
+    LoopbackSocket sender;
+    const int requestPort = LoopbackSocket().Port();
+    PlayerRun run;
+    ASSERT_NO_FATAL_FAILURE(MoveRemoteControl(run, requestPort, replies.Port()));
+    run.Start({"-zel", kProject});
+    const std::string state = ZelvanRequest({"consolegetstate"});
+    ASSERT_TRUE(WaitUntil(
+        [&]
+        {
+            sender.SendTo(requestPort, state);
+            return replies.ReceiveReply("consolegetstate", std::chrono::milliseconds(200));
+        },
+        std::chrono::seconds(120), std::chrono::milliseconds(1)))
+        << run.Out();
+
+    // Paced, so that none waits long; the state asked after them comes
+    // once they have all run.
+    const std::string refused = ZelvanRequest({"valueset", "nosuchobject", "alpha", "0", "1"});
+    for (int i = 0; i < 60; i++)
+    {
+        ASSERT_TRUE(sender.SendTo(requestPort, refused));
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    replies.Drain();
+    ASSERT_TRUE(WaitUntil(
+        [&]
+        {
+            sender.SendTo(requestPort, state);
+            return replies.ReceiveReply("consolegetstate", std::chrono::milliseconds(500));
+        },
+        std::chrono::seconds(60), std::chrono::milliseconds(1)));
+    kill(run.Pid(), ending.signal);
+    EXPECT_EQ(run.Wait(120), 0) << run.Err();
+    EXPECT_EQ(CountLogged(LogLines(run), "fxObject not found for nosuchobject"), 60);
+}
+
+INSTANTIATE_TEST_SUITE_P(End, ShowEnding, ::testing::ValuesIn(kEndings), EndingName);
+INSTANTIATE_TEST_SUITE_P(End, ShowSignal, ::testing::ValuesIn(kEndings + 1, std::end(kEndings)),
+                         EndingName);
+
+// A show started to ignore hang-ups (nohup) goes on when its terminal closes,
+// and still ends cleanly on a termination signal.
+TEST(PlayerProgram, AShowStartedUnderNohupGoesOnAfterAHangUp)
+{
+    LoopbackSocket replies;
+    ASSERT_TRUE(replies.Bound());
+    LoopbackSocket sender;
+    const int requestPort = LoopbackSocket().Port();
+    PlayerRun run;
+    ASSERT_NO_FATAL_FAILURE(MoveRemoteControl(run, requestPort, replies.Port()));
+    // The program takes the ignored hang-up from the test, as from nohup.
+    struct sigaction ignore = {};
+    struct sigaction before = {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGHUP, &ignore, &before);
+    run.Start({"-zel", kProject});
+    sigaction(SIGHUP, &before, nullptr);
+
+    const std::string state = ZelvanRequest({"consolegetstate"});
+    const auto answers = [&]
+    {
+        return WaitUntil(
+            [&]
+            {
+                sender.SendTo(requestPort, state);
+                return !run.Running() ||
+                       replies.ReceiveReply("consolegetstate", std::chrono::milliseconds(200));
+            },
+            std::chrono::seconds(120), std::chrono::milliseconds(1));
+    };
+    ASSERT_TRUE(answers() && run.Running()) << run.Out();
+    kill(run.Pid(), SIGHUP);
+    replies.Drain();
+    EXPECT_TRUE(answers() && run.Running());
+    kill(run.Pid(), SIGTERM);
+    EXPECT_EQ(run.Wait(120), 0) << run.Err();
+    EXPECT_EQ(CountLogged(LogLines(run), "hang-up signal"), 0);
 }

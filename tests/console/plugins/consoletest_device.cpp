@@ -1,9 +1,11 @@
 // Input/output device plug-ins of the console tests, built under the names
 // the console knows: "oscreceiver" and "oscsender" (stand-ins for the
 // remote-control devices, declaring their "hosts" and "port" parameters) and
-// "consoletestdevice". Each logs its Init and Finish.
+// "consoletestdevice". Each logs its Init and Finish; one labelled "poster"
+// posts a remote-control request at each update.
 #include "consoletest_record.h"
 #include "foundation/zeAbstract.h"
+#include "objects/zeEvent.h"
 #include "objects/zeIODevice.h"
 #include "resources/zeIODevicePlugin.h"
 #include "resources/zePluginExport.h"
@@ -44,7 +46,19 @@ public:
         }
         return def;
     }
-    void Update(zeEventList*) override { ConsoleTestRecord(zeText0("Update ") + GetLabelName()); }
+    void Update(zeEventList* events) override
+    {
+        ConsoleTestRecord(zeText0("Update ") + GetLabelName());
+        // The one labelled "poster" posts a remote-control request built
+        // here, in the plug-in's code, as the remote-control receiver does.
+        if (events != nullptr && GetLabelName() == "poster")
+        {
+            zeDatas* request = new zeDatas();
+            request->Add(zeData(zeText0("consolegetstate")));
+            events->Add(new zeEvent(ZE_IODEVICE_CONSOLE, ZE_ACTION_ZELVANAPI_EVENT_RECEIVE, GetId(),
+                                    0, 0, ZE_DATAMESSAGE, request));
+        }
+    }
     int Save(const zeText0& name) override
     {
         ConsoleTestRecord(zeText0("Save ") + GetLabelName());
