@@ -11,6 +11,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -2168,9 +2169,8 @@ TEST_F(MainWindow, ThePreviewGrowsWithTheWindowAtTheOutputsProportion)
 }
 
 // In the first layout of a 1024 x 768 window a notebook whose tabs need
-// more room than it has offers the arrows that reach them, and the log's
-// pages scroll sideways rather than break a line inside a word.
-TEST_F(MainWindow, NoTabIsCutWithoutArrowsAndLogLinesAreNotBroken)
+// more room than it has offers the arrows that reach them.
+TEST_F(MainWindow, NoTabIsCutWithoutArrows)
 {
     frame->SetSize(1024, 768);
     frame->GetAuiManager().Update();
@@ -2197,8 +2197,79 @@ TEST_F(MainWindow, NoTabIsCutWithoutArrowsAndLogLinesAreNotBroken)
                 << Text(book->GetName()) << " needs " << needs << " of " << book->GetClientSize().x;
         }
     }
+}
+
+// In the first layout of a 1024 x 768 window every log line reads whole in
+// the pane without scrolling sideways: a line longer than the page wraps at
+// its spaces (only a word longer than the page is broken), its continuation
+// rows standing in from its first, and the text itself stays as it came.
+TEST_F(MainWindow, LogLinesWrapAtWordsInsideThePane)
+{
+    frame->SetSize(1024, 768);
+    frame->GetAuiManager().Update();
+    Pump([]() { return false; }, 0.3);
     zeLogNotebook* log = frame->GetLogNotebook();
     ASSERT_EQ(log->GetPageCount(), 3u);
-    for (size_t i = 0; i < log->GetPageCount(); i++)
-        EXPECT_NE(log->GetPage(i)->GetWindowStyleFlag() & wxTE_DONTWRAP, 0) << i;
+    zeLogTextCtrl* page = log->GetErrorsCtrl();
+    log->SetSelection(1);
+    const std::string lines[] = {
+        "Warning! glowtrace \"lightdraw\" found no camera; ZELVAN_CAMERA_SOURCE can stand in "
+        "for the cameras",
+        "zeConductorConsole::ConsoleLoop > running "
+        "/home/performer/shows/first/without_a_single_space_in_its_long_folder_name/show.zel",
+        "short line"};
+    for (const std::string& line : lines)
+        log->LogWarning(line.c_str());
+    ASSERT_TRUE(Pump([&]() { return page->IsShownOnScreen(); }));
+    Pump([]() { return false; }, 0.3);
+    const int width = page->GetClientSize().x;
+    // Narrow as the pane is, a word fits in it.
+    EXPECT_GT(width, page->GetTextExtent("ZELVAN_CAMERA_SOURCE").x + 16);
+    const wxString text = page->GetValue();
+    for (const std::string& line : lines)
+    {
+        SCOPED_TRACE(line);
+        const wxString wanted = wxString::FromUTF8(line.c_str());
+        const size_t start = text.find(wanted + "\n");
+        ASSERT_NE(start, wxString::npos) << Text(text);
+        // The rows of the line as the page shows them: where each begins and
+        // how far in.
+        std::vector<size_t> rowStarts;
+        std::vector<int> rowLefts;
+        int lastY = INT_MIN;
+        for (size_t i = 0; i < wanted.length(); i++)
+        {
+            const wxPoint at = page->PositionToCoords(static_cast<long>(start + i));
+            ASSERT_NE(at, wxDefaultPosition) << i;
+            if (at.y > lastY)
+            {
+                rowStarts.push_back(i);
+                rowLefts.push_back(at.x);
+                lastY = at.y;
+            }
+            // Every character but a space at a row's end lies inside the page.
+            if (wanted[i] != ' ')
+            {
+                EXPECT_LE(at.x + page->GetTextExtent(wxString(wanted[i])).x, width)
+                    << i << " '" << Text(wxString(wanted[i])) << "'";
+            }
+        }
+        const int textWidth = page->GetTextExtent(wanted).x;
+        EXPECT_EQ(rowStarts.size() > 1, textWidth > width) << textWidth << " in " << width;
+        for (size_t r = 1; r < rowStarts.size(); r++)
+        {
+            const size_t at = rowStarts[r];
+            EXPECT_GE(rowLefts[r], rowLefts[0] + 8) << "row " << r;
+            if (wanted[at - 1] == ' ')
+                continue;
+            // Broken inside a word: only one wider than the page.
+            const size_t from =
+                wanted.rfind(' ', at) == wxString::npos ? 0 : wanted.rfind(' ', at) + 1;
+            const size_t to = wanted.find(' ', at);
+            const wxString word =
+                wanted.substr(from, to == wxString::npos ? wxString::npos : to - from);
+            EXPECT_GT(page->GetTextExtent(word).x, width - 16)
+                << "row " << r << " breaks \"" << Text(word) << "\"";
+        }
+    }
 }
