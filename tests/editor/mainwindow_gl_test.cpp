@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include <wx/aui/auibook.h>
+#include <wx/settings.h>
 #include <wx/button.h>
 #include <wx/dcclient.h>
 #include <wx/display.h>
@@ -420,6 +422,110 @@ TEST_F(MainWindow, TheFirstLayoutShowsEveryRowsButtonsAndValues)
     EXPECT_GE(rows, 6);
     // The panes between the side docks keep their minimum widths.
     EXPECT_EQ(SqueezedPane(frame), "");
+}
+
+// After a colour is set ("0.501961" in each channel) its row keeps "...",
+// "+" and "x" in view, its fields sharing what room the page has: in the
+// first layout of a 1024 x 768 window and in a left column narrower than
+// the widened row; in a 1920 x 1080 window the values show whole too. A
+// column narrower than the row as built scrolls to it: the page's scrolled
+// area holds the row at once.
+TEST_F(MainWindow, AColourRowKeepsItsButtonsInViewOnceAColourIsSet)
+{
+    // Parameters enough for the page to scroll up and down.
+    std::string more;
+    for (int i = 0; i < 12; i++)
+        more += Param("caption" + std::to_string(i), "TEXT", Val({"first"}));
+    WriteObject("e1", Param("tint", "COLOR", Val({"1", "1", "1", "1"})) + more);
+    lists["effect"] = {{"consoletesteffect", "e1", "e1", "0", "1"}};
+    WriteProject();
+    ASSERT_TRUE(Open());
+    ASSERT_EQ(frame->OpenZob(Labelled(frame, "e1")), 16);
+    zeConductorChildFrame* page = ObjectPageOf(frame, "e1");
+    ASSERT_NE(page, nullptr);
+    wxTreeMultiCtrl* tree = page->GetParametersTree();
+    const zeParamTreeItemList& items = page->GetParamTreeItems();
+    for (size_t p = 0; p < items.Count(); p++)
+        tree->Expand(items[p].m_TreeItem, false);
+    ASSERT_TRUE(Pump([&]() { return page->IsShownOnScreen(); }));
+    zeValueCtrl* row = ValueRow(page, "tint", 0);
+    ASSERT_NE(row, nullptr);
+    const int built = row->GetSize().x;
+    // Typed in, as the colour page sets them too.
+    for (int field = 1; field <= 4; field++)
+        row->GetText(field)->SetValue("0.501961");
+    zeDockManager& manager = frame->GetAuiManager();
+    // The left column's width beside its page's: what the column has around
+    // the page.
+    const int around = manager.GetPane("filesbook").window->GetSize().x - tree->GetClientSize().x;
+    enum Column
+    {
+        First,
+        BetweenBuiltAndWidened,
+        NarrowerThanBuilt
+    };
+    const struct
+    {
+        wxSize window;
+        Column column;
+        bool whole;
+    } cases[] = {{wxSize(1024, 768), First, false},
+                 {wxSize(1024, 768), BetweenBuiltAndWidened, false},
+                 {wxSize(1024, 768), NarrowerThanBuilt, false},
+                 {wxSize(1920, 1080), First, true}};
+    const int first = zeValueCtrl::WidestRowWidth(frame) + 24 +
+                      wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, frame);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.window.x) + "x" + std::to_string(c.window.y) + " column " +
+                     std::to_string(c.column));
+        const int wanted =
+            c.column == First
+                ? first
+                : around + (c.column == BetweenBuiltAndWidened ? built + 12 : built - 40);
+        manager.SetWantedLeftWidth(wanted);
+        frame->SetSize(c.window);
+        manager.Update();
+        // What does not show: buttons past the page's side, values cut, and
+        // a row the scrolled area does not hold.
+        auto unseen = [&]()
+        {
+            std::vector<std::string> parts;
+            const wxRect shown(tree->GetScreenPosition(), tree->GetClientSize());
+            for (wxWindow* child : row->GetChildren())
+            {
+                if (!child->IsShown())
+                    continue;
+                const wxRect at(child->GetScreenPosition(), child->GetSize());
+                if (c.column != NarrowerThanBuilt && dynamic_cast<wxButton*>(child) != nullptr &&
+                    (at.GetLeft() < shown.GetLeft() || at.GetRight() > shown.GetRight()))
+                    parts.push_back("button " + Text(child->GetLabel()));
+                auto* field = dynamic_cast<wxTextCtrl*>(child);
+                if (c.whole && field != nullptr &&
+                    field->GetSizeFromTextSize(field->GetTextExtent(field->GetValue()).x).x >
+                        field->GetSize().x)
+                    parts.push_back("value " + Text(field->GetValue()));
+            }
+            if (tree->GetVirtualSize().x <
+                tree->CalcUnscrolledPosition(row->GetPosition()).x + row->GetSize().x)
+                parts.push_back("row past the scrolled area");
+            return parts;
+        };
+        // Once the column has its width and the row is fitted to it.
+        auto settled = [&]()
+        {
+            return frame->GetSize() == c.window &&
+                   (c.column == First ||
+                    std::abs(manager.GetPane("filesbook").window->GetSize().x - wanted) <= 2) &&
+                   unseen().empty();
+        };
+        Pump(settled, 10);
+        EXPECT_EQ(unseen(), std::vector<std::string>{})
+            << "page " << tree->GetClientSize().x << " wide, row " << row->GetSize().x;
+        for (int field = 1; field <= 4; field++)
+            EXPECT_EQ(Text(row->GetText(field)->GetValue()), "0.501961") << field;
+    }
+    manager.SetWantedLeftWidth(first);
 }
 
 TEST_F(MainWindow, EveryPageKeepsItsControlsReachableNarrowAndWide)
