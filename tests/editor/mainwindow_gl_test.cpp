@@ -1451,6 +1451,34 @@ TEST_F(MainWindow, OpenProjectAndImportOpenWhatTheFileChooserAnswers)
     EXPECT_TRUE(fs::is_regular_file(data + "/glow.cfg"));
 }
 
+// Open Project's chooser starts in the data folder, where the samples are,
+// and once a project was open in that project's folder, also after it
+// closed; not in the program's own folder.
+TEST_F(MainWindow, OpenProjectsChooserStartsInTheDataFolderThenInTheLastProjects)
+{
+    const fs::path shows = dir.path() / "shows" / "first";
+    fs::create_directories(shows);
+    fs::copy_file(data + "/project.zel", shows / "show.zel");
+    auto startsIn = [](const std::string& folder)
+    {
+        return Answered<wxFileDialog>(
+            [folder](wxFileDialog* dialog)
+            {
+                const wxString wanted = wxString::FromUTF8(folder.c_str());
+                EXPECT_TRUE(Pump([&]() { return dialog->GetDirectory() == wanted; }, 20))
+                    << Text(dialog->GetDirectory()) << " in place of " << folder;
+                dialog->SetReturnCode(wxID_CANCEL);
+            });
+    };
+    wxTEST_DIALOG(Send(frame, ZE_ID_OPEN_PROJECT), startsIn(data));
+    zeProjectDescriptor show;
+    show.Set((shows.string() + "/").c_str(), "show.zel");
+    ASSERT_EQ(frame->OpenProject(show), ZE_CONDUCTOR_STATUS_OK) << Errors();
+    wxTEST_DIALOG(Send(frame, ZE_ID_OPEN_PROJECT), startsIn(shows.string()));
+    ASSERT_EQ(frame->CloseProject(), ZE_CONDUCTOR_STATUS_OK);
+    wxTEST_DIALOG(Send(frame, ZE_ID_OPEN_PROJECT), startsIn(shows.string()));
+}
+
 TEST_F(MainWindow, AddEffectAddsTheObjectTheDialogDefines)
 {
     ASSERT_TRUE(Open());
