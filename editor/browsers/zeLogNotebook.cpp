@@ -1,5 +1,10 @@
 #include "zeLogNotebook.h"
 
+#include <algorithm>
+
+#include <wx/arrstr.h>
+#include <wx/gdicmn.h>
+
 #include "wxZeAuiTabArt.h"
 #include "zeConductorText.h"
 
@@ -13,7 +18,7 @@ const wxColour kBackground(0, 0, 0, 255);
 
 zeLogTextCtrl::zeLogTextCtrl(wxWindow* parent, wxWindowID id)
     : wxTextCtrl(parent, id, wxEmptyString, wxPoint(0, 0), wxSize(500, 90),
-                 wxTE_MULTILINE | wxTE_RICH | wxTE_DONTWRAP | wxNO_BORDER, wxDefaultValidator,
+                 wxTE_MULTILINE | wxTE_RICH | wxTE_BESTWRAP | wxNO_BORDER, wxDefaultValidator,
                  "text")
 {
 }
@@ -35,8 +40,28 @@ void zeLogTextCtrl::LogWarning(const zeText0& text)
 
 void zeLogTextCtrl::AppendLine(const zeText0& text, const wxColour& colour)
 {
-    wxString line = zeToWx(text);
-    SetDefaultStyle(wxTextAttr(colour));
+    // Each line of the text is kept to its first ZE_LOG_MAX_LINE_LENGTH
+    // characters.
+    const wxArrayString parts = wxSplit(zeToWx(text), '\n', '\0');
+    wxString line;
+    for (size_t i = 0; i < parts.size(); i++)
+    {
+        const wxString& part = parts[i];
+        if (i > 0)
+            line += "\n";
+        if (part.length() <= static_cast<size_t>(ZE_LOG_MAX_LINE_LENGTH))
+            line += part;
+        else
+            line += part.Left(ZE_LOG_MAX_LINE_LENGTH) +
+                    wxString::Format(" ... (%u more characters)",
+                                     static_cast<unsigned>(part.length() - ZE_LOG_MAX_LINE_LENGTH));
+    }
+    // The indent is given in tenths of a millimetre: the continuation rows
+    // of a wrapped line stand in by ZE_LOG_CONTINUATION_INDENT pixels.
+    wxTextAttr style(colour);
+    const int ppi = std::max(1, wxGetDisplayPPI().GetWidth());
+    style.SetLeftIndent(0, ZE_LOG_CONTINUATION_INDENT * 254 / ppi);
+    SetDefaultStyle(style);
     AppendText(line + "\n");
     // Every line ends with a line feed: the control counts the empty line
     // after the last one too.

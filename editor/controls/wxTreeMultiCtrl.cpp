@@ -160,6 +160,9 @@ wxTreeMultiItem wxTreeMultiCtrl::AppendWindow(const wxTreeMultiItem& parent, wxW
     wxTreeMultiNode* added = item.get();
     owner->children.push_back(std::move(item));
     AdjustColours(window, info.GetFlags());
+    // Once for a window appended again.
+    window->Unbind(wxEVT_SIZE, &wxTreeMultiCtrl::OnWindowSize, this);
+    window->Bind(wxEVT_SIZE, &wxTreeMultiCtrl::OnWindowSize, this);
     Relayout();
     return wxTreeMultiItem(added);
 }
@@ -261,6 +264,7 @@ void wxTreeMultiCtrl::RemoveChild(wxWindowBase* child)
             CallAfter(&wxTreeMultiCtrl::Relayout);
         }
     }
+    child->Unbind(wxEVT_SIZE, &wxTreeMultiCtrl::OnWindowSize, this);
     wxScrolledWindow::RemoveChild(child);
 }
 
@@ -325,7 +329,9 @@ void wxTreeMultiCtrl::Relayout()
     m_bLayoutPending = false;
     int y = kMargin;
     int width = 0;
+    m_bPlacing = true;
     LayoutNode(m_pRoot.get(), 0, true, y, width);
+    m_bPlacing = false;
     SetVirtualSize(width, y);
     Refresh();
 }
@@ -550,6 +556,20 @@ void wxTreeMultiCtrl::OnSize(wxSizeEvent& event)
 {
     Relayout();
     event.Skip();
+}
+
+void wxTreeMultiCtrl::OnWindowSize(wxSizeEvent& event)
+{
+    event.Skip();
+    if (m_bPlacing || m_bRelayoutQueued || m_bDying)
+        return;
+    m_bRelayoutQueued = true;
+    CallAfter(
+        [this]()
+        {
+            m_bRelayoutQueued = false;
+            Relayout();
+        });
 }
 
 wxTreeMultiNode* wxTreeMultiCtrl::HitNode(wxTreeMultiNode* node, const wxPoint& at, bool& onButton)

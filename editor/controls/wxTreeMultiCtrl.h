@@ -189,6 +189,10 @@ private:
     wxTreeMultiNode* HitNode(wxTreeMultiNode* node, const wxPoint& at, bool& onButton);
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
+    // A window of the tree changed its size (a row grew to show a longer
+    // value): the items below and beside it are placed anew, and the
+    // scrolled area follows, once the current event has returned.
+    void OnWindowSize(wxSizeEvent& event);
     void OnLeftDown(wxMouseEvent& event);
     void OnLeftDClick(wxMouseEvent& event);
 
@@ -201,6 +205,9 @@ private:
     // A layout asked for while the tree was frozen or its layout held.
     bool m_bLayoutPending = false;
     int m_LayoutHolds = 0;
+    // Inside LayoutNode, which sizes windows itself.
+    bool m_bPlacing = false;
+    bool m_bRelayoutQueued = false;
 };
 
 #endif

@@ -62,6 +62,8 @@ public:
     zeConductorIODeviceManager* GetIODeviceManager() const { return m_pIODeviceManager; }
     zeConductorFrame* GetUserInterface() const { return m_pUserInterface; }
     zeConfig& GetConfig() { return m_Config; }
+    // The data folder given to SetPaths (the samples are in it).
+    const zeText0& GetDataPath() const { return m_AppDescriptor.m_DataPath; }
     // <configuration folder>/conductor.gze
     zeText0 GetSettingsFile() const;
     // The main window's pane layout kept in the settings ("layout"); empty

@@ -9,6 +9,7 @@
 #include <wx/button.h>
 #include <wx/combobox.h>
 #include <wx/radiobut.h>
+#include <wx/scrolwin.h>
 #include <wx/textctrl.h>
 
 #include "zeConductorChildFrame.h"
@@ -163,9 +164,15 @@ int zeValueCtrl::WidestRowWidth(wxWindow* parent)
     wxRadioButton radio(parent, wxID_ANY, wxEmptyString, wxPoint(0, 0),
                         wxSize(kRadioWidth, kRowHeight));
     wxButton button(parent, wxID_ANY, "...", wxPoint(0, 0), wxSize(20, kRowHeight), wxBU_EXACTFIT);
+    // A colour's four channels, each as wide as a fraction with six
+    // decimals needs.
+    wxTextCtrl field(parent, wxID_ANY, "0.000000", wxPoint(0, 0), wxSize(70, kRowHeight));
     radio.Hide();
     button.Hide();
-    return std::max(kRadioWidth, radio.GetBestSize().GetWidth()) + 300 +
+    field.Hide();
+    const int channel = std::max(
+        70, field.GetSizeFromTextSize(field.GetTextExtent(field.GetValue()).GetWidth()).GetWidth());
+    return std::max(kRadioWidth, radio.GetBestSize().GetWidth()) + std::max(300, 4 * channel) +
            3 * std::max(20, button.GetSize().GetWidth());
 }
 
@@ -174,6 +181,7 @@ wxTextCtrl* zeValueCtrl::NewText(int& x, int width, const zeText0& text)
     wxTextCtrl* field =
         new wxTextCtrl(this, wxID_ANY, zeToWx(text), wxPoint(x, 0), wxSize(width, kRowHeight),
                        wxTE_PROCESS_ENTER, wxDefaultValidator, "text");
+    m_FieldWidths[field] = field->GetSize().GetWidth();
     x += field->GetSize().GetWidth();
     return field;
 }
@@ -220,31 +228,71 @@ void zeValueCtrl::PlaceButtons(int x)
 
 void zeValueCtrl::FitFields()
 {
-    // The fields' widths are the least they get: one whose value needs more
-    // (a colour channel "0.501961") grows, and what stands right of it
-    // moves along.
-    int right = GetSize().GetWidth();
+    // The fields' widths as built are the least they get: one whose value
+    // needs more (a colour channel "0.501961") grows, and what stands right
+    // of it moves along, as far as the page's width lets the row keep its
+    // buttons in view. Past that the fields that need more share what is
+    // left (their values scroll inside them), and a page narrower than the
+    // row as built scrolls to it.
+    std::vector<wxWindow*> shown;
     for (wxWindow* child : GetChildren())
+        if (child->IsShown())
+            shown.push_back(child);
+    if (shown.empty())
+        return;
+    std::stable_sort(shown.begin(), shown.end(),
+                     [](wxWindow* a, wxWindow* b)
+                     { return a->GetPosition().x < b->GetPosition().x; });
+    int least = 0, most = 0, others = 0;
+    std::vector<std::pair<int, int>> widths(shown.size());
+    for (size_t i = 0; i < shown.size(); i++)
     {
-        auto* field = dynamic_cast<wxTextCtrl*>(child);
-        if (field == nullptr)
+        auto* field = dynamic_cast<wxTextCtrl*>(shown[i]);
+        const auto base = field != nullptr ? m_FieldWidths.find(field) : m_FieldWidths.end();
+        if (base == m_FieldWidths.end())
+        {
+            widths[i] = {-1, -1};
+            others += shown[i]->GetSize().GetWidth();
             continue;
-        const wxRect place = field->GetRect();
+        }
         const int needs =
             field->GetSizeFromTextSize(field->GetTextExtent(field->GetValue()).GetWidth())
                 .GetWidth();
-        if (needs <= place.width)
-            continue;
-        field->SetSize(needs, place.height);
-        for (wxWindow* other : GetChildren())
-            if (other != field && other->GetPosition().x > place.x)
-            {
-                other->Move(other->GetPosition().x + needs - place.width, other->GetPosition().y);
-                right = std::max(right, other->GetRect().GetRight() + 1);
-            }
-        right = std::max(right, field->GetRect().GetRight() + 1);
+        widths[i] = {base->second, std::max(base->second, needs)};
+        least += widths[i].first;
+        most += widths[i].second;
     }
-    WidenTo(right);
+    const int left = shown.front()->GetPosition().x;
+    // The room the page shows for the row, at its place in the page.
+    int room = INT_MAX;
+    if (auto* page = dynamic_cast<wxScrolledWindow*>(GetParent()))
+        room = page->GetClientSize().GetWidth() - page->CalcUnscrolledPosition(GetPosition()).x;
+    const int spare = room - left - others;
+    int x = left;
+    for (size_t i = 0; i < shown.size(); i++)
+    {
+        wxWindow* child = shown[i];
+        int width = child->GetSize().GetWidth();
+        if (widths[i].first >= 0)
+        {
+            const auto [base, needs] = widths[i];
+            if (spare >= most)
+                width = needs;
+            else if (spare <= least)
+                width = base;
+            else
+                width = base + static_cast<int>(static_cast<long long>(needs - base) *
+                                                (spare - least) / (most - least));
+            if (width != child->GetSize().GetWidth())
+                child->SetSize(width, child->GetSize().GetHeight());
+        }
+        if (child->GetPosition().x != x)
+            child->Move(x, child->GetPosition().y);
+        x += width;
+    }
+    // The row is as wide as its widgets, a roomy toolkit's too.
+    if (x != GetSize().GetWidth())
+        SetSize(x, GetSize().GetHeight());
 }
 
 void zeValueCtrl::WidenTo(int right)

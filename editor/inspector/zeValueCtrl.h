@@ -10,6 +10,7 @@
 #ifndef ZE_EDITOR_ZEVALUECTRL_H
 #define ZE_EDITOR_ZEVALUECTRL_H
 
+#include <unordered_map>
 #include <vector>
 
 #include <wx/panel.h>
@@ -26,8 +27,9 @@ class zeValueCtrl : public wxPanel, public zeIConductorActions
 {
 public:
     // The width of the widest row the control builds on its own (a radio
-    // button, a 300-pixel field and the three buttons), measured with
-    // controls made for the moment under parent.
+    // button, a 300-pixel field or a colour's four channels showing six
+    // decimals, and the three buttons), measured with controls made for the
+    // moment under parent.
     static int WidestRowWidth(wxWindow* parent);
 
     // The style is not used: the control has no border.
@@ -63,8 +65,11 @@ public:
     zeValueDescriptor m_ValueDescriptor;
 
 private:
-    // Widens the fields whose values need more room, moving what follows.
+    // Widens the fields whose values need more room, moving what follows,
+    // as far as the page shows the row whole.
     void FitFields();
+    // The width each field was built with: the least it gets.
+    std::unordered_map<const wxWindow*, int> m_FieldWidths;
     static const int kBlendingCount = 9;
     static const int kPolygonModeCount = 3;
     static const int kFontTypeCount = 8;

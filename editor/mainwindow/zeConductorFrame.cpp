@@ -15,6 +15,7 @@
 #include <wx/menu.h>
 #include <wx/settings.h>
 #include <wx/textctrl.h>
+#include <wx/time.h>
 
 #include "ze3dModelPanel.h"
 #include "zeConductorChildFrame.h"
@@ -101,6 +102,25 @@ wxEND_EVENT_TABLE()
 {
     Create(nullptr, wxID_ANY, title, wxPoint(0, 0), wxSize(1024, 768), wxDEFAULT_FRAME_STYLE,
            "frame");
+    m_NormalSize = m_EarlierNormalSize = GetSize();
+    Bind(wxEVT_SIZE,
+         [this](wxSizeEvent& event)
+         {
+             event.Skip();
+             FollowWindowState();
+         });
+    Bind(wxEVT_MAXIMIZE,
+         [this](wxMaximizeEvent& event)
+         {
+             event.Skip();
+             FollowWindowState();
+         });
+    Bind(wxEVT_IDLE,
+         [this](wxIdleEvent& event)
+         {
+             event.Skip();
+             FollowWindowState();
+         });
     m_cForeground = wxColour(255, 255, 255, 255);
     m_cBackground = wxColour(0, 0, 0, 255);
     m_mgr.SetManagedWindow(this);
@@ -508,6 +528,61 @@ void zeConductorFrame::LayoutPanes()
              event.Skip();
              CallAfter([this]() { m_mgr.Update(); });
          });
+}
+
+// ---- Window size -------------------------------------------------------------------------
+
+void zeConductorFrame::Maximize(bool maximize)
+{
+    m_bMaximizing = maximize && !IsMaximized();
+    wxFrame::Maximize(maximize);
+}
+
+void zeConductorFrame::FollowWindowState()
+{
+    if (!IsShown() || IsIconized())
+        return;
+    const wxSize size = GetSize();
+    if (IsMaximized() || IsFullScreen())
+    {
+        // A window manager may give the window its new size before it
+        // tells its new state: that size was not the user's.
+        if (!m_bFillsScreen && !m_bMaximizing && size == m_NormalSize)
+            m_NormalSize = m_EarlierNormalSize;
+        m_bFillsScreen = true;
+        m_bMaximizing = false;
+        m_RestoringUntil = 0;
+        return;
+    }
+    if (m_bMaximizing)
+        return;
+    const wxLongLong now = wxGetLocalTimeMillis();
+    if (m_bFillsScreen)
+    {
+        // Restored: the window manager gives back the size it knew before,
+        // which for a window maximised before it was first drawn is its
+        // least one (the menu bar alone).
+        m_bFillsScreen = false;
+        if (size != m_NormalSize)
+        {
+            m_RestoringUntil = now + 2000;
+            SetSize(m_NormalSize);
+        }
+        return;
+    }
+    if (m_RestoringUntil != 0)
+    {
+        // A window manager that gives the window less room than asked has
+        // the last word once the restore's time is up.
+        if (size != m_NormalSize && now < m_RestoringUntil)
+            return;
+        m_RestoringUntil = 0;
+    }
+    if (size != m_NormalSize)
+    {
+        m_EarlierNormalSize = m_NormalSize;
+        m_NormalSize = size;
+    }
 }
 
 wxGLCanvas* zeConductorFrame::GetCanvas() const

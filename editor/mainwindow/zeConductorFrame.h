@@ -147,6 +147,14 @@ public:
     void PanesChanged();
     const wxString& GetFirstLayout() const { return m_FirstLayout; }
 
+    // ---- Window size -------------------------------------------------------------------
+    // The size the window had when it was last neither maximised nor full
+    // screen, 1024 x 768 at first: a restore gives it back.
+    const wxSize& GetNormalSize() const { return m_NormalSize; }
+    // The sizes the window takes until the window manager has maximised it
+    // are its steps there, not a size of the user's.
+    void Maximize(bool maximize = true) override;
+
     // ---- What tests and the program read -------------------------------------------------
     bool HasGLContext() const { return m_pGLContext != nullptr; }
     wxGLContext* GetGLContext() const { return m_pGLContext; }
@@ -213,6 +221,15 @@ private:
     // save it as AskToSaveProject does; true without asking otherwise.
     bool ConfirmSaveProject();
     void SetProjectTitle(const zeText0& fileName);
+    // Follows the window's state (on every size, maximise and idle event):
+    // keeps its size while it is neither maximised nor full screen, and
+    // gives that size back when it leaves either state with another one (a
+    // window manager restores a window maximised before it was first drawn
+    // at its least size).
+    void FollowWindowState();
+    // Where Open Project's file chooser starts: the open or last project's
+    // folder, else the data folder; empty when none is there.
+    wxString OpenProjectFolder() const;
 
     zeConductorCore* m_pConductorCore;
     zeDirectory m_SamplesDirectory;
@@ -244,6 +261,15 @@ private:
     int m_OutputHeight;
     // The docking manager's layout as the window was built.
     wxString m_FirstLayout;
+    wxSize m_NormalSize;
+    // The one before it: the last size taken may have been the window
+    // manager's first step toward maximising.
+    wxSize m_EarlierNormalSize;
+    bool m_bFillsScreen = false;
+    bool m_bMaximizing = false;
+    // While a restore's size is on its way: until then (milliseconds of
+    // wxGetLocalTimeMillis) the sizes in between are not kept.
+    wxLongLong m_RestoringUntil = 0;
 
     zeProjectDescriptor m_ShownProject;
     // The descriptor being saved, while SaveZob lasts: it may rename the

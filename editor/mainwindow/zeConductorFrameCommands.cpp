@@ -2,6 +2,8 @@
 // commands.
 #include "zeConductorFrame.h"
 
+#include <vector>
+
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 
@@ -64,6 +66,26 @@ int zeConductorFrame::OpenAfterClosing(const zeProjectDescriptor& project)
     return OpenProject(project);
 }
 
+wxString zeConductorFrame::OpenProjectFolder() const
+{
+    // The folder of the project open now, or of the last one, while it is
+    // there; else the data folder (its samples among them). Relative
+    // folders are the program's folder's.
+    std::vector<wxString> folders = {zeToWx(m_ShownProject.m_Directory)};
+    if (m_pConductorCore != nullptr)
+        folders.push_back(zeToWx(m_pConductorCore->GetDataPath()));
+    for (const wxString& folder : folders)
+    {
+        if (folder.empty())
+            continue;
+        wxFileName name(folder, "");
+        name.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
+        if (name.DirExists())
+            return name.GetPath(wxPATH_GET_VOLUME);
+    }
+    return wxEmptyString;
+}
+
 void zeConductorFrame::OnNewProject(wxCommandEvent&)
 {
     zeNewProject dialog(this, -1);
@@ -87,7 +109,7 @@ void zeConductorFrame::OnOpenProject(wxCommandEvent& event)
             SetProjectTitle(project.m_FileName);
         return;
     }
-    wxFileDialog dialog(this, _("Select a file"), "", "", "", wxFD_OPEN);
+    wxFileDialog dialog(this, _("Select a file"), OpenProjectFolder(), "", "", wxFD_OPEN);
     dialog.SetWildcard("ZEL files (*.zel)|*.zel|All files (*.*)|*.*");
     if (dialog.ShowModal() == wxID_OK)
         OpenAfterClosing(ProjectOf(dialog.GetPath()));

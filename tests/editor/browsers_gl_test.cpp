@@ -162,6 +162,31 @@ TEST(LogNotebook, APageKeepsItsNewestLines)
     EXPECT_EQ(Text(log->GetErrorsCtrl()->GetValue()), lines(most, most));
 }
 
+// A page keeps the first characters of a line too long to read in it, and
+// says how many more it had: its memory stays bound by lines and length.
+TEST(LogNotebook, AVeryLongLineKeepsItsFirstCharactersAndSaysHowManyMore)
+{
+    Host host;
+    zeLogNotebook* log = new zeLogNotebook(host.frame, wxID_ANY);
+    zeLogTextCtrl* page = log->GetLogCtrl();
+    const size_t most = zeLogTextCtrl::ZE_LOG_MAX_LINE_LENGTH;
+    const struct
+    {
+        size_t length;
+        std::string shown;
+    } cases[] = {{most, std::string(most, 'a')},
+                 {most + 1, std::string(most, 'a') + " ... (1 more characters)"},
+                 {3 * most, std::string(most, 'a') + " ... (" + std::to_string(2 * most) +
+                                " more characters)"}};
+    for (const auto& c : cases)
+    {
+        page->Clear();
+        // Each line of a text on its own.
+        page->Log((std::string(c.length, 'a') + "\nnext").c_str());
+        EXPECT_EQ(Text(page->GetValue()), c.shown + "\nnext\n") << c.length;
+    }
+}
+
 // The editor itself on a temporary project.
 class EditorLog : public ::testing::Test, public EditorRig
 {

@@ -11,6 +11,8 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -20,6 +22,7 @@
 #include <vector>
 
 #include <wx/aui/auibook.h>
+#include <wx/settings.h>
 #include <wx/button.h>
 #include <wx/dcclient.h>
 #include <wx/display.h>
@@ -419,6 +422,110 @@ TEST_F(MainWindow, TheFirstLayoutShowsEveryRowsButtonsAndValues)
     EXPECT_GE(rows, 6);
     // The panes between the side docks keep their minimum widths.
     EXPECT_EQ(SqueezedPane(frame), "");
+}
+
+// After a colour is set ("0.501961" in each channel) its row keeps "...",
+// "+" and "x" in view, its fields sharing what room the page has: in the
+// first layout of a 1024 x 768 window and in a left column narrower than
+// the widened row; in a 1920 x 1080 window the values show whole too. A
+// column narrower than the row as built scrolls to it: the page's scrolled
+// area holds the row at once.
+TEST_F(MainWindow, AColourRowKeepsItsButtonsInViewOnceAColourIsSet)
+{
+    // Parameters enough for the page to scroll up and down.
+    std::string more;
+    for (int i = 0; i < 12; i++)
+        more += Param("caption" + std::to_string(i), "TEXT", Val({"first"}));
+    WriteObject("e1", Param("tint", "COLOR", Val({"1", "1", "1", "1"})) + more);
+    lists["effect"] = {{"consoletesteffect", "e1", "e1", "0", "1"}};
+    WriteProject();
+    ASSERT_TRUE(Open());
+    ASSERT_EQ(frame->OpenZob(Labelled(frame, "e1")), 16);
+    zeConductorChildFrame* page = ObjectPageOf(frame, "e1");
+    ASSERT_NE(page, nullptr);
+    wxTreeMultiCtrl* tree = page->GetParametersTree();
+    const zeParamTreeItemList& items = page->GetParamTreeItems();
+    for (size_t p = 0; p < items.Count(); p++)
+        tree->Expand(items[p].m_TreeItem, false);
+    ASSERT_TRUE(Pump([&]() { return page->IsShownOnScreen(); }));
+    zeValueCtrl* row = ValueRow(page, "tint", 0);
+    ASSERT_NE(row, nullptr);
+    const int built = row->GetSize().x;
+    // Typed in, as the colour page sets them too.
+    for (int field = 1; field <= 4; field++)
+        row->GetText(field)->SetValue("0.501961");
+    zeDockManager& manager = frame->GetAuiManager();
+    // The left column's width beside its page's: what the column has around
+    // the page.
+    const int around = manager.GetPane("filesbook").window->GetSize().x - tree->GetClientSize().x;
+    enum Column
+    {
+        First,
+        BetweenBuiltAndWidened,
+        NarrowerThanBuilt
+    };
+    const struct
+    {
+        wxSize window;
+        Column column;
+        bool whole;
+    } cases[] = {{wxSize(1024, 768), First, false},
+                 {wxSize(1024, 768), BetweenBuiltAndWidened, false},
+                 {wxSize(1024, 768), NarrowerThanBuilt, false},
+                 {wxSize(1920, 1080), First, true}};
+    const int first = zeValueCtrl::WidestRowWidth(frame) + 24 +
+                      wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, frame);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.window.x) + "x" + std::to_string(c.window.y) + " column " +
+                     std::to_string(c.column));
+        const int wanted =
+            c.column == First
+                ? first
+                : around + (c.column == BetweenBuiltAndWidened ? built + 12 : built - 40);
+        manager.SetWantedLeftWidth(wanted);
+        frame->SetSize(c.window);
+        manager.Update();
+        // What does not show: buttons past the page's side, values cut, and
+        // a row the scrolled area does not hold.
+        auto unseen = [&]()
+        {
+            std::vector<std::string> parts;
+            const wxRect shown(tree->GetScreenPosition(), tree->GetClientSize());
+            for (wxWindow* child : row->GetChildren())
+            {
+                if (!child->IsShown())
+                    continue;
+                const wxRect at(child->GetScreenPosition(), child->GetSize());
+                if (c.column != NarrowerThanBuilt && dynamic_cast<wxButton*>(child) != nullptr &&
+                    (at.GetLeft() < shown.GetLeft() || at.GetRight() > shown.GetRight()))
+                    parts.push_back("button " + Text(child->GetLabel()));
+                auto* field = dynamic_cast<wxTextCtrl*>(child);
+                if (c.whole && field != nullptr &&
+                    field->GetSizeFromTextSize(field->GetTextExtent(field->GetValue()).x).x >
+                        field->GetSize().x)
+                    parts.push_back("value " + Text(field->GetValue()));
+            }
+            if (tree->GetVirtualSize().x <
+                tree->CalcUnscrolledPosition(row->GetPosition()).x + row->GetSize().x)
+                parts.push_back("row past the scrolled area");
+            return parts;
+        };
+        // Once the column has its width and the row is fitted to it.
+        auto settled = [&]()
+        {
+            return frame->GetSize() == c.window &&
+                   (c.column == First ||
+                    std::abs(manager.GetPane("filesbook").window->GetSize().x - wanted) <= 2) &&
+                   unseen().empty();
+        };
+        Pump(settled, 10);
+        EXPECT_EQ(unseen(), std::vector<std::string>{})
+            << "page " << tree->GetClientSize().x << " wide, row " << row->GetSize().x;
+        for (int field = 1; field <= 4; field++)
+            EXPECT_EQ(Text(row->GetText(field)->GetValue()), "0.501961") << field;
+    }
+    manager.SetWantedLeftWidth(first);
 }
 
 TEST_F(MainWindow, EveryPageKeepsItsControlsReachableNarrowAndWide)
@@ -1344,6 +1451,34 @@ TEST_F(MainWindow, OpenProjectAndImportOpenWhatTheFileChooserAnswers)
     EXPECT_TRUE(fs::is_regular_file(data + "/glow.cfg"));
 }
 
+// Open Project's chooser starts in the data folder, where the samples are,
+// and once a project was open in that project's folder, also after it
+// closed; not in the program's own folder.
+TEST_F(MainWindow, OpenProjectsChooserStartsInTheDataFolderThenInTheLastProjects)
+{
+    const fs::path shows = dir.path() / "shows" / "first";
+    fs::create_directories(shows);
+    fs::copy_file(data + "/project.zel", shows / "show.zel");
+    auto startsIn = [](const std::string& folder)
+    {
+        return Answered<wxFileDialog>(
+            [folder](wxFileDialog* dialog)
+            {
+                const wxString wanted = wxString::FromUTF8(folder.c_str());
+                EXPECT_TRUE(Pump([&]() { return dialog->GetDirectory() == wanted; }, 20))
+                    << Text(dialog->GetDirectory()) << " in place of " << folder;
+                dialog->SetReturnCode(wxID_CANCEL);
+            });
+    };
+    wxTEST_DIALOG(Send(frame, ZE_ID_OPEN_PROJECT), startsIn(data));
+    zeProjectDescriptor show;
+    show.Set((shows.string() + "/").c_str(), "show.zel");
+    ASSERT_EQ(frame->OpenProject(show), ZE_CONDUCTOR_STATUS_OK) << Errors();
+    wxTEST_DIALOG(Send(frame, ZE_ID_OPEN_PROJECT), startsIn(shows.string()));
+    ASSERT_EQ(frame->CloseProject(), ZE_CONDUCTOR_STATUS_OK);
+    wxTEST_DIALOG(Send(frame, ZE_ID_OPEN_PROJECT), startsIn(shows.string()));
+}
+
 TEST_F(MainWindow, AddEffectAddsTheObjectTheDialogDefines)
 {
     ASSERT_TRUE(Open());
@@ -2168,9 +2303,8 @@ TEST_F(MainWindow, ThePreviewGrowsWithTheWindowAtTheOutputsProportion)
 }
 
 // In the first layout of a 1024 x 768 window a notebook whose tabs need
-// more room than it has offers the arrows that reach them, and the log's
-// pages scroll sideways rather than break a line inside a word.
-TEST_F(MainWindow, NoTabIsCutWithoutArrowsAndLogLinesAreNotBroken)
+// more room than it has offers the arrows that reach them.
+TEST_F(MainWindow, NoTabIsCutWithoutArrows)
 {
     frame->SetSize(1024, 768);
     frame->GetAuiManager().Update();
@@ -2197,8 +2331,79 @@ TEST_F(MainWindow, NoTabIsCutWithoutArrowsAndLogLinesAreNotBroken)
                 << Text(book->GetName()) << " needs " << needs << " of " << book->GetClientSize().x;
         }
     }
+}
+
+// In the first layout of a 1024 x 768 window every log line reads whole in
+// the pane without scrolling sideways: a line longer than the page wraps at
+// its spaces (only a word longer than the page is broken), its continuation
+// rows standing in from its first, and the text itself stays as it came.
+TEST_F(MainWindow, LogLinesWrapAtWordsInsideThePane)
+{
+    frame->SetSize(1024, 768);
+    frame->GetAuiManager().Update();
+    Pump([]() { return false; }, 0.3);
     zeLogNotebook* log = frame->GetLogNotebook();
     ASSERT_EQ(log->GetPageCount(), 3u);
-    for (size_t i = 0; i < log->GetPageCount(); i++)
-        EXPECT_NE(log->GetPage(i)->GetWindowStyleFlag() & wxTE_DONTWRAP, 0) << i;
+    zeLogTextCtrl* page = log->GetErrorsCtrl();
+    log->SetSelection(1);
+    const std::string lines[] = {
+        "Warning! glowtrace \"lightdraw\" found no camera; ZELVAN_CAMERA_SOURCE can stand in "
+        "for the cameras",
+        "zeConductorConsole::ConsoleLoop > running "
+        "/home/performer/shows/first/without_a_single_space_in_its_long_folder_name/show.zel",
+        "short line"};
+    for (const std::string& line : lines)
+        log->LogWarning(line.c_str());
+    ASSERT_TRUE(Pump([&]() { return page->IsShownOnScreen(); }));
+    Pump([]() { return false; }, 0.3);
+    const int width = page->GetClientSize().x;
+    // Narrow as the pane is, a word fits in it.
+    EXPECT_GT(width, page->GetTextExtent("ZELVAN_CAMERA_SOURCE").x + 16);
+    const wxString text = page->GetValue();
+    for (const std::string& line : lines)
+    {
+        SCOPED_TRACE(line);
+        const wxString wanted = wxString::FromUTF8(line.c_str());
+        const size_t start = text.find(wanted + "\n");
+        ASSERT_NE(start, wxString::npos) << Text(text);
+        // The rows of the line as the page shows them: where each begins and
+        // how far in.
+        std::vector<size_t> rowStarts;
+        std::vector<int> rowLefts;
+        int lastY = INT_MIN;
+        for (size_t i = 0; i < wanted.length(); i++)
+        {
+            const wxPoint at = page->PositionToCoords(static_cast<long>(start + i));
+            ASSERT_NE(at, wxDefaultPosition) << i;
+            if (at.y > lastY)
+            {
+                rowStarts.push_back(i);
+                rowLefts.push_back(at.x);
+                lastY = at.y;
+            }
+            // Every character but a space at a row's end lies inside the page.
+            if (wanted[i] != ' ')
+            {
+                EXPECT_LE(at.x + page->GetTextExtent(wxString(wanted[i])).x, width)
+                    << i << " '" << Text(wxString(wanted[i])) << "'";
+            }
+        }
+        const int textWidth = page->GetTextExtent(wanted).x;
+        EXPECT_EQ(rowStarts.size() > 1, textWidth > width) << textWidth << " in " << width;
+        for (size_t r = 1; r < rowStarts.size(); r++)
+        {
+            const size_t at = rowStarts[r];
+            EXPECT_GE(rowLefts[r], rowLefts[0] + 8) << "row " << r;
+            if (wanted[at - 1] == ' ')
+                continue;
+            // Broken inside a word: only one wider than the page.
+            const size_t from =
+                wanted.rfind(' ', at) == wxString::npos ? 0 : wanted.rfind(' ', at) + 1;
+            const size_t to = wanted.find(' ', at);
+            const wxString word =
+                wanted.substr(from, to == wxString::npos ? wxString::npos : to - from);
+            EXPECT_GT(page->GetTextExtent(word).x, width - 16)
+                << "row " << r << " breaks \"" << Text(word) << "\"";
+        }
+    }
 }

@@ -212,12 +212,12 @@ int Press(Window window, const std::string& keys, const std::string& display = "
     return std::system((prefix + "xdotool key --clearmodifiers " + keys).c_str());
 }
 
-// An X server of its own, without the GL extension, on a display it chose;
-// `display` stays empty when it did not start.
-class ServerWithoutGL
+// An X server of its own on a display it chose, 1024 x 768, with or without
+// the GL extension; `display` stays empty when it did not start.
+class OwnServer
 {
 public:
-    ServerWithoutGL()
+    explicit OwnServer(bool withGL)
     {
         int fds[2];
         if (pipe(fds) != 0)
@@ -231,7 +231,8 @@ public:
             dup2(quiet, 2);
             const std::string fd = std::to_string(fds[1]);
             execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
-                   "-extension", "GLX", "-nolisten", "tcp", static_cast<char*>(nullptr));
+                   withGL ? "+extension" : "-extension", "GLX", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);
@@ -252,7 +253,7 @@ public:
         if (!number.empty())
             display = ":" + number;
     }
-    ~ServerWithoutGL()
+    ~OwnServer()
     {
         if (pid > 0)
         {
@@ -263,6 +264,120 @@ public:
     pid_t pid = -1;
     std::string display;
 };
+
+// Openbox, a small window manager, on `display`, its settings in `home`.
+class WindowManager
+{
+public:
+    WindowManager(const std::string& display, const fs::path& home)
+    {
+        pid = fork();
+        if (pid == 0)
+        {
+            const int quiet = open("/dev/null", O_WRONLY);
+            dup2(quiet, 1);
+            dup2(quiet, 2);
+            setenv("DISPLAY", display.c_str(), 1);
+            setenv("HOME", home.c_str(), 1);
+            execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    ~WindowManager()
+    {
+        if (pid > 0)
+        {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    // Whether it manages the screen: the root window names its check window.
+    bool Running(Display* display) const
+    {
+        if (pid <= 0 || waitpid(pid, nullptr, WNOHANG) != 0)
+            return false;
+        const std::vector<long> check =
+            Cardinals(display, DefaultRootWindow(display), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+        return !check.empty() && check[0] != 0;
+    }
+    // The 32-bit items of a window's property of that type; none when it has
+    // no such property.
+    static std::vector<long> Cardinals(Display* display, Window window, const char* name, Atom type)
+    {
+        std::vector<long> items;
+        Atom actual = None;
+        int format = 0;
+        unsigned long n = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 64, False,
+                               type, &actual, &format, &n, &after, &data) == Success &&
+            data != nullptr && format == 32)
+        {
+            const long* values = reinterpret_cast<const long*>(data);
+            items.assign(values, values + n);
+        }
+        if (data != nullptr)
+            XFree(data);
+        return items;
+    }
+    pid_t pid = -1;
+};
+
+// Whether the window manager shows the window maximised both ways.
+bool Maximized(Display* display, Window window)
+{
+    const std::vector<long> state =
+        WindowManager::Cardinals(display, window, "_NET_WM_STATE", XA_ATOM);
+    int found = 0;
+    for (const char* name : {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"})
+        for (long atom : state)
+            if (static_cast<Atom>(atom) == XInternAtom(display, name, False))
+            {
+                found++;
+                break;
+            }
+    return found == 2;
+}
+
+// The window's size with the window manager's frame around it, as "WxH".
+std::string OuterSize(Display* display, Window window)
+{
+    Window root = 0;
+    int x = 0, y = 0;
+    unsigned int width = 0, height = 0, border = 0, depth = 0;
+    if (!XGetGeometry(display, window, &root, &x, &y, &width, &height, &border, &depth))
+        return "none";
+    // Left, right, top, bottom.
+    const std::vector<long> frame =
+        WindowManager::Cardinals(display, window, "_NET_FRAME_EXTENTS", XA_CARDINAL);
+    if (frame.size() == 4)
+    {
+        width += static_cast<unsigned int>(frame[0] + frame[1]);
+        height += static_cast<unsigned int>(frame[2] + frame[3]);
+    }
+    return std::to_string(width) + "x" + std::to_string(height);
+}
+
+// What a title bar's maximise button or a window manager command asks for:
+// the window maximised both ways, or restored.
+void AskToMaximize(Display* display, Window window, bool maximize)
+{
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = maximize ? 1 : 0;
+    event.xclient.data.l[1] =
+        static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False));
+    event.xclient.data.l[2] =
+        static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+    // From a pager or a user's command.
+    event.xclient.data.l[3] = 2;
+    XSendEvent(display, DefaultRootWindow(display), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XFlush(display);
+}
 
 // The editor program in a copy of the run tree, its output in a file.
 class Program
@@ -540,9 +655,79 @@ TEST(EditorProgram, ThePreviewShowsTheWholeStatusLineInsideThePicture)
     XCloseDisplay(display);
 }
 
+// Under a window manager the editor starts maximised, and a restore (the
+// title bar's button, a window manager command) gives it back its first
+// size, 1024 x 768, and not its least one (the menu bar alone): on the first
+// start, again after another maximise, and on the next start with the
+// settings the first one kept.
+TEST(EditorProgram, UnderAWindowManagerARestoreGivesBackTheFirstSize)
+{
+    OwnServer server(true);
+    ASSERT_FALSE(server.display.empty()) << "no X server of its own";
+    Program program;
+    WindowManager manager(server.display, program.dir.path());
+    Display* display = XOpenDisplay(server.display.c_str());
+    ASSERT_NE(display, nullptr);
+    ASSERT_TRUE(WaitFor([&]() { return manager.Running(display); })) << "openbox did not start";
+    const fs::path project = program.work / "data" / "console.zel";
+    for (const char* start : {"first start", "next start"})
+    {
+        SCOPED_TRACE(start);
+        program.exited = false;
+        program.Start(program.work, project.string(), server.display);
+        ASSERT_GT(program.pid, 0);
+        EXPECT_TRUE(WaitFor(
+            [&]()
+            {
+                return program.Logged("zeConductorConsole::ConsoleLoop > running " +
+                                      project.string()) ||
+                       program.Exited();
+            },
+            60))
+            << program.Output();
+        ASSERT_FALSE(program.Exited()) << program.Output();
+        const Window frame = WaitForWindow(display, "Zelvan Conductor");
+        ASSERT_NE(frame, 0u);
+        EXPECT_TRUE(WaitFor([&]() { return Maximized(display, frame); }))
+            << OuterSize(display, frame);
+        for (const char* restore : {"restored", "restored again"})
+        {
+            AskToMaximize(display, frame, false);
+            std::string size;
+            EXPECT_TRUE(WaitFor(
+                [&]()
+                {
+                    size = OuterSize(display, frame);
+                    return !Maximized(display, frame) && size == "1024x768";
+                }))
+                << restore << ": " << size;
+            AskToMaximize(display, frame, true);
+            EXPECT_TRUE(WaitFor([&]() { return Maximized(display, frame); }))
+                << restore << ": " << OuterSize(display, frame);
+        }
+        // Closed and answered: the settings are kept for the next start.
+        AskToClose(display, frame);
+        const Window question = WaitForWindow(display, "Please confirm");
+        if (question != 0)
+        {
+            EXPECT_EQ(Press(question, "Return", server.display), 0);
+        }
+        ASSERT_TRUE(WaitFor([&]() { return program.Exited(); }, 60)) << "still running\n"
+                                                                     << program.Output();
+        EXPECT_TRUE(WIFEXITED(program.status) && WEXITSTATUS(program.status) == 0)
+            << program.Output();
+        bool kept = false;
+        for (const auto& entry : fs::recursive_directory_iterator(program.home))
+            kept = kept || (entry.path().filename() == "conductor.gze" &&
+                            ReadFile(entry.path().string()).find("layout") != std::string::npos);
+        EXPECT_TRUE(kept);
+    }
+    XCloseDisplay(display);
+}
+
 TEST(EditorProgram, WithoutGLItTellsTheUserAndEndsWithOne)
 {
-    ServerWithoutGL server;
+    OwnServer server(false);
     ASSERT_FALSE(server.display.empty()) << "no X server of its own";
     Program program;
     program.Start(program.work, (program.work / "data" / "console.zel").string(), server.display);
