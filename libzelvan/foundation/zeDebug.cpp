@@ -95,9 +95,12 @@ std::string_view LineText(const char* text, std::size_t length, std::size_t boun
     bool plain = bound == 0 || length <= bound;
     for (std::size_t i = 0; plain && i < length; ++i)
     {
+        // Most texts hold none of the bytes that may start an escape.
+        const unsigned char c = bytes[i];
+        if (c >= 0x20 && c != 0x7f && c != 0xc2 && c != 0xe2)
+            continue;
         std::size_t size = 0;
-        plain =
-            ControlEscape(bytes[i], buffer) == nullptr && Utf8Break(bytes, length, i, size) == 0;
+        plain = ControlEscape(c, buffer) == nullptr && Utf8Break(bytes, length, i, size) == 0;
     }
     if (plain)
         return std::string_view(text, length);
