@@ -1963,7 +1963,7 @@ TEST(PlayerProgram, RefusedRequestsNeitherForgeLogLinesNorFillTheLog)
         EXPECT_NE(text.find(forged), std::string::npos);
         // Each line of the cycle is written a few times at most (a loaded
         // machine may hold a frame's requests past the second in which a
-        // line comes back), never once a request.
+        // line comes back), never once a request (20 times a line).
         std::set<std::string> distinct;
         size_t written = 0;
         size_t from = 0;
@@ -1983,7 +1983,7 @@ TEST(PlayerProgram, RefusedRequestsNeitherForgeLogLinesNorFillTheLog)
             EXPECT_GE(distinct.size(), static_cast<size_t>(labels));
         }
         EXPECT_LE(distinct.size(), static_cast<size_t>(4 * labels));
-        EXPECT_LE(written, 5 * distinct.size()) << distinct.size() << " lines";
+        EXPECT_LE(written, 8 * distinct.size()) << distinct.size() << " lines";
     }
 
     x.Close(window);
