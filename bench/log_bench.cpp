@@ -3,9 +3,11 @@
 // line another than the one before it (two texts in turn), so that every line
 // is written and the check for repeats is paid on top; and one text over and
 // over (MessageRepeated), which the log writes once and then only counts; and
-// a cycle of 44 texts (MessageCycle, a frame of an effect that fails the same
-// way every frame), which the log writes twice and then folds, looking each
-// line up among its recent ones. For the first ones the log's folding of
+// a cycle of 44 texts (MessageCycle/44, a frame of an effect that fails the
+// same way every frame) and one of 280 (MessageCycle/280, refused requests
+// cycling over 140 unknown labels), which the log writes twice and then
+// folds, looking each line up among its recent ones. For the first ones the
+// log's folding of
 // lines that come back and its bound on standard output are off. The
 // log writes into a temporary folder; standard output goes to /dev/null for
 // the run while the results are printed on the console.
@@ -75,12 +77,11 @@ BENCHMARK(BM_MessageRepeated);
 
 void BM_MessageCycle(benchmark::State& state)
 {
-    static std::vector<zeText0> texts;
-    if (texts.empty())
-        for (int k = 0; k < 44; k++)
-            texts.emplace_back(("zeBench::Build > refused size 0x0 of texture bench_" +
-                                std::to_string(k) + "_fx#swarm_ (sides from 1 to 16384)")
-                                   .c_str());
+    std::vector<zeText0> texts;
+    for (int k = 0; k < state.range(0); k++)
+        texts.emplace_back(("zeBench::Build > refused size 0x0 of texture bench_" +
+                            std::to_string(k) + "_fx#swarm_ (sides from 1 to 16384)")
+                               .c_str());
     g_Log->SetQuickRepeat(zeDebug::DEFAULT_QUICK_REPEAT);
     g_Log->SetStdoutBound(zeDebug::STDOUT_LINES_PER_SECOND, zeDebug::STDOUT_BURST);
     size_t i = 0;
@@ -92,7 +93,7 @@ void BM_MessageCycle(benchmark::State& state)
     g_Log->SetStdoutBound(0, 0);
     EmptyQueue(state);
 }
-BENCHMARK(BM_MessageCycle);
+BENCHMARK(BM_MessageCycle)->Arg(44)->Arg(280);
 
 void BM_Log(benchmark::State& state)
 {

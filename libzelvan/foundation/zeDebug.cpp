@@ -1,10 +1,12 @@
 #include "foundation/zeDebug.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <iostream>
+#include <iterator>
 #include <string_view>
 
 #include <fcntl.h>
@@ -44,14 +46,107 @@ std::string InWorkingFolder(const char* name)
     return std::string(cwd) + "/" + name;
 }
 
-// The size of the file behind the C-level standard output; -1 when it is no
-// regular file.
-long long StdoutFileSize()
+// How often at most the recent lines are looked over for repeats due and for
+// lines that can fold no more.
+const std::chrono::milliseconds SWEEP_PERIOD(100);
+
+// The escape of a control byte, or nullptr when c is none.
+const char* ControlEscape(unsigned char c, char (&buffer)[12])
 {
-    struct stat st;
-    if (::fstat(::fileno(stdout), &st) != 0 || !S_ISREG(st.st_mode))
-        return -1;
-    return static_cast<long long>(st.st_size);
+    if (c == '\n')
+        return "\\n";
+    if (c == '\r')
+        return "\\r";
+    if ((c < 0x20 && c != '\t') || c == 0x7f)
+    {
+        std::snprintf(buffer, sizeof buffer, "\\x%02x", static_cast<unsigned>(c));
+        return buffer;
+    }
+    return nullptr;
+}
+
+// The code point of a control or a line break written in UTF-8 at text[i]
+// (a C1 control, the line or the paragraph separator), with the bytes it
+// takes in size; 0 when there is none.
+unsigned Utf8Break(const unsigned char* text, std::size_t length, std::size_t i, std::size_t& size)
+{
+    if (text[i] == 0xc2 && i + 1 < length && text[i + 1] >= 0x80 && text[i + 1] <= 0x9f)
+    {
+        size = 2;
+        return text[i + 1];
+    }
+    if (text[i] == 0xe2 && i + 2 < length && text[i + 1] == 0x80 &&
+        (text[i + 2] == 0xa8 || text[i + 2] == 0xa9))
+    {
+        size = 3;
+        return 0x2000u + (text[i + 2] - 0x80u);
+    }
+    return 0;
+}
+
+// The text as the log writes it: its control characters escaped, and, when
+// bound is not 0 and it comes out longer, cut to at most bound bytes (never
+// within a character or an escape) followed by a note that says so. A view of
+// the text itself when nothing changes; else of out.
+std::string_view LineText(const char* text, std::size_t length, std::size_t bound, std::string& out)
+{
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
+    char buffer[12];
+    bool plain = bound == 0 || length <= bound;
+    for (std::size_t i = 0; plain && i < length; ++i)
+    {
+        // Most texts hold none of the bytes that may start an escape.
+        const unsigned char c = bytes[i];
+        if (c >= 0x20 && c != 0x7f && c != 0xc2 && c != 0xe2)
+            continue;
+        std::size_t size = 0;
+        plain = ControlEscape(c, buffer) == nullptr && Utf8Break(bytes, length, i, size) == 0;
+    }
+    if (plain)
+        return std::string_view(text, length);
+
+    out.clear();
+    bool cut = false;
+    std::size_t i = 0;
+    while (i < length)
+    {
+        const char* escape = ControlEscape(bytes[i], buffer);
+        std::size_t taken = 1;
+        std::size_t size = 0;
+        const unsigned breaking = escape == nullptr ? Utf8Break(bytes, length, i, size) : 0;
+        if (breaking != 0)
+        {
+            std::snprintf(buffer, sizeof buffer, "\\u%04x", breaking);
+            escape = buffer;
+            taken = size;
+        }
+        else if (escape == nullptr && bytes[i] >= 0xc0)
+        {
+            // A character of several bytes goes whole or not at all.
+            while (taken < 4 && i + taken < length && (bytes[i + taken] & 0xc0) == 0x80)
+                ++taken;
+        }
+        const std::size_t written = escape != nullptr ? std::strlen(escape) : taken;
+        if (bound > 0 && out.size() + written > bound)
+        {
+            cut = true;
+            break;
+        }
+        if (escape != nullptr)
+            out += escape;
+        else
+            out.append(text + i, taken);
+        i += taken;
+    }
+    if (cut)
+        out += " ... (longer than " + std::to_string(bound) + " bytes, cut)";
+    return out;
+}
+
+// The same file (device and node).
+bool SameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 } // namespace
@@ -190,6 +285,7 @@ const long long zeDebug::DEFAULT_FILE_LIMIT;
 const long long zeDebug::QUEUE_BYTES;
 const unsigned zeDebug::DEFAULT_REPEAT_INTERVAL;
 const int zeDebug::RECENT_LINES;
+const std::size_t zeDebug::RECENT_BYTES;
 const int zeDebug::WRITES_BEFORE_FOLDING;
 const unsigned zeDebug::DEFAULT_QUICK_REPEAT;
 const unsigned zeDebug::STDOUT_LINES_PER_SECOND;
@@ -198,8 +294,8 @@ const unsigned zeDebug::STDOUT_BURST;
 zeDebug::zeDebug()
     : m_Heap(4096), m_pRedirectedBuf(nullptr), m_pSavedBuf(nullptr), m_SavedStdoutFd(-1),
       m_FileLimit(DEFAULT_FILE_LIMIT), m_RepeatInterval(DEFAULT_REPEAT_INTERVAL),
-      m_QuickRepeat(DEFAULT_QUICK_REPEAT), m_pLast(nullptr), m_Seen(0),
-      m_StdoutRate(STDOUT_LINES_PER_SECOND), m_StdoutBurst(STDOUT_BURST),
+      m_QuickRepeat(DEFAULT_QUICK_REPEAT), m_RecentSwept(std::chrono::steady_clock::now()),
+      m_pLast(nullptr), m_StdoutRate(STDOUT_LINES_PER_SECOND), m_StdoutBurst(STDOUT_BURST),
       m_StdoutCredit(STDOUT_BURST), m_StdoutFilled(std::chrono::steady_clock::now()),
       m_StdoutDropped(0), m_Lock(ZE_LOCK_OWN)
 {
@@ -210,6 +306,7 @@ zeDebug::zeDebug()
     for (zeLogFile* file : {&m_ErrorsFile, &m_LogFile})
         file->stream.open(file->path, std::ios::out | std::ios::trunc);
     m_pSavedBuf = std::cout.rdbuf();
+    FindStdoutFile();
 }
 
 zeDebug::~zeDebug()
@@ -228,9 +325,11 @@ zeDebug::~zeDebug()
     m_LogFile.stream.close();
 }
 
-void zeDebug::WriteLine(std::ostream& out, const char* prefix, const char* text)
+void zeDebug::WriteLine(std::ostream& out, const char* prefix, const char* text, std::size_t length)
 {
-    out << prefix << text << '\n';
+    out << prefix;
+    out.write(text, static_cast<std::streamsize>(length));
+    out << '\n';
     out.flush();
 }
 
@@ -247,7 +346,7 @@ void zeDebug::WriteLine(zeLogFile& file, const char* prefix, const char* text, s
         file.stream.open(file.path, std::ios::out | std::ios::trunc);
         file.bytes = 0;
     }
-    WriteLine(file.stream, prefix, text);
+    WriteLine(file.stream, prefix, text, length);
     file.bytes += size;
 }
 
@@ -261,6 +360,28 @@ void zeDebug::RestoreConsole()
     m_SavedStdoutFd = -1;
 }
 
+void zeDebug::FindStdoutFile()
+{
+    m_StdoutPath.clear();
+    struct stat out;
+    if (::fstat(::fileno(stdout), &out) != 0 || !S_ISREG(out.st_mode))
+        return;
+    // The name the file has now, as the system knows it; a file that has
+    // none (removed) or another one under its name is not moved aside.
+    char path[PATH_MAX];
+    const std::string link = "/proc/self/fd/" + std::to_string(::fileno(stdout));
+    const ssize_t n = ::readlink(link.c_str(), path, sizeof path - 1);
+    if (n <= 0 || path[0] != '/')
+        return;
+    path[n] = '\0';
+    struct stat named;
+    if (::stat(path, &named) != 0 || !SameFile(named, out))
+        return;
+    m_StdoutPath = path;
+    m_StdoutDevice = out.st_dev;
+    m_StdoutNode = out.st_ino;
+}
+
 void zeDebug::SetStdout(const zeText0& name)
 {
     zeText0 path(name);
@@ -272,7 +393,7 @@ void zeDebug::SetStdout(const zeText0& name)
     {
         RestoreConsole();
         std::cout.rdbuf(m_pSavedBuf);
-        m_CoutPath.clear();
+        FindStdoutFile();
         return;
     }
 
@@ -292,8 +413,6 @@ void zeDebug::SetStdout(const zeText0& name)
         Error(zeText0("zeDebug::SetStdout > cannot open ") + path);
         return;
     }
-    const char* given = path;
-    m_CoutPath = given[0] == '/' ? std::string(given) : InWorkingFolder(given);
 
     m_pRedirectedBuf = m_CoutFile.rdbuf();
     std::cout.rdbuf(m_pRedirectedBuf);
@@ -303,32 +422,73 @@ void zeDebug::SetStdout(const zeText0& name)
         m_SavedStdoutFd = ::dup(::fileno(stdout));
     ::dup2(fd, ::fileno(stdout));
     ::close(fd);
+    FindStdoutFile();
 }
 
 void zeDebug::BoundStdoutFile(long long size)
 {
-    if (m_CoutPath.empty() || m_FileLimit <= 0)
+    if (m_StdoutPath.empty() || m_FileLimit <= 0)
         return;
     std::cout.flush();
     std::fflush(stdout);
-    const long long bytes = StdoutFileSize();
+    const int outFd = ::fileno(stdout);
+    struct stat out;
+    if (::fstat(outFd, &out) != 0)
+        return;
+    if (out.st_dev != m_StdoutDevice || out.st_ino != m_StdoutNode)
+    {
+        // Someone else gave standard output another target: its file, if it
+        // is one, is kept from now on.
+        FindStdoutFile();
+        return;
+    }
+    const long long bytes = static_cast<long long>(out.st_size);
     if (bytes <= 0 || bytes + size <= m_FileLimit)
         return;
-    // The file moves aside, replacing the one moved there before, and both
-    // writers go on into a file started again empty.
-    std::rename(m_CoutPath.c_str(), (m_CoutPath + ".1").c_str());
-    const int fd = ::open(m_CoutPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_TRUNC, 0644);
-    if (fd >= 0)
+
+    // The file moves aside, replacing the one moved there before, and
+    // standard output goes on into a file started again empty under its
+    // name. When the name holds another file already (another writer of the
+    // same file moved it aside) or none (it was removed), standard output
+    // goes on into what is there.
+    const std::string path = m_StdoutPath;
+    struct stat named;
+    const bool ours = ::stat(path.c_str(), &named) == 0 && SameFile(named, out);
+    if (ours && std::rename(path.c_str(), (path + ".1").c_str()) != 0)
     {
-        ::dup2(fd, ::fileno(stdout));
-        ::close(fd);
+        const int error = errno;
+        m_StdoutPath.clear();
+        const std::string told = "zeDebug::BoundStdoutFile > cannot move " + path + " aside (" +
+                                 std::strerror(error) + "): it is no longer kept within its bound";
+        WriteLine(m_ErrorsFile, ERROR_PREFIX, told.data(), told.size());
+        WriteLine(m_LogFile, ERROR_PREFIX, told.data(), told.size());
+        return;
     }
-    m_CoutFile.close();
-    m_CoutFile.clear();
-    m_CoutFile.open(m_CoutPath, std::ios::out | std::ios::app);
-    m_pRedirectedBuf = m_CoutFile.rdbuf();
-    if (std::cout.rdbuf() != m_pRedirectedBuf)
-        std::cout.rdbuf(m_pRedirectedBuf);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | (ours ? O_TRUNC : 0), 0644);
+    if (fd < 0)
+        return;
+    // Standard error follows when it went into the same file.
+    struct stat err;
+    const int errFd = ::fileno(stderr);
+    const bool sharedErr = ::fstat(errFd, &err) == 0 && SameFile(err, out);
+    if (sharedErr)
+        std::fflush(stderr);
+    ::dup2(fd, outFd);
+    if (sharedErr)
+        ::dup2(fd, errFd);
+    ::close(fd);
+    FindStdoutFile();
+    // The C++ stream of a redirection (SetStdout) has a file of its own.
+    if (m_SavedStdoutFd >= 0 && m_pRedirectedBuf != nullptr)
+    {
+        const bool current = std::cout.rdbuf() == m_pRedirectedBuf;
+        m_CoutFile.close();
+        m_CoutFile.clear();
+        m_CoutFile.open(path, std::ios::out | std::ios::app);
+        m_pRedirectedBuf = m_CoutFile.rdbuf();
+        if (current)
+            std::cout.rdbuf(m_pRedirectedBuf);
+    }
 }
 
 void zeDebug::TellStdoutDropped()
@@ -346,7 +506,7 @@ void zeDebug::TellStdoutDropped()
     m_StdoutDropped = 0;
     m_TracesDropped = 0;
     BoundStdoutFile(static_cast<long long>(told.size() + 1));
-    WriteLine(std::cout, "", told.c_str());
+    WriteLine(std::cout, "", told.data(), told.size());
 }
 
 void zeDebug::WriteStdout(const char* prefix, const char* text, std::size_t length, bool traced)
@@ -372,7 +532,7 @@ void zeDebug::WriteStdout(const char* prefix, const char* text, std::size_t leng
         m_StdoutCredit -= 1.0;
     }
     BoundStdoutFile(static_cast<long long>(std::strlen(prefix) + length + 1));
-    WriteLine(std::cout, prefix, text);
+    WriteLine(std::cout, prefix, text, length);
 }
 
 void zeDebug::Emit(int op, const char* text, std::size_t length, bool prefixed)
@@ -393,6 +553,7 @@ void zeDebug::Emit(int op, const char* text, std::size_t length, bool prefixed)
     if (op == ZE_LOG_ERROR || op == ZE_LOG_WARNING)
         WriteLine(m_ErrorsFile, prefix, text, length);
     WriteLine(m_LogFile, prefix, text, length);
+    // The text ends at its length: it is a whole text, or one the log made.
     if (op != ZE_LOG_NONE)
         m_Heap.Push(*prefix != '\0' ? zeText0(prefix) + text : zeText0(text), op);
 }
@@ -401,9 +562,17 @@ void zeDebug::TellRepeats(zeRecentLine& line)
 {
     if (line.repeats <= 0)
         return;
+    const long long repeats = line.repeats;
+    line.repeats = 0;
+    if (repeats == 1)
+    {
+        // One repeat: the line written once more says it in fewer words.
+        Emit(line.op, line.text.data(), line.text.size(), true);
+        return;
+    }
     std::string summary;
     if (&line == m_pLast)
-        summary = "(the line above repeated " + std::to_string(line.repeats) + " times)";
+        summary = "(the line above repeated " + std::to_string(repeats) + " times)";
     else
     {
         // The line is named as it was written, prefix and all.
@@ -411,12 +580,11 @@ void zeDebug::TellRepeats(zeRecentLine& line)
                              : line.op == ZE_LOG_WARNING ? WARNING_PREFIX
                                                          : "";
         summary = "(the line \"" + std::string(prefix) + line.text + "\" repeated " +
-                  std::to_string(line.repeats) + " times)";
+                  std::to_string(repeats) + " times)";
     }
-    line.repeats = 0;
     // The summary goes where the line went, without a prefix; it repeats
     // nothing itself.
-    Emit(line.op, summary.c_str(), summary.size(), false);
+    Emit(line.op, summary.data(), summary.size(), false);
 }
 
 void zeDebug::EndRepeats()
@@ -438,62 +606,99 @@ void zeDebug::TellDue(std::chrono::steady_clock::time_point now)
     // The last line first: its repeats are told as those of the line above.
     if (m_pLast != nullptr && m_pLast->repeats > 0 && now - m_pLast->start >= m_RepeatInterval)
         TellRepeats(*m_pLast);
-    for (zeRecentLine& line : m_Recent)
+    if (now - m_RecentSwept < SWEEP_PERIOD)
+        return;
+    m_RecentSwept = now;
+    // The least recent first. A line that did not come within the quick
+    // time, with no repeats untold, can fold no more: a line that comes back
+    // later is written (its next coming is a new one).
+    for (auto next = m_Recent.end(); next != m_Recent.begin();)
+    {
+        const auto it = std::prev(next);
+        zeRecentLine& line = *it;
         if (line.repeats > 0 && now - line.start >= m_RepeatInterval)
+        {
+            // The last line's repeats, not due yet, are told first where
+            // they belong: under it.
+            EndRepeats();
             TellRepeats(line);
+        }
+        if (line.repeats == 0 && &line != m_pLast && now - line.last >= m_QuickRepeat)
+            ForgetRecent(it);
+        else
+            next = it;
+    }
 }
 
-zeDebug::zeRecentLine* zeDebug::FindRecent(int op, std::size_t hash, const char* text,
-                                           std::size_t length)
+void zeDebug::ForgetRecent(zeRecentList::iterator it)
 {
-    for (zeRecentLine& line : m_Recent)
-        if (line.hash == hash && line.op == op && line.text.size() == length &&
-            std::memcmp(line.text.data(), text, length) == 0)
-            return &line;
-    return nullptr;
+    if (&*it == m_pLast)
+        m_pLast = nullptr;
+    m_RecentIndex.erase(zeRecentKey{it->op, it->text});
+    m_RecentBytes -= it->text.size();
+    m_Recent.erase(it);
+}
+
+zeDebug::zeRecentLine* zeDebug::FindRecent(int op, std::string_view text)
+{
+    const auto found = m_RecentIndex.find(zeRecentKey{op, text});
+    if (found == m_RecentIndex.end())
+        return nullptr;
+    m_Recent.splice(m_Recent.begin(), m_Recent, found->second);
+    return &*found->second;
+}
+
+zeDebug::zeRecentLine* zeDebug::AddRecent(int op, std::string_view text,
+                                          std::chrono::steady_clock::time_point now)
+{
+    // The least recent lines make room, their repeats told first.
+    while (!m_Recent.empty() && (m_Recent.size() >= static_cast<std::size_t>(RECENT_LINES) ||
+                                 m_RecentBytes + text.size() > RECENT_BYTES))
+    {
+        TellRepeats(m_Recent.back());
+        ForgetRecent(std::prev(m_Recent.end()));
+    }
+    m_Recent.emplace_front();
+    zeRecentLine& line = m_Recent.front();
+    line.op = op;
+    line.text.assign(text.data(), text.size());
+    line.start = now;
+    line.last = now;
+    m_RecentBytes += line.text.size();
+    m_RecentIndex.emplace(zeRecentKey{op, line.text}, m_Recent.begin());
+    return &line;
 }
 
 void zeDebug::TellRepeats()
 {
     zeLogSection section(m_Lock);
     EndRepeats();
-    for (zeRecentLine& line : m_Recent)
-    {
-        TellRepeats(line);
-        // Every line starts afresh: the next of each is written.
-        line = zeRecentLine();
-    }
+    // The least recent first.
+    for (auto it = m_Recent.rbegin(); it != m_Recent.rend(); ++it)
+        TellRepeats(*it);
+    // Every line starts afresh: the next of each is written.
+    m_RecentIndex.clear();
+    m_Recent.clear();
+    m_RecentBytes = 0;
     m_pLast = nullptr;
     TellStdoutDropped();
 }
 
 void zeDebug::Write(int op, const zeText0& t)
 {
-    const char* text = t;
-    std::size_t length = t.Length();
-    // A text past the bound keeps its start, cut before a character that
-    // continues a multi-byte one, and says that it was cut; cut texts that
-    // differ only further on fold as one line.
-    std::string cut;
-    if (length > MAX_LINE_BYTES)
-    {
-        std::size_t kept = MAX_LINE_BYTES;
-        while (kept > 0 && (static_cast<unsigned char>(text[kept]) & 0xc0) == 0x80)
-            --kept;
-        cut.assign(text, kept);
-        cut += " ... (longer than " + std::to_string(MAX_LINE_BYTES) + " bytes, cut)";
-        text = cut.c_str();
-        length = cut.size();
-    }
+    // The line as it is written is the one that is folded: two texts that
+    // differ only past the cut, or only in a control character against its
+    // written escape, are one line.
+    std::string cleaned;
+    const std::string_view text =
+        LineText(static_cast<const char*>(t), t.Length(), MAX_LINE_BYTES, cleaned);
     zeLogSection section(m_Lock);
     const auto now = std::chrono::steady_clock::now();
     TellDue(now);
 
-    const std::size_t hash = std::hash<std::string_view>()(std::string_view(text, length));
-    zeRecentLine* line = FindRecent(op, hash, text, length);
+    zeRecentLine* line = FindRecent(op, text);
     if (line != nullptr)
     {
-        line->seen = ++m_Seen;
         const bool quick = now - line->last < m_QuickRepeat;
         line->last = now;
         if (now - line->start < m_RepeatInterval)
@@ -506,30 +711,19 @@ void zeDebug::Write(int op, const zeText0& t)
         }
         else
         {
-            // Its repeats were told (TellDue): a new interval begins.
+            // A new interval begins; the repeats of the one over are told
+            // first (when the look over the recent lines has not told them
+            // yet), after those of the last line.
+            EndRepeats();
+            TellRepeats(*line);
             line->start = now;
             line->written = 0;
         }
     }
     EndRepeats();
     if (line == nullptr)
-    {
-        // The least recent line makes room, its repeats told first.
-        line = &m_Recent[0];
-        for (zeRecentLine& other : m_Recent)
-            if (other.seen < line->seen)
-                line = &other;
-        TellRepeats(*line);
-        line->op = op;
-        line->hash = hash;
-        line->text.assign(text, length);
-        line->start = now;
-        line->written = 0;
-        line->repeats = 0;
-        line->last = now;
-        line->seen = ++m_Seen;
-    }
-    Emit(op, text, length, true);
+        line = AddRecent(op, text, now);
+    Emit(op, text.data(), text.size(), true);
     ++line->written;
     m_pLast = line;
 }
@@ -561,6 +755,8 @@ void zeDebug::Print(zeText0 t)
 
 void zeDebug::Push(zeText0 t)
 {
+    std::string cleaned;
+    const std::string_view text = LineText(static_cast<const char*>(t), t.Length(), 0, cleaned);
     zeLogSection section(m_Lock);
     // A line of the log file only keeps its run: the pushed text comes
     // between it and its repeats nowhere.
@@ -569,7 +765,10 @@ void zeDebug::Push(zeText0 t)
         EndRepeats();
         m_pLast = nullptr;
     }
-    m_Heap.Push(t);
+    if (text.data() == static_cast<const char*>(t))
+        m_Heap.Push(t);
+    else
+        m_Heap.Push(zeText0(cleaned.c_str()));
 }
 
 zeText0 zeDebug::Pop(int* kind)

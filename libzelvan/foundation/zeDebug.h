@@ -10,6 +10,14 @@
 // Every line is flushed as soon as it is written. The one log of the process is
 // zeAbstract::ZEDebug2 (see zeAbstract.h).
 //
+// A text never breaks its line, whatever it holds (a name a remote request
+// gave may hold line feeds and terminal codes): its control characters are
+// written escaped, a line feed as \n, a carriage return as \r, the others as
+// \xHH (\x1b), the C1 controls and the line and paragraph separators of
+// UTF-8 as \uHHHH. Tabs and every other byte stay as they are. So it goes to
+// every target, the queue (and so the editor's log pane) included; the
+// repeats below are those of the line as it is written.
+//
 // A line that repeats the one before it (same kind, same text) is written
 // once; the repeats are then told in one line "(the line above repeated N
 // times)" when another line comes, and at least once an interval (a minute)
@@ -17,12 +25,15 @@
 // quickly (within a second of its last coming) after other lines, as a cycle
 // of lines logged every frame does, is written twice in the interval and then
 // folded as well; one that comes back more slowly, as a user's retry, is
-// written. The log remembers its recent lines (RECENT_LINES of them), and the
-// repeats of such a line are told once the interval since it was first
-// written has passed, in a line that names it: "(the line "TEXT"
-// repeated N times)", TEXT being the line as it was written. Every count
-// still untold is written when the log is asked to (TellRepeats), when it is
-// destroyed and when the program ends.
+// written. The log remembers the lines that came within the last second, and
+// those whose repeats are still untold, up to RECENT_LINES of them and
+// RECENT_BYTES of text (the least recent line makes room, its repeats told
+// first): a cycle of any length up to that folds. The repeats of such a line
+// are told once the interval since it was first written has passed, in a line
+// that names it: "(the line "TEXT" repeated N times)", TEXT being the line as
+// it was written. A single repeat is told by writing the line once more,
+// which says the same. Every count still untold is written when the log is
+// asked to (TellRepeats), when it is destroyed and when the program ends.
 //
 // Standard output takes the log's lines at STDOUT_LINES_PER_SECOND a second
 // after a first STDOUT_BURST (a start-up writes a few thousand at once): the
@@ -32,9 +43,13 @@
 //
 // Each log file is kept within a size bound (64 MB): a line that would pass
 // it moves the file to NAME.1, replacing the one before, and the file starts
-// again empty. A file that standard output was redirected into (SetStdout) is
-// kept within the same bound in the same way. The queue holds at most 4096
-// texts and 4 MB; what comes when it is full is dropped.
+// again empty. When standard output is a regular file (the shell sent it
+// into one, "zelvanplayersdl2 show.zel >> show.txt", or SetStdout did), that
+// file is kept within the same bound in the same way: it moves to NAME.1 and
+// standard output's descriptor (and standard error's, when it is the same
+// file) goes on into a new NAME. A terminal or a pipe is left as it is. The
+// queue holds at most 4096 texts and 4 MB; what comes when it is full is
+// dropped.
 //
 // The log has a lock of its own (not the process-wide one): any thread may log
 // while it holds other locks, and the log never waits on them.
@@ -46,8 +61,13 @@
 #include <chrono>
 #include <cstdint>
 #include <fstream>
+#include <list>
 #include <streambuf>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include <sys/types.h>
 
 // The kind of a queued text: the kind of line the log was asked to write.
 enum zeLogKind
@@ -124,15 +144,19 @@ public:
     static const long long DEFAULT_FILE_LIMIT = 64LL * 1024 * 1024;
     static const long long QUEUE_BYTES = 4LL * 1024 * 1024;
     static const unsigned DEFAULT_REPEAT_INTERVAL = 60000;
-    static const int RECENT_LINES = 256;
+    // The most lines the log remembers to fold their repeats, and the most
+    // bytes of text they may hold together.
+    static const int RECENT_LINES = 4096;
+    static const std::size_t RECENT_BYTES = 1024 * 1024;
     // How often a line that came back after other lines is written in one
     // interval before it is folded.
     static const int WRITES_BEFORE_FOLDING = 2;
     static const unsigned DEFAULT_QUICK_REPEAT = 1000;
     static const unsigned STDOUT_LINES_PER_SECOND = 300;
     static const unsigned STDOUT_BURST = 5000;
-    // The bytes of a line's text that are written; a longer text (a name of
-    // 64 KB a remote request gave) is cut there and says so.
+    // The bytes of a line's text that are written (its control characters
+    // escaped); a longer text (a name of 64 KB a remote request gave) is cut
+    // there and says so.
     static const std::size_t MAX_LINE_BYTES = 1024;
     // The kind Print writes with: standard output only, never queued.
     static const int PRINT_ONLY = 100;
@@ -160,7 +184,8 @@ public:
     // not kept in the log files), folded and bounded as the log's own lines
     // there are.
     void Print(zeText0 t);
-    // Queues t with no kind; it is never folded with the lines before it.
+    // Queues t with no kind, its control characters escaped but not cut; it
+    // is never folded with the lines before it.
     // The untold repeats of the last line, when that line was queued, are
     // told first, so that the queue keeps the order of the log files.
     void Push(zeText0 t);
@@ -208,21 +233,36 @@ private:
         long long bytes = 0;
     };
 
-    // A line the log wrote lately: its kind and text, when its interval
-    // began, how often it was written in it, the repeats not told yet, when
-    // it came last, and the order of its last coming (the least recent line
-    // makes room for a new one).
+    // A line the log wrote lately: its kind and text (as written), when its
+    // interval began, how often it was written in it, the repeats not told
+    // yet and when it came last.
     struct zeRecentLine
     {
         int op = -1;
-        std::size_t hash = 0;
         std::string text;
         std::chrono::steady_clock::time_point start;
         int written = 0;
         long long repeats = 0;
         std::chrono::steady_clock::time_point last;
-        unsigned long long seen = 0;
     };
+    // A recent line's kind and text, its text seen in the line itself.
+    struct zeRecentKey
+    {
+        int op;
+        std::string_view text;
+        bool operator==(const zeRecentKey& other) const
+        {
+            return op == other.op && text == other.text;
+        }
+    };
+    struct zeRecentKeyHash
+    {
+        std::size_t operator()(const zeRecentKey& key) const
+        {
+            return std::hash<std::string_view>()(key.text) ^ static_cast<std::size_t>(key.op);
+        }
+    };
+    typedef std::list<zeRecentLine> zeRecentList;
 
     // One line of kind op (a zeLogKind, or ZE_LOG_NONE for a line of the log
     // file only), folded when it repeats a recent line.
@@ -235,20 +275,31 @@ private:
     // Tells the repeats of the last line written, when there are any.
     void EndRepeats();
     // Tells the repeats of the recent lines whose interval is over, and the
-    // lines kept off standard output in a second that is over.
+    // lines kept off standard output in a second that is over; forgets the
+    // recent lines that can fold no more.
     void TellDue(std::chrono::steady_clock::time_point now);
-    // The recent line of that kind and text; nullptr when there is none.
-    zeRecentLine* FindRecent(int op, std::size_t hash, const char* text, std::size_t length);
+    // The recent line of that kind and text; nullptr when there is none. A
+    // line found becomes the most recent one.
+    zeRecentLine* FindRecent(int op, std::string_view text);
+    // Remembers a new recent line, making room first; it is the most recent.
+    zeRecentLine* AddRecent(int op, std::string_view text,
+                            std::chrono::steady_clock::time_point now);
+    // Forgets the recent line at it, which has no repeats untold.
+    void ForgetRecent(zeRecentList::iterator it);
     // Writes one line of the log to standard output within its bound.
     // traced: a line of Print, which the log files do not have.
     void WriteStdout(const char* prefix, const char* text, std::size_t length, bool traced = false);
     // Writes the count of lines kept off standard output, when there are any.
     void TellStdoutDropped();
-    // Moves the file standard output was redirected into aside when a line
-    // of size bytes would take it past the bound.
+    // Finds the regular file standard output goes into (m_StdoutPath), when
+    // it goes into one.
+    void FindStdoutFile();
+    // Moves the regular file standard output goes into aside when a line of
+    // size bytes would take it past the bound.
     void BoundStdoutFile(long long size);
     // Writes one line, prefix and text, and flushes it.
-    static void WriteLine(std::ostream& out, const char* prefix, const char* text);
+    static void WriteLine(std::ostream& out, const char* prefix, const char* text,
+                          std::size_t length);
     // The same into a log file, which moves to NAME.1 first when the line
     // would take it past its bound.
     void WriteLine(zeLogFile& file, const char* prefix, const char* text, std::size_t length);
@@ -259,9 +310,12 @@ private:
     zeLogFile m_ErrorsFile;
     zeLogFile m_LogFile;
     std::ofstream m_CoutFile;
-    // The file standard output is redirected into; empty while it goes to
-    // the console.
-    std::string m_CoutPath;
+    // The regular file standard output goes into, by its full name, and the
+    // file it is (device and node); an empty name while standard output is a
+    // terminal, a pipe or a file without a name.
+    std::string m_StdoutPath;
+    dev_t m_StdoutDevice = 0;
+    ino_t m_StdoutNode = 0;
     std::streambuf* m_pRedirectedBuf;
     std::streambuf* m_pSavedBuf;
     // A duplicate of the C-level standard output's descriptor, taken at the
@@ -271,11 +325,15 @@ private:
     long long m_FileLimit;
     std::chrono::milliseconds m_RepeatInterval;
     std::chrono::milliseconds m_QuickRepeat;
-    zeRecentLine m_Recent[RECENT_LINES];
+    // The recent lines, the most recent first, found by kind and text; the
+    // bytes of their texts; when the lines were last looked over (TellDue).
+    zeRecentList m_Recent;
+    std::unordered_map<zeRecentKey, zeRecentList::iterator, zeRecentKeyHash> m_RecentIndex;
+    std::size_t m_RecentBytes = 0;
+    std::chrono::steady_clock::time_point m_RecentSwept;
     // The recent line written last, when nothing was written after it; a
     // repeat of it is folded whatever its count of writes.
     zeRecentLine* m_pLast;
-    unsigned long long m_Seen;
 
     // Standard output's bound: lines a second and at once, the lines it may
     // still take (and when that was reckoned), the lines kept off since

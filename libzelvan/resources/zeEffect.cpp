@@ -318,7 +318,7 @@ void zeEffect::LoadCodes(zeIODeviceManager* devices)
     ReleaseDeviceCodes();
     m_nDeviceCodes = n;
     m_pDeviceCodes = n > 0 ? new zeDeviceCodeList[n] : nullptr;
-    ZEDebug2->Log(zeText0("\nCargando codigos efecto ") + GetName() + " ncodes: " + IntToStr(n));
+    ZEDebug2->Log(zeText0("Cargando codigos efecto ") + GetName() + " ncodes: " + IntToStr(n));
 
     for (int i = 0; i < n; i++)
     {
@@ -356,7 +356,7 @@ void zeEffect::LoadCodes(zeIODeviceManager* devices)
             }
             if (device == -1)
             {
-                ZEDebug2->Error(zeText0("\n") + GetConfigName() +
+                ZEDebug2->Error(GetConfigName() +
                                 ".cfg: no se encontr\xf3"
                                 " en ningun dispositivo el codigo de dispositivo correspondiente "
                                 "a: " +
@@ -365,7 +365,7 @@ void zeEffect::LoadCodes(zeIODeviceManager* devices)
             else
             {
                 m_pDeviceCodes[i].Add(device, code, 0);
-                ZEDebug2->Log(zeText0("\naccioncod: ") + IntToStr(i) + " strcod: " + name +
+                ZEDebug2->Log(zeText0("accioncod: ") + IntToStr(i) + " strcod: " + name +
                               " dispositivo: " + IntToStr(device) + " codisp: " + IntToStr(code));
             }
         }

@@ -1,8 +1,10 @@
 // The log: routing of each kind of line to standard output, the two log files
-// and the queue, with its kind; a repeated line written once and its repeats
-// told; log files past their bound moved aside; the text store's queue order
-// and bounds; standard-output redirection; the object base's flag; the debug
-// manager's forwarding; whole lines from many threads.
+// and the queue, with its kind; control characters written escaped; a
+// repeated line written once and its repeats told, cycles of lines folded;
+// log files past their bound moved aside, and the file standard output goes
+// into; the text store's queue order and bounds; standard-output
+// redirection; the object base's flag; the debug manager's forwarding; whole
+// lines from many threads.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -180,7 +182,8 @@ TEST_F(LogTest, ARepeatedLineIsWrittenOnceAndItsRepeatsAreTold)
 // A line that comes back within the interval after other lines came between
 // (a cycle of lines, as an effect that fails the same way every frame writes)
 // is written twice and then folded; its repeats are told by name once its
-// interval is over, when the log is asked to, or when it ends.
+// interval is over, when the log is asked to, or when it ends. A single
+// repeat is told by writing the line once more.
 TEST_F(LogTest, ACycleOfLinesIsFoldedAndEachLineToldByName)
 {
     auto log = std::make_unique<zeDebug>();
@@ -224,8 +227,7 @@ TEST_F(LogTest, ACycleOfLinesIsFoldedAndEachLineToldByName)
     log->Message("z");
     log->Message("y");
     const std::string after = cycle + cycle + told;
-    EXPECT_EQ(File("zelvanlog.txt"),
-              after + "x\ny\nx\ny\n(the line \"x\" repeated 1 times)\nz\ny\n");
+    EXPECT_EQ(File("zelvanlog.txt"), after + "x\ny\nx\ny\nx\nz\ny\n");
 
     // What is still untold when the log ends is written.
     log->SetRepeatInterval(60000);
@@ -237,10 +239,8 @@ TEST_F(LogTest, ACycleOfLinesIsFoldedAndEachLineToldByName)
     log->Log("f");
     log->Warning("w");
     log.reset();
-    EXPECT_EQ(File("zelvanerrors.txt"), cycle + cycle + told +
-                                            "Warning! w\nWarning! w\n"
-                                            "(the line above repeated 1 times)\n"
-                                            "(the line \"Warning! w\" repeated 1 times)\n");
+    EXPECT_EQ(File("zelvanerrors.txt"),
+              cycle + cycle + told + "Warning! w\nWarning! w\nWarning! w\nWarning! w\n");
     const std::vector<std::string> lines = zetest::LogFileLines(File("zelvanlog.txt"));
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "Warning! w"), 4);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "f"), 3);
@@ -343,15 +343,107 @@ TEST_F(LogTest, ALineLongerThanTheBoundIsCutAndSaysSo)
     const std::string name(70000, 'x');
     log.Message((head + name).c_str());
     log.Message((head + name + "y").c_str());
+    log.Message((head + name + "z").c_str());
     // A two-byte character across the bound is left out whole.
     const std::string as(zeDebug::MAX_LINE_BYTES - 1, 'a');
     log.Message((as + "\xc3\xa9" + "tail").c_str());
     const std::string note =
         " ... (longer than " + std::to_string(zeDebug::MAX_LINE_BYTES) + " bytes, cut)\n";
     const std::string expected = head + std::string(zeDebug::MAX_LINE_BYTES - head.size(), 'x') +
-                                 note + "(the line above repeated 1 times)\n" + as + note;
+                                 note + "(the line above repeated 2 times)\n" + as + note;
     EXPECT_TRUE(File("zelvanlog.txt") == expected) << File("zelvanlog.txt").substr(0, 200);
     EXPECT_TRUE(m_Captured.str() == expected) << m_Captured.str().substr(0, 200);
+}
+
+// A text never breaks its line, whatever it holds (a name a remote request
+// gave: a line feed and a forged line, terminal codes): its control
+// characters are written escaped to every target, the queue included, and
+// the line is folded and named as it is written. Tabs, UTF-8 and other bytes
+// stay as they are.
+TEST_F(LogTest, ControlCharactersAreWrittenEscapedToEveryTarget)
+{
+    zeDebug log;
+    log.SetStdoutBound(0, 0);
+    const std::pair<std::string, std::string> cases[] = {
+        {"x.png\nError! forged line", "x.png\\nError! forged line"},
+        {"a\r\nb\n", "a\\r\\nb\\n"},
+        {"\x1b[31mred\x1b[0m bell\x07 del\x7f", "\\x1b[31mred\\x1b[0m bell\\x07 del\\x7f"},
+        {"csi \xc2\x9b"
+         "2J nel \xc2\x85 ls \xe2\x80\xa8 ps \xe2\x80\xa9",
+         "csi \\u009b2J nel \\u0085 ls \\u2028 ps \\u2029"},
+        {"tab\tcaf\xc3\xa9 \xe2\x82\xac nbsp\xc2\xa0 latin \xf3 \\n", ""},
+    };
+    std::string errors;
+    std::vector<std::string> queued;
+    for (const auto& [in, out] : cases)
+    {
+        log.Error(("zeA::Set > " + in).c_str());
+        const std::string line = "Error! zeA::Set > " + (out.empty() ? in : out);
+        errors += line + "\n";
+        queued.push_back(line);
+    }
+    log.Message("m\nError! m");
+    log.Log("l\nError! l");
+    log.Print("p\nError! p");
+    log.Push("q\nError! q");
+    EXPECT_EQ(File("zelvanerrors.txt"), errors);
+    EXPECT_EQ(File("zelvanlog.txt"), errors + "m\\nError! m\nl\\nError! l\n");
+    EXPECT_EQ(m_Captured.str(), errors + "m\\nError! m\np\\nError! p\n");
+    queued.insert(queued.end(), {"m\\nError! m", "q\\nError! q"});
+    EXPECT_EQ(Drain(log), queued);
+
+    // The escaped line is the one folded and named.
+    for (int i = 0; i < 4; i++)
+        for (const char* name : {"a\nb", "c\x1b"})
+            log.Warning(name);
+    log.TellRepeats();
+    EXPECT_EQ(File("zelvanerrors.txt"),
+              errors + "Warning! a\\nb\nWarning! c\\x1b\nWarning! a\\nb\nWarning! c\\x1b\n"
+                       "(the line above repeated 2 times)\n"
+                       "(the line \"Warning! a\\nb\" repeated 2 times)\n");
+
+    // A text cut at the bound is never cut within an escape.
+    log.Log(("a" + std::string(600, '\x1b')).c_str());
+    std::string cut = "a";
+    for (int i = 0; i < 255; i++)
+        cut += "\\x1b";
+    const std::string text = File("zelvanlog.txt");
+    EXPECT_EQ(text.substr(text.rfind('\n', text.size() - 2) + 1),
+              cut + " ... (longer than " + std::to_string(zeDebug::MAX_LINE_BYTES) +
+                  " bytes, cut)\n");
+}
+
+// A cycle of lines longer than any fixed table (280 refused requests that
+// come back every half second) is folded: each line is written twice and then
+// counted. Past the bound of the recent lines a cycle is written whole:
+// nothing is lost.
+TEST_F(LogTest, ACycleOfManyLinesIsFoldedUpToTheRecentLinesBound)
+{
+    zeDebug log;
+    // However slowly a loaded machine runs the loops, the lines come back
+    // quickly enough.
+    log.SetQuickRepeat(600000);
+    auto text = [](int k)
+    { return "zeA::Set > fxObject not found for nosuchlabel" + std::to_string(k); };
+    const int lines = 1000;
+    for (int round = 0; round < 5; round++)
+        for (int k = 0; k < lines; k++)
+            log.Error(text(k).c_str());
+    EXPECT_EQ(zetest::LogFileLines(File("zelvanlog.txt")).size(), 2u * lines);
+    log.TellRepeats();
+    std::vector<std::string> all = zetest::LogFileLines(File("zelvanlog.txt"));
+    EXPECT_EQ(all.size(), 5u * lines);
+    for (int k : {0, 499, 999})
+        EXPECT_EQ(std::count(all.begin(), all.end(), "Error! " + text(k)), 5) << k;
+
+    const int beyond = zeDebug::RECENT_LINES + 100;
+    for (int round = 0; round < 3; round++)
+        for (int k = 0; k < beyond; k++)
+            log.Message(text(k).c_str());
+    log.TellRepeats();
+    all = zetest::LogFileLines(File("zelvanlog.txt"));
+    EXPECT_EQ(all.size(), 5u * lines + 3u * beyond);
+    EXPECT_EQ(std::count(all.begin(), all.end(), text(beyond - 1)), 3);
 }
 
 // A log file that a line would take past its bound moves to NAME.1 (replacing
@@ -557,6 +649,77 @@ TEST_F(LogTest, AFileStandardOutputGoesIntoMovesAsideAtTheBound)
     EXPECT_EQ(before.find("zeA::Op > the log's 29"), std::string::npos) << before;
     EXPECT_EQ(before.back(), '\n');
     EXPECT_NE(before.find("printed by others"), std::string::npos) << before;
+}
+
+// Standard output that the shell sent into a regular file (">> show.txt
+// 2>&1") is kept within the bound as the log files are: the file moves to
+// NAME.1 and the same descriptors go on into a new NAME, standard error with
+// them; the lines of others go along. A pipe is written as it is.
+TEST_F(LogTest, AFileTheShellSentStandardOutputIntoMovesAsideAtTheBound)
+{
+    std::cout.rdbuf(m_OldCout);
+    std::cout.flush();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const int savedOut = ::dup(STDOUT_FILENO);
+    const int savedErr = ::dup(STDERR_FILENO);
+    ASSERT_GE(savedOut, 0);
+    ASSERT_GE(savedErr, 0);
+    const std::filesystem::path show = m_Dir / "show.txt";
+    zetest::WriteFile(show, "from the show before\n");
+    const int file = ::open(show.c_str(), O_WRONLY | O_APPEND);
+    ASSERT_GE(file, 0);
+    ::dup2(file, STDOUT_FILENO);
+    ::dup2(file, STDERR_FILENO);
+    ::close(file);
+    {
+        zeDebug log;
+        log.SetFileLimit(200);
+        // 25 bytes a line of the log: eight fill the file to its bound.
+        for (int i = 10; i < 30; i++)
+        {
+            std::printf("printed by others %d\n", i);
+            log.Message(("zeA::Op > the log's " + std::to_string(i)).c_str());
+        }
+        std::fprintf(stderr, "on standard error\n");
+        log.Message("zeA::Op > the last");
+    }
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    std::fflush(stdout);
+    ::dup2(pipeFds[1], STDOUT_FILENO);
+    ::close(pipeFds[1]);
+    {
+        zeDebug log;
+        log.SetFileLimit(10);
+        for (int i = 0; i < 3; i++)
+            log.Message(("zeA::Op > into the pipe " + std::to_string(i)).c_str());
+    }
+    std::fflush(stdout);
+    ::dup2(savedOut, STDOUT_FILENO);
+    ::dup2(savedErr, STDERR_FILENO);
+    ::close(savedOut);
+    ::close(savedErr);
+    char piped[256] = {0};
+    const ssize_t n = ::read(pipeFds[0], piped, sizeof piped - 1);
+    ::close(pipeFds[0]);
+    EXPECT_EQ(std::string(piped, n > 0 ? static_cast<size_t>(n) : 0),
+              "zeA::Op > into the pipe 0\nzeA::Op > into the pipe 1\nzeA::Op > into the pipe 2\n");
+
+    const std::string now = File("show.txt");
+    const std::string before = File("show.txt.1");
+    const size_t others = std::string("printed by others 10\n").size();
+    EXPECT_LE(now.size(), 200u + others) << now;
+    EXPECT_LE(before.size(), 200u + others) << before;
+    EXPECT_GT(before.size(), 100u);
+    // Standard error went into the first file: it is gone unless it
+    // followed.
+    EXPECT_NE((before + now).find("on standard error\n"), std::string::npos) << before << now;
+    EXPECT_NE(now.find("zeA::Op > the last\n"), std::string::npos) << now;
+    EXPECT_EQ(before.find("the last"), std::string::npos) << before;
+    EXPECT_EQ(before.back(), '\n');
+    EXPECT_NE(before.find("printed by others"), std::string::npos) << before;
+    EXPECT_FALSE(std::filesystem::exists(m_Dir / "show.txt.1.1"));
 }
 
 TEST(Abstract, InitializedFlag)

@@ -21,6 +21,7 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <set>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -2344,4 +2345,101 @@ TEST(PlayerProgram, AShowStartedUnderNohupGoesOnAfterAHangUp)
     kill(run.Pid(), SIGTERM);
     EXPECT_EQ(run.Wait(120), 0) << run.Err();
     EXPECT_EQ(CountLogged(LogLines(run), "hang-up signal"), 0);
+}
+
+// Requests the player refuses, as a remote client may send them. A label
+// holding a line feed, a forged line and a terminal code (sent by liblo's
+// oscsend, when it is there) is written on one line, escaped, in every
+// target. A cycle of refusals over 140 unknown labels (280 lines of the log,
+// more than a table of a fixed 256 recent lines held) is written twice a
+// line and then counted: the log grows by kilobytes, not by a line a
+// request.
+TEST(PlayerProgram, RefusedRequestsNeitherForgeLogLinesNorFillTheLog)
+{
+    LoopbackSocket replies;
+    ASSERT_TRUE(replies.Bound());
+    LoopbackSocket sender;
+    const int requestPort = LoopbackSocket().Port();
+    PlayerRun run;
+    ASSERT_NO_FATAL_FAILURE(MoveRemoteControl(run, requestPort, replies.Port()));
+    XConnection x;
+    ASSERT_NE(x.display(), nullptr);
+    run.Start({"-zel", kProject}, "1000000000");
+    const Window window = x.WaitFor(kProject, run, 60);
+    ASSERT_NE(window, 0u) << run.Out() << run.Err();
+    const std::string state = ZelvanRequest({"consolegetstate"});
+    ASSERT_TRUE(WaitUntil(
+        [&]
+        {
+            sender.SendTo(requestPort, state);
+            return replies.ReceiveReply("consolegetstate", std::chrono::milliseconds(200));
+        },
+        std::chrono::seconds(120), std::chrono::milliseconds(1)))
+        << run.Out();
+
+    const std::string forged = "river\\nError! forged line\\x1b[2J";
+    if (!Shell("command -v oscsend").empty())
+        Shell("oscsend 127.0.0.1 " + std::to_string(requestPort) +
+              " /zelvan sssss valueset \"$(printf 'river\\nError! forged line\\033[2J')\" images 0 "
+              "x.png");
+    else
+        sender.SendTo(requestPort, ZelvanRequest({"valueset", "river\nError! forged line\x1b[2J",
+                                                  "images", "0", "x.png"}));
+
+    // 20 rounds at 600 requests a second; a last request marks the end.
+    const int labels = 140;
+    const int requests = labels * 20;
+    const auto start = Clock::now();
+    for (int i = 0; i < requests; i++)
+    {
+        sender.SendTo(requestPort,
+                      ZelvanRequest({"valueset", "nosuchlabel" + std::to_string(i % labels),
+                                     "alpha", "0", "1"}));
+        std::this_thread::sleep_until(start + std::chrono::microseconds(1000000LL * i / 600));
+    }
+    const fs::path folder = run.work / "bin/zelvanplayersdl2";
+    ASSERT_TRUE(WaitUntil(
+        [&]
+        {
+            sender.SendTo(requestPort,
+                          ZelvanRequest({"valueset", "endofcycle", "alpha", "0", "1"}));
+            return ReadFile(folder / "zelvanlog.txt").find("endofcycle") != std::string::npos;
+        },
+        std::chrono::seconds(120), std::chrono::milliseconds(500)));
+
+    for (const fs::path& file :
+         {folder / "zelvanlog.txt", folder / "zelvanerrors.txt", fs::path(run.work / "out.txt")})
+    {
+        SCOPED_TRACE(file.filename().string());
+        const std::string text = ReadFile(file);
+        EXPECT_EQ(text.find("\nError! forged line"), std::string::npos);
+        EXPECT_EQ(text.find('\x1b'), std::string::npos);
+        EXPECT_NE(text.find(forged), std::string::npos);
+        // Each line of the cycle is written a few times at most (a loaded
+        // machine may hold a frame's requests past the second in which a
+        // line comes back), never once a request (20 times a line).
+        std::set<std::string> distinct;
+        size_t written = 0;
+        size_t from = 0;
+        for (size_t end = text.find('\n'); end != std::string::npos;
+             from = end + 1, end = text.find('\n', from))
+        {
+            const std::string line = text.substr(from, end - from);
+            if (line.find("nosuchlabel") != std::string::npos)
+            {
+                distinct.insert(line);
+                written++;
+            }
+        }
+        // Standard output may have been left some of them (its bound).
+        if (file.filename() != "out.txt")
+        {
+            EXPECT_GE(distinct.size(), static_cast<size_t>(labels));
+        }
+        EXPECT_LE(distinct.size(), static_cast<size_t>(4 * labels));
+        EXPECT_LE(written, 8 * distinct.size()) << distinct.size() << " lines";
+    }
+
+    x.Close(window);
+    EXPECT_EQ(run.Wait(60), 0) << run.Err();
 }

@@ -117,8 +117,8 @@ bool zeFeatureTracker::Init()
     m_UpdateCounter = 0;
 
     const int position = m_Config.GetParamIndex("trackersystems");
-    zeLogMessage("In zeFeatureTracker::Init ***********************************************\n");
-    zeLogMessage("Initializing Tracker's System...\n");
+    zeLogMessage("In zeFeatureTracker::Init ***********************************************");
+    zeLogMessage("Initializing Tracker's System...");
     const int n = position >= 0 ? m_Config.GetValuesCount(position) : 0;
     if (position >= 0)
         m_Config.SetCurrentParamIndex(position);
