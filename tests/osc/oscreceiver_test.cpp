@@ -39,7 +39,7 @@ protected:
     int m_Port = 0;
 };
 
-TEST_F(ReceiverTest, RequestPostedOnceAndGoneAfterTheNextFrame)
+TEST_F(ReceiverTest, RequestPostedOnceAndKeptUntilTheConsoleTakesIt)
 {
     zeIODevice* device = Receiver("");
     ASSERT_NE(device, nullptr);
@@ -63,11 +63,30 @@ TEST_F(ReceiverTest, RequestPostedOnceAndGoneAfterTheNextFrame)
     EXPECT_STREQ((*payload)[1].Text(), "layer1");
     EXPECT_EQ((*payload)[2].Int(), 2);
 
-    // The console's purge keeps it; the device's next frame removes it.
+    // The console's purge keeps it, and so do the device's next frames: it
+    // waits on the list until the console takes it. One that comes meanwhile
+    // waits in the listener, and is posted once the console has taken the
+    // first (before, the device removed a request the console had not taken
+    // at its next frame: it was lost).
     m_Rig.m_Manager.PurgeEvents();
     EXPECT_EQ(zetest::Requests(m_Rig.Events()).size(), 1u);
+    Packet next;
+    *next << osc::BeginMessage("/zelvan") << "consoleplay" << osc::EndMessage;
+    Send(next.Bytes());
+    const auto start = std::chrono::steady_clock::now();
+    for (int frame = 0;
+         frame < 20 || std::chrono::steady_clock::now() - start < std::chrono::milliseconds(200);
+         frame++)
+    {
+        m_Rig.Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_EQ(zetest::Requests(m_Rig.Events()).size(), 1u);
+    EXPECT_EQ(zetest::Requests(m_Rig.Events())[0], request);
+    EXPECT_EQ(zetest::TakeRequests(m_Rig.Events()), std::vector<std::string>{"objectenable"});
+    ASSERT_TRUE(UntilRequests(1));
+    EXPECT_EQ(zetest::TakeRequests(m_Rig.Events()), std::vector<std::string>{"consoleplay"});
     m_Rig.Frame();
-    EXPECT_EQ(zetest::Requests(m_Rig.Events()).size(), 0u);
     EXPECT_EQ(m_Rig.Events()->Count(), 0);
 
     // With the API switch off, API messages other than DATA are dropped.
@@ -234,7 +253,8 @@ TEST_F(ReceiverTest, GarbageThenAValidMessageTheThreadLives)
                                   return dropped >= 2;
                               }));
     EXPECT_EQ(dropped, 2);
-    // And the next one too (the first frame takes the earlier request away).
+    // And the next one too, once the console has taken the first.
+    zetest::TakeRequests(m_Rig.Events());
     Send(p.Bytes());
     ASSERT_TRUE(UntilRequests(1));
     EXPECT_EQ(m_Rig.Events()->Count(), 1);
@@ -323,13 +343,19 @@ TEST_F(ReceiverTest, DeactivatedOrFinishedItTakesItsRequestsAway)
     off.Deactivate();
     first->SetState(off);
     ASSERT_EQ(zetest::Requests(m_Rig.Events()).size(), 1u);
+    // The other's waits for the console.
     m_Rig.Frame();
-    EXPECT_EQ(zetest::Requests(m_Rig.Events()).size(), 0u);
+    EXPECT_EQ(zetest::Requests(m_Rig.Events()).size(), 1u);
+    zetest::TakeRequests(m_Rig.Events());
 
     Send(p.Bytes());
     ASSERT_TRUE(UntilRequests(1));
+    zetest::TakeLog();
     const auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(second->Finish());
+    EXPECT_TRUE(zetest::Logged(zetest::TakeLog(),
+                               "at the end: 1 request(s) the console had not taken yet were not "
+                               "run"));
     // Promptly, not after some receive timeout (generous for a loaded machine).
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     EXPECT_EQ(zetest::Requests(m_Rig.Events()).size(), 0u);
