@@ -227,6 +227,45 @@ TEST_F(ReceiverTest, MessagesReachTheirOutlets)
     EXPECT_EQ(all->GetMessages().Count(), 0u);
 }
 
+// A burst of 5,000 DATA datagrams sent as fast as the socket takes them
+// arrives whole: the receive buffer holds what the receive thread has not
+// read yet, and the frames hand on all that came. Before, the socket kept
+// the system's default buffer (a few hundred datagrams of it) and the
+// system dropped some of the burst unseen; the listener then kept at most
+// 256 of them.
+TEST_F(ReceiverTest, ABurstOf5000DataMessagesArrivesWhole)
+{
+    zeIODevice* device =
+        Receiver(zetest::Outlets({{"DATAMESSAGES", "MESSAGES"}, {"fader", "DOUBLE"}}));
+    ASSERT_NE(device, nullptr);
+    const std::vector<std::string> start = zetest::TakeLog();
+    if (zetest::Logged(start, "OSCRECEIVER receive buffer of "))
+        GTEST_SKIP() << "the system gives the socket less than the buffer it asks for";
+    zeOutlet* all = device->GetOutlets().Get(device->GetOutletIndex("DATAMESSAGES"));
+    zeOutlet* fader = device->GetOutlets().Get(device->GetOutletIndex("fader"));
+    for (int i = 0; i < 5000; i++)
+    {
+        Packet p;
+        *p << osc::BeginMessage("/zelvan") << "DATA"
+           << "fader" << static_cast<float>(i) << osc::EndMessage;
+        Send(p.Bytes());
+    }
+    size_t arrived = 0;
+    std::vector<std::string> log;
+    EXPECT_TRUE(zetest::Until(
+        [&]
+        {
+            m_Rig.Frame();
+            arrived += all->GetMessages().Count();
+            for (const std::string& line : zetest::TakeLog())
+                log.push_back(line);
+        },
+        [&] { return arrived >= 5000; }));
+    EXPECT_EQ(arrived, 5000u);
+    EXPECT_FLOAT_EQ(fader->GetData()->Float(), 4999.0f);
+    EXPECT_FALSE(zetest::Logged(log, "dropped"));
+}
+
 TEST_F(ReceiverTest, GarbageThenAValidMessageTheThreadLives)
 {
     ASSERT_NE(Receiver(""), nullptr);

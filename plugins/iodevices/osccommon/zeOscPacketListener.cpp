@@ -317,6 +317,12 @@ struct zeOscQueueWriter
     size_t counted;
     long queued = 0;
     size_t requestBytes = 0;
+    // Whether the message being read is a request for the console: a
+    // "/zelvan" message whose command word (its first text, or its second
+    // after a first "ZELVAN") is neither DATA nor EVENT, which set outlets
+    // or post events in the frame they arrive.
+    bool request = false;
+    bool afterZelvan = false;
 
     void Message(const char* address, size_t length)
     {
@@ -331,6 +337,8 @@ struct zeOscQueueWriter
         m.bytes = static_cast<uint32_t>(length + sizeof(zeOscPacketListener::Waiting));
         queue.messages.push_back(m);
         queued++;
+        request = row == zeOscPacketListener::ApiRow;
+        afterZelvan = false;
     }
 
     void Argument(char tag, const char* p, size_t size)
@@ -375,18 +383,26 @@ struct zeOscQueueWriter
         }
         queue.arguments.push_back(a);
         zeOscPacketListener::Waiting& m = queue.messages.back();
+        if (request && (m.arguments == 0 || (m.arguments == 1 && afterZelvan)))
+        {
+            const bool text = tag == osc::STRING_TYPE_TAG || tag == osc::SYMBOL_TYPE_TAG;
+            const bool data = text && std::strcmp(p, "DATA") == 0;
+            const bool event = text && m.arguments == 0 && std::strcmp(p, "EVENT") == 0;
+            if (data || event)
+                request = false;
+            afterZelvan = m.arguments == 0 && text && std::strcmp(p, "ZELVAN") == 0;
+        }
         m.arguments++;
         m.bytes += static_cast<uint32_t>(size + sizeof(zeOscPacketListener::Argument));
     }
 
-    // The remote-control messages' bytes, once each is complete.
+    // The requests' bytes, once each is complete.
     void EndMessage()
     {
         if (counted < queue.messages.size())
         {
-            const zeOscPacketListener::Waiting& m = queue.messages.back();
-            if (m.row == zeOscPacketListener::ApiRow)
-                requestBytes += m.bytes;
+            if (request)
+                requestBytes += queue.messages.back().bytes;
             counted = queue.messages.size();
         }
     }

@@ -103,8 +103,9 @@ class zeOscPacketListener : public osc::OscPacketListener, public zeThread, publ
 public:
     // At most this many bytes of datagrams, decoded messages and requests
     // kept for the console wait; of which at most QueueRequestBytes
-    // remote-control messages, counted until the console takes them (a
-    // backlog the console works off in well under a second).
+    // requests ("/zelvan" messages other than DATA and EVENT ones), counted
+    // until the console takes them (a backlog the console works off in well
+    // under a second).
     static const size_t QueueBytes = 8 << 20;
     static const size_t QueueRequestBytes = 512 << 10;
     // At most this many debug lines, of at most this many bytes, wait for
@@ -235,7 +236,7 @@ public:
         std::vector<char> bytes;
         std::vector<Waiting> messages;
         std::vector<Argument> arguments;
-        // What its remote-control messages take (as Waiting::bytes).
+        // What its requests take (as Waiting::bytes).
         size_t requestBytes = 0;
         // What the queue holds, in bytes (as QueueBytes counts them).
         size_t Bytes() const
