@@ -570,7 +570,7 @@ protected:
     // bound them by bytes until they are taken.
     //
     // The requests have a share of the console's time: 1/RequestShare of
-    // the time the frames take besides them (a quarter of all time), saved
+    // the time the frames take besides them (a fifth of all time), saved
     // up to RequestBurst while few come, so that a cue of small requests
     // runs in one frame. A frame runs them while what is saved lasts (at
     // least one). A request that takes longer than what was saved leaves a
@@ -579,8 +579,8 @@ protected:
     // behind one slow request (a save) waits a few frames only. With nothing
     // left waiting, the debt is forgiven.
     static constexpr size_t MaxTakenRequests = 32;
-    static constexpr int RequestShare = 3; // a third
-    static constexpr std::chrono::microseconds RequestBurst{30000};
+    static constexpr int RequestShare = 4; // a quarter
+    static constexpr std::chrono::microseconds RequestBurst{40000};
     static constexpr std::chrono::microseconds MaxRequestDebt{30000};
     std::deque<zeDatas*> m_WaitingRequests;
     // What the requests may still spend (below zero: the debt), as of when.
