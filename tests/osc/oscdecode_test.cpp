@@ -462,6 +462,60 @@ TEST_F(DecodeTest, TheByteBoundsDropAtTheDoorAndKeepEveryRequestTaken)
     requests.Remove();
 }
 
+// Datagrams the system drops because nobody read the socket's buffer in
+// time are counted (as the system tells them) and told with the buffer's
+// size: here the receive thread starts only after a burst far larger than
+// the buffer. (The system tells its count with the next datagram read.)
+TEST(ReceiveSocket, DatagramsTheSystemDropsAreCountedAndTold)
+{
+    zeOscReceiveSocket* socket = new zeOscReceiveSocket();
+    zeText0 error;
+    ASSERT_TRUE(socket->Bind(0x7F000001UL, 0, error)) << static_cast<const char*>(error);
+    if (!socket->CountsKernelDrops())
+        GTEST_SKIP() << "the system does not tell the datagrams it drops";
+    EXPECT_GT(socket->ReceiveBufferBytes(), 0);
+    const int port = socket->Port();
+    zeOscPacketListener listener;
+    listener.SetWhere("here");
+    listener.Set(socket);
+    zetest::UdpPeer peer;
+    Packet n;
+    *n << osc::BeginMessage("/n") << 1 << osc::EndMessage;
+    // Each datagram takes far more of the buffer than its bytes.
+    long sent = static_cast<long>(socket->ReceiveBufferBytes() / 64);
+    for (long i = 0; i < sent; i++)
+        peer.SendTo(port, n.Bytes());
+    zetest::TakeLog();
+    ASSERT_TRUE(listener.CreateThread());
+    zeOutlets outlets;
+    long handled = 0;
+    std::vector<std::string> told;
+    ASSERT_TRUE(zetest::Until(
+        [&]
+        {
+            handled += listener.Update(&outlets, false, nullptr, 0, 100, false, nullptr);
+            for (const std::string& line : zetest::TakeLog())
+                told.push_back(line);
+            // The count comes with the next datagram read after the drops.
+            if (handled > 0 && socket->KernelDrops() == 0)
+            {
+                peer.SendTo(port, n.Bytes());
+                sent++;
+            }
+        },
+        [&] { return handled + socket->KernelDrops() >= sent && handled > 0; }));
+    const long dropped = socket->KernelDrops();
+    EXPECT_GT(dropped, 0);
+    EXPECT_EQ(handled + dropped, sent);
+    listener.Update(&outlets, false, nullptr, 0, 100, false, nullptr);
+    listener.Stop();
+    for (const std::string& line : zetest::TakeLog())
+        told.push_back(line);
+    EXPECT_TRUE(zetest::Logged(told, "here the system dropped " + std::to_string(dropped) +
+                                         " datagram(s) before they were read: the socket's "
+                                         "receive buffer of "));
+}
+
 // At the end, what the listener still held and the drops not told yet are
 // logged with their counts, and the requests it kept are freed.
 TEST_F(DecodeTest, AtTheEndWhatWasLeftIsLoggedWithItsCounts)
