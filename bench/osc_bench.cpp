@@ -14,11 +14,18 @@
 // nowhere; as many frames as the drain takes), the whole way from datagram to
 // data message.
 //
-// Frame: what one frame costs the frame thread when a 10k burst of
-// remote-control messages came: the listener's Update routing its share (at
-// most FrameRequests of them: into an outlet, or into requests for the
-// console posted on the event list and removed again). The queue keeps
-// QueueRequests of the burst; the rest is dropped.
+// Stream: a sensor or fader stream of 2,000 "/zelvan DATA" datagrams a
+// second for 30 s (one iteration), paced, to a listener on its own socket
+// whose frames run at 60 a second: the share delivered ("delivered", 1 when
+// none is lost) and the delay from a datagram's sending to the frame that
+// handed it on, in frames ("p50_frames", "p95_frames").
+//
+// Frame: what one frame costs the frame thread when a 10k burst came: the
+// listener's Update routing all of it (into an outlet, or into requests for
+// the console, handed on as one batch and removed again). Of a burst of
+// requests the listener takes what its requests' byte bound
+// (QueueRequestBytes) holds, about 2,800 of these; the rest is dropped at
+// the door.
 #include <benchmark/benchmark.h>
 
 #include <arpa/inet.h>
@@ -26,6 +33,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <chrono>
@@ -278,8 +286,81 @@ void BM_FrameWith10kBurst(benchmark::State& state)
     state.SetItemsProcessed(handled);
 }
 
+void BM_Stream(benchmark::State& state)
+{
+    const int perSecond = 2000;
+    const int seconds = static_cast<int>(state.range(0));
+    const int port = FreePort();
+    zeOscPacketListener listener;
+    zeOscReceiveSocket* socket = new zeOscReceiveSocket();
+    zeText0 error;
+    if (!socket->Bind(0x7F000001UL, port, error))
+    {
+        state.SkipWithError(static_cast<const char*>(error));
+        delete socket;
+        return;
+    }
+    listener.Set(socket);
+    listener.CreateThread();
+    zeOutlet fader;
+    fader.Init("fader", 0, zeText0("DOUBLE"));
+    zeOutlet all;
+    all.Init("DATAMESSAGES", 1, zeText0("MESSAGES"));
+    zeOutlets outlets;
+    outlets.Add(&fader);
+    outlets.Add(&all);
+    using Clock = std::chrono::steady_clock;
+    const auto frame = std::chrono::microseconds(16667);
+    for (auto _ : state)
+    {
+        const long total = static_cast<long>(perSecond) * seconds;
+        const auto begin = Clock::now();
+        std::thread sender(
+            [&]
+            {
+                UdpTransmitSocket out(IpEndpointName("127.0.0.1", port));
+                char buffer[256];
+                for (long i = 0; i < total; i++)
+                {
+                    std::this_thread::sleep_until(begin + i * std::chrono::microseconds(1000000) /
+                                                              perSecond);
+                    osc::OutboundPacketStream p(buffer, sizeof(buffer));
+                    p << osc::BeginMessage("/zelvan") << "DATA"
+                      << "fader" << static_cast<osc::int64>(i) << osc::EndMessage;
+                    out.Send(p.Data(), p.Size());
+                }
+            });
+        std::vector<double> delays;
+        delays.reserve(static_cast<size_t>(total));
+        const auto end = begin + std::chrono::seconds(seconds) + std::chrono::seconds(1);
+        for (long n = 1; Clock::now() < end; n++)
+        {
+            std::this_thread::sleep_until(begin + n * frame);
+            const auto now = Clock::now();
+            listener.Update(&outlets, false, nullptr, 0, 100, false, nullptr);
+            const zeDataMessages& got = all.GetMessages();
+            for (unsigned m = 0; m < got.Count(); m++)
+            {
+                const zeDatas& message = got.Get(static_cast<int>(m));
+                if (message.Count() < 4)
+                    continue;
+                const auto sent =
+                    begin + message.Get(3).Long() * std::chrono::microseconds(1000000) / perSecond;
+                delays.push_back(std::chrono::duration<double>(now - sent) / frame);
+            }
+        }
+        sender.join();
+        std::sort(delays.begin(), delays.end());
+        state.counters["delivered"] = static_cast<double>(delays.size()) / total;
+        state.counters["p50_frames"] = delays.empty() ? 0 : delays[delays.size() / 2];
+        state.counters["p95_frames"] = delays.empty() ? 0 : delays[delays.size() * 95 / 100];
+    }
+    listener.Stop();
+}
+
 } // namespace
 
+BENCHMARK(BM_Stream)->Arg(30)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_ReceiveOscpackOnly)
     ->Arg(1000)
     ->Arg(10000)

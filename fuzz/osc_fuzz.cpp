@@ -93,21 +93,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     listener.SetDebug(false);
     listener.ProcessPacket(reinterpret_cast<const char*>(data), static_cast<int>(size),
                            IpEndpointName());
-    // The second copy finds less room (the queue's bound on remote-control
-    // messages may cut it).
+    // The second copy finds less room (the bound on remote-control messages'
+    // bytes may drop it).
     const long total = listener.Counts().queued;
     zefuzz::Check(total <= 2 * counts.queued, "no more than twice the first");
 
-    // As many frames as it takes (a bounded loop: every frame with
-    // something waiting handles some of it).
+    // A frame takes all that waits (a bounded loop all the same).
     zeDataMessages decoded;
     int handled = 0;
     for (int frame = 0; frame < 100000 && handled < static_cast<int>(total); frame++)
     {
         const int share = listener.Update(outlets, size % 7 == 0, &events, 1, 100, true, &requests);
-        zefuzz::Check(share > 0, "a frame handles some of what waits");
-        zefuzz::Check(share <= static_cast<int>(zeOscPacketListener::FrameMessages),
-                      "a frame's share is bounded");
+        zefuzz::Check(share == static_cast<int>(total), "a frame handles all that waits");
         const zeDataMessages& published =
             outlets->Get(zeOscPacketListener::DATAMESSAGES)->GetMessages();
         zefuzz::Check(static_cast<int>(published.Count()) == share, "every message published");
@@ -132,7 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         {
             zefuzz::Check(false, "oscpack reads what the listener took");
         }
-        zefuzz::Check(read.size() == static_cast<size_t>(counts.queued + counts.overflow),
+        zefuzz::Check(read.size() == static_cast<size_t>(counts.queued),
                       "as many messages as oscpack");
         for (long m = 0; m < counts.queued; m++)
             zefuzz::Check(Same(decoded.Get(static_cast<int>(m)), read[static_cast<size_t>(m)]),

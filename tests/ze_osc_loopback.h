@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,28 @@ public:
                              std::string::npos)
                 return true;
         }
+    }
+    // The datagrams that come within the time, until done(all so far) holds.
+    std::vector<std::string>
+    ReceiveUntil(const std::function<bool(const std::vector<std::string>&)>& done,
+                 std::chrono::seconds within)
+    {
+        std::vector<std::string> got;
+        const auto end = std::chrono::steady_clock::now() + within;
+        std::vector<char> buffer(65536);
+        while (!done(got))
+        {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  end - std::chrono::steady_clock::now())
+                                  .count();
+            pollfd p{m_Fd, POLLIN, 0};
+            if (left <= 0 || poll(&p, 1, static_cast<int>(left)) <= 0)
+                break;
+            const ssize_t n = recv(m_Fd, buffer.data(), buffer.size(), MSG_DONTWAIT);
+            if (n > 0)
+                got.emplace_back(buffer.data(), static_cast<size_t>(n));
+        }
+        return got;
     }
     // Reads and drops whatever waits.
     void Drain()

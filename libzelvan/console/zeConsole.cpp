@@ -408,21 +408,14 @@ void zeConsole::DropWaitingRequests()
         zeLogWarning(zeText0("zeConsole::Finish > remote control: ") + IntToStr(waiting + listed) +
                      " request(s) not run, dropped at the end of the project (" +
                      IntToStr(waiting) + " waiting, " + IntToStr(listed) + " just received)");
-    const long untold = m_DroppedRequests - m_ToldDroppedRequests;
-    if (untold > 0)
-        zeLogWarning(zeText0("zeConsole::Finish > remote control: dropped ") + IntToStr(untold) +
-                     " request(s) not told yet, " + IntToStr(m_DroppedRequests) +
-                     " in all in this project");
     if (messages > 0)
         zeLogMessage(zeText0("zeConsole::Finish > ") + IntToStr(messages) +
                      " message(s) between objects not delivered, dropped at the end of the "
                      "project");
 
-    // The next project starts with none waiting, none dropped.
-    m_RequestDebt = std::chrono::steady_clock::duration::zero();
-    m_DroppedRequests = 0;
-    m_ToldDroppedRequests = 0;
-    m_bDroppedRequestsTold = false;
+    // The next project's requests find the whole share.
+    m_RequestCredit = RequestBurst;
+    m_bRequestCreditAt = false;
 }
 
 void zeConsole::ReleaseOwnIODeviceManager(zeIODeviceManager* devices)

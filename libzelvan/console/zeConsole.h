@@ -472,11 +472,15 @@ protected:
     void DropPendingReplies();
     // At Finish, before any object goes: deletes the requests that wait
     // (taken off the event list or still on it) and the messages between
-    // objects still on the list, and logs how many requests were not run
-    // and the drops not told yet. The counts start again from 0.
+    // objects still on the list, and logs how many requests were not run.
+    // The next project's requests find the whole share of time.
     void DropWaitingRequests();
-    // Runs the waiting requests a frame has time for (Update's step 5).
-    void RunWaitingRequests();
+    // Runs the waiting requests a frame has time for, taking those on the
+    // list when none waits (Update's step 5).
+    void RunWaitingRequests(zeEventList* events);
+    // Moves the first requests on the list (at most MaxTakenRequests) to the
+    // end of the waiting ones, in the list's order; how many.
+    size_t TakeRequests(zeEventList* events);
     // The console description of the consoleget reply.
     zeText0 ConsoleDescription();
     // What the render-session reply tells of the session: its rendered
@@ -568,20 +572,29 @@ protected:
     bool m_bHostSizesKept = false;
 
     // Remote-control requests taken off the event list and not run yet,
-    // oldest first. The requests have RequestBudget of each frame: a frame
-    // runs them while its share lasts (at least one); while some still wait,
-    // the time the frame took beyond its share is taken from the next
-    // frames' shares (up to MaxRequestDebt), and they wait in order. Past MaxWaitingRequests,
-    // the newest are dropped, counted and told at most once a second.
-    static constexpr std::chrono::microseconds RequestBudget{2000};
-    static constexpr std::chrono::microseconds MaxRequestDebt{20000};
-    static constexpr size_t MaxWaitingRequests = 32;
+    // oldest first; none is ever dropped. The console takes requests off the
+    // list, a few at a time, only when it has run those it took before: the
+    // requests that wait stay on the list and at their receivers, which
+    // bound them by bytes until they are taken.
+    //
+    // The requests have a share of the console's time: 1/RequestShare of
+    // the time the frames take besides them (a fifth of all time), saved
+    // up to RequestBurst while few come, so that a cue of small requests
+    // runs in one frame. A frame runs them while what is saved lasts (at
+    // least one). A request that takes longer than what was saved leaves a
+    // debt of at most MaxRequestDebt, paid back from the share of the time
+    // that follows: a slow request behind another waits its turn, and a cue
+    // behind one slow request (a save) waits a few frames only. With nothing
+    // left waiting, the debt is forgiven.
+    static constexpr size_t MaxTakenRequests = 32;
+    static constexpr int RequestShare = 4; // a quarter
+    static constexpr std::chrono::microseconds RequestBurst{40000};
+    static constexpr std::chrono::microseconds MaxRequestDebt{30000};
     std::deque<zeDatas*> m_WaitingRequests;
-    std::chrono::steady_clock::duration m_RequestDebt{0};
-    long m_DroppedRequests = 0;
-    long m_ToldDroppedRequests = 0;
-    bool m_bDroppedRequestsTold = false;
-    std::chrono::steady_clock::time_point m_DroppedRequestsToldAt;
+    // What the requests may still spend (below zero: the debt), as of when.
+    std::chrono::steady_clock::duration m_RequestCredit{RequestBurst};
+    std::chrono::steady_clock::time_point m_RequestCreditAt;
+    bool m_bRequestCreditAt = false;
 };
 
 #endif

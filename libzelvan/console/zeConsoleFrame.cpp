@@ -193,14 +193,9 @@ void zeConsole::Update()
 
     if (events != nullptr)
     {
-        // 4. and 5. Under the list's lock: the replies of the previous frame
-        // are gone (the sender device sent them during this frame's device
-        // update); console messages are logged; every request is taken off
-        // the list before it runs, so that it runs exactly once even when its
-        // receiver is off or gone, and nothing the action does to the list
-        // can reach it. The requests join those waiting from earlier frames:
-        // a frame runs as many as it has time for.
-        std::vector<zeDatas*> requests;
+        // 4. Under the list's lock: the replies of the previous frame are
+        // gone (the sender device sent them during this frame's device
+        // update); console messages are logged.
         {
             zeEventListLock lock(events);
             zeEvent* next = nullptr;
@@ -217,79 +212,84 @@ void zeConsole::Update()
                 }
                 else if (e->IsMessage())
                     ProcessConsoleMessage(static_cast<zeMessage*>(e));
-                else if (e->IsDataMessage() &&
-                         e->m_iDeviceCode == ZE_ACTION_ZELVANAPI_EVENT_RECEIVE)
-                {
-                    requests.push_back(static_cast<zeDatas*>(e->m_pPointer));
-                    e->m_pPointer = nullptr;
-                    events->Delete(e);
-                }
             }
         }
-        for (zeDatas* request : requests)
-        {
-            if (m_WaitingRequests.size() < MaxWaitingRequests)
-                m_WaitingRequests.push_back(request);
-            else
-            {
-                delete request;
-                m_DroppedRequests++;
-            }
-        }
-        RunWaitingRequests();
+        // 5. The requests, for the frame's share of time.
+        RunWaitingRequests(events);
     }
 
     // 6. The console's own connectors.
     zeZelvanObject::Update(events);
 }
 
-void zeConsole::RunWaitingRequests()
+size_t zeConsole::TakeRequests(zeEventList* events)
 {
-    // A flood of requests, or requests that take long, leave the frames
-    // their time: while requests wait, they take at most RequestBudget a
-    // frame on average. The first waiting request runs whenever the frame's
-    // share is not used up by earlier frames, the next ones while the share
-    // lasts.
-    if (!m_WaitingRequests.empty())
+    // Every request is taken off the list before it runs, so that it runs
+    // exactly once even when its receiver is off or gone, and nothing the
+    // action does to the list can reach it.
+    size_t taken = 0;
+    zeEventListLock lock(events);
+    zeEvent* next = nullptr;
+    for (zeEvent* e = events->First(); e != nullptr && taken < MaxTakenRequests; e = next)
     {
-        if (m_RequestDebt >= RequestBudget)
-            m_RequestDebt -= RequestBudget;
-        else
+        next = e->m_pNext;
+        if (e->m_iDeviceId == ZE_IODEVICE_CONSOLE && e->IsDataMessage() &&
+            e->m_iDeviceCode == ZE_ACTION_ZELVANAPI_EVENT_RECEIVE)
         {
-            const auto share = RequestBudget - m_RequestDebt;
-            const auto start = std::chrono::steady_clock::now();
-            auto spent = std::chrono::steady_clock::duration::zero();
-            while (!m_WaitingRequests.empty() && (spent == spent.zero() || spent < share))
-            {
-                zeDatas* request = m_WaitingRequests.front();
-                m_WaitingRequests.pop_front();
-                ProcessZelvanAPIMessage(request);
-                delete request;
-                spent = std::chrono::steady_clock::now() - start;
-                if (spent == spent.zero())
-                    spent = std::chrono::steady_clock::duration(1);
-            }
-            // Only a backlog pays for it: with nothing left waiting, the
-            // next request finds its frame's whole share.
-            m_RequestDebt =
-                spent > share && !m_WaitingRequests.empty()
-                    ? std::min<std::chrono::steady_clock::duration>(spent - share, MaxRequestDebt)
-                    : std::chrono::steady_clock::duration::zero();
+            m_WaitingRequests.push_back(static_cast<zeDatas*>(e->m_pPointer));
+            e->m_pPointer = nullptr;
+            events->Delete(e);
+            taken++;
         }
     }
+    return taken;
+}
 
-    const long dropped = m_DroppedRequests - m_ToldDroppedRequests;
-    const auto now = std::chrono::steady_clock::now();
-    if (dropped > 0 &&
-        (!m_bDroppedRequestsTold || now - m_DroppedRequestsToldAt >= std::chrono::seconds(1)))
+void zeConsole::RunWaitingRequests(zeEventList* events)
+{
+    using Clock = std::chrono::steady_clock;
+    // The share saved since the last frame, up to the burst.
+    const auto now = Clock::now();
+    if (m_bRequestCreditAt)
+        m_RequestCredit += (now - m_RequestCreditAt) / RequestShare;
+    m_RequestCredit = std::min<Clock::duration>(m_RequestCredit, RequestBurst);
+    m_RequestCreditAt = now;
+    m_bRequestCreditAt = true;
+    if (m_RequestCredit <= Clock::duration::zero())
+        return;
+
+    // The requests taken before first, then, while time is left, those on
+    // the list (a null payload is no request).
+    auto start = now;
+    bool drained = false;
+    while (m_RequestCredit > Clock::duration::zero())
     {
-        m_bDroppedRequestsTold = true;
-        m_DroppedRequestsToldAt = now;
-        m_ToldDroppedRequests = m_DroppedRequests;
-        zeLogWarning(zeText0("zeConsole::Update > remote control: dropped ") + IntToStr(dropped) +
-                     " request(s), " + IntToStr(static_cast<long>(MaxWaitingRequests)) +
-                     " were waiting");
+        if (m_WaitingRequests.empty() && (events == nullptr || TakeRequests(events) == 0))
+        {
+            drained = true;
+            break;
+        }
+        zeDatas* request = m_WaitingRequests.front();
+        m_WaitingRequests.pop_front();
+        if (request != nullptr)
+            ProcessZelvanAPIMessage(request);
+        delete request;
+        const auto end = Clock::now();
+        // A request never costs nothing: the loop ends however fine the
+        // clock.
+        m_RequestCredit -= std::max<Clock::duration>(end - start, Clock::duration(1));
+        start = end;
     }
+    // Only a backlog pays the debt: with nothing left, the next request
+    // finds the frame's share. (The batch on the list, if any, is taken: it
+    // waits here for the next frames while its receiver posts no more.)
+    if (!drained && m_WaitingRequests.empty())
+        drained = events == nullptr || TakeRequests(events) == 0;
+    m_RequestCredit =
+        drained ? std::max(m_RequestCredit, Clock::duration::zero())
+                : std::max<Clock::duration>(m_RequestCredit, -Clock::duration(MaxRequestDebt));
+    // The time spent here is no time for the share to grow.
+    m_RequestCreditAt = start;
 }
 
 void zeConsole::ProcessConsoleMessage(zeMessage* message)

@@ -739,11 +739,10 @@ TEST_F(RemoteApi, SessionRequestsAnswerWithTheConsoleState)
     EXPECT_EQ(console.GetObjectId("dev"), dev);
 }
 
-// A frame runs the requests it has time for and the rest wait, in order; a
-// flood of requests past what may wait is dropped, counted and told once:
-// 200 requests at once give the replies of the first 32, in the order they
-// came, over one or more frames.
-TEST_F(RemoteApi, RequestsWaitInOrderAndAFloodPastTheirBoundIsDroppedAndTold)
+// A frame runs the requests it has time for and the rest wait, in order;
+// none is dropped: 200 requests at once give 200 replies, in the order they
+// came, over one or more frames (before, those past 32 waiting were dropped).
+TEST_F(RemoteApi, RequestsWaitInOrderAndNoneIsDropped)
 {
     const char* const labels[] = {"a", "b", "c"};
     for (int i = 0; i < 200; i++)
@@ -762,20 +761,17 @@ TEST_F(RemoteApi, RequestsWaitInOrderAndAFloodPastTheirBoundIsDroppedAndTold)
         for (const std::string& line : TakeLog())
             lines.push_back(line);
         replies.insert(replies.end(), taken.begin(), taken.end());
-        if (replies.size() >= 32u)
+        if (replies.size() >= 200u)
             after++;
     }
-    ASSERT_EQ(replies.size(), 32u);
+    ASSERT_EQ(replies.size(), 200u);
     for (size_t i = 0; i < replies.size(); i++)
     {
         ASSERT_GE(replies[i].size(), 2u);
         EXPECT_EQ(replies[i][0], "objectget");
         EXPECT_EQ(replies[i][1], labels[i % 3]) << i;
     }
-    EXPECT_EQ(CountLogged(lines, "zeConsole::Update > remote control: dropped 168 request(s), 32 "
-                                 "were waiting"),
-              1);
-    EXPECT_EQ(CountLogged(lines, "remote control: dropped"), 1);
+    EXPECT_EQ(CountLogged(lines, "remote control: dropped"), 0);
 }
 
 namespace

@@ -13,6 +13,7 @@
 #include "objects/zeConnector.h"
 #include "ze_osc_test_util.h"
 #include "zeOscPacketListener.h"
+#include "zeOscRequests.h"
 
 namespace
 {
@@ -33,9 +34,8 @@ protected:
         m_Listener.ProcessPacket(bytes.data(), static_cast<int>(bytes.size()), IpEndpointName());
     }
 
-    // Everything queued since the last call, over as many frames as it
-    // takes (a frame handles a bounded share); frames tells how many handled
-    // some.
+    // Everything queued since the last call (a frame takes all that
+    // waits); frames tells how many frames handled some.
     std::vector<zeDatas> Drain(int* frames = nullptr)
     {
         std::vector<zeDatas> out;
@@ -297,111 +297,256 @@ TEST_F(DecodeTest, GarbageIsDroppedWholeAndCounted)
                                                       " datagram(s) that are no valid OSC packet"));
 }
 
-TEST_F(DecodeTest, QueueIsBoundedAndCountsWhatItDrops)
+// What a show sends at once arrives whole and is handed on in the next
+// frame: a bundle of 300 DATA messages (12 KB) sets its outlet 300 times and
+// publishes every message; a bundle of 300 EVENT messages posts 300 events;
+// a burst of 70,000 small datagrams (more than a message-count bound once
+// let through) is queued whole within the byte bound.
+TEST_F(DecodeTest, BurstsWithinTheByteBoundArriveWholeInOneFrame)
 {
-    Packet p;
-    *p << osc::BeginMessage("/n") << 1 << osc::EndMessage;
-    const std::string bytes = p.Bytes();
-    const size_t limit = zeOscPacketListener::QueueLimit;
-    for (size_t i = 0; i < limit + 10; i++)
-        Feed(bytes);
-    EXPECT_EQ(m_Listener.Counts().overflow, 10);
-    zetest::TakeLog();
-    EXPECT_EQ(Drain().size(), limit);
-    EXPECT_TRUE(zetest::Logged(zetest::TakeLog(), "queue full: dropped 10 message(s)"));
-    Feed(bytes);
-    EXPECT_EQ(Drain().size(), 1u);
-}
-
-// A flood of large datagrams: the queue stops taking them at its byte bound
-// (each dropped whole and counted), and what it holds is handled over a few
-// frames, at most FrameMessages messages and FrameRequests remote-control
-// messages a frame, in arrival order. What was dropped is told at once, and
-// then at most once a second with the count since.
-TEST_F(DecodeTest, QueueIsBoundedInBytesAndAFrameHandlesABoundedShare)
-{
-    const std::string pad(60000, 'x');
+    zeOutlet fader;
+    fader.Init("fader", 1, zeText0("DOUBLE"));
+    m_Outlets.Add(&fader);
+    zeEventList events;
+    for (const char* word : {"DATA", "EVENT"})
     {
+        SCOPED_TRACE(word);
         static char buffer[65536];
         osc::OutboundPacketStream p(buffer, sizeof(buffer));
-        p << osc::BeginMessage("/zelvan") << "consoleget" << pad.c_str() << osc::EndMessage;
-        const std::string datagram(p.Data(), p.Size());
-        const size_t fit = zeOscPacketListener::QueueBytes / datagram.size();
-        for (size_t i = 0; i < fit + 50; i++)
-            Feed(datagram);
-        const zeOscListenerCounts counts = m_Listener.Counts();
-        EXPECT_GT(counts.dropped, 40);
-        EXPECT_EQ(counts.queued + counts.dropped, static_cast<long>(fit + 50));
-        EXPECT_LE(static_cast<size_t>(counts.queued), fit);
-        EXPECT_EQ(counts.overflow, 0);
-        zetest::TakeLog();
-        // A frame hands FrameRequests of them on; the rest wait.
-        EXPECT_EQ(m_Listener.Update(&m_Outlets, false, nullptr, 0, 100, false, nullptr),
-                  static_cast<int>(zeOscPacketListener::FrameRequests));
-        const auto toldAt = std::chrono::steady_clock::now();
-        EXPECT_TRUE(zetest::Logged(zetest::TakeLog(), "queue full: dropped " +
-                                                          std::to_string(counts.dropped) +
-                                                          " datagram(s) past its 8 MB"));
-        // The receive side fills a fresh queue meanwhile, and drops again:
-        // not told within the second.
-        for (size_t i = 0; i < fit + 50; i++)
-            Feed(datagram);
-        const long droppedAgain = m_Listener.Counts().dropped - counts.dropped;
-        EXPECT_GT(droppedAgain, 40);
-        int frames = 0;
-        const std::vector<zeDatas> rest = Drain(&frames);
-        EXPECT_EQ(rest.size() + zeOscPacketListener::FrameRequests,
-                  static_cast<size_t>(m_Listener.Counts().queued));
-        EXPECT_GE(frames, static_cast<int>(rest.size() / zeOscPacketListener::FrameRequests));
-        for (const zeDatas& m : rest)
+        p << osc::BeginBundleImmediate;
+        for (int i = 0; i < 300; i++)
         {
-            ASSERT_EQ(m.Count(), 3u);
-            EXPECT_EQ(std::string(m.Get(1).Text()), "consoleget");
-            EXPECT_EQ(m.Get(2).Text().Length(), pad.size());
+            p << osc::BeginMessage("/zelvan") << word;
+            if (std::string(word) == "DATA")
+                p << "fader" << static_cast<float>(i);
+            else
+                p << 7 << i << 1 << 2 << 3 << 4;
+            p << osc::EndMessage;
         }
-        // Not told within the second (a drain that took longer, as under a
-        // sanitizer on a loaded machine, may tell them at its end).
-        std::vector<std::string> told = zetest::TakeLog();
-        if (std::chrono::steady_clock::now() - toldAt < std::chrono::milliseconds(900))
-        {
-            EXPECT_EQ(zetest::CountLogged(told, "queue full"), 0);
-        }
-        // A second after the last warning, the next frame tells them, once.
-        std::this_thread::sleep_for(std::chrono::milliseconds(1100));
-        m_Listener.Update(&m_Outlets, false, nullptr, 0, 100, false, nullptr);
-        const std::vector<std::string> after = zetest::TakeLog();
-        told.insert(told.end(), after.begin(), after.end());
-        EXPECT_EQ(zetest::CountLogged(told, "queue full"), 1);
-        EXPECT_TRUE(zetest::Logged(told, "queue full: dropped " + std::to_string(droppedAgain) +
-                                             " datagram(s) past its 8 MB"));
+        p << osc::EndBundle;
+        ASSERT_GT(p.Size(), 9000u);
+        Feed(std::string(p.Data(), p.Size()));
+        EXPECT_EQ(m_Listener.Update(&m_Outlets, false, &events, 1, 100, true, nullptr), 300);
+        EXPECT_EQ(m_All.GetMessages().Count(), 300u);
+        EXPECT_EQ(m_Listener.Update(&m_Outlets, false, &events, 1, 100, true, nullptr), 0);
     }
+    EXPECT_FLOAT_EQ(fader.GetData()->Float(), 299.0f);
+    std::vector<int> codes;
+    {
+        zeEventListLock hold(&events);
+        for (zeEvent* e = events.First(); e != nullptr; e = e->m_pNext)
+            if (e->m_iDeviceId == 7)
+                codes.push_back(e->m_iDeviceCode);
+    }
+    ASSERT_EQ(codes.size(), 300u);
+    for (int i = 0; i < 300; i++)
+        EXPECT_EQ(codes[static_cast<size_t>(i)], i);
 
-    // Small messages: a frame handles at most FrameMessages of them, in
-    // arrival order, remote-control ones at most FrameRequests; the frame's
-    // share ends before the first remote-control message past that bound.
     Packet n;
     *n << osc::BeginMessage("/n") << 1 << osc::EndMessage;
-    Packet z;
-    *z << osc::BeginMessage("/zelvan") << "consoleget" << osc::EndMessage;
-    const size_t plain = zeOscPacketListener::FrameMessages + 100;
-    for (size_t i = 0; i < plain; i++)
+    for (int i = 0; i < 70000; i++)
         Feed(n.Bytes());
-    for (size_t i = 0; i < zeOscPacketListener::FrameRequests + 10; i++)
+    const zeOscListenerCounts counts = m_Listener.Counts();
+    EXPECT_EQ(counts.dropped, 0);
+    EXPECT_EQ(m_Listener.Update(&m_Outlets, false, nullptr, 0, 100, false, nullptr), 70000);
+    EXPECT_EQ(m_All.GetMessages().Count(), 70000u);
+}
+
+// A flood of large datagrams: the listener stops taking them at its byte
+// bounds, each datagram past them dropped whole and counted with its
+// messages, told at once with the bound that applied, then at most once a
+// second with the count since. Requests have the smaller bound, which counts
+// those kept for a console that has not taken the last batch and those
+// handed on until it takes them; data still comes through meanwhile.
+// Nothing taken is dropped later: once the console has taken the batch
+// before, every kept request is handed on in one batch, in arrival order.
+TEST_F(DecodeTest, TheByteBoundsDropAtTheDoorAndKeepEveryRequestTaken)
+{
+    zeEventList events;
+    zeOscRequests requests;
+    // The console has not taken the batch before: the requests stay here.
+    ASSERT_TRUE(requests.Post(&events, 100, new zeDatas(1)));
+    ASSERT_EQ(requests.Refresh(), 1);
+    const auto update = [&]
+    { return m_Listener.Update(&m_Outlets, false, &events, 1, 100, false, &requests); };
+    const auto console = [&]
     {
-        Feed(z.Bytes());
-        Feed(n.Bytes());
+        zetest::TakeRequests(&events);
+        EXPECT_EQ(requests.Refresh(), 0);
+    };
+
+    const std::string pad(60000, 'x');
+    static char buffer[65536];
+    const auto datagram = [&](const char* address, int i)
+    {
+        osc::OutboundPacketStream p(buffer, sizeof(buffer));
+        p << osc::BeginMessage(address) << "consoleget" << i << pad.c_str() << osc::EndMessage;
+        return std::string(p.Data(), p.Size());
+    };
+
+    // Data: up to QueueBytes.
+    const size_t fit = zeOscPacketListener::QueueBytes / datagram("/big", 0).size();
+    for (size_t i = 0; i < fit + 50; i++)
+        Feed(datagram("/big", static_cast<int>(i)));
+    zeOscListenerCounts counts = m_Listener.Counts();
+    EXPECT_GT(counts.dropped, 40);
+    EXPECT_EQ(counts.droppedMessages, counts.dropped);
+    EXPECT_EQ(counts.queued + counts.dropped, static_cast<long>(fit + 50));
+    zetest::TakeLog();
+    EXPECT_EQ(update(), static_cast<int>(counts.queued));
+    EXPECT_TRUE(zetest::Logged(zetest::TakeLog(),
+                               "dropped " + std::to_string(counts.dropped) + " datagram(s) with " +
+                                   std::to_string(counts.dropped) +
+                                   " message(s): the messages and requests waiting held their "
+                                   "bound of 8 MB"));
+
+    // Requests: up to QueueRequestBytes, kept by the listener; data goes on.
+    // (A second after the last warning: told at once.)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    int sent = 0;
+    const long queuedBefore = counts.queued;
+    for (int i = 0; i < 40; i++)
+        Feed(datagram("/zelvan", sent++));
+    Feed(datagram("/big", -1));
+    counts = m_Listener.Counts();
+    const long kept = counts.queued - queuedBefore - 1;
+    EXPECT_GT(kept, 4);
+    EXPECT_EQ(counts.droppedRequests, 40 - kept);
+    EXPECT_EQ(update(), static_cast<int>(kept + 1));
+    EXPECT_EQ(m_Listener.KeptRequests(), static_cast<size_t>(kept));
+    EXPECT_LE(m_Listener.KeptRequestBytes(), size_t{zeOscPacketListener::QueueRequestBytes});
+    const auto toldAt = std::chrono::steady_clock::now();
+    std::vector<std::string> told = zetest::TakeLog();
+    EXPECT_TRUE(zetest::Logged(told, "dropped " + std::to_string(40 - kept) + " datagram(s) with " +
+                                         std::to_string(40 - kept) +
+                                         " message(s): the requests waiting for the console "
+                                         "held their bound of 512 KB"));
+
+    // The console takes the batch before: every kept request goes on, in
+    // order, as one batch, and counts until the console takes it too.
+    console();
+    update();
+    EXPECT_EQ(m_Listener.KeptRequests(), 0u);
+    const std::vector<zeEvent*> posted = zetest::Requests(&events);
+    ASSERT_EQ(posted.size(), static_cast<size_t>(kept));
+    for (size_t i = 0; i < posted.size(); i++)
+    {
+        const zeDatas& payload = *static_cast<zeDatas*>(posted[i]->m_pPointer);
+        ASSERT_EQ(payload.Count(), 3u);
+        EXPECT_EQ(payload.Get(1).Int(), static_cast<int>(i));
+        EXPECT_EQ(payload.Get(2).Text().Length(), pad.size());
     }
-    std::vector<int> shares;
-    for (int frame = 0; frame < 10; frame++)
-        shares.push_back(m_Listener.Update(&m_Outlets, false, nullptr, 0, 100, false, nullptr));
-    const int frameMessages = static_cast<int>(zeOscPacketListener::FrameMessages);
-    const int frameRequests = static_cast<int>(zeOscPacketListener::FrameRequests);
-    // 100 plain ones, then 64 pairs, the next frame ends at the 65th remote
-    // one.
-    EXPECT_EQ(shares[0], frameMessages);
-    EXPECT_EQ(shares[1], 100 + 2 * frameRequests);
-    EXPECT_EQ(shares[2], 2 * 10);
-    EXPECT_EQ(shares[3], 0);
+    Feed(datagram("/zelvan", sent++));
+    EXPECT_EQ(m_Listener.Counts().droppedRequests, counts.droppedRequests + 1);
+    console();
+    update();
+    EXPECT_EQ(m_Listener.KeptRequestBytes(), 0u);
+    told = zetest::TakeLog();
+    // Not told within the second of the last warning (a run that took
+    // longer, as under a sanitizer on a loaded machine, tells it here).
+    if (std::chrono::steady_clock::now() - toldAt < std::chrono::milliseconds(900))
+    {
+        EXPECT_EQ(zetest::CountLogged(told, "held their bound"), 0);
+    }
+    Feed(datagram("/zelvan", sent++));
+    EXPECT_EQ(m_Listener.Counts().droppedRequests, counts.droppedRequests + 1);
+
+    // A second after the last warning, the next frame tells the drop since,
+    // once.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    update();
+    const std::vector<std::string> after = zetest::TakeLog();
+    told.insert(told.end(), after.begin(), after.end());
+    EXPECT_EQ(zetest::CountLogged(told, "held their bound"), 1);
+    EXPECT_TRUE(zetest::Logged(told, "dropped 1 datagram(s) with 1 message(s): the requests"));
+    requests.Remove();
+}
+
+// Datagrams the system drops because nobody read the socket's buffer in
+// time are counted (as the system tells them) and told with the buffer's
+// size: here the receive thread starts only after a burst far larger than
+// the buffer. (The system tells its count with the next datagram read.)
+TEST(ReceiveSocket, DatagramsTheSystemDropsAreCountedAndTold)
+{
+    zeOscReceiveSocket* socket = new zeOscReceiveSocket();
+    zeText0 error;
+    ASSERT_TRUE(socket->Bind(0x7F000001UL, 0, error)) << static_cast<const char*>(error);
+    if (!socket->CountsKernelDrops())
+        GTEST_SKIP() << "the system does not tell the datagrams it drops";
+    EXPECT_GT(socket->ReceiveBufferBytes(), 0);
+    const int port = socket->Port();
+    zeOscPacketListener listener;
+    listener.SetWhere("here");
+    listener.Set(socket);
+    zetest::UdpPeer peer;
+    Packet n;
+    *n << osc::BeginMessage("/n") << 1 << osc::EndMessage;
+    // Each datagram takes far more of the buffer than its bytes.
+    long sent = static_cast<long>(socket->ReceiveBufferBytes() / 64);
+    for (long i = 0; i < sent; i++)
+        peer.SendTo(port, n.Bytes());
+    zetest::TakeLog();
+    ASSERT_TRUE(listener.CreateThread());
+    zeOutlets outlets;
+    long handled = 0;
+    std::vector<std::string> told;
+    ASSERT_TRUE(zetest::Until(
+        [&]
+        {
+            handled += listener.Update(&outlets, false, nullptr, 0, 100, false, nullptr);
+            for (const std::string& line : zetest::TakeLog())
+                told.push_back(line);
+            // The count comes with the next datagram read after the drops.
+            if (handled > 0 && socket->KernelDrops() == 0)
+            {
+                peer.SendTo(port, n.Bytes());
+                sent++;
+            }
+        },
+        [&] { return handled + socket->KernelDrops() >= sent && handled > 0; }));
+    const long dropped = socket->KernelDrops();
+    EXPECT_GT(dropped, 0);
+    EXPECT_EQ(handled + dropped, sent);
+    listener.Update(&outlets, false, nullptr, 0, 100, false, nullptr);
+    listener.Stop();
+    for (const std::string& line : zetest::TakeLog())
+        told.push_back(line);
+    EXPECT_TRUE(zetest::Logged(told, "here the system dropped " + std::to_string(dropped) +
+                                         " datagram(s) before they were read: the socket's "
+                                         "receive buffer of "));
+}
+
+// At the end, what the listener still held and the drops not told yet are
+// logged with their counts, and the requests it kept are freed.
+TEST_F(DecodeTest, AtTheEndWhatWasLeftIsLoggedWithItsCounts)
+{
+    zeEventList events;
+    zeOscRequests requests;
+    ASSERT_TRUE(requests.Post(&events, 100, new zeDatas(1)));
+    ASSERT_EQ(requests.Refresh(), 1);
+    Packet z;
+    *z << osc::BeginMessage("/zelvan") << "consoleplay" << osc::EndMessage;
+    for (int i = 0; i < 3; i++)
+        Feed(z.Bytes());
+    m_Listener.Update(&m_Outlets, false, &events, 1, 100, false, &requests);
+    EXPECT_EQ(m_Listener.KeptRequests(), 3u);
+    zetest::TakeLog();
+    // Two messages arrive after the last frame, and a malformed datagram
+    // whose drop is not told within the second of the first warning.
+    Feed("junk");
+    m_Listener.Update(&m_Outlets, false, &events, 1, 100, false, &requests);
+    Feed("junk");
+    Feed(z.Bytes());
+    Feed(z.Bytes());
+    zetest::TakeLog();
+    m_Listener.Stop();
+    const std::vector<std::string> lines = zetest::TakeLog();
+    EXPECT_TRUE(zetest::Logged(lines, "at the end: 3 request(s) not handed on to the console and "
+                                      "2 message(s) not handled"));
+    EXPECT_TRUE(zetest::Logged(
+        lines, "zeOscPacketListener::Stop >  at the end: dropped 1 datagram(s) that are no valid"));
+    EXPECT_EQ(m_Listener.KeptRequests(), 0u);
+    requests.Remove();
 }
 
 // With debug on, every datagram's messages are also told in debug lines as

@@ -136,6 +136,8 @@ TEST(OscPeers, RequestFromOscsendReplySeenByOscdump)
     ASSERT_EQ(asked->Count(), 2u);
     EXPECT_STREQ((*asked)[0].Text(), "consoleget");
     EXPECT_STREQ((*asked)[1].Text(), "layer1");
+    // The console takes it; the next is posted after.
+    zetest::TakeRequests(rig.Events());
 
     // One of some kilobytes arrives whole too.
     const std::string label(20000, 'q');
@@ -153,7 +155,9 @@ TEST(OscPeers, RequestFromOscsendReplySeenByOscdump)
             return got != nullptr && got->Count() == 2u && got->Get(1).TextRef() == label.c_str();
         }));
 
-    // What the console does in its update: a reply for the next frame.
+    // What the console does in its update: it takes the request, and leaves
+    // a reply for the next frame.
+    EXPECT_EQ(zetest::TakeRequests(rig.Events()).size(), 1u);
     zeDatas* reply = new zeDatas();
     reply->Add(zeData(zeText0("consoleget")));
     reply->Add(zeData(zeText0("playing")));
@@ -164,7 +168,7 @@ TEST(OscPeers, RequestFromOscsendReplySeenByOscdump)
     rig.Frame();
     EXPECT_TRUE(dump.WaitFor("/zelvan ssif \"consoleget\" \"playing\" 1 0.500000"))
         << dump.Output();
-    // The receiver's request of the previous frame is gone.
+    // No request is posted twice.
     EXPECT_EQ(zetest::Requests(rig.Events()).size(), 0u);
     rig.Events()->Finish();
     delete reply;

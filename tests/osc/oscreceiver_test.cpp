@@ -39,7 +39,7 @@ protected:
     int m_Port = 0;
 };
 
-TEST_F(ReceiverTest, RequestPostedOnceAndGoneAfterTheNextFrame)
+TEST_F(ReceiverTest, RequestPostedOnceAndKeptUntilTheConsoleTakesIt)
 {
     zeIODevice* device = Receiver("");
     ASSERT_NE(device, nullptr);
@@ -63,11 +63,30 @@ TEST_F(ReceiverTest, RequestPostedOnceAndGoneAfterTheNextFrame)
     EXPECT_STREQ((*payload)[1].Text(), "layer1");
     EXPECT_EQ((*payload)[2].Int(), 2);
 
-    // The console's purge keeps it; the device's next frame removes it.
+    // The console's purge keeps it, and so do the device's next frames: it
+    // waits on the list until the console takes it. One that comes meanwhile
+    // waits in the listener, and is posted once the console has taken the
+    // first (before, the device removed a request the console had not taken
+    // at its next frame: it was lost).
     m_Rig.m_Manager.PurgeEvents();
     EXPECT_EQ(zetest::Requests(m_Rig.Events()).size(), 1u);
+    Packet next;
+    *next << osc::BeginMessage("/zelvan") << "consoleplay" << osc::EndMessage;
+    Send(next.Bytes());
+    const auto start = std::chrono::steady_clock::now();
+    for (int frame = 0;
+         frame < 20 || std::chrono::steady_clock::now() - start < std::chrono::milliseconds(200);
+         frame++)
+    {
+        m_Rig.Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_EQ(zetest::Requests(m_Rig.Events()).size(), 1u);
+    EXPECT_EQ(zetest::Requests(m_Rig.Events())[0], request);
+    EXPECT_EQ(zetest::TakeRequests(m_Rig.Events()), std::vector<std::string>{"objectenable"});
+    ASSERT_TRUE(UntilRequests(1));
+    EXPECT_EQ(zetest::TakeRequests(m_Rig.Events()), std::vector<std::string>{"consoleplay"});
     m_Rig.Frame();
-    EXPECT_EQ(zetest::Requests(m_Rig.Events()).size(), 0u);
     EXPECT_EQ(m_Rig.Events()->Count(), 0);
 
     // With the API switch off, API messages other than DATA are dropped.
@@ -208,6 +227,45 @@ TEST_F(ReceiverTest, MessagesReachTheirOutlets)
     EXPECT_EQ(all->GetMessages().Count(), 0u);
 }
 
+// A burst of 5,000 DATA datagrams sent as fast as the socket takes them
+// arrives whole: the receive buffer holds what the receive thread has not
+// read yet, and the frames hand on all that came. Before, the socket kept
+// the system's default buffer (a few hundred datagrams of it) and the
+// system dropped some of the burst unseen; the listener then kept at most
+// 256 of them.
+TEST_F(ReceiverTest, ABurstOf5000DataMessagesArrivesWhole)
+{
+    zeIODevice* device =
+        Receiver(zetest::Outlets({{"DATAMESSAGES", "MESSAGES"}, {"fader", "DOUBLE"}}));
+    ASSERT_NE(device, nullptr);
+    const std::vector<std::string> start = zetest::TakeLog();
+    if (zetest::Logged(start, "OSCRECEIVER receive buffer of "))
+        GTEST_SKIP() << "the system gives the socket less than the buffer it asks for";
+    zeOutlet* all = device->GetOutlets().Get(device->GetOutletIndex("DATAMESSAGES"));
+    zeOutlet* fader = device->GetOutlets().Get(device->GetOutletIndex("fader"));
+    for (int i = 0; i < 5000; i++)
+    {
+        Packet p;
+        *p << osc::BeginMessage("/zelvan") << "DATA"
+           << "fader" << static_cast<float>(i) << osc::EndMessage;
+        Send(p.Bytes());
+    }
+    size_t arrived = 0;
+    std::vector<std::string> log;
+    EXPECT_TRUE(zetest::Until(
+        [&]
+        {
+            m_Rig.Frame();
+            arrived += all->GetMessages().Count();
+            for (const std::string& line : zetest::TakeLog())
+                log.push_back(line);
+        },
+        [&] { return arrived >= 5000; }));
+    EXPECT_EQ(arrived, 5000u);
+    EXPECT_FLOAT_EQ(fader->GetData()->Float(), 4999.0f);
+    EXPECT_FALSE(zetest::Logged(log, "dropped"));
+}
+
 TEST_F(ReceiverTest, GarbageThenAValidMessageTheThreadLives)
 {
     ASSERT_NE(Receiver(""), nullptr);
@@ -234,7 +292,8 @@ TEST_F(ReceiverTest, GarbageThenAValidMessageTheThreadLives)
                                   return dropped >= 2;
                               }));
     EXPECT_EQ(dropped, 2);
-    // And the next one too (the first frame takes the earlier request away).
+    // And the next one too, once the console has taken the first.
+    zetest::TakeRequests(m_Rig.Events());
     Send(p.Bytes());
     ASSERT_TRUE(UntilRequests(1));
     EXPECT_EQ(m_Rig.Events()->Count(), 1);
@@ -323,13 +382,19 @@ TEST_F(ReceiverTest, DeactivatedOrFinishedItTakesItsRequestsAway)
     off.Deactivate();
     first->SetState(off);
     ASSERT_EQ(zetest::Requests(m_Rig.Events()).size(), 1u);
+    // The other's waits for the console.
     m_Rig.Frame();
-    EXPECT_EQ(zetest::Requests(m_Rig.Events()).size(), 0u);
+    EXPECT_EQ(zetest::Requests(m_Rig.Events()).size(), 1u);
+    zetest::TakeRequests(m_Rig.Events());
 
     Send(p.Bytes());
     ASSERT_TRUE(UntilRequests(1));
+    zetest::TakeLog();
     const auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(second->Finish());
+    EXPECT_TRUE(zetest::Logged(zetest::TakeLog(),
+                               "at the end: 1 request(s) the console had not taken yet were not "
+                               "run"));
     // Promptly, not after some receive timeout (generous for a loaded machine).
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     EXPECT_EQ(zetest::Requests(m_Rig.Events()).size(), 0u);

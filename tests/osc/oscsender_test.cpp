@@ -247,6 +247,8 @@ TEST_F(SenderTest, ItsLargestPacketAndTheLargestDatagramReachOurReceiverWhole)
     ASSERT_TRUE(untilRequest());
     EXPECT_EQ(text(0), "a");
     EXPECT_EQ(text(1), big);
+    // The console takes it; the next is posted after.
+    zetest::TakeRequests(m_Rig.Events());
 
     // The largest OSC packet a UDP datagram carries: 65,504 bytes.
     const std::string most(65504 - 8 - 4 - 4 - 1, 'y');

@@ -204,4 +204,23 @@ inline std::vector<zeEvent*> Requests(zeEventList* events)
     return found;
 }
 
+// What the console does with the requests on the list: takes them off it
+// and deletes them with their payloads; their action names, in list order.
+inline std::vector<std::string> TakeRequests(zeEventList* events)
+{
+    std::vector<std::string> names;
+    zeEventListLock hold(events);
+    for (zeEvent* e : Requests(events))
+    {
+        zeDatas* payload = static_cast<zeDatas*>(e->m_pPointer);
+        names.push_back(payload != nullptr && payload->Count() > 0
+                            ? std::string(static_cast<const char*>(payload->Get(0).ToText()))
+                            : std::string());
+        delete payload;
+        e->m_pPointer = nullptr;
+        events->Delete(e);
+    }
+    return names;
+}
+
 } // namespace zetest

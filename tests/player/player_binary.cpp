@@ -19,6 +19,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
 #include <set>
@@ -1991,6 +1992,46 @@ void MoveRemoteControl(PlayerRun& run, int requestPort, int replyPort)
     }
 }
 
+// The default project with its remote control on ports the system chose
+// (it listens on 3334 and answers on 3335; the run tree's copy takes ports
+// free of any other program's), started and answering.
+struct RemotePlayer
+{
+    void Start()
+    {
+        ASSERT_TRUE(replies.Bound());
+        ASSERT_NO_FATAL_FAILURE(MoveRemoteControl(run, requestPort, replies.Port()));
+        ASSERT_NE(x.display(), nullptr);
+        run.Start({"-zel", kProject}, "1000000000");
+        window = x.WaitFor(kProject, run, 60);
+        ASSERT_NE(window, 0u) << run.Out() << run.Err();
+        const std::string state = ZelvanRequest({"consolegetstate"});
+        ASSERT_TRUE(WaitUntil(
+            [&]
+            {
+                sender.SendTo(requestPort, state);
+                return replies.ReceiveReply("consolegetstate", std::chrono::milliseconds(200));
+            },
+            std::chrono::seconds(120), std::chrono::milliseconds(1)))
+            << run.Out();
+    }
+
+    // Sends the datagram, waiting while the socket's buffer is full.
+    void Send(const std::string& datagram)
+    {
+        const auto end = Clock::now() + std::chrono::seconds(30);
+        while (!sender.SendTo(requestPort, datagram) && Clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+
+    LoopbackSocket replies;
+    LoopbackSocket sender;
+    const int requestPort = LoopbackSocket().Port();
+    PlayerRun run;
+    XConnection x;
+    Window window = 0;
+};
+
 } // namespace
 
 // A remote client floods the default project's remote control for 20 s with
@@ -2009,33 +2050,17 @@ void MoveRemoteControl(PlayerRun& run, int requestPort, int replyPort)
 // 1.5 GB, so that a broken build does not fill the machine.
 TEST(PlayerProgram, ARequestFloodLeavesTheShowItsFrameRateMemoryAndRemoteControl)
 {
-    // The project's remote control listens on 3334 and answers on 3335:
-    // its run tree's copy takes ports the system chose, free of any other
-    // program's.
-    LoopbackSocket replies;
-    ASSERT_TRUE(replies.Bound());
-    LoopbackSocket sender;
-    const int requestPort = LoopbackSocket().Port();
-    PlayerRun run;
-    ASSERT_NO_FATAL_FAILURE(MoveRemoteControl(run, requestPort, replies.Port()));
-    XConnection x;
-    ASSERT_NE(x.display(), nullptr);
-    run.Start({"-zel", kProject}, "1000000000");
-    const Window window = x.WaitFor(kProject, run, 60);
-    ASSERT_NE(window, 0u) << run.Out() << run.Err();
+    RemotePlayer remote;
+    ASSERT_NO_FATAL_FAILURE(remote.Start());
+    PlayerRun& run = remote.run;
+    LoopbackSocket& replies = remote.replies;
+    LoopbackSocket& sender = remote.sender;
+    const int requestPort = remote.requestPort;
+    XConnection& x = remote.x;
+    const Window window = remote.window;
     const pid_t pid = run.Pid();
     FrameCounter counter(run.work / "out.txt");
-
-    // The project runs and its remote control answers.
     const std::string state = ZelvanRequest({"consolegetstate"});
-    ASSERT_TRUE(WaitUntil(
-        [&]
-        {
-            sender.SendTo(requestPort, state);
-            return replies.ReceiveReply("consolegetstate", std::chrono::milliseconds(200));
-        },
-        std::chrono::seconds(120), std::chrono::milliseconds(1)))
-        << run.Out();
 
     // Quiet: 5 s of frames, and the memory they take.
     const auto rate = [&](long frames0, double seconds0)
@@ -2183,7 +2208,37 @@ long LoggedCount(const std::vector<std::string>& lines, const std::string& part,
             return std::atol(line.c_str() + at + before.size());
     }
     return -1;
-}
+    // The values the "valueget" replies among the datagrams carry for the
+    // parameter, in order ("'v':'...'" of each reply's value).
+    std::vector<std::string> RepliedValues(const std::vector<std::string>& datagrams,
+                                           const std::string& param)
+    {
+        std::string name;
+        OscText(name, param);
+        std::string word;
+        OscText(word, "valueget");
+        std::vector<std::string> values;
+        for (const std::string& d : datagrams)
+        {
+            if (d.find(word) == std::string::npos || d.find(name) == std::string::npos)
+                continue;
+            const size_t at = d.find("'v':'");
+            if (at == std::string::npos)
+                continue;
+            const size_t end = d.find('\'', at + 5);
+            values.push_back(d.substr(at + 5, end - at - 5));
+        }
+        return values;
+    }
+
+    size_t Replies(const std::vector<std::string>& datagrams, const std::string& action)
+    {
+        std::string word;
+        OscText(word, action);
+        return static_cast<size_t>(std::count_if(datagrams.begin(), datagrams.end(),
+                                                 [&](const std::string& d)
+                                                 { return d.find(word) != std::string::npos; }));
+    }
 
 } // namespace
 
@@ -2442,4 +2497,91 @@ TEST(PlayerProgram, RefusedRequestsNeitherForgeLogLinesNorFillTheLog)
 
     x.Close(window);
     EXPECT_EQ(run.Wait(60), 0) << run.Err();
-}
+    // What a performer sends from a control surface lands whole and in order on
+    // the real player: 40 fader moves right after a save (the save is slow), a
+    // cue of 1,000 small settings of 8 parameters, and 50 picture changes at
+    // once. Before, the console kept 32 requests waiting and dropped the rest,
+    // and the listener handed on 16 a frame: 32 of the 40 were applied, about
+    // half the cue, 33 of the pictures. The deadlines are generous (a loaded
+    // machine, a sanitizer); the figures (seconds from the last request sent to
+    // its reply) are printed, and measured in the console benchmark.
+    TEST(PlayerProgram, CuesFromAControlSurfaceAreAppliedWholeAndInOrder)
+    {
+        RemotePlayer remote;
+        ASSERT_NO_FATAL_FAILURE(remote.Start());
+        remote.replies.Drain();
+        std::string figures;
+        const auto since = [](Clock::time_point t)
+        { return std::to_string(std::chrono::duration<double>(Clock::now() - t).count()); };
+
+        // A save, then 40 moves of one fader: every one applied, in order.
+        {
+            remote.Send(ZelvanRequest({"consolesave"}));
+            for (int i = 0; i < 40; i++)
+                remote.Send(
+                    ZelvanRequest({"valueset", "particles", "alpha", "0", std::to_string(i)}));
+            const auto sent = Clock::now();
+            const std::vector<std::string> got =
+                remote.replies.ReceiveUntil([](const std::vector<std::string>& all)
+                                            { return RepliedValues(all, "alpha").size() >= 40; },
+                                            std::chrono::seconds(60));
+            figures += "save and 40: last after " + since(sent) + " s; ";
+            EXPECT_EQ(Replies(got, "consolesave"), 1u);
+            std::vector<std::string> expected;
+            for (int i = 0; i < 40; i++)
+                expected.push_back(std::to_string(i));
+            EXPECT_EQ(RepliedValues(got, "alpha"), expected);
+        }
+
+        // A cue of 1,000 settings of 8 parameters: all applied, in order, each
+        // parameter at its cue value.
+        {
+            const char* const params[] = {"alpha",   "sizex",     "sizey",  "sizez",
+                                          "gravity", "viscosity", "maxage", "fadein"};
+            for (int i = 0; i < 1000; i++)
+                remote.Send(ZelvanRequest(
+                    {"valueset", "particles", params[i % 8], "0", std::to_string(1000 + i)}));
+            const auto sent = Clock::now();
+            const std::vector<std::string> got =
+                remote.replies.ReceiveUntil([](const std::vector<std::string>& all)
+                                            { return Replies(all, "valueget") >= 1000; },
+                                            std::chrono::seconds(60));
+            figures += "cue of 1000: last after " + since(sent) + " s; ";
+            EXPECT_EQ(Replies(got, "valueget"), 1000u);
+            for (int p = 0; p < 8; p++)
+            {
+                std::vector<std::string> expected;
+                for (int i = p; i < 1000; i += 8)
+                    expected.push_back(std::to_string(1000 + i));
+                EXPECT_EQ(RepliedValues(got, params[p]), expected) << params[p];
+            }
+        }
+
+        // 50 picture changes at once: all applied, the last one stays.
+        {
+            const char* const pictures[] = {"icons/play32.png", "icons/pause32.png",
+                                            "icons/joystick32.png", "icons/screenshot32.png"};
+            std::vector<std::string> expected;
+            for (int i = 0; i < 50; i++)
+            {
+                expected.push_back(pictures[i % 4]);
+                remote.Send(
+                    ZelvanRequest({"valueset", "particles", "texture", "0", pictures[i % 4]}));
+            }
+            const auto sent = Clock::now();
+            const std::vector<std::string> got =
+                remote.replies.ReceiveUntil([](const std::vector<std::string>& all)
+                                            { return RepliedValues(all, "texture").size() >= 50; },
+                                            std::chrono::seconds(60));
+            figures += "50 pictures: last after " + since(sent) + " s";
+            EXPECT_EQ(RepliedValues(got, "texture"), expected);
+        }
+        std::cout << figures << std::endl;
+        ::testing::Test::RecordProperty("figures", figures);
+        const std::string log = ReadFile(remote.run.work / "bin/zelvanplayersdl2/zelvanlog.txt");
+        EXPECT_EQ(log.find("held their bound"), std::string::npos);
+        EXPECT_EQ(log.find("the system dropped"), std::string::npos);
+
+        remote.x.Close(remote.window);
+        EXPECT_EQ(remote.run.Wait(60), 0) << remote.run.Err();
+    }

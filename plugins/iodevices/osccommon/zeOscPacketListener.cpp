@@ -170,8 +170,8 @@ const char* zeOscPacketListener::BindingLabel(int binding)
 }
 
 zeOscPacketListener::zeOscPacketListener()
-    : m_pSocket(nullptr), m_bStopping(false), m_PendingLogBytes(0), m_Queued(0), m_bDebug(false),
-      m_NextMessage(0), m_bReportedOnce(false), m_RefusedEvents(0)
+    : m_pSocket(nullptr), m_bStopping(false), m_HeldBytes(0), m_PendingLogBytes(0), m_Queued(0),
+      m_bDebug(false), m_KeptBytes(0), m_PostedBytes(0), m_bReportedOnce(false), m_RefusedEvents(0)
 {
     for (zeOutlet*& binding : m_Bindings)
         binding = nullptr;
@@ -207,6 +207,32 @@ void zeOscPacketListener::Stop()
         m_pSocket->Break();
     if (ThreadExists())
         KillThread();
+
+    // What is left: the requests kept for the console, the messages the
+    // frames have not handled, and the drops not told yet.
+    zeOscListenerCounts counts;
+    size_t messages = 0;
+    {
+        std::lock_guard<std::mutex> hold(m_QueueMutex);
+        counts = m_Counts;
+        messages = m_Queue.messages.size();
+        m_Queue.Clear();
+        m_HeldBytes = 0;
+    }
+    if (m_pSocket != nullptr)
+        counts.system = m_pSocket->KernelDrops();
+    const size_t kept = m_Kept.size();
+    for (zeDatas* request : m_Kept)
+        delete request;
+    m_Kept.clear();
+    m_KeptBytes = 0;
+    m_PostedBytes = 0;
+    if (kept > 0 || messages > 0)
+        zeLogWarning(zeText0("zeOscPacketListener::Stop > ") + m_Where +
+                     " at the end: " + IntToStr(static_cast<long>(kept)) +
+                     " request(s) not handed on to the console and " +
+                     IntToStr(static_cast<long>(messages)) + " message(s) not handled");
+    Report(counts, true);
     delete m_pSocket;
     m_pSocket = nullptr;
 }
@@ -273,48 +299,50 @@ int32_t ToInt32(const char* p)
     return static_cast<int32_t>(zeOscWire::ReadBe32(p));
 }
 
+// Counts a datagram's messages (one dropped at the door).
+struct zeOscMessageCounter
+{
+    long messages = 0;
+    void Message(const char*, size_t) { messages++; }
+    void Argument(char, const char*, size_t) {}
+    void EndMessage() {}
+};
+
 // Reads the datagram's messages into the queue as the walk reaches them.
-// Messages beyond the room left (of messages, or of remote-control messages)
-// are walked (the datagram may still prove malformed) but not kept.
 struct zeOscQueueWriter
 {
     zeOscPacketListener::Queue& queue;
     const char* data;
     size_t base;
-    size_t room;
-    size_t requestRoom;
+    size_t counted;
     long queued = 0;
-    long requests = 0;
-    long overflow = 0;
-    bool keep = false;
+    size_t requestBytes = 0;
+    // Whether the message being read is a request for the console: a
+    // "/zelvan" message whose command word (its first text, or its second
+    // after a first "ZELVAN") is neither DATA nor EVENT, which set outlets
+    // or post events in the frame they arrive.
+    bool request = false;
+    bool afterZelvan = false;
 
     void Message(const char* address, size_t length)
     {
+        EndMessage();
         const int32_t row = zeOscPacketListener::AddressRow(address, length);
-        const bool request = row == zeOscPacketListener::ApiRow;
-        keep = static_cast<size_t>(queued) < room &&
-               (!request || static_cast<size_t>(requests) < requestRoom);
-        if (!keep)
-        {
-            overflow++;
-            return;
-        }
         zeOscPacketListener::Waiting m;
         m.base = base;
         m.address = static_cast<uint32_t>(address - data);
         m.row = row;
         m.firstArgument = queue.arguments.size();
         m.arguments = 0;
+        m.bytes = static_cast<uint32_t>(length + sizeof(zeOscPacketListener::Waiting));
         queue.messages.push_back(m);
         queued++;
-        if (request)
-            requests++;
+        request = row == zeOscPacketListener::ApiRow;
+        afterZelvan = false;
     }
 
     void Argument(char tag, const char* p, size_t size)
     {
-        if (!keep)
-            return;
         zeOscPacketListener::Argument a;
         a.number.l = 0;
         a.offset = p != nullptr ? static_cast<uint32_t>(p - data) : 0;
@@ -354,10 +382,30 @@ struct zeOscQueueWriter
                 break;
         }
         queue.arguments.push_back(a);
-        queue.messages.back().arguments++;
+        zeOscPacketListener::Waiting& m = queue.messages.back();
+        if (request && (m.arguments == 0 || (m.arguments == 1 && afterZelvan)))
+        {
+            const bool text = tag == osc::STRING_TYPE_TAG || tag == osc::SYMBOL_TYPE_TAG;
+            const bool data = text && std::strcmp(p, "DATA") == 0;
+            const bool event = text && m.arguments == 0 && std::strcmp(p, "EVENT") == 0;
+            if (data || event)
+                request = false;
+            afterZelvan = m.arguments == 0 && text && std::strcmp(p, "ZELVAN") == 0;
+        }
+        m.arguments++;
+        m.bytes += static_cast<uint32_t>(size + sizeof(zeOscPacketListener::Argument));
     }
 
-    void EndMessage() {}
+    // The requests' bytes, once each is complete.
+    void EndMessage()
+    {
+        if (counted < queue.messages.size())
+        {
+            if (request)
+                requestBytes += queue.messages.back().bytes;
+            counted = queue.messages.size();
+        }
+    }
 };
 
 } // namespace
@@ -557,15 +605,22 @@ void zeOscPacketListener::ProcessPacket(const char* data, int size, const IpEndp
     const size_t messages = queue.messages.size();
     const size_t arguments = queue.arguments.size();
     bool valid = data != nullptr && size > 0;
-    // A datagram whose copy alone passes the byte bound is not looked at.
-    if (valid && queue.Bytes() + static_cast<size_t>(size) > QueueBytes)
+    // A datagram whose copy alone passes the byte bound is only counted.
+    if (valid && queue.Bytes() + m_HeldBytes + static_cast<size_t>(size) > QueueBytes)
     {
-        m_Counts.dropped++;
+        zeOscMessageCounter counter;
+        if (zeOscWalkPacket(data, static_cast<size_t>(size), MaxBundleDepth, counter))
+        {
+            m_Counts.dropped++;
+            m_Counts.droppedMessages += counter.messages;
+        }
+        else
+            m_Counts.malformed++;
         return;
     }
-    zeOscQueueWriter writer{queue, data, base, QueueLimit > messages ? QueueLimit - messages : 0,
-                            QueueRequests > queue.requests ? QueueRequests - queue.requests : 0};
+    zeOscQueueWriter writer{queue, data, base, messages};
     bool fits = true;
+    bool requestsFit = true;
     try
     {
         // Texts and blobs are read from the datagram's copy: it goes in first.
@@ -576,8 +631,11 @@ void zeOscPacketListener::ProcessPacket(const char* data, int size, const IpEndp
         }
         // Its messages and arguments count too (a datagram of many short
         // arguments takes more room decoded than as bytes).
-        fits = !valid || queue.Bytes() <= QueueBytes;
-        if (valid && fits && debug)
+        writer.EndMessage();
+        fits = !valid || queue.Bytes() + m_HeldBytes <= QueueBytes;
+        requestsFit = !valid || writer.requestBytes == 0 ||
+                      queue.requestBytes + writer.requestBytes + m_HeldBytes <= QueueRequestBytes;
+        if (valid && fits && requestsFit && debug)
             for (size_t i = messages; i < queue.messages.size(); i++)
             {
                 // A message without arguments has its first argument at the
@@ -589,7 +647,7 @@ void zeOscPacketListener::ProcessPacket(const char* data, int size, const IpEndp
                              queue.bytes.data() + base, m_DebugMessage, &lines);
                 for (zeText0& line : lines)
                 {
-                    if (m_PendingLog.size() >= QueueLimit ||
+                    if (m_PendingLog.size() >= PendingLogLines ||
                         m_PendingLogBytes + line.Length() > PendingLogBytes)
                     {
                         m_Counts.unlogged++;
@@ -604,7 +662,7 @@ void zeOscPacketListener::ProcessPacket(const char* data, int size, const IpEndp
     {
         valid = false; // out of memory: the datagram is lost, the thread lives on
     }
-    if (!valid || !fits || writer.queued == 0)
+    if (!valid || !fits || !requestsFit || writer.queued == 0)
     {
         queue.bytes.resize(base);
         queue.messages.resize(messages);
@@ -618,11 +676,17 @@ void zeOscPacketListener::ProcessPacket(const char* data, int size, const IpEndp
     if (!fits)
     {
         m_Counts.dropped++;
+        m_Counts.droppedMessages += writer.queued;
         return;
     }
-    queue.requests += static_cast<size_t>(writer.requests);
+    if (!requestsFit)
+    {
+        m_Counts.droppedRequests++;
+        m_Counts.droppedRequestMessages += writer.queued;
+        return;
+    }
+    queue.requestBytes += writer.requestBytes;
     m_Counts.queued += writer.queued;
-    m_Counts.overflow += writer.overflow;
     m_Queued.fetch_add(writer.queued, std::memory_order_release);
 }
 
@@ -641,59 +705,46 @@ int zeOscPacketListener::Update(zeOutlets* outlets, bool debug, zeEventList* eve
     if (m_Bindings[EVENTS] == nullptr)
         Init(outlets);
 
-    // The queue changes hands once all it held was handled: the receive
-    // thread goes on in the storage drained before.
+    // The whole queue changes hands: the receive thread goes on in the
+    // storage drained the frame before. Until this frame's requests are
+    // counted, the bound counts the whole queue taken.
     std::vector<zeText0> log;
     zeOscListenerCounts counts;
     {
         std::lock_guard<std::mutex> hold(m_QueueMutex);
-        if (m_NextMessage >= m_Draining.messages.size())
-        {
-            m_Draining.Clear();
-            std::swap(m_Draining, m_Queue);
-            m_NextMessage = 0;
-        }
+        m_Draining.Clear();
+        std::swap(m_Draining, m_Queue);
+        m_HeldBytes = m_KeptBytes + m_PostedBytes + m_Draining.requestBytes;
         log.swap(m_PendingLog);
         m_PendingLogBytes = 0;
         counts = m_Counts;
     }
+    if (m_pSocket != nullptr)
+        counts.system = m_pSocket->KernelDrops();
+    // Those handed on before have all been taken.
+    if (requests != nullptr && requests->Accepting())
+        m_PostedBytes = 0;
 
     for (const zeText0& line : log)
         zeLogMessage(line);
     Report(counts);
 
-    // This frame's share, in arrival order: up to the first message beyond
-    // either bound.
-    const size_t first = m_NextMessage;
-    size_t end = first;
-    size_t remote = 0;
-    while (end < m_Draining.messages.size() && end - first < FrameMessages)
-    {
-        if (m_Draining.messages[end].row == ApiRow)
-        {
-            if (remote == FrameRequests)
-                break;
-            remote++;
-        }
-        end++;
-    }
-    m_NextMessage = end;
-
     // Each message is built where it is kept: in the DATAMESSAGES outlet's
     // list (the last frame's messages written over when there are as many),
     // or else in one message written over by the next.
-    const int handled = static_cast<int>(end - first);
+    const int handled = static_cast<int>(m_Draining.messages.size());
     zeOutlet* all = m_Bindings[DATAMESSAGES];
     zeDataMessages* list = all != nullptr ? &all->GetMessages() : nullptr;
     if (list != nullptr && static_cast<int>(list->Count()) != handled)
         list->Init(handled, zeDatas());
     for (int i = 0; i < handled; i++)
     {
-        const Waiting& queued = m_Draining.messages[first + static_cast<size_t>(i)];
+        const Waiting& queued = m_Draining.messages[static_cast<size_t>(i)];
         zeDatas& message = list != nullptr ? list->GetRef(i) : m_Message;
         BuildMessage(queued, m_Draining.arguments.data() + queued.firstArgument,
                      m_Draining.bytes.data() + queued.base, message, nullptr);
-        Route(message, outlets, debug, events, api, objectId, receiveEvents, requests);
+        if (Route(message, outlets, debug, events, api, objectId, receiveEvents, requests))
+            m_KeptBytes += queued.bytes;
     }
     if (all != nullptr)
     {
@@ -704,47 +755,72 @@ int zeOscPacketListener::Update(zeOutlets* outlets, bool debug, zeEventList* eve
             all->Update(true);
         }
     }
+
+    // The requests go to the console as one batch once it has taken the one
+    // before; until then they wait here, in order.
+    if (!m_Kept.empty() && requests != nullptr && events != nullptr && requests->Accepting())
+    {
+        for (zeDatas* request : m_Kept)
+            requests->Post(events, objectId, request);
+        m_Kept.clear();
+        m_PostedBytes = m_KeptBytes;
+        m_KeptBytes = 0;
+    }
+    {
+        std::lock_guard<std::mutex> hold(m_QueueMutex);
+        m_HeldBytes = m_KeptBytes + m_PostedBytes;
+    }
     return handled;
 }
 
-void zeOscPacketListener::Report(const zeOscListenerCounts& counts)
+void zeOscPacketListener::Report(const zeOscListenerCounts& counts, bool now)
 {
     const long malformed = counts.malformed - m_Reported.malformed;
-    const long overflow = counts.overflow - m_Reported.overflow;
     const long dropped = counts.dropped - m_Reported.dropped;
+    const long droppedMessages = counts.droppedMessages - m_Reported.droppedMessages;
+    const long droppedRequests = counts.droppedRequests - m_Reported.droppedRequests;
+    const long droppedRequestMessages =
+        counts.droppedRequestMessages - m_Reported.droppedRequestMessages;
+    const long system = counts.system - m_Reported.system;
     const long unlogged = counts.unlogged - m_Reported.unlogged;
-    if (malformed <= 0 && overflow <= 0 && dropped <= 0 && unlogged <= 0)
+    if (malformed <= 0 && dropped <= 0 && droppedRequests <= 0 && system <= 0 && unlogged <= 0)
         return;
     // At most once a second: what came since is told with the next.
-    const auto now = std::chrono::steady_clock::now();
-    if (m_bReportedOnce && now - m_ReportedAt < std::chrono::seconds(1))
+    const auto steady = std::chrono::steady_clock::now();
+    if (!now && m_bReportedOnce && steady - m_ReportedAt < std::chrono::seconds(1))
         return;
     m_bReportedOnce = true;
-    m_ReportedAt = now;
+    m_ReportedAt = steady;
     m_Reported = counts;
 
-    const zeText0 who = zeText0("zeOscPacketListener::Update > ") + m_Where;
+    // The last report, at the end, tells all that was not told yet.
+    const zeText0 who = now ? zeText0("zeOscPacketListener::Stop > ") + m_Where + " at the end:"
+                            : zeText0("zeOscPacketListener::Update > ") + m_Where;
     if (malformed > 0)
         zeLogWarning(who + " dropped " + IntToStr(malformed) +
                      " datagram(s) that are no valid OSC packet");
-    if (overflow > 0 || dropped > 0)
-    {
-        zeText0 line = who + " queue full: dropped ";
-        if (overflow > 0)
-            line += IntToStr(overflow) + " message(s)";
-        if (overflow > 0 && dropped > 0)
-            line += " and ";
-        if (dropped > 0)
-            line += IntToStr(dropped) + " datagram(s) past its " +
-                    IntToStr(static_cast<long>(QueueBytes >> 20)) + " MB";
-        zeLogWarning(line);
-    }
+    if (dropped > 0)
+        zeLogWarning(who + " dropped " + IntToStr(dropped) + " datagram(s) with " +
+                     IntToStr(droppedMessages) +
+                     " message(s): the messages and requests waiting held their bound of " +
+                     IntToStr(static_cast<long>(QueueBytes >> 20)) + " MB");
+    if (droppedRequests > 0)
+        zeLogWarning(who + " dropped " + IntToStr(droppedRequests) + " datagram(s) with " +
+                     IntToStr(droppedRequestMessages) +
+                     " message(s): the requests waiting for the console held their bound of " +
+                     IntToStr(static_cast<long>(QueueRequestBytes >> 10)) + " KB");
+    if (system > 0)
+        zeLogWarning(who + " the system dropped " + IntToStr(system) +
+                     " datagram(s) before they were read: the socket's receive buffer of " +
+                     IntToStr(static_cast<long>(
+                         m_pSocket != nullptr ? m_pSocket->ReceiveBufferBytes() / 1024 : 0)) +
+                     " KB was full");
     if (unlogged > 0)
         zeLogWarning(who + " left " + IntToStr(unlogged) +
                      " debug line(s) unwritten: too many waited");
 }
 
-void zeOscPacketListener::Route(const zeDatas& message, zeOutlets* outlets, bool debug,
+bool zeOscPacketListener::Route(const zeDatas& message, zeOutlets* outlets, bool debug,
                                 zeEventList* events, int api, int objectId, bool receiveEvents,
                                 zeOscRequests* requests)
 {
@@ -898,10 +974,13 @@ void zeOscPacketListener::Route(const zeDatas& message, zeOutlets* outlets, bool
         }
         else if (api != 0 && events != nullptr && requests != nullptr)
         {
+            // Kept in order for the console (Update hands them on).
+            (void)objectId;
             zeDatas* payload = new zeDatas(count > 1 ? count - 1 : 0);
             for (int i = 1; i < count; i++)
                 payload->GetRef(i - 1) = message[i];
-            requests->Post(events, objectId, payload);
+            m_Kept.push_back(payload);
+            return true;
         }
     }
 
@@ -964,4 +1043,5 @@ void zeOscPacketListener::Route(const zeDatas& message, zeOutlets* outlets, bool
                 zeLogPush(zeText0(texts[c]) + " Val:" + FloatToStr(value));
         }
     }
+    return false;
 }

@@ -26,13 +26,15 @@
 // listener's own, taken once a datagram: the receive thread never takes the
 // process-wide lock, so a flooding sender cannot stall the frame loop.
 //
-// The queue is bounded three ways, so that a flood takes a bounded memory
-// and leaves a backlog the frame works off in a few frames: at most
-// QueueLimit messages, of which at most QueueRequests remote-control ones
-// (more are dropped and counted), and at most QueueBytes bytes (datagram
-// copies and what the messages take in the queue; a datagram that would pass
-// it is dropped whole and counted). What was dropped is told in one warning
-// a second at most, with the counts since the last one.
+// The listener has one bound: QueueBytes, the bytes of what it holds (the
+// queue's datagram copies and decoded messages, and the requests the frame
+// side keeps for the console). A datagram that would pass it is dropped whole
+// at the door, counted with its messages; nothing the listener has taken is
+// dropped later. A flood thus takes a bounded memory, and a show's bursts
+// (a bundle of hundreds of messages, thousands a second) arrive whole. What
+// was dropped (here, as malformed, or by the system before the socket was
+// read) is told in one warning a second at most, with the counts since the
+// last one and the bound that applied.
 //
 // The queue holds each message in a compact form: its kind (a row of the
 // address table, or its address), and per argument its number or, for a
@@ -40,18 +42,22 @@
 // thread builds the data message from it: a text becomes a zeText0 only
 // there, when it is stored.
 //
-// The frame thread drains the queue once per frame in Update, which turns the
-// messages into outlet data, events and remote-control requests: at most
-// FrameMessages messages a frame, of which at most FrameRequests
-// remote-control ones ("/zelvan", most of them a request for the console),
-// so that a frame keeps its time whatever arrived. The rest wait
-// in arrival order for the next frames. The frame takes the whole queue when
-// it has handled what it took before: the receive thread fills a fresh one
-// meanwhile, so at most two queues' worth wait.
+// The frame thread takes the whole queue once per frame in Update (the
+// receive thread fills a fresh one meanwhile) and turns every message in it,
+// in arrival order, into outlet data, events and remote-control requests.
+// Data and events take effect in that frame. Requests ("/zelvan", most of
+// them for the console) are kept, in order, and handed on to the console as
+// one batch when it has taken the batch before (zeOscRequests::Accepting):
+// the console runs them in its time share, and those that wait meanwhile
+// wait here, within the bound.
+//
+// At the end (Stop), the requests not handed on, the messages not handled
+// and the drops not yet told are logged with their counts.
 #pragma once
 
 #include <atomic>
 #include <chrono>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -75,12 +81,17 @@ struct zeOscListenerCounts
 {
     // Datagrams dropped because they were no valid OSC packet.
     long malformed = 0;
-    // Messages dropped because the queue held as many messages (or
-    // remote-control messages) as it may.
-    long overflow = 0;
-    // Datagrams dropped whole because the queue held as many bytes as it
-    // may.
+    // Datagrams dropped whole because the listener held as many bytes as it
+    // may, and the messages in them.
     long dropped = 0;
+    long droppedMessages = 0;
+    // Datagrams of requests dropped whole because as many bytes of requests
+    // waited as may, and the messages in them.
+    long droppedRequests = 0;
+    long droppedRequestMessages = 0;
+    // Datagrams the system dropped before the socket was read (its receive
+    // buffer full), where it tells.
+    long system = 0;
     // Debug lines not written because too many waited.
     long unlogged = 0;
     // Messages decoded and queued.
@@ -90,17 +101,16 @@ struct zeOscListenerCounts
 class zeOscPacketListener : public osc::OscPacketListener, public zeThread, public zeAbstract
 {
 public:
-    // At most this many decoded messages wait for the frame thread.
-    static const size_t QueueLimit = 65536;
-    // Of which at most this many remote-control messages.
-    static const size_t QueueRequests = 256;
-    // At most this many bytes of datagrams and decoded messages wait.
+    // At most this many bytes of datagrams, decoded messages and requests
+    // kept for the console wait; of which at most QueueRequestBytes
+    // requests ("/zelvan" messages other than DATA and EVENT ones), counted
+    // until the console takes them (a backlog the console works off in well
+    // under a second).
     static const size_t QueueBytes = 8 << 20;
-    // At most this many messages are handled in one frame, of which at most
-    // FrameRequests remote-control messages.
-    static const size_t FrameMessages = 4096;
-    static const size_t FrameRequests = 16;
-    // At most this many bytes of debug lines wait for the frame thread.
+    static const size_t QueueRequestBytes = 512 << 10;
+    // At most this many debug lines, of at most this many bytes, wait for
+    // the frame thread.
+    static const size_t PendingLogLines = 65536;
     static const size_t PendingLogBytes = 1 << 20;
     // Bundles nested deeper than this make a datagram malformed.
     static const int MaxBundleDepth = 32;
@@ -161,7 +171,8 @@ public:
     const zeText0& GetWhere() const { return m_Where; }
     // The thread's body: the socket's receive loop until Stop.
     int ThreadUserFunction() override;
-    // Breaks the receive loop, waits for the thread and deletes the socket.
+    // Breaks the receive loop, waits for the thread and deletes the socket;
+    // logs what was left (frame thread).
     void Stop();
 
     // Binds every outlet whose label is one of the binding labels (exact
@@ -172,12 +183,12 @@ public:
     int GetOutletIndex(zeOutlets* outlets, const zeText0& label) const;
     zeOutlet* GetBinding(int binding) const;
 
-    // The frame side (frame thread only): turns the queued messages (as
-    // many as a frame handles) into outlet data, events and requests (posted
-    // through requests, which the device empties before), publishes them on
-    // the DATAMESSAGES outlet and takes them off the queue. Returns the
-    // number of messages handled. debug also holds for the datagrams decoded
-    // from now on.
+    // The frame side (frame thread only): turns every queued message into
+    // outlet data, events and requests, publishes them on the DATAMESSAGES
+    // outlet and takes them off the queue. The requests kept are posted
+    // through requests when it is Accepting (the device refreshes it before).
+    // Returns the number of messages handled. debug also holds for the
+    // datagrams decoded from now on.
     int Update(zeOutlets* outlets, bool debug, zeEventList* events, int api, int objectId,
                bool receiveEvents, zeOscRequests* requests);
 
@@ -217,14 +228,16 @@ public:
         int32_t row;      // its row of the address table, or NoRow / ApiRow
         size_t firstArgument;
         uint32_t arguments;
+        // What it takes: its address and arguments' bytes and its entries.
+        uint32_t bytes;
     };
     struct Queue
     {
         std::vector<char> bytes;
         std::vector<Waiting> messages;
         std::vector<Argument> arguments;
-        // Remote-control messages among the messages.
-        size_t requests = 0;
+        // What its requests take (as Waiting::bytes).
+        size_t requestBytes = 0;
         // What the queue holds, in bytes (as QueueBytes counts them).
         size_t Bytes() const
         {
@@ -238,7 +251,7 @@ public:
             bytes.clear();
             messages.clear();
             arguments.clear();
-            requests = 0;
+            requestBytes = 0;
             if (bytes.capacity() > KeptBytes)
                 std::vector<char>().swap(bytes);
             if (messages.capacity() > KeptMessages)
@@ -263,6 +276,11 @@ public:
     long Queued() const { return m_Queued.load(std::memory_order_acquire); }
     // Forged EVENT messages refused by Update since the listener was made.
     long RefusedEvents() const { return m_RefusedEvents; }
+    // Requests kept for the console, not yet handed on (frame thread), and
+    // the bytes the bound counts for them and for those handed on that the
+    // console has not taken yet.
+    size_t KeptRequests() const { return m_Kept.size(); }
+    size_t KeptRequestBytes() const { return m_KeptBytes + m_PostedBytes; }
 
 protected:
     // Not called: ProcessPacket reads datagrams itself.
@@ -270,10 +288,10 @@ protected:
 
 private:
     // Frame side: warns of what was dropped since the last warnings, at
-    // most once a second.
-    void Report(const zeOscListenerCounts& counts);
-    // Frame side, per message.
-    void Route(const zeDatas& message, zeOutlets* outlets, bool debug, zeEventList* events, int api,
+    // most once a second (or now, when told to).
+    void Report(const zeOscListenerCounts& counts, bool now = false);
+    // Frame side, per message; true when it kept a request.
+    bool Route(const zeDatas& message, zeOutlets* outlets, bool debug, zeEventList* events, int api,
                int objectId, bool receiveEvents, zeOscRequests* requests);
 
     zeOscReceiveSocket* m_pSocket;
@@ -286,6 +304,9 @@ private:
     // Guarded by m_QueueMutex.
     mutable std::mutex m_QueueMutex;
     Queue m_Queue;
+    // What the frame side holds that counts against the bounds (requests
+    // only).
+    size_t m_HeldBytes;
     std::vector<zeText0> m_PendingLog;
     size_t m_PendingLogBytes;
     zeOscListenerCounts m_Counts;
@@ -294,12 +315,14 @@ private:
     std::atomic<bool> m_bDebug;
 
     // Frame thread only: the queue being drained (its storage goes back to
-    // the receive thread when it is all handled) and its next message to
-    // handle, and the message each queued one is built into when no
-    // DATAMESSAGES outlet keeps them.
+    // the receive thread at the next frame), the message each queued one is
+    // built into when no DATAMESSAGES outlet keeps them, and the requests
+    // kept for the console with their bytes.
     Queue m_Draining;
-    size_t m_NextMessage;
     zeDatas m_Message;
+    std::deque<zeDatas*> m_Kept;
+    size_t m_KeptBytes;
+    size_t m_PostedBytes;
     zeOutlet* m_Bindings[BindingCount];
     // The counts told in the last warnings, and when.
     zeOscListenerCounts m_Reported;

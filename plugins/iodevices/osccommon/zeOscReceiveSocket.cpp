@@ -5,9 +5,11 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include <ip/IpEndpointName.h>
@@ -20,7 +22,11 @@ const size_t s_BufferSize = zeOscReceiveSocket::MaxDatagram + 1;
 
 } // namespace
 
-zeOscReceiveSocket::zeOscReceiveSocket() : m_Fd(-1), m_Wake{-1, -1}, m_bBreak(false) {}
+zeOscReceiveSocket::zeOscReceiveSocket()
+    : m_Fd(-1), m_Wake{-1, -1}, m_bBreak(false), m_ReceiveBuffer(0), m_bCountsDrops(false),
+      m_KernelDrops(0)
+{
+}
 
 zeOscReceiveSocket::~zeOscReceiveSocket()
 {
@@ -69,6 +75,20 @@ bool zeOscReceiveSocket::Bind(unsigned long address, int port, zeText0& error, b
         return false;
     }
     m_Fd = fd;
+
+    // The buffer: past the system's limit for everyone when the process may
+    // (SO_RCVBUFFORCE), else as far as that limit goes. The system doubles
+    // what it is asked for, for its own bookkeeping.
+    const int ask = ReceiveBuffer / 2;
+    if (setsockopt(fd, SOL_SOCKET, SO_RCVBUFFORCE, &ask, sizeof(ask)) != 0)
+        setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &ask, sizeof(ask));
+    int given = 0;
+    socklen_t size = sizeof(given);
+    m_ReceiveBuffer = getsockopt(fd, SOL_SOCKET, SO_RCVBUF, &given, &size) == 0 ? given : 0;
+#ifdef SO_RXQ_OVFL
+    const int on = 1;
+    m_bCountsDrops = setsockopt(fd, SOL_SOCKET, SO_RXQ_OVFL, &on, sizeof(on)) == 0;
+#endif
     return true;
 }
 
@@ -90,15 +110,39 @@ void zeOscReceiveSocket::Run(PacketListener* listener)
         m_Buffer.reset(new char[s_BufferSize]);
     char* buffer = m_Buffer.get();
     pollfd waits[2] = {{m_Fd, POLLIN, 0}, {m_Wake[0], POLLIN, 0}};
+    // The system's count of dropped datagrams comes with a datagram that
+    // follows them, as a running total.
+    union
+    {
+        cmsghdr header;
+        char bytes[CMSG_SPACE(sizeof(uint32_t))];
+    } control;
     while (!m_bBreak.load(std::memory_order_acquire))
     {
         // Every datagram already waiting, then sleep.
         sockaddr_in from;
-        socklen_t fromSize = sizeof(from);
-        const ssize_t n = recvfrom(m_Fd, buffer, s_BufferSize, MSG_DONTWAIT,
-                                   reinterpret_cast<sockaddr*>(&from), &fromSize);
+        iovec piece = {buffer, s_BufferSize};
+        msghdr m;
+        std::memset(&m, 0, sizeof(m));
+        m.msg_name = &from;
+        m.msg_namelen = sizeof(from);
+        m.msg_iov = &piece;
+        m.msg_iovlen = 1;
+        m.msg_control = control.bytes;
+        m.msg_controllen = sizeof(control.bytes);
+        const ssize_t n = recvmsg(m_Fd, &m, MSG_DONTWAIT);
         if (n >= 0)
         {
+#ifdef SO_RXQ_OVFL
+            for (cmsghdr* c = CMSG_FIRSTHDR(&m); c != nullptr; c = CMSG_NXTHDR(&m, c))
+                if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SO_RXQ_OVFL &&
+                    c->cmsg_len >= CMSG_LEN(sizeof(uint32_t)))
+                {
+                    uint32_t total = 0;
+                    std::memcpy(&total, CMSG_DATA(c), sizeof(total));
+                    m_KernelDrops.store(static_cast<long>(total), std::memory_order_release);
+                }
+#endif
             if (static_cast<size_t>(n) < s_BufferSize)
                 listener->ProcessPacket(
                     buffer, static_cast<int>(n),

@@ -6,6 +6,13 @@
 // thread that runs it, and drains every datagram that is waiting before it
 // sleeps again. Break ends the loop from any thread, also one that has not
 // started yet; the socket is closed when the object is deleted.
+//
+// Bind asks the system for a receive buffer of ReceiveBuffer bytes, so that
+// a burst of datagrams waits in the system while the receive thread is busy
+// (the default of a few hundred KB holds a few hundred small ones); the
+// system may give less (ReceiveBufferBytes says what it gave). Where the
+// system counts the datagrams it dropped for a full buffer, the receive loop
+// reads that count with every datagram (KernelDrops).
 #pragma once
 
 #include <atomic>
@@ -20,6 +27,8 @@ class zeOscReceiveSocket
 public:
     // The largest UDP payload over IPv4.
     static const int MaxDatagram = 65507;
+    // The receive buffer Bind asks for.
+    static const int ReceiveBuffer = 8 << 20;
 
     zeOscReceiveSocket();
     ~zeOscReceiveSocket();
@@ -34,6 +43,15 @@ public:
     // The bound port.
     int Port() const;
 
+    // The receive buffer the system gave, in bytes (0 before Bind); the
+    // system counts its own bookkeeping in it, about half of it holds data.
+    int ReceiveBufferBytes() const { return m_ReceiveBuffer; }
+    // Whether the system tells the datagrams it dropped (SO_RXQ_OVFL).
+    bool CountsKernelDrops() const { return m_bCountsDrops; }
+    // Datagrams the system dropped since Bind because the receive buffer was
+    // full, as far as the receive loop has read it (any thread).
+    long KernelDrops() const { return m_KernelDrops.load(std::memory_order_acquire); }
+
     // Hands every datagram to the listener until Break.
     void Run(PacketListener* listener);
     // Ends Run now or, when it has not started, as soon as it does.
@@ -44,4 +62,7 @@ private:
     int m_Wake[2];
     std::atomic<bool> m_bBreak;
     std::unique_ptr<char[]> m_Buffer;
+    int m_ReceiveBuffer;
+    bool m_bCountsDrops;
+    std::atomic<long> m_KernelDrops;
 };

@@ -4,7 +4,7 @@
 
 #include "objects/zeEvent.h"
 
-zeOscRequests::zeOscRequests() : m_pEvents(nullptr) {}
+zeOscRequests::zeOscRequests() : m_pEvents(nullptr), m_bAccepting(true) {}
 
 zeOscRequests::~zeOscRequests()
 {
@@ -35,14 +35,31 @@ bool zeOscRequests::Post(zeEventList* events, int objectId, zeDatas* payload)
     return true;
 }
 
-void zeOscRequests::Remove()
+int zeOscRequests::Refresh()
+{
+    const int waiting = Sweep(false);
+    m_bAccepting = waiting == 0;
+    return waiting;
+}
+
+int zeOscRequests::Remove()
+{
+    const int removed = Sweep(true);
+    m_Payloads.clear();
+    m_pEvents = nullptr;
+    m_bAccepting = true;
+    return removed;
+}
+
+int zeOscRequests::Sweep(bool remove)
 {
     if (m_Payloads.empty())
-        return;
+        return 0;
     // A request that is no longer on the list was taken by the console,
-    // which deleted it with its payload; only those still there go here.
+    // which deletes it with its payload; only those still there are ours.
     std::vector<std::pair<const zeEvent*, zeDatas*>> sorted(m_Payloads);
     std::sort(sorted.begin(), sorted.end());
+    std::vector<std::pair<const zeEvent*, zeDatas*>> still;
     if (m_pEvents != nullptr)
     {
         zeEventListLock hold(m_pEvents);
@@ -56,13 +73,21 @@ void zeOscRequests::Remove()
                 std::binary_search(sorted.begin(), sorted.end(),
                                    std::make_pair(static_cast<const zeEvent*>(event), payload)))
             {
-                event->m_pPointer = nullptr;
-                m_pEvents->Delete(event);
-                delete payload;
+                if (remove)
+                {
+                    event->m_pPointer = nullptr;
+                    m_pEvents->Delete(event);
+                    delete payload;
+                }
+                still.emplace_back(event, payload);
             }
             event = next;
         }
     }
-    m_Payloads.clear();
-    m_pEvents = nullptr;
+    const int count = static_cast<int>(still.size());
+    // In the order they were posted (the list keeps it).
+    m_Payloads.swap(still);
+    if (remove)
+        m_Payloads.clear();
+    return count;
 }

@@ -131,6 +131,18 @@ bool zeOscReceiver::Init()
             delete socket;
             continue;
         }
+        // A burst waits in the system's buffer while the receive thread is
+        // busy: one smaller than asked holds fewer.
+        if (socket->ReceiveBufferBytes() < zeOscReceiveSocket::ReceiveBuffer)
+            zeLogWarning(zeText0("OSCRECEIVER receive buffer of ") +
+                         IntToStr(static_cast<long>(socket->ReceiveBufferBytes() / 1024)) +
+                         " KB at " + where + ", less than the " +
+                         IntToStr(static_cast<long>(zeOscReceiveSocket::ReceiveBuffer / 1024)) +
+                         " KB asked (the system's limit, net.core.rmem_max): a burst larger "
+                         "than it holds loses datagrams");
+        if (!socket->CountsKernelDrops())
+            zeLogWarning(
+                zeText0("OSCRECEIVER the system does not tell the datagrams it drops at ") + where);
         zeOscPacketListener* listener = new zeOscPacketListener();
         listener->SetWhere(zeOscAddressText(address) + ":" + IntToStr(port));
         zeLogMessage(zeText0("OscReceiver listening to OSC messages on UDP port ") +
@@ -155,7 +167,10 @@ void zeOscReceiver::CloseListeners()
 
 bool zeOscReceiver::Finish()
 {
-    m_Requests.Remove();
+    const int removed = m_Requests.Remove();
+    if (removed > 0)
+        zeLogWarning(zeText0("zeOscReceiver::Finish > ") + GetLabelName() + " at the end: " +
+                     IntToStr(removed) + " request(s) the console had not taken yet were not run");
     CloseListeners();
     m_pEventsOutlet = nullptr;
     return zeZelvanObject::Finish();
@@ -165,11 +180,17 @@ bool zeOscReceiver::SetState(const zeZobState& state)
 {
     const bool was = Activated();
     const bool result = zeIODevice::SetState(state);
-    // A deactivated device gets no Update: its requests must not stay on the
-    // list for the console to perform again every frame. (Deactivate comes
-    // here too.)
+    // A deactivated device gets no Update: its requests do not stay on the
+    // list for the console to run once it is off. (Deactivate comes here
+    // too.)
     if (was && !Activated())
-        m_Requests.Remove();
+    {
+        const int removed = m_Requests.Remove();
+        if (removed > 0)
+            zeLogWarning(zeText0("zeOscReceiver::SetState > ") + GetLabelName() +
+                         " deactivated: " + IntToStr(removed) +
+                         " request(s) the console had not taken yet were not run");
+    }
     return result;
 }
 
@@ -183,8 +204,9 @@ void zeOscReceiver::UpdateParameters()
 void zeOscReceiver::Update(zeEventList* events)
 {
     UpdateParameters();
-    // Last frame's requests have been seen by the console.
-    m_Requests.Remove();
+    // The listeners hand on their requests once the console has taken
+    // those posted before.
+    m_Requests.Refresh();
 
     for (unsigned i = 0; i < m_Outlets.Count(); i++)
     {

@@ -16,9 +16,11 @@
 //   7 process_zelvan_api  NUM   1            "/zelvan" messages become requests
 // The three switches are read every frame; hosts and ports at Init.
 //
-// The requests the device posted are removed at its next Update, and when it
-// is deactivated or finished. Finish and the destructor stop every receive
-// thread and close the sockets before the outlets go.
+// The requests the device posted stay on the event list until the console
+// takes them; the listeners post the next ones after that. Those still there
+// when the device is deactivated or finished are removed and their count
+// logged. Finish and the destructor stop every receive thread and close the
+// sockets before the outlets go.
 #pragma once
 
 #include "foundation/zeArray.h"
