@@ -15,6 +15,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -1628,6 +1629,16 @@ public:
                 return true;
         }
     }
+    // The next datagram that comes within the time; empty when none came.
+    std::string Receive(std::chrono::milliseconds within)
+    {
+        std::vector<char> buffer(65536);
+        pollfd p{m_Fd, POLLIN, 0};
+        if (poll(&p, 1, static_cast<int>(within.count())) <= 0)
+            return std::string();
+        const ssize_t n = recv(m_Fd, buffer.data(), buffer.size(), MSG_DONTWAIT);
+        return n > 0 ? std::string(buffer.data(), static_cast<size_t>(n)) : std::string();
+    }
     // Reads and drops whatever waits.
     void Drain()
     {
@@ -1650,6 +1661,28 @@ long ResidentKB(pid_t pid)
     if (!std::regex_search(status, m, std::regex(R"(VmRSS:\s+([0-9]+) kB)")))
         return 0;
     return std::stol(m[1].str());
+}
+
+// Moves the remote control of a project whose files lie in `folder` (the run
+// tree's data folder for the default project) from its fixed ports 3334 and
+// 3335 to the ports given: its receiver's and sender's files, the run tree's
+// with the ports replaced, written into that folder (the console reads them
+// there, and writes them with the fixed ports when they are missing).
+::testing::AssertionResult MoveRemoteControl(const PlayerRun& run, const fs::path& folder,
+                                             int requestPort, int replyPort)
+{
+    for (const auto& [file, from, to] : {std::tuple{"zelvanapioscin.cfg", "3334", requestPort},
+                                         std::tuple{"zelvanapioscout.cfg", "3335", replyPort}})
+    {
+        const std::string text = ReadFile(run.work / (std::string("data/") + file));
+        const std::string moved =
+            std::regex_replace(text, std::regex(std::string("<D type=\"INT\">") + from + "</D>"),
+                               "<D type=\"INT\">" + std::to_string(to) + "</D>");
+        if (moved == text)
+            return ::testing::AssertionFailure() << file << " names no port " << from;
+        WriteFile(folder / file, moved);
+    }
+    return ::testing::AssertionSuccess();
 }
 
 // Follows the lines a measured run prints once a second into a file that
@@ -1758,17 +1791,7 @@ TEST(PlayerProgram, ARequestFloodLeavesTheShowItsFrameRateMemoryAndRemoteControl
     LoopbackSocket sender;
     const int requestPort = LoopbackSocket().Port();
     PlayerRun run;
-    for (const auto& [file, from, to] : {std::tuple{"zelvanapioscin.cfg", "3334", requestPort},
-                                         std::tuple{"zelvanapioscout.cfg", "3335", replies.Port()}})
-    {
-        const std::string path = run.work / (std::string("data/") + file);
-        const std::string text = ReadFile(path);
-        const std::string moved =
-            std::regex_replace(text, std::regex(std::string("<D type=\"INT\">") + from + "</D>"),
-                               "<D type=\"INT\">" + std::to_string(to) + "</D>");
-        ASSERT_NE(moved, text) << file;
-        WriteFile(path, moved);
-    }
+    ASSERT_TRUE(MoveRemoteControl(run, run.work / "data", requestPort, replies.Port()));
     XConnection x;
     ASSERT_NE(x.display(), nullptr);
     run.Start({"-zel", kProject}, "1000000000");
@@ -1878,6 +1901,216 @@ TEST(PlayerProgram, ARequestFloodLeavesTheShowItsFrameRateMemoryAndRemoteControl
     EXPECT_TRUE(answered) << figures;
     EXPECT_LE(answerSeconds, 1.0) << figures;
     EXPECT_LT(floodBytes, 10ull << 20) << figures;
+
+    x.Close(window);
+    EXPECT_EQ(run.Wait(60), 0) << run.Err();
+}
+
+namespace
+{
+
+// How many of the datagrams that come within the time carry the OSC text of
+// `word` (a reply's action).
+int CountReplies(LoopbackSocket& socket, const std::string& word, std::chrono::milliseconds within)
+{
+    std::string text;
+    OscText(text, word);
+    int count = 0;
+    const auto end = Clock::now() + within;
+    for (;;)
+    {
+        const auto left =
+            std::max(std::chrono::milliseconds(0),
+                     std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()));
+        const std::string datagram = socket.Receive(left);
+        if (datagram.empty() && Clock::now() >= end)
+            return count;
+        if (datagram.find(text) != std::string::npos)
+            count++;
+    }
+}
+
+// Until the remote control answers: "consolegetstate" sent every 200 ms,
+// for up to two minutes.
+bool WaitForRemoteControl(LoopbackSocket& sender, int requestPort, LoopbackSocket& replies)
+{
+    const std::string state = ZelvanRequest({"consolegetstate"});
+    return WaitUntil(
+        [&]
+        {
+            sender.SendTo(requestPort, state);
+            return replies.ReceiveReply("consolegetstate", std::chrono::milliseconds(200));
+        },
+        std::chrono::seconds(120), std::chrono::milliseconds(1));
+}
+
+} // namespace
+
+// Eight faders of a control surface set the default project's "gravity" (a
+// FUNCTION parameter of its particles) 60 times a second each for 30 s: the
+// player's memory stays within 16 MB of its quiet figure, and the last value
+// set arrives. Before, every value set kept the function built for its text
+// until the project ended, some 9 KB a request: over 130 MB in these 30 s.
+// Requests beyond the console's queue may be dropped; that does not matter
+// here.
+TEST(PlayerProgram, FadersOnAFunctionParameterLeaveTheMemoryFlat)
+{
+    LoopbackSocket replies;
+    ASSERT_TRUE(replies.Bound());
+    LoopbackSocket sender;
+    const int requestPort = LoopbackSocket().Port();
+    PlayerRun run;
+    ASSERT_TRUE(MoveRemoteControl(run, run.work / "data", requestPort, replies.Port()));
+    XConnection x;
+    ASSERT_NE(x.display(), nullptr);
+    run.Start({"-zel", kProject});
+    const Window window = x.WaitFor(kProject, run, 60);
+    ASSERT_NE(window, 0u) << run.Out() << run.Err();
+    const pid_t pid = run.Pid();
+    ASSERT_TRUE(WaitForRemoteControl(sender, requestPort, replies)) << run.Out();
+
+    long quietKB = 0;
+    const auto quietEnd = Clock::now() + std::chrono::seconds(5);
+    while (Clock::now() < quietEnd && run.Running())
+    {
+        quietKB = std::max(quietKB, ResidentKB(pid));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+
+    // The faders: from a thread of their own, on a 60 Hz clock; each sets
+    // a number of its own, a little different every time.
+    std::atomic<bool> stop{false};
+    std::atomic<long> sent{0};
+    const auto fadersEnd = Clock::now() + std::chrono::seconds(30);
+    std::thread faders(
+        [&]
+        {
+            auto next = Clock::now();
+            for (int tick = 0; !stop && Clock::now() < fadersEnd; tick++)
+            {
+                for (int f = 0; f < 8; f++)
+                {
+                    char number[32];
+                    std::snprintf(number, sizeof(number), "%.6f", f * 0.001 + tick % 997 * 1e-6);
+                    if (sender.SendTo(requestPort, ZelvanRequest({"valueset", "particles",
+                                                                  "gravity", "0", number})))
+                        sent++;
+                }
+                next += std::chrono::microseconds(16667);
+                std::this_thread::sleep_until(next);
+            }
+        });
+    long fadersKB = 0;
+    while (Clock::now() < fadersEnd && run.Running())
+    {
+        fadersKB = std::max(fadersKB, ResidentKB(pid));
+        if (fadersKB > quietKB + 1024 * 1024)
+            break;
+        // The replies are not looked at: they are read so that none waits.
+        replies.Drain();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    stop = true;
+    faders.join();
+    ASSERT_TRUE(run.Running()) << run.Err();
+
+    // The last value set arrives: sent until its reply comes.
+    replies.Drain();
+    const std::string last = "0.054321";
+    const std::string lastRequest = ZelvanRequest({"valueset", "particles", "gravity", "0", last});
+    const std::string lastText = "'v':'" + last + "'";
+    const bool arrived = WaitUntil(
+        [&]
+        {
+            sender.SendTo(requestPort, lastRequest);
+            const auto end = Clock::now() + std::chrono::milliseconds(200);
+            while (Clock::now() < end)
+                if (replies.Receive(std::chrono::milliseconds(50)).find(lastText) !=
+                    std::string::npos)
+                    return true;
+            return false;
+        },
+        std::chrono::seconds(60), std::chrono::milliseconds(1));
+    const long afterKB = ResidentKB(pid);
+
+    const std::string figures = "quiet: " + std::to_string(quietKB / 1024) + " MB; " +
+                                std::to_string(sent.load()) + " requests in 30 s: up to " +
+                                std::to_string(fadersKB / 1024) + " MB; after them " +
+                                std::to_string(afterKB / 1024) + " MB";
+    std::cout << figures << std::endl;
+    ::testing::Test::RecordProperty("figures", figures);
+    EXPECT_GT(sent.load(), 8 * 60 * 25) << figures;
+    EXPECT_LE(fadersKB, quietKB + 16 * 1024) << figures;
+    EXPECT_LE(afterKB, quietKB + 16 * 1024) << figures;
+    EXPECT_TRUE(arrived) << figures;
+
+    x.Close(window);
+    EXPECT_EQ(run.Wait(60), 0) << run.Err();
+}
+
+// The OSC devices sample has a remote control of its own besides the
+// console's: its receiver takes requests on port 7774 and its sender sends
+// the replies to port 7775. One "valueset" is answered once on each reply
+// port, and then all is quiet for 20 s, the memory flat; a request to the
+// sample's own receiver is answered the same way. Before, the sample's
+// sender sent the replies to its own receiver, which ran each as a request:
+// one "valueset" set off replies without end, its memory growing. (The
+// memory is not judged under a sanitizer.)
+TEST(PlayerProgram, TheOscDevicesSampleAnswersARequestOnceAndThenIsQuiet)
+{
+    SamplePortsLock ports;
+    ASSERT_TRUE(ports.Held()) << "another run kept the sample ports' lock file";
+    const std::string project = "../../data/samples/oscdevices/oscdevices.zel";
+    LoopbackSocket replies;
+    ASSERT_TRUE(replies.Bound());
+    LoopbackSocket sampleReplies(7775);
+    ASSERT_TRUE(sampleReplies.Bound());
+    LoopbackSocket sender;
+    const int requestPort = LoopbackSocket().Port();
+    PlayerRun run;
+    ASSERT_TRUE(
+        MoveRemoteControl(run, run.work / "data/samples/oscdevices", requestPort, replies.Port()));
+    XConnection x;
+    ASSERT_NE(x.display(), nullptr);
+    run.Start({"-zel", project});
+    const Window window = x.WaitFor(project, run, 60);
+    ASSERT_NE(window, 0u) << run.Out() << run.Err();
+    const pid_t pid = run.Pid();
+    ASSERT_TRUE(WaitForRemoteControl(sender, requestPort, replies)) << run.Out();
+
+    for (const int port : {requestPort, 7774})
+    {
+        SCOPED_TRACE(port);
+        replies.Drain();
+        sampleReplies.Drain();
+        sender.SendTo(port, ZelvanRequest({"valueset", "swarm", "gravity", "0", "0.5"}));
+        ASSERT_TRUE(replies.ReceiveReply("valueget", std::chrono::seconds(30))) << run.Out();
+        const long startKB = ResidentKB(pid);
+        // The reply to the sample's port left in the same frame.
+        int apiReplies = 0;
+        int sampleCount = CountReplies(sampleReplies, "valueget", std::chrono::seconds(2));
+        long mostKB = startKB;
+        const auto end = Clock::now() + std::chrono::seconds(20);
+        while (Clock::now() < end && run.Running())
+        {
+            apiReplies += CountReplies(replies, "valueget", std::chrono::milliseconds(100));
+            sampleCount += CountReplies(sampleReplies, "valueget", std::chrono::milliseconds(0));
+            mostKB = std::max(mostKB, ResidentKB(pid));
+        }
+        const std::string figures = "after the reply: " + std::to_string(startKB / 1024) +
+                                    " MB, up to " + std::to_string(mostKB / 1024) +
+                                    " MB in 20 s; further replies: " + std::to_string(apiReplies) +
+                                    "; replies to 7775: " + std::to_string(sampleCount);
+        std::cout << figures << std::endl;
+        EXPECT_EQ(apiReplies, 0) << figures;
+        EXPECT_EQ(sampleCount, 1) << figures;
+        // A sanitizer's allocator keeps what is freed for a while: its
+        // figure grows with the show.
+        if (!kSanitized)
+        {
+            EXPECT_LE(mostKB, startKB + 16 * 1024) << figures;
+        }
+    }
 
     x.Close(window);
     EXPECT_EQ(run.Wait(60), 0) << run.Err();
