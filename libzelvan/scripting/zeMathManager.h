@@ -7,11 +7,11 @@
 // while the project runs. After Finish every function handle is dead.
 //
 // A function is never deleted before Finish, since data anywhere may hold
-// it. An object whose value is set again and again (a fader on the remote
-// control) has the function that its former text built built again in
-// place (RebuildFunction) rather than a new one each time, so that the
-// list does not grow with every setting; the object keeps track of which
-// of its functions still serve a value.
+// it. When an object's value is set again and again (a fader on the remote
+// control), the function of its former text is compiled again in place for
+// the new one (RebuildFunction) instead of a new function being added each
+// time, so that the list does not grow with every setting; the object keeps
+// track of which of its functions still serve a value.
 //
 // zeMathFunctionIndex compiles, through the manager, one sub-value of every
 // value of one parameter of a configuration and keeps the functions in value
