@@ -99,6 +99,16 @@ public:
                 return true;
         }
     }
+    // The next datagram that comes within the time; empty when none came.
+    std::string Receive(std::chrono::milliseconds within)
+    {
+        std::vector<char> buffer(65536);
+        pollfd p{m_Fd, POLLIN, 0};
+        if (poll(&p, 1, static_cast<int>(within.count())) <= 0)
+            return std::string();
+        const ssize_t n = recv(m_Fd, buffer.data(), buffer.size(), MSG_DONTWAIT);
+        return n > 0 ? std::string(buffer.data(), static_cast<size_t>(n)) : std::string();
+    }
     // The datagrams that come within the time, until done(all so far) holds.
     std::vector<std::string>
     ReceiveUntil(const std::function<bool(const std::vector<std::string>&)>& done,

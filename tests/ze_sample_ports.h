@@ -1,6 +1,7 @@
 // The device samples under data/samples listen on fixed UDP ports of their
-// own (7773, 7774, and the sketch sample the TUIO port 3333), and so does
-// the default project's remote control.
+// own (7773, 7774, and the sketch sample the TUIO port 3333), the OSC
+// devices sample answers on 7775 (where its tests listen), and the default
+// project's remote control listens on 3334.
 // Another test program on the same machine (another build folder, another
 // checkout, a sanitizer build) that opens the same samples takes turns with
 // this one through a lock file in the temporary folder, held while the

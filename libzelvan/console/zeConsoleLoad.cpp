@@ -415,6 +415,58 @@ void WriteApiDeviceConfig(zeZelvanObject* device, const zeText0& path, bool rece
     defaults.CreateDefault(path);
 }
 
+// Whether a receiver listening on the address `listens` hears datagrams sent
+// to `to`: the same address, a receiver on every address, or both names of
+// this machine's loopback.
+bool Hears(zeText0 listens, zeText0 to)
+{
+    listens.Trim();
+    to.Trim();
+    const auto local = [](const zeText0& host)
+    { return host == s_Loopback || host == "localhost"; };
+    return listens == to || listens == "0.0.0.0" || (local(listens) && local(to));
+}
+
+// Tells every sender of remote-control replies that sends them where a
+// receiver runs requests: a reply is also a request ("valueget" among them),
+// so each would be run and answered again without end.
+void TellReplyLoops(zeIODevicesArray& devices)
+{
+    for (int r = 0; r < static_cast<int>(devices.Count()); r++)
+    {
+        zeIODevice* receiver = devices.Get(r);
+        if (receiver == nullptr || receiver->GetName() != "oscreceiver" ||
+            receiver->GetConfig().Int(zeText0("process_zelvan_api")) == 0)
+            continue;
+        const zeText0 listens = receiver->GetConfig().Text(zeText0("hosts"));
+        const int port = receiver->GetConfig().Int(zeText0("port"));
+        for (int s = 0; s < static_cast<int>(devices.Count()); s++)
+        {
+            zeIODevice* sender = devices.Get(s);
+            if (sender == nullptr || sender->GetName() != "oscsender" ||
+                sender->GetConfig().Int(zeText0("send_zelvan_api")) == 0)
+                continue;
+            zeConfig& config = sender->GetConfig();
+            const int hostsParam = config.GetParamIndex("hosts");
+            if (hostsParam < 0)
+                continue;
+            zeParam& hosts = config.GetParam(hostsParam);
+            for (int v = 0; v < hosts.GetValuesCount(); v++)
+            {
+                zeValue& host = hosts.GetValue(v);
+                if (host.GetSubValueCount() < 2 || host.GetSubValue(1).Int() != port ||
+                    !Hears(listens, host.GetSubValue(0).Text()))
+                    continue;
+                zeLogWarning(zeText0("zeConsole::AddZelvanAPIDevices > ") + sender->GetLabelName() +
+                             " sends the remote-control replies to " + host.GetSubValue(0).Text() +
+                             ":" + IntToStr(port) + ", where " + receiver->GetLabelName() +
+                             " runs requests: every reply would come back as a request and be "
+                             "answered again without end");
+            }
+        }
+    }
+}
+
 } // namespace
 
 void zeConsole::AddZelvanAPIDevices()
@@ -498,6 +550,7 @@ void zeConsole::AddZelvanAPIDevices()
         device->Init();
         device->Activate();
     }
+    TellReplyLoops(m_pIODeviceManager->IODevices());
 }
 
 // ---- Unloaders ---------------------------------------------------------------------

@@ -461,22 +461,26 @@ bool zeZelvanObject::ResolveValue(zeParam& param, int index, bool force)
     zeValue& value = param.GetValue(index);
     zeText0 paramName = param.GetParamDefinition().GetName();
 
-    // Expressions: each compiled anew as a function of its own.
+    // Expressions: each compiled anew, into a function of its own.
+    int position = -1;
+    for (int p = 0; p < m_Config.GetParamsCount() && position < 0; p++)
+        if (&m_Config.GetParam(p) == &param)
+            position = p;
     for (int s = 0; s < value.GetSubValueCount(); s++)
     {
         zeValueBase& sub = value.GetSubValue(s);
         if (sub.GetType() != ZE_VALUE_FUNCTION)
             continue;
-        zeText0 text = sub.Text();
         zeMathManager* math =
             m_pResourceManager != nullptr ? m_pResourceManager->GetMathManager() : nullptr;
-        int function = math != nullptr ? math->AddFunction(text, 1, this) : -1;
-        if (function >= 0)
-            sub.SetFun(math->GetFunction(static_cast<unsigned>(function)));
+        zeMathFunction* function =
+            math != nullptr ? BuildValueFunction(*math, position, index, s, sub) : nullptr;
+        if (function != nullptr)
+            sub.SetFun(function);
         else
             zeLogError(
                 zeText0("zeZelvanObject::CreateConnectors > function couldn't be defined: ") +
-                text + Describe());
+                sub.Text() + Describe());
     }
 
     if (value.GetSubValueCount() == 0)
@@ -546,6 +550,65 @@ bool zeZelvanObject::ResolveValue(zeParam& param, int index, bool force)
         default:
             return false;
     }
+}
+
+zeMathFunction* zeZelvanObject::BuildValueFunction(zeMathManager& math, int param, int value,
+                                                   int sub, zeValueBase& datum)
+{
+    const zeText0 text = datum.Text();
+    if (param >= 0)
+    {
+        // A value set again and again (a fader) builds into the function its
+        // former text had, so that the manager's list stays as it is.
+        std::vector<int>& built = m_ValueFunctions[{param, value, sub}];
+        for (int index : built)
+        {
+            const unsigned at = static_cast<unsigned>(index);
+            zeMathFunction* function = math.GetFunction(at);
+            if (function == nullptr || !math.Rebuildable(at, text, this) ||
+                FunctionInUse(function, param, value, sub))
+                continue;
+            if (math.RebuildFunction(at, text, this))
+                return function;
+            // The text does not build: the datum holds no function, as a new
+            // one that fails leaves it.
+            if (datum.Fun() == function)
+                datum.SetFun(text);
+            return nullptr;
+        }
+        const int index = math.AddFunction(text, 1, this);
+        if (index < 0)
+            return nullptr;
+        built.push_back(index);
+        return math.GetFunction(static_cast<unsigned>(index));
+    }
+    const int index = math.AddFunction(text, 1, this);
+    return index >= 0 ? math.GetFunction(static_cast<unsigned>(index)) : nullptr;
+}
+
+bool zeZelvanObject::FunctionInUse(const zeMathFunction* function, int param, int value, int sub)
+{
+    for (int p = 0; p < m_Config.GetParamsCount(); p++)
+    {
+        zeParam& other = m_Config.GetParam(p);
+        for (int v = 0; v < other.GetValuesCount(); v++)
+        {
+            zeValue& held = other.GetValue(v);
+            for (int s = 0; s < held.GetSubValueCount(); s++)
+                if (held.GetSubValue(s).Fun() == function && (p != param || v != value || s != sub))
+                    return true;
+        }
+        // An interpolation keeps the data of its parameter's current value:
+        // built again in place, that value's function goes on serving it.
+        const zeParamInterpolation& interpolation = other.GetParamDefinition().GetInterpolation();
+        if (p == param && other.GetIndexValue() == value)
+            continue;
+        if (interpolation.GetStartData().Fun() == function ||
+            interpolation.GetEndData().Fun() == function ||
+            interpolation.GetCurrentData().Fun() == function)
+            return true;
+    }
+    return false;
 }
 
 // ---- The frame -----------------------------------------------------------------------

@@ -29,7 +29,10 @@
 #ifndef ZE_OBJECTS_ZEZELVANOBJECT_H
 #define ZE_OBJECTS_ZEZELVANOBJECT_H
 
+#include <array>
 #include <cstdint>
+#include <map>
+#include <vector>
 
 #include "config/zeConfig.h"
 #include "config/zeConfigDefinition.h"
@@ -101,7 +104,10 @@ public:
     // ResolveValue with the force flag set.
     virtual bool RefreshValue(zeParam& param, int value);
     // Turns the texts of one value into live data; true when a texture
-    // folder, a font or a sound was bound.
+    // folder, a font or a sound was bound. A FUNCTION sub-value resolved
+    // again (its value set anew) has its text built into a function this
+    // object built for that sub-value before, when nothing else of the
+    // configuration still holds it; otherwise into a new one.
     virtual bool ResolveValue(zeParam& param, int value, bool force);
     // The frame's data flow (see the top of this file), then the script's
     // "Update".
@@ -236,6 +242,15 @@ protected:
     bool RunScriptHook(const char* name);
     // The object's identity for log lines: " object: N config: C label:L".
     zeText0 Describe() const;
+    // The function for the text of sub-value `sub` of value `value` of the
+    // parameter at position `param` (-1: a parameter of no position, whose
+    // functions are always new ones); null when it does not build.
+    zeMathFunction* BuildValueFunction(zeMathManager& math, int param, int value, int sub,
+                                       zeValueBase& datum);
+    // Whether a datum of the configuration other than that sub-value holds
+    // the function: a sub-value of any value, or a parameter's interpolation
+    // (that parameter's own interpolation holds it for its current value).
+    bool FunctionInUse(const zeMathFunction* function, int param, int value, int sub);
 
     zeText0 m_JSON;
     zeText0 m_ScriptName;
@@ -253,6 +268,9 @@ protected:
     int32_t m_ScriptParamIndex;
     // Set by Finish, cleared by Init: the script's "Finish" has run.
     bool m_bFinished;
+    // The math manager's indexes of the functions this object built for its
+    // values, by parameter position, value index and sub-value index.
+    std::map<std::array<int, 3>, std::vector<int>> m_ValueFunctions;
 };
 
 #endif

@@ -10,6 +10,11 @@ zeMathFunction::zeMathFunction() : m_LastValue(0.0), m_pConfig(nullptr), m_pOwne
 zeMathFunction::~zeMathFunction()
 {
     zeMathFunction::Finish();
+    DeleteLists();
+}
+
+void zeMathFunction::DeleteLists()
+{
     for (unsigned i = 0; i < m_Parameters.Count(); i++)
         delete m_Parameters[static_cast<int>(i)];
     for (unsigned i = 0; i < m_Variables.Count(); i++)
@@ -25,14 +30,13 @@ bool zeMathFunction::Finish()
 
 bool zeMathFunction::Init(const zeText0& expression, zeZelvanObject* object)
 {
+    // A function initialised again starts from empty lists.
+    DeleteLists();
     SetExpression(expression);
     BuildParamList();
     BuildVarList();
-    if (object != nullptr)
-    {
-        m_pOwner = object;
-        m_pConfig = &object->GetConfig();
-    }
+    m_pOwner = object;
+    m_pConfig = object != nullptr ? &object->GetConfig() : nullptr;
     if (m_pConfig == nullptr)
         return true;
     BindVariables("zeMathFunction::Init", false);
@@ -156,4 +160,9 @@ zeMathFunction* BuiltInMathFunctionFactory(const zeText0& name)
     if (name == "TautInterpolant(x)")
         return new zeTautInterpolant();
     return nullptr;
+}
+
+bool IsBuiltInMathFunctionName(const zeText0& name)
+{
+    return name == "CubicInterpolant(x)" || name == "TautInterpolant(x)";
 }

@@ -39,7 +39,9 @@ public:
 
     // Stores the expression, builds both lists and, when the object is not
     // null, records it as owner and binds every variable to the owner's
-    // parameters and inlets of the same name. Never fails.
+    // parameters and inlets of the same name. Never fails. Initialised again,
+    // a function drops its former lists (and so the parameters set on them)
+    // and its former owner.
     virtual bool Init(const zeText0& expression, zeZelvanObject* object);
 
     virtual void SetExpression(const zeText0& expression);
@@ -115,6 +117,8 @@ protected:
     void BindVariables(const char* who, bool logParams);
     // Appends a new unbound variable of that name and value 0 to a list.
     static zeMathVariable* AddVariable(zeMathVariableArray& list, const char* name);
+    // Deletes the variables of both lists and empties them.
+    void DeleteLists();
 
     zeText0 m_EmptyName;
     zeText0 m_Expression;
@@ -129,5 +133,7 @@ protected:
 // "TautInterpolant(x)"; null for any other text. The caller owns the result
 // and still has to initialise it.
 zeMathFunction* BuiltInMathFunctionFactory(const zeText0& name);
+// Whether the factory makes a function for the name.
+bool IsBuiltInMathFunctionName(const zeText0& name);
 
 #endif

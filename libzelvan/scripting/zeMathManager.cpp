@@ -22,6 +22,7 @@ zeMathManager::~zeMathManager()
 bool zeMathManager::Init()
 {
     m_Functions.Empty();
+    m_Private.clear();
     return true;
 }
 
@@ -37,6 +38,7 @@ bool zeMathManager::Finish()
         m_Functions.Set(static_cast<int>(i), nullptr);
     }
     m_Functions.Empty();
+    m_Private.clear();
     return true;
 }
 
@@ -48,7 +50,11 @@ int zeMathManager::AddFunction(const zeText0& expression, unsigned force, zeZelv
     {
         int existing = GetFunctionIdx(expression);
         if (existing >= 0)
+        {
+            // Handed out: it may no longer be built again for its owner.
+            m_Private[static_cast<size_t>(existing)] = false;
             return existing;
+        }
     }
     zeMathFunction* f = BuiltInMathFunctionFactory(expression);
     if (f == nullptr)
@@ -59,6 +65,8 @@ int zeMathManager::AddFunction(const zeText0& expression, unsigned force, zeZelv
         return -1;
     }
     m_Functions.Add(f);
+    m_Private.resize(m_Functions.Count(), false);
+    m_Private.back() = force != 0;
     return static_cast<int>(m_Functions.Count()) - 1;
 }
 
@@ -75,6 +83,39 @@ bool zeMathManager::Builds(const zeText0& expression, zeText0* message)
         return true;
     }
     return zeParserFunction::Compiles(expression, message);
+}
+
+bool zeMathManager::Rebuildable(unsigned index, const zeText0& expression,
+                                const zeZelvanObject* object)
+{
+    if (!ValidFunction(index) || index >= m_Private.size() || !m_Private[index])
+        return false;
+    zeMathFunction* f = m_Functions[static_cast<int>(index)];
+    if (f->GetOwner() != object)
+        return false;
+    if (dynamic_cast<zeParserFunction*>(f) != nullptr)
+        return !IsBuiltInMathFunctionName(expression);
+    // A built-in function serves its own name only.
+    return f->GetExpression() == expression;
+}
+
+bool zeMathManager::RebuildFunction(unsigned index, const zeText0& expression,
+                                    zeZelvanObject* object)
+{
+    if (!Rebuildable(index, expression, object))
+        return false;
+    zeMathFunction* f = m_Functions[static_cast<int>(index)];
+    if (!f->Init(expression, object))
+    {
+        // No text finds a function that does not build.
+        f->SetExpression(zeText0());
+        return false;
+    }
+    // A built-in function's coefficients follow its parameters, which the
+    // new start has put back to 0: as a new one it evaluates to 0.
+    if (dynamic_cast<zeParserFunction*>(f) == nullptr)
+        f->SetParameterValues(nullptr, 0);
+    return true;
 }
 
 int zeMathManager::GetFunctionIdx(const zeText0& expression)

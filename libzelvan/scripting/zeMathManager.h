@@ -6,6 +6,13 @@
 // (zeData::SetFun). Released entries become null; the list never shrinks
 // while the project runs. After Finish every function handle is dead.
 //
+// A function is never deleted before Finish, since data anywhere may hold
+// it. When an object's value is set again and again (a fader on the remote
+// control), the function of its former text is compiled again in place for
+// the new one (RebuildFunction) instead of a new function being added each
+// time, so that the list does not grow with every setting; the object keeps
+// track of which of its functions still serve a value.
+//
 // zeMathFunctionIndex compiles, through the manager, one sub-value of every
 // value of one parameter of a configuration and keeps the functions in value
 // order, so that the function of the parameter's current value can be looked
@@ -15,6 +22,7 @@
 #define ZE_SCRIPTING_ZEMATHMANAGER_H
 
 #include <cstdint>
+#include <vector>
 
 #include "config/zeParamIndex.h"
 #include "foundation/zeAbstract.h"
@@ -62,6 +70,19 @@ public:
     // The first index whose function's expression equals the text exactly;
     // -1 when none.
     int GetFunctionIdx(const zeText0& expression);
+    // Whether the function at the index may be built again for the
+    // expression and owner: a forced addition built it for that owner, no
+    // unforced addition has shared it since, and it is of the kind the text
+    // builds (a parser function for a text that names no built-in function,
+    // the same built-in function for its name).
+    bool Rebuildable(unsigned index, const zeText0& expression, const zeZelvanObject* object);
+    // Builds a rebuildable function again, in place, for the expression: its
+    // address and index stay, whoever holds it evaluates the new text. True
+    // when it built; false (nothing changed) when the function is not
+    // rebuildable for it, and false when the text does not build (the parser
+    // function logs why): the function then holds no expression, is found by
+    // no text and evaluates quietly to its last value.
+    bool RebuildFunction(unsigned index, const zeText0& expression, zeZelvanObject* object);
     // The function; null when released or out of range.
     zeMathFunction* GetFunction(unsigned index);
     bool ValidFunction(unsigned index);
@@ -82,6 +103,9 @@ public:
 
 private:
     zeMathFunctionArray m_Functions;
+    // One flag per entry: built by a forced addition and never shared by an
+    // unforced one.
+    std::vector<bool> m_Private;
 };
 
 class zeMathFunctionIndex : public zeAbstract

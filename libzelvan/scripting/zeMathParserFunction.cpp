@@ -79,11 +79,14 @@ double* zeParserFunction::AddParserVariableFunction(const char* name, void* fact
 
 bool zeParserFunction::Init(const zeText0& expression, zeZelvanObject* object)
 {
+    // The parser holds the addresses of the variables: it goes first. A
+    // function compiled again starts from empty lists.
     delete m_pParser;
+    m_pParser = nullptr;
+    DeleteLists();
     m_pParser = new mu::Parser();
     m_pOwner = object;
-    if (object != nullptr)
-        m_pConfig = &object->GetConfig();
+    m_pConfig = object != nullptr ? &object->GetConfig() : nullptr;
 
     bool compiled = true;
     {

@@ -37,6 +37,8 @@ public:
     using zeMathFunction::Init;
     // Compiles the expression for the object (which may be null) and binds
     // its variables; true when it compiled and the variables check out.
+    // Compiled again, the function first drops its parser and its variables:
+    // whoever holds it evaluates the new expression.
     bool Init(const zeText0& expression, zeZelvanObject* object) override;
     // Releases the parser; evaluation then gives the last value.
     bool Finish() override;

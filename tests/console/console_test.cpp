@@ -8,6 +8,11 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "config/zeConfig.h"
 #include "objects/zeConnector.h"
 #include "objects/zeEvent.h"
@@ -510,6 +515,73 @@ TEST_F(ConsoleStart, RemoteControlDevicesAreAddedWhenMissing)
         for (size_t i = 0; i < c.labels.size(); i++)
             EXPECT_TRUE(devices.Get(static_cast<int>(i))->GetLabelName() == c.labels[i].c_str())
                 << c.labels[i];
+    }
+}
+
+// A sender of remote-control replies aimed at a receiver that runs requests
+// is told at the start: every reply would come back as a request and be
+// answered again without end. The port is one the system had free.
+TEST_F(ConsoleStart, AReplySenderAimedAtARequestReceiverIsTold)
+{
+    int port = 0;
+    {
+        const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t n = sizeof(a);
+        ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a)), 0);
+        ASSERT_EQ(getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n), 0);
+        port = ntohs(a.sin_port);
+        close(fd);
+    }
+    const std::string p = std::to_string(port);
+    const std::string other = std::to_string(port + 1);
+    const struct
+    {
+        const char* receiverHost;
+        const char* processes;
+        const char* senderHost;
+        std::string senderPort;
+        const char* sends;
+        bool told;
+    } cases[] = {
+        {"127.0.0.1", "1", "127.0.0.1", p, "1", true},
+        {"0.0.0.0", "1", "localhost", p, "1", true},
+        {"127.0.0.1", "1", "127.0.0.1", other, "1", false}, // another port
+        {"127.0.0.1", "0", "127.0.0.1", p, "1", false},     // runs no requests
+        {"127.0.0.1", "1", "127.0.0.1", p, "0", false},     // sends no replies
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.receiverHost) + " " + c.processes + " " + c.senderHost + ":" +
+                     c.senderPort + " " + c.sends);
+        WriteConfig(
+            "loopin",
+            ConfigFile("loopin", Param("hosts", "TEXT", Val({c.receiverHost})) +
+                                     Param("port", "NUM", "<VAL>" + D(p, "INT") + "</VAL>") +
+                                     Param("process_zelvan_api", "NUM",
+                                           "<VAL>" + D(c.processes, "INT") + "</VAL>")));
+        WriteConfig("loopout",
+                    ConfigFile("loopout", Param("hosts", "TEXT",
+                                                "<VAL>" + D(c.senderHost) + D(c.senderPort, "INT") +
+                                                    "</VAL>") +
+                                              Param("send_zelvan_api", "NUM",
+                                                    "<VAL>" + D(c.sends, "INT") + "</VAL>")));
+        lists["devices"] = {{"oscreceiver", "loopin", "loopin"},
+                            {"oscsender", "loopout", "loopout"}};
+        WriteProject();
+        TakeLog();
+        {
+            zeConsole console;
+            ASSERT_TRUE(Start(console));
+        }
+        const std::string line = "Warning! zeConsole::AddZelvanAPIDevices > loopout sends the "
+                                 "remote-control replies to " +
+                                 std::string(c.senderHost) + ":" + p +
+                                 ", where loopin runs requests: every reply would come back as "
+                                 "a request and be answered again without end";
+        EXPECT_EQ(LoggedExactly(TakeLog(), line), c.told) << line;
     }
 }
 

@@ -19,6 +19,7 @@
 #include "resources/zeEffect.h"
 #include "resources/zeResourceManager.h"
 #include "resources/zeSceneEffect.h"
+#include "scripting/zeMathManager.h"
 #include "ze_console_rig.h"
 
 using namespace zetest;
@@ -298,6 +299,41 @@ TEST_F(RemoteApi, ColoursAndSubValues)
     replies = Post({"valueset", "a", "count", "0", "42abc"});
     EXPECT_EQ(Object("a")->GetConfig().GetParam(zeText0("count")).GetValue(0).GetSubValue(0).Int(),
               42);
+}
+
+// Faders on FUNCTION values: every "valueset" (and "valueget") builds the
+// value's text into the function its former text had, so the project's
+// functions stay as many however often the values are set, and each value
+// reads the last number set.
+TEST_F(RemoteApi, FadersOnFunctionValuesLeaveTheFunctionsAsMany)
+{
+    zeMathManager* math = console.GetResourceMan()->GetMathMan();
+    ASSERT_NE(math, nullptr);
+    const int functions = math->GetFunctionCount();
+    ASSERT_GT(functions, 0);
+    zeConfig& config = Object("a")->GetConfig();
+    std::vector<Texts> replies;
+    std::string last;
+    for (int i = 0; i < 300; i++)
+    {
+        last = "0." + std::to_string(1000 + i);
+        for (const std::vector<Arg>& request :
+             {std::vector<Arg>{"valueset", "a", "alpha", "1", last},
+              std::vector<Arg>{"valueset", "b", "color_2", "0", last},
+              std::vector<Arg>{"valueset", "a", "color", "0", "#FF8000"},
+              std::vector<Arg>{"valueget", "a", "alpha"}})
+        {
+            replies = Post(request);
+            ASSERT_EQ(replies.size(), 1u) << i;
+        }
+        ASSERT_EQ(math->GetFunctionCount(), functions) << i;
+    }
+    EXPECT_EQ(SubText("a", "alpha", 1, 0), last);
+    EXPECT_DOUBLE_EQ(config.GetParam(zeText0("alpha")).GetValue(1).GetSubValue(0).Eval(),
+                     std::stod(last));
+    zeValue& color = Object("b")->GetConfig().GetParam(zeText0("color")).GetValue(0);
+    EXPECT_DOUBLE_EQ(color.GetSubValue(2).Eval(), std::stod(last));
+    EXPECT_DOUBLE_EQ(color.GetSubValue(3).Eval(), 0.5);
 }
 
 TEST_F(RemoteApi, ValueAddGrowsWithinItsBound)

@@ -1975,21 +1975,26 @@ unsigned long long OutputBytes(const PlayerRun& run, std::string* sizes = nullpt
     return bytes;
 }
 
-// The run tree's remote control listens on requestPort and answers on
-// replyPort in place of the default project's fixed 3334 and 3335.
-void MoveRemoteControl(PlayerRun& run, int requestPort, int replyPort)
+// Moves the remote control of a project whose files lie in `folder` (the run
+// tree's data folder for the default project) from its fixed ports 3334 and
+// 3335 to the ports given: its receiver's and sender's files, the run tree's
+// with the ports replaced, written into that folder (the console reads them
+// there, and writes them with the fixed ports when they are missing).
+::testing::AssertionResult MoveRemoteControl(const PlayerRun& run, const fs::path& folder,
+                                             int requestPort, int replyPort)
 {
     for (const auto& [file, from, to] : {std::tuple{"zelvanapioscin.cfg", "3334", requestPort},
                                          std::tuple{"zelvanapioscout.cfg", "3335", replyPort}})
     {
-        const std::string path = run.work / (std::string("data/") + file);
-        const std::string text = ReadFile(path);
+        const std::string text = ReadFile(run.work / (std::string("data/") + file));
         const std::string moved =
             std::regex_replace(text, std::regex(std::string("<D type=\"INT\">") + from + "</D>"),
                                "<D type=\"INT\">" + std::to_string(to) + "</D>");
-        ASSERT_NE(moved, text) << file;
-        WriteFile(path, moved);
+        if (moved == text)
+            return ::testing::AssertionFailure() << file << " names no port " << from;
+        WriteFile(folder / file, moved);
     }
+    return ::testing::AssertionSuccess();
 }
 
 // The default project with its remote control on ports the system chose
@@ -2000,7 +2005,7 @@ struct RemotePlayer
     void Start()
     {
         ASSERT_TRUE(replies.Bound());
-        ASSERT_NO_FATAL_FAILURE(MoveRemoteControl(run, requestPort, replies.Port()));
+        ASSERT_TRUE(MoveRemoteControl(run, run.work / "data", requestPort, replies.Port()));
         ASSERT_NE(x.display(), nullptr);
         run.Start({"-zel", kProject}, "1000000000");
         window = x.WaitFor(kProject, run, 60);
@@ -2208,37 +2213,39 @@ long LoggedCount(const std::vector<std::string>& lines, const std::string& part,
             return std::atol(line.c_str() + at + before.size());
     }
     return -1;
-    // The values the "valueget" replies among the datagrams carry for the
-    // parameter, in order ("'v':'...'" of each reply's value).
-    std::vector<std::string> RepliedValues(const std::vector<std::string>& datagrams,
-                                           const std::string& param)
-    {
-        std::string name;
-        OscText(name, param);
-        std::string word;
-        OscText(word, "valueget");
-        std::vector<std::string> values;
-        for (const std::string& d : datagrams)
-        {
-            if (d.find(word) == std::string::npos || d.find(name) == std::string::npos)
-                continue;
-            const size_t at = d.find("'v':'");
-            if (at == std::string::npos)
-                continue;
-            const size_t end = d.find('\'', at + 5);
-            values.push_back(d.substr(at + 5, end - at - 5));
-        }
-        return values;
-    }
+}
 
-    size_t Replies(const std::vector<std::string>& datagrams, const std::string& action)
+// The values the "valueget" replies among the datagrams carry for the
+// parameter, in order ("'v':'...'" of each reply's value).
+std::vector<std::string> RepliedValues(const std::vector<std::string>& datagrams,
+                                       const std::string& param)
+{
+    std::string name;
+    OscText(name, param);
+    std::string word;
+    OscText(word, "valueget");
+    std::vector<std::string> values;
+    for (const std::string& d : datagrams)
     {
-        std::string word;
-        OscText(word, action);
-        return static_cast<size_t>(std::count_if(datagrams.begin(), datagrams.end(),
-                                                 [&](const std::string& d)
-                                                 { return d.find(word) != std::string::npos; }));
+        if (d.find(word) == std::string::npos || d.find(name) == std::string::npos)
+            continue;
+        const size_t at = d.find("'v':'");
+        if (at == std::string::npos)
+            continue;
+        const size_t end = d.find('\'', at + 5);
+        values.push_back(d.substr(at + 5, end - at - 5));
     }
+    return values;
+}
+
+size_t Replies(const std::vector<std::string>& datagrams, const std::string& action)
+{
+    std::string word;
+    OscText(word, action);
+    return static_cast<size_t>(std::count_if(datagrams.begin(), datagrams.end(),
+                                             [&](const std::string& d)
+                                             { return d.find(word) != std::string::npos; }));
+}
 
 } // namespace
 
@@ -2258,7 +2265,7 @@ TEST_P(ShowEnding, UnderAStreamOfRequestsExitsWithZeroAndCountsWhatWasNotRun)
     LoopbackSocket sender;
     const int requestPort = LoopbackSocket().Port();
     PlayerRun run;
-    ASSERT_NO_FATAL_FAILURE(MoveRemoteControl(run, requestPort, replies.Port()));
+    ASSERT_TRUE(MoveRemoteControl(run, run.work / "data", requestPort, replies.Port()));
     run.Start({"-zel", kProject}, ending.signal == 0 ? "300" : "");
     const pid_t pid = run.Pid();
 
@@ -2325,7 +2332,7 @@ TEST_P(ShowSignal, EveryRefusedRequestIsInTheLog)
     LoopbackSocket sender;
     const int requestPort = LoopbackSocket().Port();
     PlayerRun run;
-    ASSERT_NO_FATAL_FAILURE(MoveRemoteControl(run, requestPort, replies.Port()));
+    ASSERT_TRUE(MoveRemoteControl(run, run.work / "data", requestPort, replies.Port()));
     run.Start({"-zel", kProject});
     const std::string state = ZelvanRequest({"consolegetstate"});
     ASSERT_TRUE(WaitUntil(
@@ -2371,7 +2378,7 @@ TEST(PlayerProgram, AShowStartedUnderNohupGoesOnAfterAHangUp)
     LoopbackSocket sender;
     const int requestPort = LoopbackSocket().Port();
     PlayerRun run;
-    ASSERT_NO_FATAL_FAILURE(MoveRemoteControl(run, requestPort, replies.Port()));
+    ASSERT_TRUE(MoveRemoteControl(run, run.work / "data", requestPort, replies.Port()));
     // The program takes the ignored hang-up from the test, as from nohup.
     struct sigaction ignore = {};
     struct sigaction before = {};
@@ -2416,7 +2423,7 @@ TEST(PlayerProgram, RefusedRequestsNeitherForgeLogLinesNorFillTheLog)
     LoopbackSocket sender;
     const int requestPort = LoopbackSocket().Port();
     PlayerRun run;
-    ASSERT_NO_FATAL_FAILURE(MoveRemoteControl(run, requestPort, replies.Port()));
+    ASSERT_TRUE(MoveRemoteControl(run, run.work / "data", requestPort, replies.Port()));
     XConnection x;
     ASSERT_NE(x.display(), nullptr);
     run.Start({"-zel", kProject}, "1000000000");
@@ -2497,91 +2504,300 @@ TEST(PlayerProgram, RefusedRequestsNeitherForgeLogLinesNorFillTheLog)
 
     x.Close(window);
     EXPECT_EQ(run.Wait(60), 0) << run.Err();
-    // What a performer sends from a control surface lands whole and in order on
-    // the real player: 40 fader moves right after a save (the save is slow), a
-    // cue of 1,000 small settings of 8 parameters, and 50 picture changes at
-    // once. Before, the console kept 32 requests waiting and dropped the rest,
-    // and the listener handed on 16 a frame: 32 of the 40 were applied, about
-    // half the cue, 33 of the pictures. The deadlines are generous (a loaded
-    // machine, a sanitizer); the figures (seconds from the last request sent to
-    // its reply) are printed, and measured in the console benchmark.
-    TEST(PlayerProgram, CuesFromAControlSurfaceAreAppliedWholeAndInOrder)
+}
+
+// What a performer sends from a control surface lands whole and in order on
+// the real player: 40 fader moves right after a save (the save is slow), a
+// cue of 1,000 small settings of 8 parameters, and 50 picture changes at
+// once. Before, the console kept 32 requests waiting and dropped the rest,
+// and the listener handed on 16 a frame: 32 of the 40 were applied, about
+// half the cue, 33 of the pictures. The deadlines are generous (a loaded
+// machine, a sanitizer); the figures (seconds from the last request sent to
+// its reply) are printed, and measured in the console benchmark.
+TEST(PlayerProgram, CuesFromAControlSurfaceAreAppliedWholeAndInOrder)
+{
+    RemotePlayer remote;
+    ASSERT_NO_FATAL_FAILURE(remote.Start());
+    remote.replies.Drain();
+    std::string figures;
+    const auto since = [](Clock::time_point t)
+    { return std::to_string(std::chrono::duration<double>(Clock::now() - t).count()); };
+
+    // A save, then 40 moves of one fader: every one applied, in order.
     {
-        RemotePlayer remote;
-        ASSERT_NO_FATAL_FAILURE(remote.Start());
-        remote.replies.Drain();
-        std::string figures;
-        const auto since = [](Clock::time_point t)
-        { return std::to_string(std::chrono::duration<double>(Clock::now() - t).count()); };
-
-        // A save, then 40 moves of one fader: every one applied, in order.
-        {
-            remote.Send(ZelvanRequest({"consolesave"}));
-            for (int i = 0; i < 40; i++)
-                remote.Send(
-                    ZelvanRequest({"valueset", "particles", "alpha", "0", std::to_string(i)}));
-            const auto sent = Clock::now();
-            const std::vector<std::string> got =
-                remote.replies.ReceiveUntil([](const std::vector<std::string>& all)
-                                            { return RepliedValues(all, "alpha").size() >= 40; },
-                                            std::chrono::seconds(60));
-            figures += "save and 40: last after " + since(sent) + " s; ";
-            EXPECT_EQ(Replies(got, "consolesave"), 1u);
-            std::vector<std::string> expected;
-            for (int i = 0; i < 40; i++)
-                expected.push_back(std::to_string(i));
-            EXPECT_EQ(RepliedValues(got, "alpha"), expected);
-        }
-
-        // A cue of 1,000 settings of 8 parameters: all applied, in order, each
-        // parameter at its cue value.
-        {
-            const char* const params[] = {"alpha",   "sizex",     "sizey",  "sizez",
-                                          "gravity", "viscosity", "maxage", "fadein"};
-            for (int i = 0; i < 1000; i++)
-                remote.Send(ZelvanRequest(
-                    {"valueset", "particles", params[i % 8], "0", std::to_string(1000 + i)}));
-            const auto sent = Clock::now();
-            const std::vector<std::string> got =
-                remote.replies.ReceiveUntil([](const std::vector<std::string>& all)
-                                            { return Replies(all, "valueget") >= 1000; },
-                                            std::chrono::seconds(60));
-            figures += "cue of 1000: last after " + since(sent) + " s; ";
-            EXPECT_EQ(Replies(got, "valueget"), 1000u);
-            for (int p = 0; p < 8; p++)
-            {
-                std::vector<std::string> expected;
-                for (int i = p; i < 1000; i += 8)
-                    expected.push_back(std::to_string(1000 + i));
-                EXPECT_EQ(RepliedValues(got, params[p]), expected) << params[p];
-            }
-        }
-
-        // 50 picture changes at once: all applied, the last one stays.
-        {
-            const char* const pictures[] = {"icons/play32.png", "icons/pause32.png",
-                                            "icons/joystick32.png", "icons/screenshot32.png"};
-            std::vector<std::string> expected;
-            for (int i = 0; i < 50; i++)
-            {
-                expected.push_back(pictures[i % 4]);
-                remote.Send(
-                    ZelvanRequest({"valueset", "particles", "texture", "0", pictures[i % 4]}));
-            }
-            const auto sent = Clock::now();
-            const std::vector<std::string> got =
-                remote.replies.ReceiveUntil([](const std::vector<std::string>& all)
-                                            { return RepliedValues(all, "texture").size() >= 50; },
-                                            std::chrono::seconds(60));
-            figures += "50 pictures: last after " + since(sent) + " s";
-            EXPECT_EQ(RepliedValues(got, "texture"), expected);
-        }
-        std::cout << figures << std::endl;
-        ::testing::Test::RecordProperty("figures", figures);
-        const std::string log = ReadFile(remote.run.work / "bin/zelvanplayersdl2/zelvanlog.txt");
-        EXPECT_EQ(log.find("held their bound"), std::string::npos);
-        EXPECT_EQ(log.find("the system dropped"), std::string::npos);
-
-        remote.x.Close(remote.window);
-        EXPECT_EQ(remote.run.Wait(60), 0) << remote.run.Err();
+        remote.Send(ZelvanRequest({"consolesave"}));
+        for (int i = 0; i < 40; i++)
+            remote.Send(ZelvanRequest({"valueset", "particles", "alpha", "0", std::to_string(i)}));
+        const auto sent = Clock::now();
+        const std::vector<std::string> got =
+            remote.replies.ReceiveUntil([](const std::vector<std::string>& all)
+                                        { return RepliedValues(all, "alpha").size() >= 40; },
+                                        std::chrono::seconds(60));
+        figures += "save and 40: last after " + since(sent) + " s; ";
+        EXPECT_EQ(Replies(got, "consolesave"), 1u);
+        std::vector<std::string> expected;
+        for (int i = 0; i < 40; i++)
+            expected.push_back(std::to_string(i));
+        EXPECT_EQ(RepliedValues(got, "alpha"), expected);
     }
+
+    // A cue of 1,000 settings of 8 parameters: all applied, in order, each
+    // parameter at its cue value.
+    {
+        const char* const params[] = {"alpha",   "sizex",     "sizey",  "sizez",
+                                      "gravity", "viscosity", "maxage", "fadein"};
+        for (int i = 0; i < 1000; i++)
+            remote.Send(ZelvanRequest(
+                {"valueset", "particles", params[i % 8], "0", std::to_string(1000 + i)}));
+        const auto sent = Clock::now();
+        const std::vector<std::string> got = remote.replies.ReceiveUntil(
+            [](const std::vector<std::string>& all) { return Replies(all, "valueget") >= 1000; },
+            std::chrono::seconds(60));
+        figures += "cue of 1000: last after " + since(sent) + " s; ";
+        EXPECT_EQ(Replies(got, "valueget"), 1000u);
+        for (int p = 0; p < 8; p++)
+        {
+            std::vector<std::string> expected;
+            for (int i = p; i < 1000; i += 8)
+                expected.push_back(std::to_string(1000 + i));
+            EXPECT_EQ(RepliedValues(got, params[p]), expected) << params[p];
+        }
+    }
+
+    // 50 picture changes at once: all applied, the last one stays.
+    {
+        const char* const pictures[] = {"icons/play32.png", "icons/pause32.png",
+                                        "icons/joystick32.png", "icons/screenshot32.png"};
+        std::vector<std::string> expected;
+        for (int i = 0; i < 50; i++)
+        {
+            expected.push_back(pictures[i % 4]);
+            remote.Send(ZelvanRequest({"valueset", "particles", "texture", "0", pictures[i % 4]}));
+        }
+        const auto sent = Clock::now();
+        const std::vector<std::string> got =
+            remote.replies.ReceiveUntil([](const std::vector<std::string>& all)
+                                        { return RepliedValues(all, "texture").size() >= 50; },
+                                        std::chrono::seconds(60));
+        figures += "50 pictures: last after " + since(sent) + " s";
+        EXPECT_EQ(RepliedValues(got, "texture"), expected);
+    }
+    std::cout << figures << std::endl;
+    ::testing::Test::RecordProperty("figures", figures);
+    const std::string log = ReadFile(remote.run.work / "bin/zelvanplayersdl2/zelvanlog.txt");
+    EXPECT_EQ(log.find("held their bound"), std::string::npos);
+    EXPECT_EQ(log.find("the system dropped"), std::string::npos);
+
+    remote.x.Close(remote.window);
+    EXPECT_EQ(remote.run.Wait(60), 0) << remote.run.Err();
+}
+
+namespace
+{
+
+// How many of the datagrams that come within the time carry the OSC text of
+// `word` (a reply's action).
+int CountReplies(LoopbackSocket& socket, const std::string& word, std::chrono::milliseconds within)
+{
+    std::string text;
+    OscText(text, word);
+    int count = 0;
+    const auto end = Clock::now() + within;
+    for (;;)
+    {
+        const auto left =
+            std::max(std::chrono::milliseconds(0),
+                     std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()));
+        const std::string datagram = socket.Receive(left);
+        if (datagram.empty() && Clock::now() >= end)
+            return count;
+        if (datagram.find(text) != std::string::npos)
+            count++;
+    }
+}
+
+// Until the remote control answers: "consolegetstate" sent every 200 ms,
+// for up to two minutes.
+bool WaitForRemoteControl(LoopbackSocket& sender, int requestPort, LoopbackSocket& replies)
+{
+    const std::string state = ZelvanRequest({"consolegetstate"});
+    return WaitUntil(
+        [&]
+        {
+            sender.SendTo(requestPort, state);
+            return replies.ReceiveReply("consolegetstate", std::chrono::milliseconds(200));
+        },
+        std::chrono::seconds(120), std::chrono::milliseconds(1));
+}
+
+} // namespace
+
+// Eight faders of a control surface set the default project's "gravity" (a
+// FUNCTION parameter of its particles) 60 times a second each for 30 s: the
+// player's memory stays within 16 MB of its quiet figure, and the last value
+// set arrives. Before, every value set kept the function built for its text
+// until the project ended, some 9 KB a request: over 130 MB in these 30 s.
+// Requests beyond the console's queue may be dropped; that does not matter
+// here.
+TEST(PlayerProgram, FadersOnAFunctionParameterLeaveTheMemoryFlat)
+{
+    LoopbackSocket replies;
+    ASSERT_TRUE(replies.Bound());
+    LoopbackSocket sender;
+    const int requestPort = LoopbackSocket().Port();
+    PlayerRun run;
+    ASSERT_TRUE(MoveRemoteControl(run, run.work / "data", requestPort, replies.Port()));
+    XConnection x;
+    ASSERT_NE(x.display(), nullptr);
+    run.Start({"-zel", kProject});
+    const Window window = x.WaitFor(kProject, run, 60);
+    ASSERT_NE(window, 0u) << run.Out() << run.Err();
+    const pid_t pid = run.Pid();
+    ASSERT_TRUE(WaitForRemoteControl(sender, requestPort, replies)) << run.Out();
+
+    long quietKB = 0;
+    const auto quietEnd = Clock::now() + std::chrono::seconds(5);
+    while (Clock::now() < quietEnd && run.Running())
+    {
+        quietKB = std::max(quietKB, ResidentKB(pid));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+
+    // The faders: from a thread of their own, on a 60 Hz clock; each sets
+    // a number of its own, a little different every time.
+    std::atomic<bool> stop{false};
+    std::atomic<long> sent{0};
+    const auto fadersEnd = Clock::now() + std::chrono::seconds(30);
+    std::thread faders(
+        [&]
+        {
+            auto next = Clock::now();
+            for (int tick = 0; !stop && Clock::now() < fadersEnd; tick++)
+            {
+                for (int f = 0; f < 8; f++)
+                {
+                    char number[32];
+                    std::snprintf(number, sizeof(number), "%.6f", f * 0.001 + tick % 997 * 1e-6);
+                    if (sender.SendTo(requestPort, ZelvanRequest({"valueset", "particles",
+                                                                  "gravity", "0", number})))
+                        sent++;
+                }
+                next += std::chrono::microseconds(16667);
+                std::this_thread::sleep_until(next);
+            }
+        });
+    long fadersKB = 0;
+    while (Clock::now() < fadersEnd && run.Running())
+    {
+        fadersKB = std::max(fadersKB, ResidentKB(pid));
+        if (fadersKB > quietKB + 1024 * 1024)
+            break;
+        // The replies are not looked at: they are read so that none waits.
+        replies.Drain();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    stop = true;
+    faders.join();
+    ASSERT_TRUE(run.Running()) << run.Err();
+
+    // The last value set arrives: sent until its reply comes.
+    replies.Drain();
+    const std::string last = "0.054321";
+    const std::string lastRequest = ZelvanRequest({"valueset", "particles", "gravity", "0", last});
+    const std::string lastText = "'v':'" + last + "'";
+    const bool arrived = WaitUntil(
+        [&]
+        {
+            sender.SendTo(requestPort, lastRequest);
+            const auto end = Clock::now() + std::chrono::milliseconds(200);
+            while (Clock::now() < end)
+                if (replies.Receive(std::chrono::milliseconds(50)).find(lastText) !=
+                    std::string::npos)
+                    return true;
+            return false;
+        },
+        std::chrono::seconds(60), std::chrono::milliseconds(1));
+    const long afterKB = ResidentKB(pid);
+
+    const std::string figures = "quiet: " + std::to_string(quietKB / 1024) + " MB; " +
+                                std::to_string(sent.load()) + " requests in 30 s: up to " +
+                                std::to_string(fadersKB / 1024) + " MB; after them " +
+                                std::to_string(afterKB / 1024) + " MB";
+    std::cout << figures << std::endl;
+    ::testing::Test::RecordProperty("figures", figures);
+    EXPECT_GT(sent.load(), 8 * 60 * 25) << figures;
+    EXPECT_LE(fadersKB, quietKB + 16 * 1024) << figures;
+    EXPECT_LE(afterKB, quietKB + 16 * 1024) << figures;
+    EXPECT_TRUE(arrived) << figures;
+
+    x.Close(window);
+    EXPECT_EQ(run.Wait(60), 0) << run.Err();
+}
+
+// The OSC devices sample has a remote control of its own besides the
+// console's: its receiver takes requests on port 7774 and its sender sends
+// the replies to port 7775. One "valueset" is answered once on each reply
+// port, and then all is quiet for 20 s, the memory flat; a request to the
+// sample's own receiver is answered the same way. Before, the sample's
+// sender sent the replies to its own receiver, which ran each as a request:
+// one "valueset" set off replies without end, its memory growing. (The
+// memory is not judged under a sanitizer.)
+TEST(PlayerProgram, TheOscDevicesSampleAnswersARequestOnceAndThenIsQuiet)
+{
+    SamplePortsLock ports;
+    ASSERT_TRUE(ports.Held()) << "another run kept the sample ports' lock file";
+    const std::string project = "../../data/samples/oscdevices/oscdevices.zel";
+    LoopbackSocket replies;
+    ASSERT_TRUE(replies.Bound());
+    LoopbackSocket sampleReplies(7775);
+    ASSERT_TRUE(sampleReplies.Bound());
+    LoopbackSocket sender;
+    const int requestPort = LoopbackSocket().Port();
+    PlayerRun run;
+    ASSERT_TRUE(
+        MoveRemoteControl(run, run.work / "data/samples/oscdevices", requestPort, replies.Port()));
+    XConnection x;
+    ASSERT_NE(x.display(), nullptr);
+    run.Start({"-zel", project});
+    const Window window = x.WaitFor(project, run, 60);
+    ASSERT_NE(window, 0u) << run.Out() << run.Err();
+    const pid_t pid = run.Pid();
+    ASSERT_TRUE(WaitForRemoteControl(sender, requestPort, replies)) << run.Out();
+
+    for (const int port : {requestPort, 7774})
+    {
+        SCOPED_TRACE(port);
+        replies.Drain();
+        sampleReplies.Drain();
+        sender.SendTo(port, ZelvanRequest({"valueset", "swarm", "gravity", "0", "0.5"}));
+        ASSERT_TRUE(replies.ReceiveReply("valueget", std::chrono::seconds(30))) << run.Out();
+        const long startKB = ResidentKB(pid);
+        // The reply to the sample's port left in the same frame.
+        int apiReplies = 0;
+        int sampleCount = CountReplies(sampleReplies, "valueget", std::chrono::seconds(2));
+        long mostKB = startKB;
+        const auto end = Clock::now() + std::chrono::seconds(20);
+        while (Clock::now() < end && run.Running())
+        {
+            apiReplies += CountReplies(replies, "valueget", std::chrono::milliseconds(100));
+            sampleCount += CountReplies(sampleReplies, "valueget", std::chrono::milliseconds(0));
+            mostKB = std::max(mostKB, ResidentKB(pid));
+        }
+        const std::string figures = "after the reply: " + std::to_string(startKB / 1024) +
+                                    " MB, up to " + std::to_string(mostKB / 1024) +
+                                    " MB in 20 s; further replies: " + std::to_string(apiReplies) +
+                                    "; replies to 7775: " + std::to_string(sampleCount);
+        std::cout << figures << std::endl;
+        EXPECT_EQ(apiReplies, 0) << figures;
+        EXPECT_EQ(sampleCount, 1) << figures;
+        // A sanitizer's allocator keeps what is freed for a while: its
+        // figure grows with the show.
+        if (!kSanitized)
+        {
+            EXPECT_LE(mostKB, startKB + 16 * 1024) << figures;
+        }
+    }
+
+    x.Close(window);
+    EXPECT_EQ(run.Wait(60), 0) << run.Err();
+}

@@ -3,6 +3,7 @@
 // error lines, and a FUNCTION value of an object's configuration evaluating.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -275,4 +276,99 @@ TEST_F(BoundObject, InterpolantVariableFollowsItsInlet)
     // The interpolant reads x through its binding, even right after Eval(x).
     EXPECT_DOUBLE_EQ(f->Eval(0.9), 0.375);
     EXPECT_DOUBLE_EQ(manager.EvalFunction(cubic, 0.1), 0.375);
+}
+
+// A value set again and again (a fader on the remote control) builds its text
+// into the function its former text had: the manager's list stays as long,
+// however often the value is set, and the value reads its last text. A
+// function that something else still holds is never built again under it.
+TEST_F(BoundObject, AValueSetAgainAndAgainBuildsIntoItsOwnFunction)
+{
+    zeConfig& config = object.GetConfig();
+    zeParam& alpha = config.GetParam("alpha");
+    zeMathFunction* pulse = alpha.GetValue(0).GetSubValue(0).Fun();
+    ASSERT_NE(pulse, nullptr);
+    ASSERT_EQ(manager.GetFunctionCount(), 2);
+    auto set = [&](int value, const std::string& text)
+    {
+        alpha.GetValue(value).GetSubValue(0).SetFun(zeText0(text.c_str()));
+        object.ResolveValue(alpha, value, false);
+        return alpha.GetValue(value).GetSubValue(0).Fun();
+    };
+    alpha.SetIndexValue(0);
+    tInlet->GetData()->SetDouble(0.5);
+    for (int i = 0; i < 1000; i++)
+        ASSERT_EQ(set(0, std::to_string(i) + " + t"), pulse) << i;
+    EXPECT_EQ(manager.GetFunctionCount(), 2);
+    EXPECT_DOUBLE_EQ(config.Eval(zeText0("alpha")), 999.5);
+    // Its variables are the new text's, bound anew.
+    EXPECT_EQ(set(0, "speed*t"), pulse);
+    ASSERT_EQ(pulse->GetVariableCount(), 2);
+    EXPECT_EQ(pulse->GetVariable(1)->GetInlet(), tInlet);
+    EXPECT_DOUBLE_EQ(config.Eval(zeText0("alpha")), 2.0);
+
+    // A text that does not build reads 0 and is logged; the next one builds
+    // into the same function again.
+    TakeLog();
+    EXPECT_EQ(set(0, "1+"), nullptr);
+    EXPECT_EQ(config.Eval(zeText0("alpha")), 0.0);
+    std::vector<std::string> log = TakeLog();
+    EXPECT_NE(std::find(log.begin(), log.end(),
+                        "Error! zeZelvanObject::CreateConnectors > function couldn't be "
+                        "defined: 1+ object: testfx config: fx label:pulse"),
+              log.end())
+        << ::testing::PrintToString(log);
+    EXPECT_EQ(manager.GetFunctionIdx(zeText0("1+")), -1);
+    EXPECT_EQ(set(0, "3*t"), pulse);
+    EXPECT_DOUBLE_EQ(config.Eval(zeText0("alpha")), 1.5);
+    EXPECT_EQ(manager.GetFunctionCount(), 2);
+
+    // A copy of the value (as "valueadd" makes one) holds the function: the
+    // value set next gets a new one, the copy goes on reading its text.
+    zeValue held = alpha.GetValue(0);
+    alpha.AddValue(held);
+    const int copy = alpha.GetValuesCount() - 1;
+    zeMathFunction* next = set(0, "4*t");
+    EXPECT_NE(next, pulse);
+    EXPECT_EQ(alpha.GetValue(copy).GetSubValue(0).Fun(), pulse);
+    EXPECT_DOUBLE_EQ(pulse->Eval(), 1.5);
+    EXPECT_DOUBLE_EQ(next->Eval(), 2.0);
+    EXPECT_EQ(manager.GetFunctionCount(), 3);
+    // Both set again and again: one function more at most, for the copy's
+    // first text of its own.
+    for (int i = 0; i < 100; i++)
+    {
+        zeMathFunction* mine = set(0, std::to_string(i) + "*t");
+        zeMathFunction* theirs = set(copy, std::to_string(i) + "+t");
+        ASSERT_NE(mine, nullptr);
+        ASSERT_NE(theirs, nullptr);
+        ASSERT_NE(mine, theirs);
+        ASSERT_LE(manager.GetFunctionCount(), 4) << i;
+    }
+    EXPECT_DOUBLE_EQ(alpha.GetValue(0).GetSubValue(0).Eval(), 99 * 0.5);
+    EXPECT_DOUBLE_EQ(alpha.GetValue(copy).GetSubValue(0).Eval(), 99.5);
+
+    // A function handed out by an unforced addition of its text is shared:
+    // the value set next gets a new one, the sharer keeps its text.
+    zeMathFunction* sum = alpha.GetValue(1).GetSubValue(0).Fun();
+    ASSERT_NE(sum, nullptr);
+    ASSERT_EQ(manager.GetFunction(manager.AddFunction(zeText0("speed*2 + t"), 0, nullptr)), sum);
+    zeMathFunction* own = set(1, "t");
+    EXPECT_NE(own, sum);
+    EXPECT_STREQ(sum->GetExpression(), "speed*2 + t");
+    EXPECT_EQ(set(1, "2*t"), own);
+    EXPECT_EQ(manager.GetFunctionCount(), 5);
+
+    // A built-in function's name builds into a built-in function of the
+    // value's own, which a new start leaves at 0 like a new one.
+    zeMathFunction* cubic = set(1, "CubicInterpolant(x)");
+    ASSERT_NE(cubic, nullptr);
+    EXPECT_NE(cubic, own);
+    cubic->SetParameters(0, 1, 0, 1, 1, 0);
+    object.GetInlets()[object.GetInletIndex("x")]->GetData()->SetDouble(0.5);
+    EXPECT_DOUBLE_EQ(cubic->Eval(), 1.0);
+    EXPECT_EQ(set(1, "t + 1"), own);
+    EXPECT_EQ(set(1, "CubicInterpolant(x)"), cubic);
+    EXPECT_EQ(cubic->Eval(), 0.0);
+    EXPECT_EQ(manager.GetFunctionCount(), 6);
 }

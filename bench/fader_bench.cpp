@@ -1,0 +1,87 @@
+// A fader on the remote control: "valueset" requests on one value, posted on
+// the event list as the OSC receiver posts them and run by the console's
+// frame update, the console taking its replies off the list in the next
+// frame. The value is an object's FUNCTION parameter (its expression built
+// for every request) or a NUM parameter; each request sets another number.
+//   BM_FaderRequest/function:1   on a FUNCTION value ("alpha")
+//   BM_FaderRequest/function:0   on a NUM value ("count")
+// Real time per request, and the counter kept_B_per_request: the heap bytes
+// in use (glibc's mallinfo2, uordblks + hblkhd) after the run minus before
+// it, over the requests run. Warmed up first, so that what the first
+// requests allocate for good (the log's buffers, the allocator's arenas) is
+// not counted.
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <string>
+
+#include "console/zeConsole.h"
+#include "console/ze_console_rig.h"
+#include "objects/zeEvent.h"
+#include "objects/zeIODeviceManager.h"
+
+namespace
+{
+
+double HeapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd);
+}
+
+struct Project
+{
+    Project()
+    {
+        rig.WriteObject("fx",
+                        zetest::Param("count", "NUM", "<VAL>" + zetest::D("3", "INT") + "</VAL>"));
+        rig.lists["effect"] = {{"consoletesteffect", "fx", "fx", "0", "1"}};
+        rig.WriteProject();
+    }
+    zetest::ConsoleRig rig;
+};
+
+void Post(zeConsole& console, const char* param, int i)
+{
+    zeDatas* request = new zeDatas();
+    const std::string number = "0." + std::to_string(100000 + i % 100000).substr(1);
+    for (const char* text : {"valueset", "fx", param, "0", number.c_str()})
+        request->Add(zeData(zeText0(text)));
+    console.GetIODeviceManager()->GetEvents()->Add(new zeEvent(ZE_IODEVICE_CONSOLE,
+                                                               ZE_ACTION_ZELVANAPI_EVENT_RECEIVE,
+                                                               100, 0, 0, ZE_DATAMESSAGE, request));
+    console.Update();
+}
+
+void BM_FaderRequest(benchmark::State& state)
+{
+    Project project;
+    zeConsole console;
+    if (!project.rig.Start(console) || console.GetObjectId("fx") < 0)
+    {
+        state.SkipWithError("the project did not start");
+        return;
+    }
+    const char* param = state.range(0) != 0 ? "alpha" : "count";
+    for (int i = 0; i < 2000; i++)
+        Post(console, param, i);
+    zetest::TakeLog();
+    const double before = HeapInUse();
+    int i = 0;
+    for (auto _ : state)
+        Post(console, param, i++);
+    const double after = HeapInUse();
+    state.counters["kept_B_per_request"] = (after - before) / static_cast<double>(i);
+    console.Finish();
+    zetest::TakeLog();
+}
+BENCHMARK(BM_FaderRequest)
+    ->ArgName("function")
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(30000)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+
+} // namespace
