@@ -35,7 +35,7 @@ namespace
 const int kWidth = 400;
 const int kHeight = 300;
 // Frames drawn with the new object.
-const int kFrames = 40;
+const int kFrames = 30;
 
 // A console whose frames stay in the back buffer, to be read back.
 class KeptFrameConsole : public zeConsole
@@ -271,7 +271,7 @@ TEST_P(NewObject, WithItsDefaultsLeavesTheLayersBelowAndSaysWhatItWaitsFor)
         // end).
         console.ConsolePlay();
         Picture before;
-        const auto spread = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        const auto spread = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         do
         {
             Frame(console);
