@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -36,6 +37,11 @@ const int kWidth = 400;
 const int kHeight = 300;
 // Frames drawn with the new object.
 const int kFrames = 30;
+
+// spatialaudio's OpenAL mixes on its null backend, without a sound server
+// (whose client library keeps blocks past its release that the leak checker
+// reports); chosen before OpenAL opens its first device.
+const bool s_Backend = setenv("ALSOFT_DRIVERS", "null", 1) == 0;
 
 // A console whose frames stay in the back buffer, to be read back.
 class KeptFrameConsole : public zeConsole
@@ -227,6 +233,7 @@ class NewObject : public ::testing::TestWithParam<Case>
 TEST_P(NewObject, WithItsDefaultsLeavesTheLayersBelowAndSaysWhatItWaitsFor)
 {
     const Case c = GetParam();
+    ASSERT_TRUE(s_Backend);
     RunTreeModules modules;
     for (const bool empty : {false, true})
     {
