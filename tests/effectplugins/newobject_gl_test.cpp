@@ -157,9 +157,11 @@ struct Case
     // when it waits for nothing.
     const char* waits;
     // Null when the layers below stay in view; else what the effect draws
-    // over the whole output by design (the picture then must be neither
-    // white nor blank).
+    // over the whole output by design (the picture then must not be white,
+    // and, when drawn from a texture, not blank either: the effects' frame
+    // on tiles is as dark as the frame).
     const char* covers;
+    bool texture = false;
 };
 
 const Case kCases[] = {
@@ -173,14 +175,14 @@ const Case kCases[] = {
     {ZE_ZOB_PREEFFECT, "erase", nullptr, nullptr},
     {ZE_ZOB_PREEFFECT, "reflector", nullptr, nullptr},
     {ZE_ZOB_POSTEFFECT, "alignlattice", nullptr,
-     "a projector calibration picture, its texture (the logo by default) with its lines"},
+     "a projector calibration picture, its texture (the logo by default) with its lines", true},
     {ZE_ZOB_POSTEFFECT, "debug", nullptr, nullptr},
     {ZE_ZOB_POSTEFFECT, "flatfinish", nullptr, nullptr},
     {ZE_ZOB_POSTEFFECT, "tileblend", nullptr,
      "the effects' frame on its wall of tiles (the status line, a post-effect drawn before it, "
      "is not in that frame)"},
     {ZE_ZOB_POSTEFFECT, "warpmesh", nullptr,
-     "its texture (the logo by default) through its projection grid"},
+     "its texture (the logo by default) through its projection grid", true},
     {ZE_ZOB_MASTEREFFECT, "lantern", nullptr, nullptr},
     {ZE_ZOB_MASTEREFFECT, "mainstrip", nullptr, nullptr},
     {ZE_ZOB_MASTEREFFECT, "recallboard", nullptr, nullptr},
@@ -332,9 +334,11 @@ TEST_P(NewObject, WithItsDefaultsLeavesTheLayersBelowAndSaysWhatItWaitsFor)
             EXPECT_GE(after.cells, std::min(before.cells, 7)) << after.Text();
             EXPECT_GT(after.magenta, before.magenta / 2) << after.Text();
         }
-        else if (!empty)
+        else if (!empty && c.texture)
         {
-            EXPECT_LT(after.dominant, 90) << c.covers << ": " << after.Text();
+            // A picture, not one colour all over (the particles below may
+            // still be few, and the picture mostly black).
+            EXPECT_LT(after.dominant, 99) << c.covers << ": " << after.Text();
         }
         if (c.waits != nullptr)
         {
