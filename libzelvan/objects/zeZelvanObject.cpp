@@ -497,7 +497,8 @@ bool zeZelvanObject::ResolveValue(zeParam& param, int index, bool force)
         case ZE_PARAM_FILTER:
             if (trimmed.Length() == 0)
             {
-                zeLogError(zeText0("zeZelvanObject::UpdateValue > VALUE BASE EMPTY: ") + name);
+                zeLogError(zeText0("zeZelvanObject::UpdateValue > VALUE BASE EMPTY: ") + name +
+                           "(parameter \"" + paramName + "\" names no texture)" + Describe());
                 return false;
             }
             BindTexture(m_pResourceManager, value, trimmed, force);

@@ -385,6 +385,17 @@ void zeEffectBranchSwarm::UpdateRenderShader()
             geometry = candidate;
     }
     zeLogMessage("loading from:" + vertex + " " + fragment + " " + geometry);
+    // A new object's folder is empty: the programs come with a project (the
+    // branchswarm sample has them).
+    if (!m_bToldMissingPrograms &&
+        (!zeFileManager::FileExists(vertex) || !zeFileManager::FileExists(fragment)))
+    {
+        m_bToldMissingPrograms = true;
+        zeLogWarning(zeText0("branchswarm \"") + GetLabelName() +
+                     "\": no cell programs in the data folder's " + GetLabelName() +
+                     "/ (rsVertex.glsl, rsFragment.glsl and the cells' .cfg files): nothing is "
+                     "drawn until they are there (the branchswarm sample has them)");
+    }
     // The program links the vertex and fragment stages and draws the grid
     // as points; the geometry file is named for the shader's authors.
     m_RenderShader.Init();

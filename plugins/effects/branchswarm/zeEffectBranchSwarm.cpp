@@ -92,6 +92,7 @@ bool zeEffectBranchSwarm::Init()
             m_Config.DefineParamIndex(r, ParamName(r));
 
     m_Physics.m_ScriptName = zeText0();
+    m_bToldMissingPrograms = false;
     m_LastTicks = 0;
     m_bOrtho = false;
     zeResourceManager* resources = Resources();

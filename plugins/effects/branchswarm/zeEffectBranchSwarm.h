@@ -520,4 +520,6 @@ private:
     // made: it is not tried again every frame, only once one of them changes.
     int m_RefusedGrid[4] = {-1, -1, -1, -1};
     bool m_bFolderIndexLogged;
+    // Whether, since the last Init, the missing cell programs were told.
+    bool m_bToldMissingPrograms = false;
 };

@@ -49,9 +49,13 @@ void Perspective(double fovy, double aspect, double znear, double zfar)
     glFrustum(-right, right, -top, top, znear, zfar);
 }
 
-// One textured quad of four (s, t, x, y) corners.
+// One textured quad of four (s, t, x, y) corners. An image without a
+// texture is left out (drawn, it would be a plain quad in the drawing colour
+// over whatever lies below): the layers below show on its side.
 void Quad(unsigned int texture, const float (&corners)[4][4])
 {
+    if (texture == 0)
+        return;
     glBindTexture(GL_TEXTURE_2D, texture);
     glBegin(GL_QUADS);
     for (const float* c : corners)
@@ -130,10 +134,7 @@ bool zeEffectPictureRiver::Init()
     }
     m_GLIdA = ImageGLId(m_iImageA);
     m_GLIdB = ImageGLId(m_iImageB);
-    if (n == 0)
-        ZEDebug2->Warning("zeEffectPictureRiver::Init > \"images\" holds no image, nothing is "
-                          "drawn: " +
-                          GetConfigName());
+    TellMissingImages();
 
     m_fSpeed = m_fVelocity;
     m_fLastSpeed = m_fSpeed;
@@ -164,6 +165,29 @@ unsigned int zeEffectPictureRiver::ImageGLId(unsigned int position)
     if (static_cast<int>(position) >= images.GetValuesCount())
         return 0;
     return images.GetValue(static_cast<int>(position)).GetSubValue(0).GetGLId(&m_EffectState.tempo);
+}
+
+int zeEffectPictureRiver::ShownImageCount()
+{
+    int shown = 0;
+    for (int i = 0; i < ImageCount(); i++)
+        shown += ImageGLId(static_cast<unsigned int>(i)) != 0;
+    return shown;
+}
+
+void zeEffectPictureRiver::TellMissingImages()
+{
+    const int n = ImageCount();
+    if (ShownImageCount() > 0)
+        return;
+    // A new object's "images" holds one value without a name; a value may
+    // also name a picture the data folder lacks.
+    const zeText0 why =
+        n == 0   ? zeText0("it has no value")
+        : n == 1 ? zeText0("its one value names no picture of the project")
+                 : zeText0("none of its ") + IntToStr(n) + " values names a picture of the project";
+    zeLogWarning(zeText0("pictureriver \"") + GetLabelName() + "\": \"images\" holds no image (" +
+                 why + "): nothing is drawn until \"images\" names a picture of the data folder");
 }
 
 float zeEffectPictureRiver::SetFrame()

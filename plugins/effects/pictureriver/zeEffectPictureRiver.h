@@ -8,8 +8,11 @@
 //
 // The rectangle is one unit wide with the screen's proportion, centred on
 // the origin. Image A lies on the low side of the seam (left, or below),
-// image B on the high side. With nothing in "images" the effect draws
-// nothing.
+// image B on the high side. A value of "images" that names no texture the
+// project has (a new object's one value has no name) shows nothing on its
+// side of the seam: the layers below stay in view. When no value shows a
+// picture, Init says so once, as a warning naming the object and what it
+// waits for.
 #ifndef ZE_PLUGINS_ZEEFFECTPICTURERIVER_H
 #define ZE_PLUGINS_ZEEFFECTPICTURERIVER_H
 
@@ -72,8 +75,13 @@ public:
 private:
     // The number of images in the strip.
     int ImageCount();
-    // The GL name of the image at that position of the strip.
+    // The GL name of the image at that position of the strip; 0 when its
+    // value names no texture of the project.
     unsigned int ImageGLId(unsigned int position);
+    // The number of values of "images" whose texture is there.
+    int ShownImageCount();
+    // The warning when no value of "images" shows a picture.
+    void TellMissingImages();
     // The frame edges for the current screen size; returns the ratio
     // height / width (1 without a size).
     float SetFrame();

@@ -2,6 +2,7 @@
 
 #include <GL/glew.h>
 
+#include "config/zeConfigDefinition.h"
 #include "zeEffectFrame.h"
 
 namespace
@@ -26,6 +27,15 @@ zePreEffectErase::zePreEffectErase()
 zePreEffectErase::~zePreEffectErase()
 {
     Finish();
+}
+
+zeConfigDefinition* zePreEffectErase::GetDefinition(zeConfigDefinition* definition)
+{
+    zeConfigDefinition* def = zePreEffect::GetDefinition(definition);
+    if (def != nullptr && def->Exists("color"))
+        def->GetParamDefinition("color").SetDefault(
+            zeValue("0.0", "FUNCTION", "0.0", "FUNCTION", "0.0", "FUNCTION", "1.0", "FUNCTION"));
+    return def;
 }
 
 bool zePreEffectErase::Init()
