@@ -310,7 +310,6 @@ bool zeConsole::Finish()
 {
     // What the project's objects left for its frames goes while every
     // plug-in that built any of it is still there.
-    DropPendingReplies();
     DropWaitingRequests();
 
     // 1.
@@ -367,10 +366,11 @@ bool zeConsole::Finish()
 
 void zeConsole::DropWaitingRequests()
 {
-    // The requests on the event list that no frame took yet, and the
-    // messages between the project's objects: no object of this project will
-    // run or receive them, and the next project must not (its objects take
-    // the same ids).
+    // The requests on the event list that no frame took yet, the replies no
+    // frame will send any more, and the messages between the project's
+    // objects: no object of this project will run or receive them, and the
+    // next project must not (its objects take the same ids). Also on the
+    // list of a manager that a lent one replaced.
     long listed = 0;
     long messages = 0;
     for (zeIODeviceManager* devices : {m_pIODeviceManager, m_pReplacedIODeviceManager})
@@ -389,9 +389,11 @@ void zeConsole::DropWaitingRequests()
                 events->Delete(e);
             }
             else if (e->IsDataMessage() && e->m_iDeviceId == ZE_IODEVICE_CONSOLE &&
-                     e->m_iDeviceCode == ZE_ACTION_ZELVANAPI_EVENT_RECEIVE)
+                     (e->m_iDeviceCode == ZE_ACTION_ZELVANAPI_EVENT_RECEIVE ||
+                      e->m_iDeviceCode == ZE_ACTION_ZELVANAPI_EVENT_SEND))
             {
-                listed++;
+                if (e->m_iDeviceCode == ZE_ACTION_ZELVANAPI_EVENT_RECEIVE)
+                    listed++;
                 delete static_cast<zeDatas*>(e->m_pPointer);
                 e->m_pPointer = nullptr;
                 events->Delete(e);

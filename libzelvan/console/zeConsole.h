@@ -467,13 +467,11 @@ protected:
     int ApiConsoleSaveAs(zeDatas& request);
     // Runs the one-element request "consoleget".
     void ApiConsoleGetFollowUp();
-    // Deletes the replies still waiting on the event list (at Finish: no
-    // frame will send them any more).
-    void DropPendingReplies();
     // At Finish, before any object goes: deletes the requests that wait
-    // (taken off the event list or still on it) and the messages between
-    // objects still on the list, and logs how many requests were not run.
-    // The next project's requests find the whole share of time.
+    // (taken off the event list or still on it), the replies not sent and
+    // the messages between objects still on the list, and logs how many
+    // requests were not run. The next project's requests find the whole
+    // share of time.
     void DropWaitingRequests();
     // Runs the waiting requests a frame has time for, taking those on the
     // list when none waits (Update's step 5).

@@ -242,30 +242,6 @@ int zeConsole::ProcessZelvanAPIMessage(zeDatas* request)
     }
 }
 
-void zeConsole::DropPendingReplies()
-{
-    // Also on the list of a manager that a lent one replaced.
-    for (zeIODeviceManager* devices : {m_pIODeviceManager, m_pReplacedIODeviceManager})
-    {
-        zeEventList* events = devices != nullptr ? devices->GetEvents() : nullptr;
-        if (events == nullptr)
-            continue;
-        zeEventListLock lock(events);
-        zeEvent* next = nullptr;
-        for (zeEvent* e = events->First(); e != nullptr; e = next)
-        {
-            next = e->m_pNext;
-            if (e->m_iDeviceId == ZE_IODEVICE_CONSOLE && e->IsDataMessage() &&
-                e->m_iDeviceCode == ZE_ACTION_ZELVANAPI_EVENT_SEND)
-            {
-                delete static_cast<zeDatas*>(e->m_pPointer);
-                e->m_pPointer = nullptr;
-                events->Delete(e);
-            }
-        }
-    }
-}
-
 void zeConsole::ApiConsoleGetFollowUp()
 {
     zeDatas followup;

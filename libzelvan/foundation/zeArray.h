@@ -420,8 +420,9 @@ private:
     }
 };
 
-// Declares the array class Name of Type elements built as Type().
-#define ZE_ARRAY(Name, Type)                                                                       \
+// The array class Name of Type elements built as Type(), its destructor
+// declared as Destructor.
+#define ZE_ARRAY_CLASS(Name, Type, Destructor)                                                     \
     class Name : public zeArrayT<Type>                                                             \
     {                                                                                              \
     public:                                                                                        \
@@ -439,8 +440,11 @@ private:
             zeArrayT<Type>::operator=(std::move(src));                                             \
             return *this;                                                                          \
         }                                                                                          \
-        virtual ~Name() {}                                                                         \
+        Destructor                                                                                 \
     }
+
+// Declares the array class Name of Type elements built as Type().
+#define ZE_ARRAY(Name, Type) ZE_ARRAY_CLASS(Name, Type, virtual ~Name(){})
 
 // ZE_ARRAY whose destructor is defined out of line, in one source file of
 // the core library (ZE_ARRAY_OUT_OF_LINE_DESTRUCTOR there): the class's
@@ -448,26 +452,7 @@ private:
 // plug-in built is deleted by the core library's code, even after the
 // plug-in is unloaded. For the arrays that travel between plug-ins and the
 // console.
-#define ZE_ARRAY_CORE(Name, Type)                                                                  \
-    class Name : public zeArrayT<Type>                                                             \
-    {                                                                                              \
-    public:                                                                                        \
-        Name() {}                                                                                  \
-        explicit Name(int n) : zeArrayT<Type>(n) {}                                                \
-        Name(const Name& src) : zeArrayT<Type>(src) {}                                             \
-        Name(Name&& src) : zeArrayT<Type>(std::move(src)) {}                                       \
-        Name& operator=(const Name& src)                                                           \
-        {                                                                                          \
-            zeArrayT<Type>::operator=(src);                                                        \
-            return *this;                                                                          \
-        }                                                                                          \
-        Name& operator=(Name&& src) noexcept                                                       \
-        {                                                                                          \
-            zeArrayT<Type>::operator=(std::move(src));                                             \
-            return *this;                                                                          \
-        }                                                                                          \
-        ~Name() override;                                                                          \
-    }
+#define ZE_ARRAY_CORE(Name, Type) ZE_ARRAY_CLASS(Name, Type, ~Name() override;)
 
 #define ZE_ARRAY_OUT_OF_LINE_DESTRUCTOR(Name)                                                      \
     Name::~Name() {}

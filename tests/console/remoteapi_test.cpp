@@ -833,10 +833,10 @@ long CountsAfter(const std::vector<std::string>& lines, const std::string& where
 } // namespace
 
 // When the project ends, every request is accounted for once: run (its
-// reply), dropped and told, or not run and counted at the end, whether it
-// waited in the console or was still on the event list. Nothing of the
-// ended project reaches the next one started on the same (lent) device
-// manager: no request, no message between objects.
+// reply), or not run and counted at the end, whether it waited in the
+// console or was still on the event list. Nothing of the ended project
+// reaches the next one started on the same (lent) device manager: no
+// request, no message between objects.
 TEST_F(RemoteApi, AtTheEndEveryRequestIsRunOrCountedAndNoneReachesTheNextProject)
 {
     zeIODeviceManager lent;
@@ -875,10 +875,11 @@ TEST_F(RemoteApi, AtTheEndEveryRequestIsRunOrCountedAndNoneReachesTheNextProject
     EXPECT_EQ(CountLogged(lines, " request(s) not run, dropped at the end of the project ("), 1);
     const long atTheEnd = CountsAfter(lines, " not run, dropped at the end", notRun);
     EXPECT_GE(atTheEnd, 50);
-    EXPECT_EQ(CountLogged(lines, ", 50 just received)"), 1);
-    const long dropped = CountsAfter(lines, "request(s)", "remote control: dropped ");
-    EXPECT_EQ(static_cast<long>(replies) + dropped + atTheEnd, posted)
-        << replies << " run, " << dropped << " dropped, " << atTheEnd << " not run";
+    // The console takes requests off the list only once it has run those it
+    // took: the last 50, and any it had no time for, were still there.
+    EXPECT_GE(CountsAfter(lines, " just received)", " waiting, "), 50);
+    EXPECT_EQ(static_cast<long>(replies) + atTheEnd, posted)
+        << replies << " run, " << atTheEnd << " not run";
     EXPECT_GE(
         CountsAfter(lines, "message(s) between objects not delivered", "zeConsole::Finish > "), 1);
 
