@@ -338,6 +338,20 @@ int IgnoreXErrors(Display*, XErrorEvent*)
 }
 const bool s_XErrorsIgnored = (XSetErrorHandler(IgnoreXErrors), true);
 
+// Waits, up to `seconds`, until `program` runs `project` or has ended;
+// whether it did either in time.
+bool WaitUntilItRuns(Program& program, const fs::path& project, int seconds = 30)
+{
+    return WaitFor(
+        [&]()
+        {
+            return program.Logged("zeConductorConsole::ConsoleLoop > running " +
+                                  project.string()) ||
+                   program.Exited();
+        },
+        seconds);
+}
+
 // Starts `program` in its run tree with `project` and waits until it runs the
 // project and its main window is on the screen: `display` is then the test's
 // own screen, opened, and `frame` that window. A fatal failure says where it
@@ -347,14 +361,7 @@ void RunUntilItsWindowShows(Program& program, const fs::path& project, Display*&
 {
     program.Start(program.work, project.string());
     ASSERT_GT(program.pid, 0);
-    EXPECT_TRUE(WaitFor(
-        [&]()
-        {
-            return program.Logged("zeConductorConsole::ConsoleLoop > running " +
-                                  project.string()) ||
-                   program.Exited();
-        }))
-        << program.Output();
+    EXPECT_TRUE(WaitUntilItRuns(program, project)) << program.Output();
     ASSERT_FALSE(program.Exited()) << program.Output();
 
     display = XOpenDisplay(nullptr);
@@ -564,15 +571,7 @@ TEST(EditorProgram, UnderAWindowManagerARestoreGivesBackTheFirstSize)
         program.exited = false;
         program.Start(program.work, project.string(), server.display);
         ASSERT_GT(program.pid, 0);
-        EXPECT_TRUE(WaitFor(
-            [&]()
-            {
-                return program.Logged("zeConductorConsole::ConsoleLoop > running " +
-                                      project.string()) ||
-                       program.Exited();
-            },
-            60))
-            << program.Output();
+        EXPECT_TRUE(WaitUntilItRuns(program, project, 60)) << program.Output();
         ASSERT_FALSE(program.Exited()) << program.Output();
         const Window frame = WaitForWindow(display, "Zelvan Conductor");
         ASSERT_NE(frame, 0u);
