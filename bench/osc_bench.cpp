@@ -162,21 +162,31 @@ void BM_ReceiveOscpackOnly(benchmark::State& state)
     thread.join();
 }
 
-void BM_ReceiveListener(benchmark::State& state)
+// Binds a receive socket to the loopback port for the listener and starts
+// the listener's thread; false, with the benchmark skipped, when the socket
+// cannot be bound.
+bool Listen(benchmark::State& state, zeOscPacketListener& listener, int port)
 {
-    const long n = state.range(0);
-    const int port = FreePort();
-    zeOscPacketListener listener;
     zeOscReceiveSocket* socket = new zeOscReceiveSocket();
     zeText0 error;
     if (!socket->Bind(0x7F000001UL, port, error))
     {
         state.SkipWithError(static_cast<const char*>(error));
         delete socket;
-        return;
+        return false;
     }
     listener.Set(socket);
     listener.CreateThread();
+    return true;
+}
+
+void BM_ReceiveListener(benchmark::State& state)
+{
+    const long n = state.range(0);
+    const int port = FreePort();
+    zeOscPacketListener listener;
+    if (!Listen(state, listener, port))
+        return;
     UdpTransmitSocket out(IpEndpointName("127.0.0.1", port));
     const std::string datagram = Request(7);
     zeOutlets outlets;
@@ -292,16 +302,8 @@ void BM_Stream(benchmark::State& state)
     const int seconds = static_cast<int>(state.range(0));
     const int port = FreePort();
     zeOscPacketListener listener;
-    zeOscReceiveSocket* socket = new zeOscReceiveSocket();
-    zeText0 error;
-    if (!socket->Bind(0x7F000001UL, port, error))
-    {
-        state.SkipWithError(static_cast<const char*>(error));
-        delete socket;
+    if (!Listen(state, listener, port))
         return;
-    }
-    listener.Set(socket);
-    listener.CreateThread();
     zeOutlet fader;
     fader.Init("fader", 0, zeText0("DOUBLE"));
     zeOutlet all;

@@ -22,6 +22,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "ze_own_display.h"
 #include "ze_status_line.h"
 #include "ze_test_util.h"
 
@@ -212,122 +213,10 @@ int Press(Window window, const std::string& keys, const std::string& display = "
     return std::system((prefix + "xdotool key --clearmodifiers " + keys).c_str());
 }
 
-// An X server of its own on a display it chose, 1024 x 768, with or without
-// the GL extension; `display` stays empty when it did not start.
-class OwnServer
-{
-public:
-    explicit OwnServer(bool withGL)
-    {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        pid = fork();
-        if (pid == 0)
-        {
-            close(fds[0]);
-            const int quiet = open("/dev/null", O_WRONLY);
-            dup2(quiet, 1);
-            dup2(quiet, 2);
-            const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
-                   withGL ? "+extension" : "-extension", "GLX", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        // The server writes its display number once it takes clients.
-        std::string number;
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        pollfd p = {fds[0], POLLIN, 0};
-        while (std::chrono::steady_clock::now() < end && poll(&p, 1, 100) >= 0)
-        {
-            char c = 0;
-            if ((p.revents & (POLLIN | POLLHUP)) == 0)
-                continue;
-            if (read(fds[0], &c, 1) != 1 || c == '\n')
-                break;
-            number += c;
-        }
-        close(fds[0]);
-        if (!number.empty())
-            display = ":" + number;
-    }
-    ~OwnServer()
-    {
-        if (pid > 0)
-        {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-    pid_t pid = -1;
-    std::string display;
-};
-
-// Openbox, a small window manager, on `display`, its settings in `home`.
-class WindowManager
-{
-public:
-    WindowManager(const std::string& display, const fs::path& home)
-    {
-        pid = fork();
-        if (pid == 0)
-        {
-            const int quiet = open("/dev/null", O_WRONLY);
-            dup2(quiet, 1);
-            dup2(quiet, 2);
-            setenv("DISPLAY", display.c_str(), 1);
-            setenv("HOME", home.c_str(), 1);
-            execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-    }
-    ~WindowManager()
-    {
-        if (pid > 0)
-        {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-    // Whether it manages the screen: the root window names its check window.
-    bool Running(Display* display) const
-    {
-        if (pid <= 0 || waitpid(pid, nullptr, WNOHANG) != 0)
-            return false;
-        const std::vector<long> check =
-            Cardinals(display, DefaultRootWindow(display), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
-        return !check.empty() && check[0] != 0;
-    }
-    // The 32-bit items of a window's property of that type; none when it has
-    // no such property.
-    static std::vector<long> Cardinals(Display* display, Window window, const char* name, Atom type)
-    {
-        std::vector<long> items;
-        Atom actual = None;
-        int format = 0;
-        unsigned long n = 0, after = 0;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 64, False,
-                               type, &actual, &format, &n, &after, &data) == Success &&
-            data != nullptr && format == 32)
-        {
-            const long* values = reinterpret_cast<const long*>(data);
-            items.assign(values, values + n);
-        }
-        if (data != nullptr)
-            XFree(data);
-        return items;
-    }
-    pid_t pid = -1;
-};
-
 // Whether the window manager shows the window maximised both ways.
 bool Maximized(Display* display, Window window)
 {
-    const std::vector<long> state =
-        WindowManager::Cardinals(display, window, "_NET_WM_STATE", XA_ATOM);
+    const std::vector<long> state = Cardinals(display, window, "_NET_WM_STATE", XA_ATOM);
     int found = 0;
     for (const char* name : {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"})
         for (long atom : state)
@@ -348,8 +237,7 @@ std::string OuterSize(Display* display, Window window)
     if (!XGetGeometry(display, window, &root, &x, &y, &width, &height, &border, &depth))
         return "none";
     // Left, right, top, bottom.
-    const std::vector<long> frame =
-        WindowManager::Cardinals(display, window, "_NET_FRAME_EXTENTS", XA_CARDINAL);
+    const std::vector<long> frame = Cardinals(display, window, "_NET_FRAME_EXTENTS", XA_CARDINAL);
     if (frame.size() == 4)
     {
         width += static_cast<unsigned int>(frame[0] + frame[1]);
@@ -450,6 +338,20 @@ int IgnoreXErrors(Display*, XErrorEvent*)
 }
 const bool s_XErrorsIgnored = (XSetErrorHandler(IgnoreXErrors), true);
 
+// Waits, up to `seconds`, until `program` runs `project` or has ended;
+// whether it did either in time.
+bool WaitUntilItRuns(Program& program, const fs::path& project, int seconds = 30)
+{
+    return WaitFor(
+        [&]()
+        {
+            return program.Logged("zeConductorConsole::ConsoleLoop > running " +
+                                  project.string()) ||
+                   program.Exited();
+        },
+        seconds);
+}
+
 // Starts `program` in its run tree with `project` and waits until it runs the
 // project and its main window is on the screen: `display` is then the test's
 // own screen, opened, and `frame` that window. A fatal failure says where it
@@ -459,14 +361,7 @@ void RunUntilItsWindowShows(Program& program, const fs::path& project, Display*&
 {
     program.Start(program.work, project.string());
     ASSERT_GT(program.pid, 0);
-    EXPECT_TRUE(WaitFor(
-        [&]()
-        {
-            return program.Logged("zeConductorConsole::ConsoleLoop > running " +
-                                  project.string()) ||
-                   program.Exited();
-        }))
-        << program.Output();
+    EXPECT_TRUE(WaitUntilItRuns(program, project)) << program.Output();
     ASSERT_FALSE(program.Exited()) << program.Output();
 
     display = XOpenDisplay(nullptr);
@@ -662,7 +557,7 @@ TEST(EditorProgram, ThePreviewShowsTheWholeStatusLineInsideThePicture)
 // settings the first one kept.
 TEST(EditorProgram, UnderAWindowManagerARestoreGivesBackTheFirstSize)
 {
-    OwnServer server(true);
+    OwnServer server(1024, 768, true);
     ASSERT_FALSE(server.display.empty()) << "no X server of its own";
     Program program;
     WindowManager manager(server.display, program.dir.path());
@@ -676,15 +571,7 @@ TEST(EditorProgram, UnderAWindowManagerARestoreGivesBackTheFirstSize)
         program.exited = false;
         program.Start(program.work, project.string(), server.display);
         ASSERT_GT(program.pid, 0);
-        EXPECT_TRUE(WaitFor(
-            [&]()
-            {
-                return program.Logged("zeConductorConsole::ConsoleLoop > running " +
-                                      project.string()) ||
-                       program.Exited();
-            },
-            60))
-            << program.Output();
+        EXPECT_TRUE(WaitUntilItRuns(program, project, 60)) << program.Output();
         ASSERT_FALSE(program.Exited()) << program.Output();
         const Window frame = WaitForWindow(display, "Zelvan Conductor");
         ASSERT_NE(frame, 0u);
@@ -727,7 +614,7 @@ TEST(EditorProgram, UnderAWindowManagerARestoreGivesBackTheFirstSize)
 
 TEST(EditorProgram, WithoutGLItTellsTheUserAndEndsWithOne)
 {
-    OwnServer server(false);
+    OwnServer server(1024, 768, false);
     ASSERT_FALSE(server.display.empty()) << "no X server of its own";
     Program program;
     program.Start(program.work, (program.work / "data" / "console.zel").string(), server.display);

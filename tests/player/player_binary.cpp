@@ -45,6 +45,7 @@
 #include "ze_gl_context.h"
 #include "ze_log_util.h"
 #include "ze_osc_loopback.h"
+#include "ze_own_display.h"
 #include "ze_picture_bomb.h"
 #include "ze_sample_ports.h"
 #include "ze_status_line.h"
@@ -722,131 +723,6 @@ TEST(PlayerProgram, ARefusedWindowSizeIsNamedAndAWindowIsPlacedInsideTheScreen)
         EXPECT_EQ(run.Wait(60), 0) << run.Err();
     }
 }
-
-// An X server of the test's own (a window manager on the display that the
-// other tests share would frame their windows too), with the GL extension,
-// at the size given; `display` stays empty when it did not start.
-class OwnServer
-{
-public:
-    OwnServer(int width, int height)
-    {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-        pid = fork();
-        if (pid == 0)
-        {
-            close(fds[0]);
-            const int quiet = open("/dev/null", O_WRONLY);
-            dup2(quiet, 1);
-            dup2(quiet, 2);
-            const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
-                   "+extension", "GLX", "-nolisten", "tcp", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        // The server writes its display number once it takes clients.
-        std::string number;
-        const auto end = Clock::now() + std::chrono::seconds(60);
-        pollfd p = {fds[0], POLLIN, 0};
-        while (Clock::now() < end && poll(&p, 1, 100) >= 0)
-        {
-            char c = 0;
-            if ((p.revents & (POLLIN | POLLHUP)) == 0)
-                continue;
-            if (read(fds[0], &c, 1) != 1 || c == '\n')
-                break;
-            number += c;
-        }
-        close(fds[0]);
-        if (!number.empty())
-            display = ":" + number;
-    }
-    ~OwnServer()
-    {
-        if (pid > 0)
-        {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-    OwnServer(const OwnServer&) = delete;
-    OwnServer& operator=(const OwnServer&) = delete;
-
-    pid_t pid = -1;
-    std::string display;
-};
-
-// The 32-bit items of a window's property; none when it has none.
-std::vector<long> Cardinals(Display* display, Window window, const char* name)
-{
-    std::vector<long> items;
-    Atom type = 0;
-    int format = 0;
-    unsigned long n = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 64, False,
-                           AnyPropertyType, &type, &format, &n, &after, &data) == Success &&
-        data != nullptr && format == 32)
-        items.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + n);
-    if (data != nullptr)
-        XFree(data);
-    return items;
-}
-
-// Openbox, a small window manager, on the display, with its settings in
-// folder: a margin at the top of the screen, which the work area leaves out.
-class WindowManager
-{
-public:
-    WindowManager(const std::string& display, const fs::path& folder, int topMargin)
-    {
-        const std::string config = (folder / "rc.xml").string();
-        WriteFile(config, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                          "<openbox_config xmlns=\"http://openbox.org/3.4/rc\">"
-                          "<margins><top>" +
-                              std::to_string(topMargin) +
-                              "</top><bottom>0</bottom><left>0</left><right>0</right></margins>"
-                              "</openbox_config>\n");
-        pid = fork();
-        if (pid == 0)
-        {
-            const int quiet = open("/dev/null", O_WRONLY);
-            dup2(quiet, 1);
-            dup2(quiet, 2);
-            setenv("DISPLAY", display.c_str(), 1);
-            setenv("HOME", folder.c_str(), 1);
-            execlp("openbox", "openbox", "--sm-disable", "--config-file", config.c_str(),
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-    }
-    ~WindowManager()
-    {
-        if (pid > 0)
-        {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-    WindowManager(const WindowManager&) = delete;
-    WindowManager& operator=(const WindowManager&) = delete;
-
-    // Whether it manages the screen: the root window names its check window.
-    bool Running(Display* display) const
-    {
-        if (pid <= 0 || waitpid(pid, nullptr, WNOHANG) != 0)
-            return false;
-        const std::vector<long> check =
-            Cardinals(display, DefaultRootWindow(display), "_NET_SUPPORTING_WM_CHECK");
-        return !check.empty() && check[0] != 0;
-    }
-
-    pid_t pid = -1;
-};
 
 // The window of that exact title among those the window manager manages
 // (they are no children of the root once framed), 0 when none came while
