@@ -584,11 +584,19 @@ TEST(DebugText, TheLineStaysInsideThePictureAtEverySize)
         float size;
         const char* starts; // what the line starts with ("" for the time code alone)
         bool ticks;         // whether the tick count is shown
+        // Whether the time code alone may stand instead, at the asked size:
+        // where the frame rate's form only just fits, its digits decide
+        // ("FPS = 1000.000000" when the frames come a millisecond apart, as
+        // under a sanitizer, is wider than "FPS = 61.234567").
+        bool orTimeCode = false;
     };
     const Case cases[] = {
-        {1280, 720, 16.0f, "FPS = ", true}, {640, 360, 16.0f, "FPS = ", true},
-        {400, 300, 16.0f, "FPS = ", false}, {800, 600, 32.0f, "FPS = ", false},
-        {200, 150, 16.0f, "FPS = ", false}, {64, 64, 32.0f, "", false},
+        {1280, 720, 16.0f, "FPS = ", true},
+        {640, 360, 16.0f, "FPS = ", true},
+        {400, 300, 16.0f, "FPS = ", false},
+        {800, 600, 32.0f, "FPS = ", false},
+        {200, 150, 16.0f, "FPS = ", false, true},
+        {64, 64, 32.0f, "", false},
         {48, 16, 16.0f, "", false},
     };
     for (const Case& c : cases)
@@ -615,7 +623,11 @@ TEST(DebugText, TheLineStaysInsideThePictureAtEverySize)
             rig.Draw(debug);
         }
         const std::string line = static_cast<const char*>(overlay->GetStatusLine());
-        if (*c.starts != '\0')
+        if (c.orTimeCode && line.size() == 8u)
+        {
+            EXPECT_EQ(overlay->GetLineSize(), c.size) << line;
+        }
+        else if (*c.starts != '\0')
         {
             EXPECT_EQ(line.rfind(c.starts, 0), 0u) << line;
             EXPECT_NE(line.find(" timecode: "), std::string::npos) << line;
