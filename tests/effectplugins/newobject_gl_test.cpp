@@ -20,6 +20,7 @@
 #include "console/zeConsole.h"
 #include "resources/zeDataManager.h"
 #include "resources/zeEffect.h"
+#include "ze_effect_rig.h"
 #include "ze_gl_context.h"
 #include "ze_log_util.h"
 #include "ze_status_line.h"
@@ -187,21 +188,6 @@ const Case kCases[] = {
     {ZE_ZOB_MASTEREFFECT, "mainstrip", nullptr, nullptr},
     {ZE_ZOB_MASTEREFFECT, "recallboard", nullptr, nullptr},
 };
-
-const char* KindFolder(zeZelvanObjectType kind)
-{
-    switch (kind)
-    {
-        case ZE_ZOB_PREEFFECT:
-            return "preeffects";
-        case ZE_ZOB_POSTEFFECT:
-            return "posteffects";
-        case ZE_ZOB_MASTEREFFECT:
-            return "mastereffects";
-        default:
-            return "effects";
-    }
-}
 
 // The default project with no object in its lists.
 std::string EmptyProject(const std::string& project)
