@@ -426,11 +426,7 @@ bool zeColorMotion::CheckChannel(int channel)
 
 void zeColorMotion::ShowStatus()
 {
-    wxString message;
-    for (const wxString& refused : m_Refused)
-        if (message.empty())
-            message = refused;
-    zeShowExpressionStatus(m_pStatus, message);
+    zeShowFirstRefusal(m_pStatus, m_Refused, std::size(m_Refused));
 }
 
 void zeColorMotion::WriteChannel(int channel)

@@ -1,5 +1,7 @@
 #include "zeExpressionField.h"
 
+#include <algorithm>
+
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
@@ -70,6 +72,13 @@ void zeShowExpressionStatus(wxStaticText* status, const wxString& message)
     status->Wrap(status->GetSize().GetWidth());
     // The tooltip holds the whole message where the line cuts it off.
     status->SetToolTip(message);
+}
+
+void zeShowFirstRefusal(wxStaticText* status, const wxString* refused, size_t count)
+{
+    const wxString* first =
+        std::find_if(refused, refused + count, [](const wxString& r) { return !r.empty(); });
+    zeShowExpressionStatus(status, first != refused + count ? *first : wxString());
 }
 
 wxString zeExpressionStatusText(const wxStaticText* status)

@@ -38,6 +38,8 @@ wxStaticText* zeNewExpressionStatus(wxWindow* parent, const wxPoint& pos, const 
                                     const char* name);
 // Puts the message (empty: none) in the status line, wrapped to its width.
 void zeShowExpressionStatus(wxStaticText* status, const wxString& message);
+// Shows the first of count refusals that is not empty (none: an empty line).
+void zeShowFirstRefusal(wxStaticText* status, const wxString* refused, size_t count);
 // The message shown, without the wrapping's line breaks.
 wxString zeExpressionStatusText(const wxStaticText* status);
 

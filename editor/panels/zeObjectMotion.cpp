@@ -1,5 +1,7 @@
 #include "zeObjectMotion.h"
 
+#include <iterator>
+
 #include <wx/bmpbuttn.h>
 #include <wx/intl.h>
 #include <wx/sizer.h>
@@ -372,11 +374,7 @@ void zeObjectMotion::ClearSlotMark(int slot)
 
 void zeObjectMotion::ShowStatus()
 {
-    wxString message;
-    for (const wxString& refused : m_Refused)
-        if (message.empty())
-            message = refused;
-    zeShowExpressionStatus(m_pStatus, message);
+    zeShowFirstRefusal(m_pStatus, m_Refused, std::size(m_Refused));
 }
 
 void zeObjectMotion::OnTextChanged(wxCommandEvent& event)
