@@ -37,13 +37,55 @@ function(ze_add_plugin name kind)
     add_dependencies(ze_plugins ${name})
 endfunction()
 
+# Test programs whose cases take fixed UDP ports (the remote-control devices
+# of the shipped projects, TUIO's 3333) run each case in a network namespace
+# of its own, with a loopback of its own, where this machine lets a process
+# make one: the cases then run side by side. Where it does not, they run one
+# at a time. ZE_OWN_NET holds the unshare options found to work.
+if(NOT DEFINED ZE_OWN_NET)
+    set(own_net "")
+    find_program(ZE_UNSHARE unshare)
+    find_program(ZE_IP ip PATHS /usr/sbin /sbin)
+    if(ZE_UNSHARE AND ZE_IP)
+        foreach(options "--net" "--net --map-root-user")
+            separate_arguments(args UNIX_COMMAND "${options}")
+            execute_process(COMMAND ${ZE_UNSHARE} ${args} ${ZE_IP} link set lo up
+                            RESULT_VARIABLE result OUTPUT_QUIET ERROR_QUIET)
+            if(result EQUAL 0)
+                set(own_net "${options}")
+                break()
+            endif()
+        endforeach()
+    endif()
+    set(ZE_OWN_NET "${own_net}" CACHE STRING
+        "unshare options giving a test case a network namespace of its own (empty: none)")
+    if(own_net)
+        message(STATUS "Cases on fixed ports: each in a network namespace of its own")
+    else()
+        message(STATUS "Cases on fixed ports: one at a time (no network namespace here)")
+    endif()
+endif()
+
+# The ctest properties of a program whose cases take fixed ports, into
+# <out>: a namespace each or one at a time (see above), and a screen each (a
+# case in a namespace of its own gets one with it: a list of two variables
+# would not pass through gtest_discover_tests whole).
+function(ze_fixed_port_properties out)
+    if(ZE_OWN_NET)
+        set(${out} RUN_SERIAL FALSE ENVIRONMENT "ZE_OWN_NET=${ZE_OWN_NET}" PARENT_SCOPE)
+    else()
+        set(${out} RUN_SERIAL TRUE ENVIRONMENT "ZE_OWN_SCREEN=1" PARENT_SCOPE)
+    endif()
+endfunction()
+
 # A GoogleTest program. Each case runs in a working folder of its own, since
 # the core library creates its log files in the working folder when it loads.
-# Options: LIBS <targets...> to link more; SERIAL for a program whose cases
-# take fixed ports and so run one at a time; OWN_SCREEN for a program whose
-# cases each run on a virtual X server of their own (see ze_test_launcher.sh).
+# Options: LIBS <targets...> to link more; FIXED_PORTS for a program whose
+# cases take fixed ports (see ze_fixed_port_properties); OWN_SCREEN for a
+# program whose cases each run on a virtual X server of their own (see
+# ze_test_launcher.sh).
 function(ze_add_gtest name)
-    cmake_parse_arguments(ZT "SERIAL;OWN_SCREEN" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ZT "FIXED_PORTS;OWN_SCREEN" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ZT_SOURCES})
     target_link_libraries(${name} PRIVATE zelvan ze_warnings GTest::gtest GTest::gtest_main
                           Threads::Threads ${ZT_LIBS})
@@ -57,16 +99,18 @@ function(ze_add_gtest name)
     # Every case runs in a fresh working folder (see ze_test_launcher.sh).
     set_target_properties(${name} PROPERTIES
         CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/cmake/ze_test_launcher.sh)
-    set(screen)
-    if(ZT_OWN_SCREEN)
-        set(screen ENVIRONMENT ZE_OWN_SCREEN=1)
+    set(properties RUN_SERIAL FALSE)
+    if(ZT_FIXED_PORTS)
+        ze_fixed_port_properties(properties)
+    elseif(ZT_OWN_SCREEN)
+        set(properties RUN_SERIAL FALSE ENVIRONMENT ZE_OWN_SCREEN=1)
     endif()
     gtest_discover_tests(${name}
         WORKING_DIRECTORY ${workdir}
         TEST_PREFIX "${name}."
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
-        PROPERTIES TIMEOUT 300 RUN_SERIAL ${ZT_SERIAL} ${screen})
+        PROPERTIES TIMEOUT 300 ${properties})
 endfunction()
 
 # A Google Benchmark program under bench/.

@@ -9,6 +9,21 @@
 # one case covers another case's window, and the toolkit does not paint a
 # window that is covered, so a test waiting for its paint or reading its
 # pixels would depend on what else runs.
+#
+# With ZE_OWN_NET set (the cases whose programs take fixed UDP ports), the
+# case runs in a network namespace of its own, with a loopback of its own, so
+# that cases side by side each have those ports to themselves. ZE_OWN_NET
+# holds the unshare options that the build found to work. Such a case gets a
+# screen of its own too.
+if [ -n "${ZE_OWN_NET:-}" ] && [ -z "${ZE_IN_OWN_NET:-}" ]; then
+    ZE_IN_OWN_NET=1
+    export ZE_IN_OWN_NET
+    PATH=$PATH:/usr/sbin:/sbin
+    # The options are words of their own.
+    # shellcheck disable=SC2086
+    exec unshare $ZE_OWN_NET sh -c 'ip link set lo up && exec "$@"' sh "$0" "$@"
+fi
+
 dir=$(mktemp -d "${TMPDIR:-/tmp}/zelvan-test.XXXXXX") || exit 1
 xvfb=
 cleanup() {
@@ -29,7 +44,7 @@ cleanup() {
 trap 'cleanup; exit 130' INT
 trap 'cleanup; exit 143' TERM
 
-if [ -n "${ZE_OWN_SCREEN:-}" ] && command -v Xvfb >/dev/null 2>&1; then
+if [ -n "${ZE_OWN_SCREEN:-}${ZE_OWN_NET:-}" ] && command -v Xvfb >/dev/null 2>&1; then
     # The server writes its display number once it takes clients.
     Xvfb -displayfd 3 -screen 0 1280x1024x24 +extension GLX -nolisten tcp -noreset \
         3>"$dir.display" >/dev/null 2>&1 &

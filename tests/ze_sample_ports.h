@@ -5,10 +5,12 @@
 // Another test program on the same machine (another build folder, another
 // checkout, a sanitizer build) that opens the same samples takes turns with
 // this one through a lock file in the temporary folder, held while the
-// SamplePortsLock lasts.
+// SamplePortsLock lasts. A case in a network namespace of its own (see
+// ze_test_launcher.sh) has the ports to itself and takes no turn.
 #pragma once
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 
 #include <fcntl.h>
@@ -25,6 +27,11 @@ class SamplePortsLock
 public:
     SamplePortsLock()
     {
+        if (std::getenv("ZE_IN_OWN_NET") != nullptr)
+        {
+            m_bHeld = true;
+            return;
+        }
         const std::filesystem::path file =
             std::filesystem::temp_directory_path() / "zelvan-sample-ports.lock";
         // Read only: the lock needs no more, and the file another user made
