@@ -153,6 +153,17 @@ public:
 
     std::string Out() const { return ReadFile(work / "out.txt"); }
     std::string Err() const { return ReadFile(work / "err.txt"); }
+    // Whether the project has started: the start-up test screen, which
+    // lights the whole window, is over.
+    bool ProjectStarted() const
+    {
+        return Out().find("zeConsole::Init > ScriptExeInit.") != std::string::npos;
+    }
+    // Waits for that, generously for a loaded machine or a sanitizer build.
+    bool WaitForProjectStart(std::chrono::milliseconds step = std::chrono::milliseconds(100)) const
+    {
+        return WaitUntil([this]() { return ProjectStarted(); }, std::chrono::seconds(120), step);
+    }
     // The most memory the ended program held, in kilobytes.
     long PeakKB() const { return m_usage.ru_maxrss; }
     // The running program's process, -1 when none.
@@ -261,17 +272,25 @@ public:
 
     // The window's pixels as 0xRRGGBB, top row first; empty while it is not
     // shown.
-    std::vector<unsigned long> Capture(Window window, int& width, int& height)
+    // With top and rows, only those rows are read (height is then rows):
+    // a test reading a few rows many times a second need not wait for the
+    // whole window each time.
+    std::vector<unsigned long> Capture(Window window, int& width, int& height, int top = 0,
+                                       int rows = -1)
     {
         std::vector<unsigned long> pixels;
         XWindowAttributes a;
         if (XGetWindowAttributes(m_display, window, &a) == 0 || a.map_state != IsViewable)
             return pixels;
-        XImage* image = XGetImage(m_display, window, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+        if (rows < 0)
+            rows = a.height - top;
+        if (top < 0 || rows <= 0 || top + rows > a.height)
+            return pixels;
+        XImage* image = XGetImage(m_display, window, 0, top, a.width, rows, AllPlanes, ZPixmap);
         if (image == nullptr)
             return pixels;
         width = a.width;
-        height = a.height;
+        height = rows;
         pixels.reserve(static_cast<size_t>(width) * height);
         for (int y = 0; y < height; y++)
             for (int x = 0; x < width; x++)
@@ -589,11 +608,7 @@ TEST(PlayerProgram, GlowtraceWithoutACameraLeavesThePictureAndSaysSoOnce)
 
         // The project is started (the test screen is over); the picture is
         // looked at until it shows, then a few seconds more.
-        ASSERT_TRUE(WaitUntil(
-            [&]()
-            { return run.Out().find("zeConsole::Init > ScriptExeInit.") != std::string::npos; },
-            std::chrono::seconds(120), std::chrono::milliseconds(100)))
-            << run.Out();
+        ASSERT_TRUE(run.WaitForProjectStart()) << run.Out();
         DefaultLook look;
         int white = 100;
         const auto lookEnd = Clock::now() + std::chrono::seconds(60);
@@ -650,8 +665,7 @@ TEST(PlayerProgram, TheStatusLineLiesInsideTheWindowAtEverySize)
         int w = 0, h = 0;
         const auto end = Clock::now() + std::chrono::seconds(90);
         while (run.Running() && Clock::now() < end &&
-               !(box.Found() && box.right - box.left > 200 &&
-                 run.Out().find("zeConsole::Init > ScriptExeInit.") != std::string::npos))
+               !(box.Found() && box.right - box.left > 200 && run.ProjectStarted()))
         {
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
             box = FindStatusLine(x.Capture(window, w, h), w, h);
@@ -934,14 +948,17 @@ bool Sketched(unsigned long p)
     return r > 200 && g > 150 && g < 240 && b < 140;
 }
 
-// The live-drawing sample started in its 800 x 600 window at (40, 40); 0
-// when the window did not come.
+// The live-drawing sample started in its 800 x 600 window at (40, 40), once
+// the project has started (a drag over the start-up test screen draws
+// nothing, and its light is no stroke); 0 when the window did not come.
 Window StartSketchSample(XConnection& x, PlayerRun& run)
 {
     const std::string project = "../../data/samples/quicksketch2/quicksketch2.zel";
     run.Start({"-zel", project});
     const Window window = x.WaitFor(project, run, 60);
-    if (window == 0 || WaitForGeometry(window, "800x600 at (40, 40)", 30) != "800x600 at (40, 40)")
+    if (window == 0 ||
+        WaitForGeometry(window, "800x600 at (40, 40)", 30) != "800x600 at (40, 40)" ||
+        !run.WaitForProjectStart())
         return 0;
     return window;
 }
@@ -1018,14 +1035,16 @@ TEST(PlayerProgram, TheSketchSampleStrokeFadesGradually)
 
     // The brightest red of the rows 280 to 320 of the window, but for the
     // pen's square where the drag ended (x 360), -1 while it cannot be read.
+    // Only those rows are read, so that a slow machine still reads the fade
+    // many times.
     const auto brightest = [&]()
     {
         int w = 0, h = 0;
-        const std::vector<unsigned long> pixels = x.Capture(window, w, h);
-        if (w != 800 || h != 600)
+        const std::vector<unsigned long> pixels = x.Capture(window, w, h, 280, 41);
+        if (w != 800 || h != 41)
             return -1;
         int red = 0;
-        for (int wy = 280; wy <= 320; wy++)
+        for (int wy = 0; wy < h; wy++)
             for (int wx = 0; wx < w; wx++)
                 if (wx < 350 || wx > 370)
                     red = std::max(
@@ -1056,7 +1075,7 @@ TEST(PlayerProgram, TheSketchSampleStrokeFadesGradually)
     ASSERT_GE(red, 240) << "the stroke never showed at full brightness";
     // Read until it is gone: the shades seen on the way.
     std::vector<int> seen;
-    while (red > 20 && run.Running() && Clock::now() < end)
+    while ((red > 20 || red < 0) && run.Running() && Clock::now() < end)
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         red = brightest();
@@ -1532,11 +1551,7 @@ TEST_P(ShippedProject, WindowSizeOnTheCommandLineIsTheDrawingSize)
             << XWinInfo(window);
         // The project is started (the test screen is over) and has run a
         // while.
-        ASSERT_TRUE(WaitUntil(
-            [&]()
-            { return run.Out().find("zeConsole::Init > ScriptExeInit.") != std::string::npos; },
-            std::chrono::seconds(120), std::chrono::milliseconds(100)))
-            << run.Out();
+        ASSERT_TRUE(run.WaitForProjectStart()) << run.Out();
         std::this_thread::sleep_for(std::chrono::seconds(2));
         // A sample may start dark: while nothing has been lit, looking goes
         // on for up to 20 s (a sample that stays dark, as a blank sketch
@@ -1737,10 +1752,7 @@ TEST(PlayerProgram, TheBranchSwarmSampleShowsItsPictureAtOnce)
     const Window window = x.WaitFor(project, run, 60);
     ASSERT_NE(window, 0u) << run.Out() << run.Err();
     // From the project's start (the start-up test screen is over).
-    ASSERT_TRUE(WaitUntil(
-        [&]() { return run.Out().find("zeConsole::Init > ScriptExeInit.") != std::string::npos; },
-        std::chrono::seconds(120), std::chrono::milliseconds(20)))
-        << run.Out();
+    ASSERT_TRUE(run.WaitForProjectStart(std::chrono::milliseconds(20))) << run.Out();
     const auto started = Clock::now();
     bool lit = false;
     while (!lit && run.Running() && Clock::now() < started + std::chrono::seconds(60))
