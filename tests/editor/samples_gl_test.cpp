@@ -49,6 +49,43 @@ bool ShowsSomething(wxGLCanvas* canvas)
     return false;
 }
 
+// The editor as its program runs it: plug-ins, data and icons found from the
+// program's folder, which it makes its working folder, and its settings in a
+// folder of the test's own. It ends, and its windows go, with the object.
+struct ProgramEditor
+{
+    explicit ProgramEditor(const char* title)
+    {
+        const fs::path program = fs::path(ZE_TEST_RUN_DIR) / "bin/zelvanconductor";
+        if (!fs::is_directory(program))
+            return;
+        fs::current_path(program);
+        frame = new zeConductorFrame(title);
+        core = new zeConductorCore();
+        core->SetUserInterface(frame);
+        core->SetPaths(program.string().c_str(), (dir.path() / "settings").string().c_str(),
+                       "../../plugins", "../../data");
+        started = core->Init() && Pump([this]() { return frame->GetCanvas()->IsShownOnScreen(); });
+    }
+    ~ProgramEditor()
+    {
+        if (core == nullptr)
+            return;
+        core->CloseApp();
+        frame->SetNextActionHandler(nullptr);
+        frame->Destroy();
+        delete core;
+        Pump([]() { return wxTopLevelWindows.empty(); }, 10);
+    }
+    ProgramEditor(const ProgramEditor&) = delete;
+    ProgramEditor& operator=(const ProgramEditor&) = delete;
+
+    TempDir dir;
+    zeConductorFrame* frame = nullptr;
+    zeConductorCore* core = nullptr;
+    bool started = false;
+};
+
 } // namespace
 
 TEST(Samples, EverySampleOpensWithoutErrorLinesAndShowsItsPicture)
@@ -66,20 +103,11 @@ TEST(Samples, EverySampleOpensWithoutErrorLinesAndShowsItsPicture)
 
     // The camera sample draws from a test source: there is no camera here.
     zeGsGraph::SetCameraSourceName("videotestsrc is-live=true pattern=ball");
-    // Plug-ins, data and icons are found from the program's folder, which the
-    // program makes its working folder.
-    const fs::path program = run / "bin/zelvanconductor";
-    ASSERT_TRUE(fs::is_directory(program));
-    fs::current_path(program);
-    TempDir dir;
     Prompts prompts;
-    zeConductorFrame* frame = new zeConductorFrame("samples");
-    zeConductorCore* core = new zeConductorCore();
-    core->SetUserInterface(frame);
-    core->SetPaths(program.string().c_str(), (dir.path() / "settings").string().c_str(),
-                   "../../plugins", "../../data");
-    ASSERT_TRUE(core->Init());
-    ASSERT_TRUE(Pump([frame]() { return frame->GetCanvas()->IsShownOnScreen(); }));
+    ProgramEditor editor("samples");
+    ASSERT_TRUE(editor.started);
+    zeConductorFrame* frame = editor.frame;
+    zeConductorCore* core = editor.core;
 
     for (const fs::path& name : samples)
     {
@@ -118,11 +146,6 @@ TEST(Samples, EverySampleOpensWithoutErrorLinesAndShowsItsPicture)
         EXPECT_EQ(core->GetConductorConsole()->CloseProject(), 1);
     }
     EXPECT_TRUE(prompts.asked.empty());
-    core->CloseApp();
-    frame->SetNextActionHandler(nullptr);
-    frame->Destroy();
-    delete core;
-    Pump([]() { return wxTopLevelWindows.empty(); }, 10);
 }
 
 // The Add Effect dialog offers no master effect: a performer adds one by
@@ -141,23 +164,17 @@ TEST(Samples, ImportingTheShippedLanternAddsItsMasterEffectWithoutErrors)
     const fs::path run = ZE_TEST_RUN_DIR;
     SamplePortsLock ports;
     ASSERT_TRUE(ports.Held()) << "another run kept the sample ports' lock file";
-    const fs::path program = run / "bin/zelvanconductor";
-    fs::current_path(program);
     // A copy of the shipped sample without a master effect, in a folder of
     // the run tree's data that the test removes again.
     const fs::path copy = run / "data/samples" / ("import-" + std::to_string(getpid()));
     fs::remove_all(copy);
     fs::copy(source / "samples/plainswarm", copy, fs::copy_options::recursive);
     fs::rename(copy / "plainswarm.zel", copy / "show.zel");
-    TempDir dir;
     Prompts prompts;
-    zeConductorFrame* frame = new zeConductorFrame("import");
-    zeConductorCore* core = new zeConductorCore();
-    core->SetUserInterface(frame);
-    core->SetPaths(program.string().c_str(), (dir.path() / "settings").string().c_str(),
-                   "../../plugins", "../../data");
-    ASSERT_TRUE(core->Init());
-    ASSERT_TRUE(Pump([frame]() { return frame->GetCanvas()->IsShownOnScreen(); }));
+    ProgramEditor editor("import");
+    ASSERT_TRUE(editor.started);
+    zeConductorFrame* frame = editor.frame;
+    zeConductorCore* core = editor.core;
     zeProjectDescriptor project;
     project.Set((copy.string() + "/").c_str(), "show.zel");
     ASSERT_EQ(frame->OpenProject(project), ZE_CONDUCTOR_STATUS_OK);
@@ -213,10 +230,5 @@ TEST(Samples, ImportingTheShippedLanternAddsItsMasterEffectWithoutErrors)
     EXPECT_EQ(prompts.asked.size(), 2u);
 
     EXPECT_EQ(core->GetConductorConsole()->CloseProject(), 1);
-    core->CloseApp();
-    frame->SetNextActionHandler(nullptr);
-    frame->Destroy();
-    delete core;
-    Pump([]() { return wxTopLevelWindows.empty(); }, 10);
     fs::remove_all(copy);
 }
