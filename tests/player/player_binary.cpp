@@ -518,10 +518,20 @@ TEST(PlayerProgram, DefaultProjectShowsSpreadParticlesAndAReadableStatusLine)
         look = Look(pixels, w, h);
     }
     ASSERT_TRUE(look.Good()) << look.Text();
+    // A few seconds later it still does. The particles wander: one look may
+    // find a part of the window empty for a moment (a slow frame rate under
+    // a sanitizer holds such a moment longer), so the window is looked at
+    // until it shows them spread again, for some seconds at most.
     std::this_thread::sleep_for(std::chrono::seconds(3));
-    int w = 0, h = 0;
-    const std::vector<unsigned long> pixels = x.Capture(window, w, h);
-    look = Look(pixels, w, h);
+    const auto again = Clock::now() + std::chrono::seconds(10);
+    do
+    {
+        int w = 0, h = 0;
+        const std::vector<unsigned long> pixels = x.Capture(window, w, h);
+        look = Look(pixels, w, h);
+        if (!look.Good())
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    } while (!look.Good() && run.Running() && Clock::now() < again);
     EXPECT_LT(look.dominant, 90) << look.Text();
     EXPECT_GE(look.cellsWithLogo, 7) << look.Text();
     EXPECT_GT(look.lineWidth, 300) << look.Text();
