@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -1793,6 +1794,25 @@ long ResidentKB(pid_t pid)
     return std::stol(m[1].str());
 }
 
+// The most resident memory the running program holds until the deadline,
+// read every 100 ms; between two reads, `between` runs. Past limitKB the
+// watch stops early, so that a broken build does not fill the machine.
+long PeakResidentKB(PlayerRun& run, Clock::time_point end, long limitKB = LONG_MAX,
+                    const std::function<void()>& between = {})
+{
+    long peak = 0;
+    while (Clock::now() < end && run.Running())
+    {
+        peak = std::max(peak, ResidentKB(run.Pid()));
+        if (peak > limitKB)
+            break;
+        if (between)
+            between();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return peak;
+}
+
 // Follows the lines a measured run prints once a second into a file that
 // grows: the last "Measured run so far" figures, read in pieces from where
 // the last look ended (the file may grow fast).
@@ -1898,6 +1918,20 @@ unsigned long long OutputBytes(const PlayerRun& run, std::string* sizes = nullpt
 // The default project with its remote control on ports the system chose
 // (it listens on 3334 and answers on 3335; the run tree's copy takes ports
 // free of any other program's), started and answering.
+// Until the remote control answers: "consolegetstate" sent every 200 ms,
+// for up to two minutes.
+bool WaitForRemoteControl(LoopbackSocket& sender, int requestPort, LoopbackSocket& replies)
+{
+    const std::string state = ZelvanRequest({"consolegetstate"});
+    return WaitUntil(
+        [&]
+        {
+            sender.SendTo(requestPort, state);
+            return replies.ReceiveReply("consolegetstate", std::chrono::milliseconds(200));
+        },
+        std::chrono::seconds(120), std::chrono::milliseconds(1));
+}
+
 struct RemotePlayer
 {
     void Start()
@@ -1908,15 +1942,7 @@ struct RemotePlayer
         run.Start({"-zel", kProject}, "1000000000");
         window = x.WaitFor(kProject, run, 60);
         ASSERT_NE(window, 0u) << run.Out() << run.Err();
-        const std::string state = ZelvanRequest({"consolegetstate"});
-        ASSERT_TRUE(WaitUntil(
-            [&]
-            {
-                sender.SendTo(requestPort, state);
-                return replies.ReceiveReply("consolegetstate", std::chrono::milliseconds(200));
-            },
-            std::chrono::seconds(120), std::chrono::milliseconds(1)))
-            << run.Out();
+        ASSERT_TRUE(WaitForRemoteControl(sender, requestPort, replies)) << run.Out();
     }
 
     // Sends the datagram, waiting while the socket's buffer is full.
@@ -1961,7 +1987,6 @@ TEST(PlayerProgram, ARequestFloodLeavesTheShowItsFrameRateMemoryAndRemoteControl
     const int requestPort = remote.requestPort;
     XConnection& x = remote.x;
     const Window window = remote.window;
-    const pid_t pid = run.Pid();
     FrameCounter counter(run.work / "out.txt");
     const std::string state = ZelvanRequest({"consolegetstate"});
 
@@ -1974,15 +1999,9 @@ TEST(PlayerProgram, ARequestFloodLeavesTheShowItsFrameRateMemoryAndRemoteControl
                    : 0.0;
     };
     ASSERT_TRUE(WaitUntil([&] { return counter.Look(); }, std::chrono::seconds(30)));
-    long quietKB = 0;
     const long quietFrames = counter.frames;
     const double quietSeconds = counter.seconds;
-    const auto quietEnd = Clock::now() + std::chrono::seconds(5);
-    while (Clock::now() < quietEnd && run.Running())
-    {
-        quietKB = std::max(quietKB, ResidentKB(pid));
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    const long quietKB = PeakResidentKB(run, Clock::now() + std::chrono::seconds(5));
     const double quietRate = rate(quietFrames, quietSeconds);
     const unsigned long long quietBytes = OutputBytes(run);
     ASSERT_GT(quietRate, 0.0) << run.Out();
@@ -2011,15 +2030,8 @@ TEST(PlayerProgram, ARequestFloodLeavesTheShowItsFrameRateMemoryAndRemoteControl
                 if (sender.SendTo(requestPort, datagrams[i % datagrams.size()]))
                     sent++;
         });
-    long floodKB = 0;
-    while (Clock::now() < floodEnd && run.Running())
-    {
-        floodKB = std::max(floodKB, ResidentKB(pid));
-        if (floodKB > quietKB + 1536 * 1024)
-            break;
-        counter.Look();
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    const long floodKB =
+        PeakResidentKB(run, floodEnd, quietKB + 1536 * 1024, [&] { counter.Look(); });
     stop = true;
     flood.join();
     const double floodRate = rate(floodFrames, floodSeconds);
@@ -2514,20 +2526,6 @@ int CountReplies(LoopbackSocket& socket, const std::string& word, std::chrono::m
     }
 }
 
-// Until the remote control answers: "consolegetstate" sent every 200 ms,
-// for up to two minutes.
-bool WaitForRemoteControl(LoopbackSocket& sender, int requestPort, LoopbackSocket& replies)
-{
-    const std::string state = ZelvanRequest({"consolegetstate"});
-    return WaitUntil(
-        [&]
-        {
-            sender.SendTo(requestPort, state);
-            return replies.ReceiveReply("consolegetstate", std::chrono::milliseconds(200));
-        },
-        std::chrono::seconds(120), std::chrono::milliseconds(1));
-}
-
 } // namespace
 
 // Eight faders of a control surface set the default project's "gravity" (a
@@ -2539,27 +2537,17 @@ bool WaitForRemoteControl(LoopbackSocket& sender, int requestPort, LoopbackSocke
 // here.
 TEST(PlayerProgram, FadersOnAFunctionParameterLeaveTheMemoryFlat)
 {
-    LoopbackSocket replies;
-    ASSERT_TRUE(replies.Bound());
-    LoopbackSocket sender;
-    const int requestPort = LoopbackSocket().Port();
-    PlayerRun run;
-    ASSERT_TRUE(MoveRemoteControl(run, run.work / "data", requestPort, replies.Port()));
-    XConnection x;
-    ASSERT_NE(x.display(), nullptr);
-    run.Start({"-zel", kProject});
-    const Window window = x.WaitFor(kProject, run, 60);
-    ASSERT_NE(window, 0u) << run.Out() << run.Err();
+    RemotePlayer remote;
+    ASSERT_NO_FATAL_FAILURE(remote.Start());
+    PlayerRun& run = remote.run;
+    LoopbackSocket& replies = remote.replies;
+    LoopbackSocket& sender = remote.sender;
+    const int requestPort = remote.requestPort;
+    XConnection& x = remote.x;
+    const Window window = remote.window;
     const pid_t pid = run.Pid();
-    ASSERT_TRUE(WaitForRemoteControl(sender, requestPort, replies)) << run.Out();
 
-    long quietKB = 0;
-    const auto quietEnd = Clock::now() + std::chrono::seconds(5);
-    while (Clock::now() < quietEnd && run.Running())
-    {
-        quietKB = std::max(quietKB, ResidentKB(pid));
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    const long quietKB = PeakResidentKB(run, Clock::now() + std::chrono::seconds(5));
 
     // The faders: from a thread of their own, on a 60 Hz clock; each sets
     // a number of its own, a little different every time.
@@ -2584,16 +2572,9 @@ TEST(PlayerProgram, FadersOnAFunctionParameterLeaveTheMemoryFlat)
                 std::this_thread::sleep_until(next);
             }
         });
-    long fadersKB = 0;
-    while (Clock::now() < fadersEnd && run.Running())
-    {
-        fadersKB = std::max(fadersKB, ResidentKB(pid));
-        if (fadersKB > quietKB + 1024 * 1024)
-            break;
-        // The replies are not looked at: they are read so that none waits.
-        replies.Drain();
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    // The replies are not looked at: they are read so that none waits.
+    const long fadersKB =
+        PeakResidentKB(run, fadersEnd, quietKB + 1024 * 1024, [&] { replies.Drain(); });
     stop = true;
     faders.join();
     ASSERT_TRUE(run.Running()) << run.Err();
