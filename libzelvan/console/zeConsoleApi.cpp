@@ -238,13 +238,6 @@ int zeConsole::ProcessZelvanAPIMessage(zeDatas* request)
         case ZE_ACTION_CONSOLE_GET_PLUGINS:
             return ApiConsole(*request, action);
         default:
-            // A peer is told nothing: the log says why nothing happened.
-            if (action == ZE_ACTION_NONE)
-                zeLogWarning(zeText0("zeConsole::ProcessZelvanAPIMessage > unknown action: ") +
-                             actiontext);
-            else
-                zeLogWarning(zeText0("zeConsole::ProcessZelvanAPIMessage > ") + actiontext +
-                             ": the action does nothing and answers nothing");
             return -1;
     }
 }
@@ -983,8 +976,6 @@ int zeConsole::ApiConsole(zeDatas& request, int action)
             SendZelvanAPIMessage(NewReply({"consoleget", "__console__", ConsoleDescription()}));
             return 0;
         case ZE_ACTION_CONSOLE_SETSTATE:
-            zeLogWarning("zeConsole::ProcessZelvanAPIMessage > consolesetstate: the action does "
-                         "nothing and answers nothing");
             return 0;
         case ZE_ACTION_CONSOLE_GET_PLUGINS:
         {

@@ -4,7 +4,6 @@
 
 #include "console/zeConsole.h"
 #include "console/zeReactionListener.h"
-#include "ze_log_util.h"
 
 TEST(ActionNames, NamesGiveTheirCodesAndUnknownNamesGiveZeroWithoutGrowingTheTable)
 {
@@ -56,40 +55,6 @@ TEST(ActionNames, DispatcherLooksNamesUpWithoutAddingThem)
     EXPECT_EQ(console.ProcessZelvanAPIMessage(&empty), 2);
     console.ProcessZelvanAPIMessage(&request);
     EXPECT_EQ(zeReactionListenerManager::ActionNamesCount(), 59);
-}
-
-// The names that stand in the table without an action of their own answer
-// nothing; the log says so, as it does for a name the table does not know.
-TEST(ActionNames, NamesWithoutAnActionAndUnknownNamesAreToldInTheLog)
-{
-    zeConsole console;
-    zetest::TakeLog();
-    const char* inert[] = {"valuegetcomputed",   "preconfigdelete",
-                           "preconfigsave",      "paramadd",
-                           "paramsave",          "objectduplicate",
-                           "objectimport",       "objectsave",
-                           "consoleplaysession", "consolesavesessionas",
-                           "consolefullscreen",  "consolefullscreensecondary",
-                           "consolewindowed",    "consolesetstate",
-                           "consolepresetadd",   "consolepresetdelete",
-                           "consolepresetsave",  "consolepresetset"};
-    for (const char* name : inert)
-    {
-        ASSERT_NE(zeReactionListenerManager::StrToActionType(name), ZE_ACTION_NONE) << name;
-        zeDatas request;
-        request.Add(zeData(zeText0(name)));
-        console.ProcessZelvanAPIMessage(&request);
-        const std::vector<std::string> lines = zetest::TakeLog();
-        EXPECT_TRUE(zetest::Logged(lines, std::string("zeConsole::ProcessZelvanAPIMessage > ") +
-                                              name +
-                                              ": the action does nothing and answers nothing"))
-            << name;
-    }
-    zeDatas unknown;
-    unknown.Add(zeData(zeText0("consolepresetsets")));
-    EXPECT_EQ(console.ProcessZelvanAPIMessage(&unknown), -1);
-    EXPECT_TRUE(zetest::Logged(zetest::TakeLog(), "zeConsole::ProcessZelvanAPIMessage > unknown "
-                                                  "action: consolepresetsets"));
 }
 
 TEST(ActionNames, RecordsHaveTheirDefaults)
