@@ -182,7 +182,9 @@ bool ProcessStart(pid_t pid, double& started)
 // given no longer runs: no process has the number, or the one that has it
 // now started after the file was last written (process numbers are used
 // again, and a write only ever makes its file newer than its process).
-// False when that cannot be told: a write under way is never cut short.
+// A second apart at least: file times come from a coarser clock than the
+// start of a process. False when that cannot be told: a write under way is
+// never cut short.
 bool WriterEnded(pid_t pid, const struct stat& file)
 {
     if (kill(pid, 0) != 0 && errno == ESRCH)
@@ -192,7 +194,7 @@ bool WriterEnded(pid_t pid, const struct stat& file)
         return false;
     const double written =
         static_cast<double>(file.st_mtim.tv_sec) + static_cast<double>(file.st_mtim.tv_nsec) / 1e9;
-    return written < started;
+    return written < started - 1.0;
 }
 
 // A file without any write permission: read-only for every user, also for
