@@ -112,6 +112,21 @@ bool zeDataSession::StopRecord(zeConsoleState& state)
     return true;
 }
 
+void zeDataSession::RemoveEndedRenderWrites(const zeText0& datapath, const char* who)
+{
+    const zeText0 base = datapath + "/temp_render";
+    for (int n = 0; n <= MaxRenderFolders; n++)
+    {
+        const zeText0 folder = n == 0 ? base : base + IntToStr(n, 3);
+        if (!zeFileManager::DirectoryExists(folder))
+            continue;
+        for (const std::string& leftover :
+             zeFileManager::RemoveEndedWrites(static_cast<const char*>(folder), std::string()))
+            zeLogMessage(zeText0(who) +
+                         " > removed the temporary file of an ended render: " + leftover.c_str());
+    }
+}
+
 bool zeDataSession::Render(zeConsoleState& state)
 {
     // 1.
@@ -147,13 +162,9 @@ bool zeDataSession::Render(zeConsoleState& state)
         return false;
     }
     // Every frame is written beside its name and renamed over it; a render
-    // killed while it wrote one leaves that temporary file, which goes when
-    // the folder is rendered into again.
-    for (const std::string& leftover :
-         zeFileManager::RemoveEndedWrites(static_cast<const char*>(folder), std::string()))
-        zeLogMessage(zeText0("zeDataSession::Render > removed the temporary file of an ended "
-                             "render: ") +
-                     leftover.c_str());
+    // killed while it wrote one left that temporary file in its folder,
+    // which no later render takes again: those of every render folder go.
+    RemoveEndedRenderWrites(datapath, "zeDataSession::Render");
 
     // 3. - 5.
     m_RenderedFrames = 0;

@@ -188,6 +188,14 @@ public:
     zeDataSession();
     ~zeDataSession() override;
 
+    // Removes the temporary frame files that renders killed while they
+    // wrote a frame left in the render folders of datapath ("temp_render",
+    // "temp_render001" ... as far as MaxRenderFolders), those whose writer
+    // no longer runs (zeFileManager::RemoveEndedWrites), each with the line
+    // "<who> > removed the temporary file of an ended render: <path>". A
+    // project does so when it starts and a render when it starts.
+    static void RemoveEndedRenderWrites(const zeText0& datapath, const char* who);
+
     zeDataSession(const zeDataSession&) = delete;
     zeDataSession& operator=(const zeDataSession&) = delete;
 

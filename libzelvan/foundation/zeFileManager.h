@@ -120,22 +120,27 @@ public:
     // path holds the old file or the whole new one and a process killed
     // while it writes leaves at most its temporary file. A path that is a
     // symbolic link writes the file the link names, and the link stays. An
-    // existing file the user may not write is not replaced, nor is what is
-    // no regular file (renamed over a link to /dev/null, the write would
-    // make the device a file). durable: the file and the rename are synced
-    // to disc before the call returns. removed: when given, the temporary
-    // files beside the file that ended writes left (RemoveEndedWrites) are
-    // removed first and named there. False with why set: "not a regular
-    // file" or the system's reason (that of an input/output error when write
-    // fails without one).
+    // existing file the user may not write is not replaced ("Permission
+    // denied"), nor one without any write permission, whoever the user
+    // (root too), nor what is no regular file (renamed over a link to
+    // /dev/null, the write would make the device a file). durable: the file and the rename are
+    // synced to disc before the call returns. removed: when given, the temporary files beside the
+    // file that ended writes left (RemoveEndedWrites) are removed first and named there. False with
+    // why set: "not a regular file" or the system's reason (that of an input/output error when
+    // write fails without one).
     static bool WriteReplacing(const std::string& path, const std::function<bool(FILE*)>& write,
                                std::string& why, bool durable = true,
                                std::vector<std::string>* removed = nullptr);
     // Removes the temporary files that writes of WriteReplacing whose process
     // no longer runs left in folder (killed between their write and their
     // rename): those of the file named base, or of every file when base is
-    // empty. Those of running processes (a write under way in another
-    // program) stay. The paths removed.
+    // empty. Only regular files named exactly "<name>.tmp.<process>.<serial>"
+    // go: name not empty, process a whole decimal number below the system's
+    // pid_max, serial one from 1 to 4294967295, neither with a leading zero.
+    // The process no longer runs when no process has its number, or when the
+    // one that has it now started after the file was last written (the
+    // number was given again). Those of running processes (a write under
+    // way in another program) and everything else stay. The paths removed.
     static std::vector<std::string> RemoveEndedWrites(const std::string& folder,
                                                       const std::string& base);
 

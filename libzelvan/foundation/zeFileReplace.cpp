@@ -13,6 +13,7 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 
 namespace
@@ -65,10 +66,48 @@ void SyncFolder(const std::string& path)
     close(fd);
 }
 
+// The highest process number plus one (the system's pid_max): a number
+// from there on is no process of this system. The kernel's own limit when
+// it cannot be read.
+long long ProcessNumberLimit()
+{
+    static const long long limit = []()
+    {
+        long long read = 0;
+        if (FILE* file = std::fopen("/proc/sys/kernel/pid_max", "re"))
+        {
+            if (std::fscanf(file, "%lld", &read) != 1)
+                read = 0;
+            std::fclose(file);
+        }
+        return read > 1 ? read : 4194304LL;
+    }();
+    return limit;
+}
+
+// The whole decimal number at text[i...] up to the first character that is
+// no digit (i is left there), as the writer writes it: no sign, no leading
+// zero; -1 for none or one beyond limit.
+long long WholeNumber(const std::string& text, size_t& i, long long limit)
+{
+    const size_t start = i;
+    long long value = 0;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])))
+    {
+        value = value * 10 + (text[i++] - '0');
+        if (value > limit)
+            return -1;
+    }
+    if (i == start || (text[start] == '0' && i - start > 1))
+        return -1;
+    return value;
+}
+
 // The process number of a temporary file that a write of the file named base
-// leaves beside it ("<base>.tmp.<process>.<serial>"; any base when it is
-// empty), 0 for any other name.
-pid_t EndedWriteOwner(const std::string& entry, const std::string& base)
+// leaves beside it ("<base>.tmp.<process>.<serial>", any non-empty base when
+// base is empty): a process number of this system and the serial of a write
+// (1 and above), each a whole decimal number. 0 for any other name.
+pid_t LeftoverWriter(const std::string& entry, const std::string& base)
 {
     size_t i = 0;
     if (base.empty())
@@ -85,20 +124,84 @@ pid_t EndedWriteOwner(const std::string& entry, const std::string& base)
             return 0;
         i = prefix.size();
     }
-    long long pid = 0;
-    const size_t pidStart = i;
-    while (i < entry.size() && std::isdigit(static_cast<unsigned char>(entry[i])) &&
-           pid < 1LL << 40)
-        pid = pid * 10 + (entry[i++] - '0');
-    if (i == pidStart || i >= entry.size() || entry[i] != '.' || pid <= 0 ||
-        pid > static_cast<long long>(INT_MAX))
+    const long long pid = WholeNumber(entry, i, ProcessNumberLimit() - 1);
+    if (pid < 1 || i >= entry.size() || entry[i] != '.')
         return 0;
-    const size_t serialStart = ++i;
-    while (i < entry.size() && std::isdigit(static_cast<unsigned char>(entry[i])))
-        i++;
-    if (i == serialStart || i != entry.size())
+    i++;
+    const long long serial = WholeNumber(entry, i, static_cast<long long>(UINT_MAX));
+    if (serial < 1 || i != entry.size())
         return 0;
     return static_cast<pid_t>(pid);
+}
+
+// When the process numbered pid started, in seconds of the system clock;
+// false when it cannot be told. The boot time the system gives is whole
+// seconds, cut down: the time found is never later than the true one.
+bool ProcessStart(pid_t pid, double& started)
+{
+    static const long ticks = sysconf(_SC_CLK_TCK);
+    static const long long booted = []()
+    {
+        long long seconds = -1;
+        if (FILE* file = std::fopen("/proc/stat", "re"))
+        {
+            char line[256];
+            while (std::fgets(line, sizeof line, file) != nullptr)
+                if (std::sscanf(line, "btime %lld", &seconds) == 1)
+                    break;
+            std::fclose(file);
+        }
+        return seconds;
+    }();
+    if (ticks <= 0 || booted < 0)
+        return false;
+    const std::string path = "/proc/" + std::to_string(pid) + "/stat";
+    FILE* file = std::fopen(path.c_str(), "re");
+    if (file == nullptr)
+        return false;
+    char buffer[1024];
+    const size_t length = std::fread(buffer, 1, sizeof buffer - 1, file);
+    std::fclose(file);
+    buffer[length] = '\0';
+    // The name in parentheses may hold spaces and parentheses: the fields
+    // are counted from the last ')' on; the start is field 22, the 20th
+    // after it.
+    const char* p = std::strrchr(buffer, ')');
+    if (p == nullptr)
+        return false;
+    for (int field = 0; field < 20 && p != nullptr; field++)
+        p = std::strchr(p + 1, ' ');
+    unsigned long long start = 0;
+    if (p == nullptr || std::sscanf(p + 1, "%llu", &start) != 1)
+        return false;
+    started = static_cast<double>(booted) + static_cast<double>(start) / ticks;
+    return true;
+}
+
+// Whether the process numbered pid that wrote the file whose status is
+// given no longer runs: no process has the number, or the one that has it
+// now started after the file was last written (process numbers are used
+// again, and a write only ever makes its file newer than its process).
+// A second apart at least: file times come from a coarser clock than the
+// start of a process. False when that cannot be told: a write under way is
+// never cut short.
+bool WriterEnded(pid_t pid, const struct stat& file)
+{
+    if (kill(pid, 0) != 0 && errno == ESRCH)
+        return true;
+    double started = 0;
+    if (!ProcessStart(pid, started))
+        return false;
+    const double written =
+        static_cast<double>(file.st_mtim.tv_sec) + static_cast<double>(file.st_mtim.tv_nsec) / 1e9;
+    return written < started - 1.0;
+}
+
+// A file without any write permission: read-only for every user, also for
+// root, whom the system lets open any file for writing.
+bool ReadOnly(const struct stat& file)
+{
+    return (file.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
 
 // Whether something that is no regular file (a device, a FIFO, a folder, a
@@ -120,12 +223,13 @@ std::vector<std::string> zeFileManager::RemoveEndedWrites(const std::string& fol
         return removed;
     while (const dirent* entry = readdir(dir))
     {
-        const pid_t owner = EndedWriteOwner(entry->d_name, base);
-        if (owner == 0 || kill(owner, 0) == 0 || errno != ESRCH)
+        const pid_t writer = LeftoverWriter(entry->d_name, base);
+        struct stat info;
+        if (writer == 0 || fstatat(dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(info.st_mode) || !WriterEnded(writer, info))
             continue;
-        const std::string leftover = folder + "/" + entry->d_name;
-        if (unlink(leftover.c_str()) == 0)
-            removed.push_back(leftover);
+        if (unlinkat(dirfd(dir), entry->d_name, 0) == 0)
+            removed.push_back(folder + "/" + entry->d_name);
     }
     closedir(dir);
     return removed;
@@ -150,9 +254,14 @@ bool zeFileManager::WriteReplacing(const std::string& asked,
         return false;
     }
     // Replacing a file needs only the folder's permission: the file's own is
-    // asked for here, so that a read-only file stays as it is.
-    if (access(path.c_str(), F_OK) == 0)
+    // asked for here, so that a read-only file stays as it is. A file
+    // without any write permission is refused before it is opened, which
+    // root could.
+    struct stat existing;
+    if (stat(path.c_str(), &existing) == 0)
     {
+        if (ReadOnly(existing))
+            return failed(EACCES);
         const int probe = open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
         if (probe < 0)
             return failed(errno);
@@ -197,15 +306,21 @@ bool zeFileManager::WriteReplacing(const std::string& asked,
         error = errno;
     }
     struct stat old;
-    if (ok && stat(path.c_str(), &old) == 0)
+    const bool replacing = ok && stat(path.c_str(), &old) == 0;
+    if (replacing)
         chmod(temporary.c_str(), old.st_mode & 07777);
-    // Asked again just before the rename: what was put in place meanwhile
-    // is not replaced either.
+    // Asked again just before the rename: what was put in place meanwhile,
+    // or made read-only, is not replaced either.
     if (ok && NoRegularFile(path))
     {
         unlink(temporary.c_str());
         why = kNotRegular;
         return false;
+    }
+    if (replacing && ReadOnly(old))
+    {
+        unlink(temporary.c_str());
+        return failed(EACCES);
     }
     if (ok && rename(temporary.c_str(), path.c_str()) != 0)
     {

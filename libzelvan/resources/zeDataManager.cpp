@@ -125,6 +125,8 @@ bool zeDataManager::Init(zeText0 apppath, zeText0 datapath, zeText0 consoleconfi
     m_pDataSession->Set("session 1", m_pDataSessionConfig, ZE_DATASESSION_MODE_DEFAULT,
                         ZE_DATASESSION_RECORD_KEYS, ZE_DATASESSION_PLAYBACK_KEYS,
                         dynamic_cast<zeResourceManager*>(GetResourceManager()));
+    // What renders of this data folder that were killed left behind.
+    zeDataSession::RemoveEndedRenderWrites(m_DataPath, "zeDataManager::Init");
     // The list tells what is on disk now: a new initialisation lists it anew.
     m_PluginDefinitions.Empty();
     ReloadPluginDefinitions(zeText0(), ZE_ZOB_UNDEFINED);

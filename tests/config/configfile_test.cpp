@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
-#include <grp.h>
 #include <sys/wait.h>
 #include <string>
 #include <sys/resource.h>
@@ -16,6 +15,7 @@
 
 #include "config/zeConfig.h"
 #include "ze_log_util.h"
+#include "ze_ordinary_user.h"
 #include "ze_test_util.h"
 
 namespace
@@ -549,30 +549,6 @@ TEST_F(ConfigFile, AFailedSaveLeavesTheOldFileWhole)
     EXPECT_EQ(back.GetValuesCount(back.GetParamIndex("extra")), 201);
 }
 
-namespace
-{
-
-// Runs body as the user "nobody" in a forked child when the tests run as
-// root (root may write any file), else in this process; its result.
-int AsOrdinaryUser(const std::function<int()>& body)
-{
-    if (geteuid() != 0)
-        return body();
-    const pid_t child = fork();
-    if (child == 0)
-    {
-        if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
-            _exit(100);
-        _exit(body());
-    }
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
-        return 101;
-    return WEXITSTATUS(status);
-}
-
-} // namespace
-
 TEST_F(ConfigFile, SavingThroughALinkAndOverAReadOnlyFile)
 {
     // A link to the file: the file gets the new text, the link stays a link,
@@ -605,7 +581,7 @@ TEST_F(ConfigFile, SavingThroughALinkAndOverAReadOnlyFile)
     // write) is not replaced: the save fails.
     ASSERT_EQ(chmod(dir.str().c_str(), 0777), 0);
     const std::string locked = dir / "locked.cfg";
-    const int result = AsOrdinaryUser(
+    const int result = zetest::AsOrdinaryUser(
         [&]()
         {
             zetest::WriteFile(locked, SampleFile);
@@ -622,6 +598,24 @@ TEST_F(ConfigFile, SavingThroughALinkAndOverAReadOnlyFile)
         });
     EXPECT_EQ(result, 0);
     EXPECT_EQ(zetest::ReadFile(locked), SampleFile);
+
+    // This process's user too (root in CI, who may open any file for
+    // writing): a file without any write permission is refused with the
+    // line an ordinary user gets, and stays the same file.
+    struct stat before;
+    ASSERT_EQ(stat(locked.c_str(), &before), 0);
+    TakeLog();
+    EXPECT_EQ(config.SaveConfig(zeText0(locked.c_str())), -1);
+    EXPECT_TRUE(Logged(TakeLog(),
+                       "zeConfig::SaveConfig > Error writing " + locked + ": Permission denied"));
+    struct stat after;
+    ASSERT_EQ(stat(locked.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(zetest::ReadFile(locked), SampleFile);
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp."), std::string::npos)
+            << entry.path();
 }
 
 // A save whose target is no regular file, itself or at the end of a link,

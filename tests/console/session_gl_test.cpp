@@ -217,8 +217,6 @@ TEST_F(SessionRender, FramesAreRenamedOverTheirNamesWhole)
     ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
     const std::string killed = "frame_0000002.jpg.tmp." + std::to_string(ended) + ".3";
     const std::string running = "frame_0000009.jpg.tmp." + std::to_string(getppid()) + ".4";
-    WriteFile((reused / killed).string(), "half a frame");
-    WriteFile((reused / running).string(), "a frame under way");
     // A frame of an earlier render, replaced whole.
     WriteFile((reused / "frame_0000000.jpg").string(), "an earlier frame");
 
@@ -226,6 +224,9 @@ TEST_F(SessionRender, FramesAreRenamedOverTheirNamesWhole)
     ASSERT_TRUE(Start(console));
     zeDataSession* session = console.GetResourceMan()->GetDataMan()->GetSession();
     ASSERT_NE(session, nullptr);
+    // Left after the project started, so that the render's start finds them.
+    WriteFile((reused / killed).string(), "half a frame");
+    WriteFile((reused / running).string(), "a frame under way");
     FolderWatch watch({reused});
     ASSERT_TRUE(watch.ok());
     TakeLog();
@@ -275,4 +276,76 @@ TEST_F(SessionRender, FramesAreRenamedOverTheirNamesWhole)
         EXPECT_EQ(centre[3], 320);
         EXPECT_EQ(centre[4], 240);
     }
+}
+
+// A render killed while it wrote a frame left "NAME.tmp.PID.N" in its
+// folder, which no later render takes again: the project's start and every
+// render's start remove those of every render folder whose writer no longer
+// runs, each with a line, and touch nothing else: not a running writer's,
+// not a look-alike, not a leftover outside the render folders.
+TEST_F(SessionRender, LeftoversOfKilledRendersGoWhenTheProjectOrARenderStarts)
+{
+    const fs::path root(data);
+    const pid_t ended = fork();
+    if (ended == 0)
+        _exit(0);
+    ASSERT_GT(ended, 0);
+    ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+    const std::string dead = std::to_string(ended);
+    const std::string live = std::to_string(getppid());
+    for (const char* folder : {"temp_render", "temp_render001", "temp_render007"})
+        fs::create_directory(root / folder);
+    const std::vector<fs::path> removedAtStart = {
+        root / "temp_render" / ("frame_0000483.jpg.tmp." + dead + ".485"),
+        root / "temp_render007" / ("frame_0000012.png.tmp." + dead + ".13"),
+    };
+    const std::vector<fs::path> kept = {
+        root / "temp_render" / "frame_0000482.jpg",
+        root / "temp_render" / ("frame_0000484.jpg.tmp." + live + ".486"),
+        root / "temp_render001" / "notes.txt.tmp.1073741808.1",
+        root / "temp_render001" / ("notes.txt.tmp." + dead + ".1.bak"),
+        root / "temp_render001" / ("notes.txt.tmp.x" + dead + ".1"),
+        // Beside the project, a save's: the next save of that file takes it.
+        root / ("red.cfg.tmp." + dead + ".2"),
+    };
+    for (const fs::path& file : removedAtStart)
+        WriteFile(file.string(), "half a frame");
+    for (const fs::path& file : kept)
+        WriteFile(file.string(), "kept");
+
+    zeConsole console;
+    ASSERT_TRUE(Start(console));
+    std::vector<std::string> log = TakeLog();
+    for (const fs::path& file : removedAtStart)
+    {
+        EXPECT_FALSE(fs::exists(file)) << file;
+        EXPECT_EQ(CountLogged(log, "zeDataManager::Init > removed the temporary file of an ended "
+                                   "render: " +
+                                       file.string()),
+                  1)
+            << file;
+    }
+    EXPECT_EQ(CountLogged(log, "removed the temporary file"), 2);
+    for (const fs::path& file : kept)
+        EXPECT_EQ(ReadFile(file.string()), "kept") << file;
+
+    // A render killed since (another program's, on the same data folder):
+    // the next render goes into a folder of its own and still removes it.
+    const fs::path later = root / "temp_render001" / ("frame_0000001.jpg.tmp." + dead + ".7");
+    WriteFile(later.string(), "half a frame");
+    console.ConsoleRenderSession("JPGGOOD");
+    ASSERT_EQ(console.GetConsoleMode(), ZE_CONSOLE_RENDER_SESSION);
+    zeDataSession* session = console.GetResourceMan()->GetDataMan()->GetSession();
+    EXPECT_EQ(Str(session->GetRenderedFolder()), (root / "temp_render002").string());
+    Frame(console);
+    console.ConsoleRenderSession("JPGGOOD");
+    log = TakeLog();
+    EXPECT_FALSE(fs::exists(later));
+    EXPECT_TRUE(Logged(log, "zeDataSession::Render > removed the temporary file of an ended "
+                            "render: " +
+                                later.string()));
+    EXPECT_EQ(CountLogged(log, "removed the temporary file"), 1);
+    for (const fs::path& file : kept)
+        EXPECT_EQ(ReadFile(file.string()), "kept") << file;
+    EXPECT_EQ(Files(root / "temp_render002"), std::vector<std::string>{"frame_0000000.jpg"});
 }

@@ -2684,3 +2684,104 @@ TEST(PlayerProgram, TheOscDevicesSampleAnswersARequestOnceAndThenIsQuiet)
     x.Close(window);
     EXPECT_EQ(run.Wait(60), 0) << run.Err();
 }
+
+namespace
+{
+
+// Whether the file holds a whole JPEG picture: its first and its last marker.
+bool WholeJpeg(const fs::path& file)
+{
+    const std::string bytes = ReadFile(file);
+    return bytes.size() > 4 && bytes.compare(0, 2, "\xFF\xD8") == 0 &&
+           bytes.compare(bytes.size() - 2, 2, "\xFF\xD9") == 0;
+}
+
+// The names in the folder that hold part, sorted.
+std::vector<std::string> NamesWith(const fs::path& folder, const std::string& part)
+{
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    {
+        const std::string name = it->path().filename().string();
+        if (name.find(part) != std::string::npos)
+            names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+char ProcessState(pid_t pid)
+{
+    const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+    const size_t paren = stat.rfind(')');
+    return paren != std::string::npos && paren + 2 < stat.size() ? stat[paren + 2] : '?';
+}
+
+} // namespace
+
+// A render killed (SIGKILL) while it writes a frame leaves every frame whole
+// and the frame it was writing as "NAME.tmp.PID.N" beside them; the next
+// start of the project removes that file, with a line, and nothing else.
+// Before, it stayed for ever: only a render into the same folder removed
+// it, and each render takes the next free folder. The player is stopped
+// whenever a temporary frame shows, and killed when it is still there.
+TEST(PlayerProgram, TheNextStartRemovesTheFrameAKilledRenderWasWriting)
+{
+    RemotePlayer remote;
+    ASSERT_NO_FATAL_FAILURE(remote.Start());
+    PlayerRun& run = remote.run;
+    const pid_t pid = run.Pid();
+    const fs::path folder = run.work / "data/temp_render";
+    remote.Send(ZelvanRequest({"consolerendersession", "JPGGOOD"}));
+
+    std::string leftover;
+    const bool caught = WaitUntil(
+        [&]
+        {
+            if (!run.Running())
+                return true;
+            // A few frames first, then the next one under way.
+            const std::vector<std::string> named = NamesWith(folder, "frame_");
+            if (named.size() < 4 || NamesWith(folder, ".tmp.").empty())
+                return false;
+            kill(pid, SIGSTOP);
+            if (!WaitUntil([&] { return ProcessState(pid) == 'T'; }, std::chrono::seconds(30),
+                           std::chrono::milliseconds(1)))
+                return false;
+            const std::vector<std::string> writing = NamesWith(folder, ".tmp.");
+            if (writing.size() == 1)
+            {
+                leftover = writing[0];
+                kill(pid, SIGKILL);
+                return true;
+            }
+            kill(pid, SIGCONT);
+            return false;
+        },
+        std::chrono::seconds(120), std::chrono::milliseconds(1));
+    ASSERT_TRUE(caught && !leftover.empty()) << run.Out();
+    EXPECT_EQ(run.Wait(60), -1);
+    const std::string prefix = ".jpg.tmp." + std::to_string(pid) + ".";
+    EXPECT_NE(leftover.find(prefix), std::string::npos) << leftover;
+    const std::vector<std::string> frames = NamesWith(folder, "frame_");
+    ASSERT_GE(frames.size(), 2u);
+    for (const std::string& name : frames)
+        if (name != leftover)
+        {
+            EXPECT_TRUE(WholeJpeg(folder / name)) << name;
+        }
+
+    // The project starts again and plays a few frames: the killed render's
+    // file goes, with a line, and every frame stays.
+    run.Start({"-zel", kProject}, "30");
+    EXPECT_EQ(run.Wait(120), 0) << run.Err();
+    EXPECT_TRUE(Logged(LogLines(run),
+                       "zeDataManager::Init > removed the temporary file of an ended render: "))
+        << run.Out();
+    EXPECT_TRUE(Logged(LogLines(run), "/temp_render/" + leftover));
+    EXPECT_TRUE(NamesWith(folder, ".tmp.").empty());
+    std::vector<std::string> whole = frames;
+    whole.erase(std::remove(whole.begin(), whole.end(), leftover), whole.end());
+    EXPECT_EQ(NamesWith(folder, "frame_"), whole);
+}

@@ -7,6 +7,8 @@
 
 #include <FreeImage.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -14,6 +16,7 @@
 #include "foundation/zeTimer.h"
 
 #include "render/ze_render_rig.h"
+#include "ze_log_util.h"
 
 namespace
 {
@@ -147,9 +150,31 @@ TEST(Screenshot, FailuresAreReported)
     }
     EXPECT_FALSE(std::filesystem::exists(plain + "/shots"));
 
+    // A picture without any write permission is not replaced, whoever the
+    // user (root too): the same file stays, and the reason is told.
+    const std::string locked = rig.Folder() + "/locked.png";
+    zetest::WriteFile(locked, "an earlier picture");
+    ASSERT_EQ(chmod(locked.c_str(), 0444), 0);
+    struct stat before;
+    ASSERT_EQ(stat(locked.c_str(), &before), 0);
+    zetest::TakeLog();
+    zeText0 output("unchanged");
+    EXPECT_FALSE(render->Screenshot(rig.Folder().c_str(), output, "PNG", "locked"));
+    EXPECT_EQ(S(output), "");
+    EXPECT_TRUE(zetest::Logged(
+        zetest::TakeLog(), "zeTexture::CreateThumbnail > not saved to disc. thumbnailfilename: " +
+                               locked + " (Permission denied)"));
+    struct stat after;
+    ASSERT_EQ(stat(locked.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(zetest::ReadFile(locked), "an earlier picture");
+    for (const auto& entry : std::filesystem::directory_iterator(rig.Folder()))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp."), std::string::npos)
+            << entry.path();
+
     // Without a screen texture nothing is captured and nothing is wrong.
     zeRenderManager bare;
-    zeText0 output("unchanged");
+    output = "unchanged";
     EXPECT_TRUE(bare.Screenshot("", output, "PNG", ""));
     EXPECT_EQ(S(output), "unchanged");
 }
