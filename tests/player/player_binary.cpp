@@ -1955,7 +1955,7 @@ struct RemotePlayer
 
     LoopbackSocket replies;
     LoopbackSocket sender;
-    const int requestPort = LoopbackSocket().Port();
+    const int requestPort = FreePort();
     PlayerRun run;
     XConnection x;
     Window window = 0;
@@ -2177,7 +2177,7 @@ TEST_P(ShowEnding, UnderAStreamOfRequestsExitsWithZeroAndCountsWhatWasNotRun)
     LoopbackSocket replies;
     ASSERT_TRUE(replies.Bound());
     LoopbackSocket sender;
-    const int requestPort = LoopbackSocket().Port();
+    const int requestPort = FreePort();
     PlayerRun run;
     ASSERT_TRUE(MoveRemoteControl(run, run.work / "data", requestPort, replies.Port()));
     run.Start({"-zel", kProject}, ending.signal == 0 ? "300" : "");
@@ -2244,7 +2244,7 @@ TEST_P(ShowSignal, EveryRefusedRequestIsInTheLog)
     LoopbackSocket replies;
     ASSERT_TRUE(replies.Bound());
     LoopbackSocket sender;
-    const int requestPort = LoopbackSocket().Port();
+    const int requestPort = FreePort();
     PlayerRun run;
     ASSERT_TRUE(MoveRemoteControl(run, run.work / "data", requestPort, replies.Port()));
     run.Start({"-zel", kProject});
@@ -2290,7 +2290,7 @@ TEST(PlayerProgram, AShowStartedUnderNohupGoesOnAfterAHangUp)
     LoopbackSocket replies;
     ASSERT_TRUE(replies.Bound());
     LoopbackSocket sender;
-    const int requestPort = LoopbackSocket().Port();
+    const int requestPort = FreePort();
     PlayerRun run;
     ASSERT_TRUE(MoveRemoteControl(run, run.work / "data", requestPort, replies.Port()));
     // The program takes the ignored hang-up from the test, as from nohup.
@@ -2335,7 +2335,7 @@ TEST(PlayerProgram, RefusedRequestsNeitherForgeLogLinesNorFillTheLog)
     LoopbackSocket replies;
     ASSERT_TRUE(replies.Bound());
     LoopbackSocket sender;
-    const int requestPort = LoopbackSocket().Port();
+    const int requestPort = FreePort();
     PlayerRun run;
     ASSERT_TRUE(MoveRemoteControl(run, run.work / "data", requestPort, replies.Port()));
     XConnection x;
@@ -2649,7 +2649,7 @@ TEST(PlayerProgram, TheOscDevicesSampleAnswersARequestOnceAndThenIsQuiet)
     LoopbackSocket sampleReplies(7775);
     ASSERT_TRUE(sampleReplies.Bound());
     LoopbackSocket sender;
-    const int requestPort = LoopbackSocket().Port();
+    const int requestPort = FreePort();
     PlayerRun run;
     ASSERT_TRUE(
         MoveRemoteControl(run, run.work / "data/samples/oscdevices", requestPort, replies.Port()));
