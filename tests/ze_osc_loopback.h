@@ -178,7 +178,7 @@ public:
         std::string text;
         OscText(text, word);
         const auto end = std::chrono::steady_clock::now() + within;
-        for (std::string d; Receive(d, Left(end));)
+        for (std::string d; ReceiveBefore(d, end);)
             if (d.find(text) != std::string::npos)
                 return true;
         return false;
@@ -190,7 +190,7 @@ public:
     {
         std::vector<std::string> got;
         const auto end = std::chrono::steady_clock::now() + within;
-        for (std::string d; !done(got) && Receive(d, Left(end));)
+        for (std::string d; !done(got) && ReceiveBefore(d, end);)
             got.push_back(d);
         return got;
     }
@@ -217,10 +217,10 @@ public:
         {
             if (end == std::chrono::steady_clock::time_point::max() && sent)
                 end = std::chrono::steady_clock::now() + within;
+            if (std::chrono::steady_clock::now() >= end)
+                break;
             if (Receive(d, std::min(std::chrono::milliseconds(50), Left(end))))
                 got.push_back(d);
-            else if (std::chrono::steady_clock::now() >= end)
-                break;
         }
         sender.join();
         return got;
@@ -243,6 +243,12 @@ public:
     }
 
 private:
+    // The next datagram, if one comes before `end` (none once it passed,
+    // however many wait).
+    bool ReceiveBefore(std::string& out, std::chrono::steady_clock::time_point end)
+    {
+        return std::chrono::steady_clock::now() < end && Receive(out, Left(end));
+    }
     static std::chrono::milliseconds Left(std::chrono::steady_clock::time_point end)
     {
         const auto now = std::chrono::steady_clock::now();
@@ -256,14 +262,14 @@ private:
     bool ReadOne(std::string& out)
     {
         m_Buffer.resize(65536);
-        iovec piece = {m_Buffer.data(), m_Buffer.size()};
+        iovec part = {m_Buffer.data(), m_Buffer.size()};
         union
         {
             cmsghdr header;
             char bytes[CMSG_SPACE(sizeof(uint32_t))];
         } control;
         msghdr m{};
-        m.msg_iov = &piece;
+        m.msg_iov = &part;
         m.msg_iovlen = 1;
         m.msg_control = control.bytes;
         m.msg_controllen = sizeof(control.bytes);
