@@ -1,17 +1,32 @@
-// Remote-control requests over UDP on the loopback address: the OSC
-// "/zelvan" request the remote control reads, and a socket that sends them
-// and reads the replies.
+// UDP on the loopback address for the tests: the OSC "/zelvan" request the
+// remote control reads, and the one socket the tests send from and receive
+// on (requests and their replies, OSC and TUIO datagrams).
+//
+// A test that counts datagrams must not lose any at its own end. The socket
+// asks for a receive buffer that holds a whole burst (past the system's
+// limit when the process may, else up to that limit), and it reads with
+// recvmsg so that it learns how many datagrams the system dropped at it
+// (SO_RXQ_OVFL): a count that falls short tells "this socket dropped N" from
+// "they were never sent". A test that sends a burst and counts the replies
+// reads them while it sends (ReceiveWhileSending).
 #pragma once
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <arpa/inet.h>
+#include <linux/sock_diag.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace zetest
@@ -35,37 +50,96 @@ inline std::string ZelvanRequest(const std::vector<std::string>& words)
     return packet;
 }
 
+// The receive buffer a test socket asks for: room for some ten thousand
+// small datagrams (the system counts 1-2 KB for each, whatever its size).
+// Memory is taken only by datagrams waiting in it.
+constexpr int kBurstReceiveBuffer = 32 << 20;
+
 // A UDP socket on 127.0.0.1: bound to a port given (or one the system
-// chose), sending to another.
+// chose), sending to others and receiving what comes to it.
 class LoopbackSocket
 {
 public:
-    explicit LoopbackSocket(int port = 0)
+    explicit LoopbackSocket(int port = 0, int receiveBuffer = kBurstReceiveBuffer)
     {
         m_Fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        if (m_Fd < 0)
+            return;
+        // Asked before the bind, so that nothing comes before the buffer is
+        // there. The system doubles what it is asked for (its bookkeeping).
+        const int ask = receiveBuffer / 2;
+        if (setsockopt(m_Fd, SOL_SOCKET, SO_RCVBUFFORCE, &ask, sizeof(ask)) != 0)
+            setsockopt(m_Fd, SOL_SOCKET, SO_RCVBUF, &ask, sizeof(ask));
+        int given = 0;
+        socklen_t size = sizeof(given);
+        if (getsockopt(m_Fd, SOL_SOCKET, SO_RCVBUF, &given, &size) == 0)
+            m_ReceiveBuffer = given;
+        const int on = 1;
+        m_CountsDrops = setsockopt(m_Fd, SOL_SOCKET, SO_RXQ_OVFL, &on, sizeof(on)) == 0;
         sockaddr_in a{};
         a.sin_family = AF_INET;
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         a.sin_port = htons(static_cast<uint16_t>(port));
-        m_Bound = m_Fd >= 0 && bind(m_Fd, reinterpret_cast<sockaddr*>(&a), sizeof(a)) == 0;
+        m_Bound = bind(m_Fd, reinterpret_cast<sockaddr*>(&a), sizeof(a)) == 0;
     }
-    ~LoopbackSocket()
-    {
-        if (m_Fd >= 0)
-            close(m_Fd);
-    }
+    ~LoopbackSocket() { Release(); }
     LoopbackSocket(const LoopbackSocket&) = delete;
     LoopbackSocket& operator=(const LoopbackSocket&) = delete;
 
     bool Bound() const { return m_Bound; }
+    // The port it is bound to; 0 when it is not.
     int Port() const
     {
         sockaddr_in a{};
         socklen_t n = sizeof(a);
-        if (m_Fd < 0 || getsockname(m_Fd, reinterpret_cast<sockaddr*>(&a), &n) != 0)
+        if (!m_Bound || m_Fd < 0 || getsockname(m_Fd, reinterpret_cast<sockaddr*>(&a), &n) != 0)
             return 0;
         return ntohs(a.sin_port);
     }
+    // Closes the socket: its port is free for a device or another program.
+    void Release()
+    {
+        if (m_Fd >= 0)
+            close(m_Fd);
+        m_Fd = -1;
+        m_Bound = false;
+    }
+    // Whether a datagram waits to be read.
+    bool Pending() const
+    {
+        pollfd p{m_Fd, POLLIN, 0};
+        return m_Fd >= 0 && poll(&p, 1, 0) > 0 && (p.revents & POLLIN) != 0;
+    }
+    // The receive buffer the system gave, in bytes.
+    int ReceiveBuffer() const { return m_ReceiveBuffer; }
+
+    // How many datagrams the system dropped at this socket since it was
+    // made, its buffer full: as the last datagram read told it, or newer
+    // where the system tells it without one; -1 when it tells neither.
+    long Drops() const
+    {
+        long drops = m_CountsDrops ? m_Drops.load() : -1;
+        uint32_t memory[SK_MEMINFO_VARS] = {};
+        socklen_t size = sizeof(memory);
+        if (m_Fd >= 0 && getsockopt(m_Fd, SOL_SOCKET, SO_MEMINFO, memory, &size) == 0 &&
+            size > SK_MEMINFO_DROPS * sizeof(uint32_t))
+            drops = std::max(drops, static_cast<long>(memory[SK_MEMINFO_DROPS]));
+        return drops;
+    }
+    // For a failure message: what the socket's own drop counter says, so
+    // that a reader tells datagrams lost at this end from datagrams the
+    // program never sent.
+    std::string DropNote() const
+    {
+        const long drops = Drops();
+        const std::string buffer =
+            " at this test's socket (receive buffer " + std::to_string(m_ReceiveBuffer) + " bytes)";
+        if (drops < 0)
+            return "the system does not tell what it dropped" + buffer;
+        return "the system dropped " + std::to_string(drops) + " datagram(s)" + buffer +
+               " before they were read";
+    }
+
     // Whether the datagram went out (a full send buffer refuses it).
     bool SendTo(int port, const std::string& bytes) const
     {
@@ -74,75 +148,158 @@ public:
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         a.sin_port = htons(static_cast<uint16_t>(port));
         return sendto(m_Fd, bytes.data(), bytes.size(), MSG_DONTWAIT,
-                      reinterpret_cast<sockaddr*>(&a), sizeof(a)) > 0;
+                      reinterpret_cast<sockaddr*>(&a), sizeof(a)) >= 0;
     }
-    // Whether a datagram that begins with the OSC text of `word` as its
-    // first argument came within the time; any other datagrams that came
-    // first are read and dropped.
-    bool ReceiveReply(const std::string& word, std::chrono::milliseconds within)
+
+    // The next datagram that comes within the time into `out`; false when
+    // none came.
+    bool Receive(std::string& out,
+                 std::chrono::milliseconds within = std::chrono::milliseconds(20000))
     {
-        std::string address;
-        OscText(address, word);
-        const auto end = std::chrono::steady_clock::now() + within;
-        std::vector<char> buffer(65536);
-        for (;;)
-        {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                  end - std::chrono::steady_clock::now())
-                                  .count();
-            pollfd p{m_Fd, POLLIN, 0};
-            if (left <= 0 || poll(&p, 1, static_cast<int>(left)) <= 0)
-                return false;
-            const ssize_t n = recv(m_Fd, buffer.data(), buffer.size(), MSG_DONTWAIT);
-            if (n > 0 && std::string(buffer.data(), static_cast<size_t>(n)).find(address) !=
-                             std::string::npos)
-                return true;
-        }
+        if (m_Fd < 0)
+            return false;
+        pollfd p{m_Fd, POLLIN, 0};
+        if (poll(&p, 1, static_cast<int>(std::max<long>(0, within.count()))) <= 0)
+            return false;
+        return ReadOne(out);
     }
     // The next datagram that comes within the time; empty when none came.
-    std::string Receive(std::chrono::milliseconds within)
+    std::string Receive(std::chrono::milliseconds within = std::chrono::milliseconds(20000))
     {
-        std::vector<char> buffer(65536);
-        pollfd p{m_Fd, POLLIN, 0};
-        if (poll(&p, 1, static_cast<int>(within.count())) <= 0)
-            return std::string();
-        const ssize_t n = recv(m_Fd, buffer.data(), buffer.size(), MSG_DONTWAIT);
-        return n > 0 ? std::string(buffer.data(), static_cast<size_t>(n)) : std::string();
+        std::string datagram;
+        Receive(datagram, within);
+        return datagram;
+    }
+    // Whether a datagram that holds the OSC text of `word` (a reply's
+    // action) came within the time; any other datagrams that came first are
+    // read and dropped.
+    bool ReceiveReply(const std::string& word, std::chrono::milliseconds within)
+    {
+        std::string text;
+        OscText(text, word);
+        const auto end = std::chrono::steady_clock::now() + within;
+        for (std::string d; ReceiveBefore(d, end);)
+            if (d.find(text) != std::string::npos)
+                return true;
+        return false;
     }
     // The datagrams that come within the time, until done(all so far) holds.
     std::vector<std::string>
     ReceiveUntil(const std::function<bool(const std::vector<std::string>&)>& done,
-                 std::chrono::seconds within)
+                 std::chrono::milliseconds within)
     {
         std::vector<std::string> got;
         const auto end = std::chrono::steady_clock::now() + within;
-        std::vector<char> buffer(65536);
+        for (std::string d; !done(got) && ReceiveBefore(d, end);)
+            got.push_back(d);
+        return got;
+    }
+    // Runs send() on a thread of its own and reads here meanwhile, so that
+    // a burst of replies never has to wait whole in the buffer: the
+    // datagrams that come until done(all so far) holds, or `within` has
+    // passed since send() returned.
+    std::vector<std::string>
+    ReceiveWhileSending(const std::function<void()>& send,
+                        const std::function<bool(const std::vector<std::string>&)>& done,
+                        std::chrono::milliseconds within)
+    {
+        std::atomic<bool> sent{false};
+        std::thread sender(
+            [&]
+            {
+                send();
+                sent = true;
+            });
+        std::vector<std::string> got;
+        auto end = std::chrono::steady_clock::time_point::max();
+        std::string d;
         while (!done(got))
         {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                  end - std::chrono::steady_clock::now())
-                                  .count();
-            pollfd p{m_Fd, POLLIN, 0};
-            if (left <= 0 || poll(&p, 1, static_cast<int>(left)) <= 0)
+            if (end == std::chrono::steady_clock::time_point::max() && sent)
+                end = std::chrono::steady_clock::now() + within;
+            if (std::chrono::steady_clock::now() >= end)
                 break;
-            const ssize_t n = recv(m_Fd, buffer.data(), buffer.size(), MSG_DONTWAIT);
-            if (n > 0)
-                got.emplace_back(buffer.data(), static_cast<size_t>(n));
+            if (Receive(d, std::min(std::chrono::milliseconds(50), Left(end))))
+                got.push_back(d);
         }
+        sender.join();
+        return got;
+    }
+    // Every datagram that comes until none has come for `quiet`.
+    std::vector<std::string>
+    ReceiveAll(std::chrono::milliseconds quiet = std::chrono::milliseconds(100))
+    {
+        std::vector<std::string> got;
+        for (std::string d; Receive(d, quiet);)
+            got.push_back(d);
         return got;
     }
     // Reads and drops whatever waits.
     void Drain()
     {
-        std::vector<char> buffer(65536);
-        while (recv(m_Fd, buffer.data(), buffer.size(), MSG_DONTWAIT) > 0)
+        for (std::string d; Receive(d, std::chrono::milliseconds(0));)
         {
         }
     }
 
 private:
+    // The next datagram, if one comes before `end` (none once it passed,
+    // however many wait).
+    bool ReceiveBefore(std::string& out, std::chrono::steady_clock::time_point end)
+    {
+        return std::chrono::steady_clock::now() < end && Receive(out, Left(end));
+    }
+    static std::chrono::milliseconds Left(std::chrono::steady_clock::time_point end)
+    {
+        const auto now = std::chrono::steady_clock::now();
+        if (end <= now)
+            return std::chrono::milliseconds(0);
+        return std::chrono::duration_cast<std::chrono::milliseconds>(end - now);
+    }
+
+    // One waiting datagram into `out`, and the system's drop count that
+    // comes with it (a running total).
+    bool ReadOne(std::string& out)
+    {
+        m_Buffer.resize(65536);
+        iovec part = {m_Buffer.data(), m_Buffer.size()};
+        union
+        {
+            cmsghdr header;
+            char bytes[CMSG_SPACE(sizeof(uint32_t))];
+        } control;
+        msghdr m{};
+        m.msg_iov = &part;
+        m.msg_iovlen = 1;
+        m.msg_control = control.bytes;
+        m.msg_controllen = sizeof(control.bytes);
+        const ssize_t n = recvmsg(m_Fd, &m, MSG_DONTWAIT);
+        if (n < 0)
+            return false;
+        for (cmsghdr* c = CMSG_FIRSTHDR(&m); c != nullptr; c = CMSG_NXTHDR(&m, c))
+            if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SO_RXQ_OVFL &&
+                c->cmsg_len >= CMSG_LEN(sizeof(uint32_t)))
+            {
+                uint32_t total = 0;
+                std::memcpy(&total, CMSG_DATA(c), sizeof(total));
+                m_Drops = static_cast<long>(total);
+            }
+        out.assign(m_Buffer.data(), static_cast<size_t>(n));
+        return true;
+    }
+
     int m_Fd = -1;
     bool m_Bound = false;
+    int m_ReceiveBuffer = 0;
+    bool m_CountsDrops = false;
+    std::atomic<long> m_Drops{0};
+    std::vector<char> m_Buffer;
 };
+
+// A loopback port that was free a moment ago.
+inline int FreePort()
+{
+    return LoopbackSocket().Port();
+}
 
 } // namespace zetest

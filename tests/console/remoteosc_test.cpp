@@ -36,6 +36,7 @@
 #include "ze_config_util.h"
 #include "ze_log_util.h"
 #include "ze_object_util.h"
+#include "ze_osc_loopback.h"
 #include "ze_test_util.h"
 #include "ze_wait.h"
 
@@ -44,23 +45,6 @@ namespace fs = std::filesystem;
 
 namespace
 {
-
-// A UDP port of the loopback address that is free right now.
-int FreeUdpPort()
-{
-    const int s = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    socklen_t length = sizeof(address);
-    int port = -1;
-    if (bind(s, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
-        getsockname(s, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
-    close(s);
-    return port;
-}
 
 bool ToolAvailable(const char* name)
 {
@@ -166,8 +150,8 @@ TEST(RemoteOsc, ConsoleGetOverUdpIsAnsweredWithTheDescription)
     const zeText0 savedModules = zeDataManager::GetModulesDir();
     zeDataManager::GetModulesDir() = modules.str().c_str();
 
-    const int in = FreeUdpPort();
-    const int out = FreeUdpPort();
+    const int in = FreePort();
+    const int out = FreePort();
     ASSERT_GT(in, 0);
     ASSERT_GT(out, 0);
     ASSERT_NE(in, out);
@@ -237,7 +221,7 @@ namespace
 class RemoteOscRig : public ConsoleRig
 {
 public:
-    RemoteOscRig() : in(FreeUdpPort()), out(FreeUdpPort())
+    RemoteOscRig() : in(FreePort()), out(FreePort())
     {
         for (const char* name : {"oscreceiver", "oscsender"})
             fs::copy_file(std::string(ZE_TEST_RUN_DIR) + "/plugins/iodevices/" + name + ".so",

@@ -26,6 +26,7 @@
 #include "resources/zeEffect.h"
 #include "resources/zeResourceManager.h"
 #include "ze_editor_rig.h"
+#include "ze_osc_loopback.h"
 
 using namespace zetest;
 namespace fs = std::filesystem;
@@ -708,20 +709,6 @@ bool PortFree(int port)
     return free;
 }
 
-// A port the system hands out, free again on return.
-int EphemeralPort()
-{
-    const int s = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in address = {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
-    close(s);
-    return ntohs(address.sin_port);
-}
-
 } // namespace
 
 // The system's own OSC receiver: deleting it frees its port, and a receiver
@@ -729,7 +716,7 @@ int EphemeralPort()
 TEST_F(ConductorConsole, DeletedReceiverFreesItsPortForANewOne)
 {
     zeDataManager::GetModulesDir() = (std::string(ZE_TEST_RUN_DIR) + "/plugins").c_str();
-    const int port = EphemeralPort();
+    const int port = FreePort();
     const std::string value = "<VAL>" + D(std::to_string(port), "INT") + "</VAL>";
     WriteConfig("apiin",
                 ConfigFile("oscreceiver", Param("hosts", "TEXT",

@@ -118,8 +118,8 @@ TEST(Reopen, SwitchingProjectsUnderRequestsLeavesNoneToTheNextProject)
     TempDir work;
     LoopbackSocket sender;
     LoopbackSocket replies;
-    const int first = LoopbackSocket().Port();
-    const int second = LoopbackSocket().Port();
+    const int first = FreePort();
+    const int second = FreePort();
     const zeProjectDescriptor a = DataWithPorts(work / "a", first, replies.Port());
     const zeProjectDescriptor b = DataWithPorts(work / "b", second, replies.Port());
     WarningSink window;

@@ -478,13 +478,14 @@ TEST(ReceiveSocket, DatagramsTheSystemDropsAreCountedAndTold)
     zeOscPacketListener listener;
     listener.SetWhere("here");
     listener.Set(socket);
-    zetest::UdpPeer peer;
+    zetest::LoopbackSocket peer;
     Packet n;
     *n << osc::BeginMessage("/n") << 1 << osc::EndMessage;
     // Each datagram takes far more of the buffer than its bytes.
-    long sent = static_cast<long>(socket->ReceiveBufferBytes() / 64);
-    for (long i = 0; i < sent; i++)
-        peer.SendTo(port, n.Bytes());
+    const long burst = static_cast<long>(socket->ReceiveBufferBytes() / 64);
+    long sent = 0;
+    for (long i = 0; i < burst; i++)
+        sent += peer.SendTo(port, n.Bytes()) ? 1 : 0;
     zetest::TakeLog();
     ASSERT_TRUE(listener.CreateThread());
     zeOutlets outlets;
@@ -499,8 +500,8 @@ TEST(ReceiveSocket, DatagramsTheSystemDropsAreCountedAndTold)
             // The count comes with the next datagram read after the drops.
             if (handled > 0 && socket->KernelDrops() == 0)
             {
-                peer.SendTo(port, n.Bytes());
-                sent++;
+                if (peer.SendTo(port, n.Bytes()))
+                    sent++;
             }
         },
         [&] { return handled + socket->KernelDrops() >= sent && handled > 0; }));

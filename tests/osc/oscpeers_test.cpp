@@ -112,7 +112,7 @@ TEST(OscPeers, RequestFromOscsendReplySeenByOscdump)
     // loaded machine).
     Program dump({"oscdump", "-L", std::to_string(out)});
     ASSERT_TRUE(dump.Running());
-    zetest::UdpPeer probe;
+    zetest::LoopbackSocket probe;
     bool ready = false;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!ready && std::chrono::steady_clock::now() < deadline)

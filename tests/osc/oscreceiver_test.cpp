@@ -35,7 +35,7 @@ protected:
     }
 
     zetest::DeviceRig m_Rig;
-    zetest::UdpPeer m_Peer;
+    zetest::LoopbackSocket m_Peer;
     int m_Port = 0;
 };
 

@@ -62,7 +62,7 @@ protected:
     }
 
     zetest::DeviceRig m_Rig;
-    zetest::UdpPeer m_Peer;
+    zetest::LoopbackSocket m_Peer;
 };
 
 TEST_F(SenderTest, SelectedEventGoesOutAsOneExactBundle)
@@ -77,7 +77,7 @@ TEST_F(SenderTest, SelectedEventGoesOutAsOneExactBundle)
     for (int v : {0, 768, 97, 1, -2, 3})
         arguments += Be32(static_cast<uint32_t>(v));
     EXPECT_EQ(m_Peer.Receive(), Bundle("siiiiii", arguments));
-    EXPECT_EQ(m_Peer.Receive(100), std::string());
+    EXPECT_EQ(m_Peer.Receive(std::chrono::milliseconds(100)), std::string());
     // delete_events is off: the events stay for the others.
     EXPECT_EQ(m_Rig.Events()->Count(), 3);
 }
@@ -112,7 +112,8 @@ TEST_F(SenderTest, DevicesTextSelectsByExactNames)
         m_Rig.Frame();
         m_Rig.m_Manager.PurgeEvents();
         int got[3] = {0, 0, 0};
-        for (std::string d = m_Peer.Receive(200); !d.empty(); d = m_Peer.Receive(50))
+        for (std::string d = m_Peer.Receive(std::chrono::milliseconds(200)); !d.empty();
+             d = m_Peer.Receive(std::chrono::milliseconds(50)))
         {
             const int id = static_cast<int>(static_cast<unsigned char>(d[51]));
             got[id == 20 ? 2 : id]++;
@@ -189,7 +190,7 @@ TEST_F(SenderTest, ReplyAndInletDataCarryTheirNumbersAndTexts)
     const std::string half = std::string("\x3f\xe0\0\0\0\0\0\0", 8);
     EXPECT_EQ(m_Peer.Receive(), Bundle("sihdf", std::string("ok\0\0", 4) + Be32(7) + Be32(2) +
                                                     Be32(0) + half + Be32(0x3e800000)));
-    EXPECT_EQ(m_Peer.Receive(100), std::string());
+    EXPECT_EQ(m_Peer.Receive(std::chrono::milliseconds(100)), std::string());
     m_Rig.Events()->Finish();
     delete reply;
 
@@ -204,7 +205,7 @@ TEST_F(SenderTest, ReplyAndInletDataCarryTheirNumbersAndTexts)
     m_Rig.Frame();
     EXPECT_EQ(m_Peer.Receive(), Bundle("s", std::string("hello\0\0\0", 8)));
     m_Rig.Frame();
-    EXPECT_EQ(m_Peer.Receive(100), std::string());
+    EXPECT_EQ(m_Peer.Receive(std::chrono::milliseconds(100)), std::string());
     inlet->GetData()->SetMessage(nullptr);
     inlet->Update(true);
     m_Rig.Frame();
@@ -317,7 +318,7 @@ TEST_F(SenderTest, TrackingDataGoesOutAsItsSummary)
 
     // Sent once per arrival.
     m_Rig.Frame();
-    EXPECT_EQ(m_Peer.Receive(100), std::string());
+    EXPECT_EQ(m_Peer.Receive(std::chrono::milliseconds(100)), std::string());
 
     // A datum that is not tracking data is refused with one line.
     zetest::TakeLog();
@@ -327,7 +328,7 @@ TEST_F(SenderTest, TrackingDataGoesOutAsItsSummary)
         inlet->Update(true);
         m_Rig.Frame();
     }
-    EXPECT_EQ(m_Peer.Receive(100), std::string());
+    EXPECT_EQ(m_Peer.Receive(std::chrono::milliseconds(100)), std::string());
     EXPECT_EQ(zetest::CountLogged(zetest::TakeLog(), "FEATURETRACKER carries no tracking data"), 1);
 }
 
@@ -371,8 +372,9 @@ TEST_F(SenderTest, TouchesOfATuioReceiverReachTheWireAsTheirSummary)
     ASSERT_TRUE(zetest::Until([&] { m_Rig.Frame(); },
                               [&]
                               {
-                                  for (std::string d = m_Peer.Receive(50); !d.empty();
-                                       d = m_Peer.Receive(0))
+                                  for (std::string d =
+                                           m_Peer.Receive(std::chrono::milliseconds(50));
+                                       !d.empty(); d = m_Peer.Receive(std::chrono::milliseconds(0)))
                                       if (sent.empty() && d.size() > 107 && d[107] == 1)
                                           sent = d;
                                   return !sent.empty();

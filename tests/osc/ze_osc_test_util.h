@@ -1,14 +1,8 @@
-// What the OSC device tests share: loopback UDP helpers (a free port, a raw
-// receiving socket, datagrams built with oscpack) and a rig that makes the
-// real OSC plug-ins through the device manager, from configuration files in
-// a temporary data folder.
+// What the OSC device tests share: datagrams built with oscpack (sent and
+// received on the tests' LoopbackSocket) and a rig that makes the real OSC
+// plug-ins through the device manager, from configuration files in a
+// temporary data folder.
 #pragma once
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <functional>
@@ -26,72 +20,11 @@
 #include "ze_config_util.h"
 #include "ze_log_util.h"
 #include "ze_object_util.h"
+#include "ze_osc_loopback.h"
 #include "ze_wait.h"
 
 namespace zetest
 {
-
-// A UDP socket of our own bound to 127.0.0.1 on a port the system chose.
-class UdpPeer
-{
-public:
-    UdpPeer()
-    {
-        m_Fd = socket(AF_INET, SOCK_DGRAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        a.sin_port = 0;
-        bind(m_Fd, reinterpret_cast<sockaddr*>(&a), sizeof(a));
-        socklen_t n = sizeof(a);
-        getsockname(m_Fd, reinterpret_cast<sockaddr*>(&a), &n);
-        m_Port = ntohs(a.sin_port);
-    }
-    ~UdpPeer()
-    {
-        if (m_Fd >= 0)
-            close(m_Fd);
-    }
-    UdpPeer(const UdpPeer&) = delete;
-    UdpPeer& operator=(const UdpPeer&) = delete;
-
-    int Port() const { return m_Port; }
-    // Closes the socket: its port is free for a device (or a peer program).
-    void Release()
-    {
-        close(m_Fd);
-        m_Fd = -1;
-    }
-    // The next datagram within the time, or an empty text.
-    std::string Receive(int milliseconds = 20000)
-    {
-        pollfd p{m_Fd, POLLIN, 0};
-        if (poll(&p, 1, milliseconds) <= 0)
-            return std::string();
-        char buffer[65536];
-        ssize_t n = recv(m_Fd, buffer, sizeof(buffer), 0);
-        return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
-    }
-    void SendTo(int port, const std::string& bytes) const
-    {
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        a.sin_port = htons(static_cast<uint16_t>(port));
-        sendto(m_Fd, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&a), sizeof(a));
-    }
-
-private:
-    int m_Fd;
-    int m_Port;
-};
-
-// A port that was free a moment ago.
-inline int FreePort()
-{
-    UdpPeer peer;
-    return peer.Port();
-}
 
 // One OSC message (or, with several, a bundle of them) as bytes.
 class Packet

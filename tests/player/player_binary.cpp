@@ -1955,7 +1955,7 @@ struct RemotePlayer
 
     LoopbackSocket replies;
     LoopbackSocket sender;
-    const int requestPort = LoopbackSocket().Port();
+    const int requestPort = FreePort();
     PlayerRun run;
     XConnection x;
     Window window = 0;
@@ -2177,7 +2177,7 @@ TEST_P(ShowEnding, UnderAStreamOfRequestsExitsWithZeroAndCountsWhatWasNotRun)
     LoopbackSocket replies;
     ASSERT_TRUE(replies.Bound());
     LoopbackSocket sender;
-    const int requestPort = LoopbackSocket().Port();
+    const int requestPort = FreePort();
     PlayerRun run;
     ASSERT_TRUE(MoveRemoteControl(run, run.work / "data", requestPort, replies.Port()));
     run.Start({"-zel", kProject}, ending.signal == 0 ? "300" : "");
@@ -2244,7 +2244,7 @@ TEST_P(ShowSignal, EveryRefusedRequestIsInTheLog)
     LoopbackSocket replies;
     ASSERT_TRUE(replies.Bound());
     LoopbackSocket sender;
-    const int requestPort = LoopbackSocket().Port();
+    const int requestPort = FreePort();
     PlayerRun run;
     ASSERT_TRUE(MoveRemoteControl(run, run.work / "data", requestPort, replies.Port()));
     run.Start({"-zel", kProject});
@@ -2290,7 +2290,7 @@ TEST(PlayerProgram, AShowStartedUnderNohupGoesOnAfterAHangUp)
     LoopbackSocket replies;
     ASSERT_TRUE(replies.Bound());
     LoopbackSocket sender;
-    const int requestPort = LoopbackSocket().Port();
+    const int requestPort = FreePort();
     PlayerRun run;
     ASSERT_TRUE(MoveRemoteControl(run, run.work / "data", requestPort, replies.Port()));
     // The program takes the ignored hang-up from the test, as from nohup.
@@ -2335,7 +2335,7 @@ TEST(PlayerProgram, RefusedRequestsNeitherForgeLogLinesNorFillTheLog)
     LoopbackSocket replies;
     ASSERT_TRUE(replies.Bound());
     LoopbackSocket sender;
-    const int requestPort = LoopbackSocket().Port();
+    const int requestPort = FreePort();
     PlayerRun run;
     ASSERT_TRUE(MoveRemoteControl(run, run.work / "data", requestPort, replies.Port()));
     XConnection x;
@@ -2437,22 +2437,30 @@ TEST(PlayerProgram, CuesFromAControlSurfaceAreAppliedWholeAndInOrder)
     const auto since = [](Clock::time_point t)
     { return std::to_string(std::chrono::duration<double>(Clock::now() - t).count()); };
 
+    // Each burst is sent from a thread of its own while the replies are read
+    // here; the deadline runs from the last request sent.
+    Clock::time_point sent;
+
     // A save, then 40 moves of one fader: every one applied, in order.
     {
-        remote.Send(ZelvanRequest({"consolesave"}));
-        for (int i = 0; i < 40; i++)
-            remote.Send(ZelvanRequest({"valueset", "particles", "alpha", "0", std::to_string(i)}));
-        const auto sent = Clock::now();
-        const std::vector<std::string> got =
-            remote.replies.ReceiveUntil([](const std::vector<std::string>& all)
-                                        { return RepliedValues(all, "alpha").size() >= 40; },
-                                        std::chrono::seconds(60));
+        const std::vector<std::string> got = remote.replies.ReceiveWhileSending(
+            [&]
+            {
+                remote.Send(ZelvanRequest({"consolesave"}));
+                for (int i = 0; i < 40; i++)
+                    remote.Send(
+                        ZelvanRequest({"valueset", "particles", "alpha", "0", std::to_string(i)}));
+                sent = Clock::now();
+            },
+            [](const std::vector<std::string>& all)
+            { return RepliedValues(all, "alpha").size() >= 40; },
+            std::chrono::seconds(60));
         figures += "save and 40: last after " + since(sent) + " s; ";
-        EXPECT_EQ(Replies(got, "consolesave"), 1u);
+        EXPECT_EQ(Replies(got, "consolesave"), 1u) << remote.replies.DropNote();
         std::vector<std::string> expected;
         for (int i = 0; i < 40; i++)
             expected.push_back(std::to_string(i));
-        EXPECT_EQ(RepliedValues(got, "alpha"), expected);
+        EXPECT_EQ(RepliedValues(got, "alpha"), expected) << remote.replies.DropNote();
     }
 
     // A cue of 1,000 settings of 8 parameters: all applied, in order, each
@@ -2460,21 +2468,25 @@ TEST(PlayerProgram, CuesFromAControlSurfaceAreAppliedWholeAndInOrder)
     {
         const char* const params[] = {"alpha",   "sizex",     "sizey",  "sizez",
                                       "gravity", "viscosity", "maxage", "fadein"};
-        for (int i = 0; i < 1000; i++)
-            remote.Send(ZelvanRequest(
-                {"valueset", "particles", params[i % 8], "0", std::to_string(1000 + i)}));
-        const auto sent = Clock::now();
-        const std::vector<std::string> got = remote.replies.ReceiveUntil(
+        const std::vector<std::string> got = remote.replies.ReceiveWhileSending(
+            [&]
+            {
+                for (int i = 0; i < 1000; i++)
+                    remote.Send(ZelvanRequest(
+                        {"valueset", "particles", params[i % 8], "0", std::to_string(1000 + i)}));
+                sent = Clock::now();
+            },
             [](const std::vector<std::string>& all) { return Replies(all, "valueget") >= 1000; },
             std::chrono::seconds(60));
         figures += "cue of 1000: last after " + since(sent) + " s; ";
-        EXPECT_EQ(Replies(got, "valueget"), 1000u);
+        EXPECT_EQ(Replies(got, "valueget"), 1000u) << remote.replies.DropNote();
         for (int p = 0; p < 8; p++)
         {
             std::vector<std::string> expected;
             for (int i = p; i < 1000; i += 8)
                 expected.push_back(std::to_string(1000 + i));
-            EXPECT_EQ(RepliedValues(got, params[p]), expected) << params[p];
+            EXPECT_EQ(RepliedValues(got, params[p]), expected)
+                << params[p] << "; " << remote.replies.DropNote();
         }
     }
 
@@ -2484,17 +2496,19 @@ TEST(PlayerProgram, CuesFromAControlSurfaceAreAppliedWholeAndInOrder)
                                         "icons/joystick32.png", "icons/screenshot32.png"};
         std::vector<std::string> expected;
         for (int i = 0; i < 50; i++)
-        {
             expected.push_back(pictures[i % 4]);
-            remote.Send(ZelvanRequest({"valueset", "particles", "texture", "0", pictures[i % 4]}));
-        }
-        const auto sent = Clock::now();
-        const std::vector<std::string> got =
-            remote.replies.ReceiveUntil([](const std::vector<std::string>& all)
-                                        { return RepliedValues(all, "texture").size() >= 50; },
-                                        std::chrono::seconds(60));
+        const std::vector<std::string> got = remote.replies.ReceiveWhileSending(
+            [&]
+            {
+                for (const std::string& picture : expected)
+                    remote.Send(ZelvanRequest({"valueset", "particles", "texture", "0", picture}));
+                sent = Clock::now();
+            },
+            [](const std::vector<std::string>& all)
+            { return RepliedValues(all, "texture").size() >= 50; },
+            std::chrono::seconds(60));
         figures += "50 pictures: last after " + since(sent) + " s";
-        EXPECT_EQ(RepliedValues(got, "texture"), expected);
+        EXPECT_EQ(RepliedValues(got, "texture"), expected) << remote.replies.DropNote();
     }
     std::cout << figures << std::endl;
     ::testing::Test::RecordProperty("figures", figures);
@@ -2635,7 +2649,7 @@ TEST(PlayerProgram, TheOscDevicesSampleAnswersARequestOnceAndThenIsQuiet)
     LoopbackSocket sampleReplies(7775);
     ASSERT_TRUE(sampleReplies.Bound());
     LoopbackSocket sender;
-    const int requestPort = LoopbackSocket().Port();
+    const int requestPort = FreePort();
     PlayerRun run;
     ASSERT_TRUE(
         MoveRemoteControl(run, run.work / "data/samples/oscdevices", requestPort, replies.Port()));
@@ -2672,7 +2686,7 @@ TEST(PlayerProgram, TheOscDevicesSampleAnswersARequestOnceAndThenIsQuiet)
                                     "; replies to 7775: " + std::to_string(sampleCount);
         std::cout << figures << std::endl;
         EXPECT_EQ(apiReplies, 0) << figures;
-        EXPECT_EQ(sampleCount, 1) << figures;
+        EXPECT_EQ(sampleCount, 1) << figures << "; " << sampleReplies.DropNote();
         // A sanitizer's allocator keeps what is freed for a while: its
         // figure grows with the show.
         if (!kSanitized)

@@ -83,14 +83,14 @@ private:
 
 TEST(TuioServerWire, FramesAliveSetFseqAndIdleOncePerSecond)
 {
-    UdpPort port;
+    LoopbackSocket port;
     std::vector<std::string> got;
     {
         TUIO::TuioServer server("127.0.0.1", port.Port());
         ASSERT_TRUE(server.isConnected());
         // A new server announces itself with empty cursor and object bundles.
-        got = port.Drain();
-        ASSERT_EQ(got.size(), 2u);
+        got = port.ReceiveAll();
+        ASSERT_EQ(got.size(), 2u) << port.DropNote();
         EXPECT_EQ(got[0], Empty("/tuio/2Dcur", -1));
         EXPECT_EQ(got[1], Empty("/tuio/2Dobj", -1));
 
@@ -145,13 +145,13 @@ TEST(TuioServerWire, FramesAliveSetFseqAndIdleOncePerSecond)
             server.stopUntouchedMovingCursors();
             server.commitFrame();
         }
-        EXPECT_TRUE(port.Drain(50).empty());
+        EXPECT_TRUE(port.ReceiveAll(std::chrono::milliseconds(50)).empty());
         server.initFrame(Ms(11200));
         server.commitFrame();
         server.initFrame(Ms(11300));
         server.commitFrame();
-        got = port.Drain();
-        ASSERT_EQ(got.size(), 2u);
+        got = port.ReceiveAll();
+        ASSERT_EQ(got.size(), 2u) << port.DropNote();
         EXPECT_EQ(got[0], Empty("/tuio/2Dcur", 7, {0, 1}));
         EXPECT_EQ(got[1], Empty("/tuio/2Dobj", 7));
 
@@ -166,25 +166,25 @@ TEST(TuioServerWire, FramesAliveSetFseqAndIdleOncePerSecond)
         (void)b;
     }
     // Destroyed, the server closes both profiles.
-    got = port.Drain();
-    ASSERT_EQ(got.size(), 2u);
+    got = port.ReceiveAll();
+    ASSERT_EQ(got.size(), 2u) << port.DropNote();
     EXPECT_EQ(got[0], Empty("/tuio/2Dcur", -1));
     EXPECT_EQ(got[1], Empty("/tuio/2Dobj", -1));
 }
 
 TEST(TuioServerWire, LargeFramesSplitAt1500BytesEachWithTheFullAliveList)
 {
-    UdpPort port;
+    LoopbackSocket port;
     TUIO::TuioServer server("127.0.0.1", port.Port());
-    port.Drain();
+    port.ReceiveAll();
     server.initFrame(Ms(1000));
     for (size_t i = 0; i < TUIO::MaxContainers; i++)
         ASSERT_NE(server.addTuioCursor(static_cast<float>(i) / 200.0f, 0.5f), nullptr);
     EXPECT_EQ(server.addTuioCursor(0.5f, 0.5f), nullptr); // bounded
     server.commitFrame();
 
-    const std::vector<std::string> got = port.Drain();
-    ASSERT_GE(got.size(), 2u);
+    const std::vector<std::string> got = port.ReceiveAll();
+    ASSERT_GE(got.size(), 2u) << port.DropNote();
     std::vector<int32_t> all;
     for (size_t i = 0; i < TUIO::MaxContainers; i++)
         all.push_back(static_cast<int32_t>(i));
@@ -204,7 +204,7 @@ TEST(TuioServerWire, LargeFramesSplitAt1500BytesEachWithTheFullAliveList)
             EXPECT_GT(got[p].size() + 56, 1500u - 32);
         }
     }
-    EXPECT_EQ(setIds, all);
+    EXPECT_EQ(setIds, all) << port.DropNote();
 }
 
 TEST(TuioServerWire, UnresolvableHostOrBadPortSendsNothingAndRaisesNothing)
@@ -460,7 +460,7 @@ TEST(TuioRoundTrip, ServerCursorsReachTheClientAndPortsAreReleased)
         EXPECT_EQ(c.sessionId, 0);
 
     // Gone with its client, the port can be bound again.
-    UdpPort again(port);
+    LoopbackSocket again(port);
     EXPECT_EQ(again.Port(), port);
 }
 

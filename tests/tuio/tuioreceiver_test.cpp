@@ -338,7 +338,7 @@ TEST_F(TuioReceiverTest, PathPointsBecomeFeatures)
 
 TEST_F(TuioReceiverTest, ATakenPortIsReportedAndTheDeviceRunsWithoutInput)
 {
-    UdpPort taken;
+    LoopbackSocket taken;
     zeIODevice* device = AddReceiver("tuioin", taken.Port(), Out("CURSOR1X", "FLOAT"));
     ASSERT_NE(device, nullptr);
     const std::vector<std::string>& log = Log();
@@ -356,7 +356,7 @@ TEST_F(TuioReceiverTest, FinishedReceiverFreesItsPortForTheNextOne)
     ASSERT_TRUE(m_Manager.RemoveIODevice(0));
     // Nothing listens any more: the port binds.
     {
-        UdpPort probe(port);
+        LoopbackSocket probe(port);
         EXPECT_EQ(probe.Port(), port);
     }
     ASSERT_NE(AddReceiver("second", port, ""), nullptr);

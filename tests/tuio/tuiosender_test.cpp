@@ -22,8 +22,8 @@ protected:
         sender = AddSender("tuioout", port.Port());
         ASSERT_NE(sender, nullptr);
         // The server announces itself with an empty cursor and object bundle.
-        const std::vector<std::string> hello = port.Drain();
-        ASSERT_EQ(hello.size(), 2u);
+        const std::vector<std::string> hello = port.ReceiveAll();
+        ASSERT_EQ(hello.size(), 2u) << port.DropNote();
         EXPECT_EQ(hello[0], EncodeBundle({Alive("/tuio/2Dcur", {}), Fseq("/tuio/2Dcur", -1)}));
         EXPECT_TRUE(Logged(Log(), "Initializing server on port: " + std::to_string(port.Port())));
         EXPECT_TRUE(Logged(Log(), "TUIO Server Connected to port: " + std::to_string(port.Port())));
@@ -49,7 +49,7 @@ protected:
         return ms;
     }
 
-    UdpPort port;
+    LoopbackSocket port;
     zeIODevice* sender = nullptr;
     std::string last;
 };
@@ -83,7 +83,7 @@ TEST_F(TuioSenderTest, TouchEventsBecomeCursorFramesWithAdvancingFseq)
     // Quiet frames: nothing within the second, but the frame number runs on.
     Frame({});
     Frame({});
-    EXPECT_TRUE(port.Drain(50).empty());
+    EXPECT_TRUE(port.ReceiveAll(std::chrono::milliseconds(50)).empty());
     Frame({{1, 1280, 800}});
     ms = Sent();
     EXPECT_EQ(ms.front().args, Alive("/tuio/2Dcur", {0}).args);
@@ -93,7 +93,7 @@ TEST_F(TuioSenderTest, TouchEventsBecomeCursorFramesWithAdvancingFseq)
     Events()->Add(13, 0, 0, 0, 640, 400, nullptr);
     m_Manager.Update();
     m_Manager.PurgeEvents();
-    EXPECT_TRUE(port.Drain(50).empty());
+    EXPECT_TRUE(port.ReceiveAll(std::chrono::milliseconds(50)).empty());
 }
 
 TEST_F(TuioSenderTest, RemovalsMatchTheNearbyCursorOrElseTheLastAdded)
@@ -105,7 +105,7 @@ TEST_F(TuioSenderTest, RemovalsMatchTheNearbyCursorOrElseTheLastAdded)
     EXPECT_EQ(Sent().front().args, Alive("/tuio/2Dcur", {1}).args);
     // No cursor added since: a removal far from every cursor removes none...
     Frame({{1, 100, 100}});
-    EXPECT_TRUE(port.Drain(50).empty());
+    EXPECT_TRUE(port.ReceiveAll(std::chrono::milliseconds(50)).empty());
     // ...but one right at B removes B, so the second finger does not stay
     // alive downstream.
     Frame({{1, 768, 400}});
@@ -152,11 +152,11 @@ TEST_F(TuioSenderTest, AReceiverBeforeTheSenderForwardsItsTouches)
     // The project: a receiver listening on one port, then the sender (made by
     // the fixture) - producers come first in the device list.
     m_Manager.RemoveIODevice(0);
-    port.Drain();
+    port.ReceiveAll();
     const int in = FreePort();
     ASSERT_NE(AddReceiver("tuioin", in, "", 0), nullptr);
     sender = AddSender("tuioout", port.Port());
-    port.Drain();
+    port.ReceiveAll();
 
     SendTo(in, CursorFrame({42}, {{42, 0.25f, 0.75f, 0, 0, 0}}, 1));
     std::string bytes;
@@ -166,7 +166,7 @@ TEST_F(TuioSenderTest, AReceiverBeforeTheSenderForwardsItsTouches)
             m_Manager.Update();
             m_Manager.PurgeEvents();
             std::string d;
-            while (port.Receive(d, 0))
+            while (port.Receive(d, std::chrono::milliseconds(0)))
                 bytes = d;
             return !bytes.empty();
         }));

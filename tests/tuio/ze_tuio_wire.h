@@ -1,12 +1,11 @@
 // The tests' own view of TUIO on the wire, written apart from the TUIO layer:
 // an OSC 1.0 encoder and decoder for the few argument types TUIO uses (int32,
 // float32, string), builders of /tuio/2Dcur and /tuio/2Dobj bundles, and
-// plain UDP sockets on 127.0.0.1.
+// a sender of single datagrams to 127.0.0.1.
 #pragma once
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -18,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "ze_osc_loopback.h"
 #include "ze_wait.h"
 
 namespace zetest
@@ -240,60 +240,7 @@ inline std::string CursorFrame(const std::vector<int32_t>& alive,
 
 // ---- UDP on 127.0.0.1 ----------------------------------------------------------------------
 
-// A socket bound to 127.0.0.1 on a port the system chose (or a given one).
-class UdpPort
-{
-public:
-    explicit UdpPort(int port = 0)
-    {
-        m_Fd = socket(AF_INET, SOCK_DGRAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        a.sin_port = htons(static_cast<uint16_t>(port));
-        if (m_Fd < 0 || bind(m_Fd, reinterpret_cast<sockaddr*>(&a), sizeof(a)) != 0)
-            return;
-        socklen_t len = sizeof(a);
-        getsockname(m_Fd, reinterpret_cast<sockaddr*>(&a), &len);
-        m_Port = ntohs(a.sin_port);
-    }
-    ~UdpPort()
-    {
-        if (m_Fd >= 0)
-            close(m_Fd);
-    }
-    UdpPort(const UdpPort&) = delete;
-    UdpPort& operator=(const UdpPort&) = delete;
-
-    int Port() const { return m_Port; }
-
-    // The next datagram, or false after timeoutMs.
-    bool Receive(std::string& out, int timeoutMs = 20000)
-    {
-        pollfd p{m_Fd, POLLIN, 0};
-        if (poll(&p, 1, timeoutMs) <= 0)
-            return false;
-        char buffer[65536];
-        const ssize_t n = recv(m_Fd, buffer, sizeof(buffer), 0);
-        if (n < 0)
-            return false;
-        out.assign(buffer, static_cast<size_t>(n));
-        return true;
-    }
-    // Every datagram that arrives within waitMs.
-    std::vector<std::string> Drain(int waitMs = 100)
-    {
-        std::vector<std::string> all;
-        std::string d;
-        while (Receive(d, waitMs))
-            all.push_back(d);
-        return all;
-    }
-
-private:
-    int m_Fd = -1;
-    int m_Port = -1;
-};
+// The receiving socket is the tests' LoopbackSocket (ze_osc_loopback.h).
 
 inline void SendTo(int port, const std::string& bytes)
 {
@@ -304,13 +251,6 @@ inline void SendTo(int port, const std::string& bytes)
     a.sin_port = htons(static_cast<uint16_t>(port));
     sendto(fd, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&a), sizeof(a));
     close(fd);
-}
-
-// A port that was free a moment ago.
-inline int FreePort()
-{
-    UdpPort p;
-    return p.Port();
 }
 
 // Waits up to timeoutMs for the condition (generous: a loaded machine, or a
