@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <limits>
 #include <unordered_set>
 
 #include "ip/PacketListener.h"
@@ -445,10 +446,10 @@ TuioClient::Source* TuioClient::sourceOf(const Frame& frame, const std::string& 
     {
         if (m_Sources.size() >= MaxSources)
             return nullptr;
-        Source source{m_NextSourceId++, frame.source.empty() ? from : frame.source, -1, TuioTime(),
+        Source source{m_NextSourceId, frame.source.empty() ? from : frame.source, -1, TuioTime(),
                       now};
-        if (m_NextSourceId <= 0)
-            m_NextSourceId = 1;
+        // Numbers are taken afresh for each source; 0 is a server's own.
+        m_NextSourceId = m_NextSourceId == std::numeric_limits<int>::max() ? 1 : m_NextSourceId + 1;
         it = m_Sources.emplace(key, source).first;
     }
     it->second.lastHeard = now;
