@@ -2,11 +2,16 @@
 // age: each has moved 60, 600 or 3600 times (a second, ten seconds and a
 // minute of touch at 60 frames a second) against cursors that have only their
 // current position. Paths are bounded, so the cost must stay flat with age.
-// The cursors come over UDP on 127.0.0.1 from the benchmark itself.
+// The cursors come over UDP on 127.0.0.1 from the benchmark itself, which
+// keeps saying "alive" while it measures, as a running sender does (a silent
+// sender's cursors are removed after a while).
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "objects/zeEvent.h"
@@ -92,11 +97,26 @@ void ReceiverUpdate(benchmark::State& state)
     }
     TakeLog();
 
+    std::atomic<bool> measuring(true);
+    std::thread alive(
+        [&]
+        {
+            int frame = moves + 2;
+            while (measuring.load())
+            {
+                SendTo(port, CursorFrame(ids, {}, frame++));
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+        });
     for (auto _ : state)
     {
         manager.Update();
         manager.PurgeEvents();
     }
+    measuring.store(false);
+    alive.join();
+    if (device->GetOutlets().Get(device->GetOutletIndex("CURSOR1TOUCHON"))->GetData()->Int() != 1)
+        state.SkipWithError("the cursors were lost while measuring");
     state.counters["cursors"] = Cursors;
     state.counters["moves"] = moves;
     while (manager.IODevices().Count() > 0)

@@ -304,6 +304,113 @@ TEST_F(TuioClientTest, LateFramesAreDroppedAndFseqMinusOneIsTaken)
     EXPECT_EQ(recorder.Calls()[2].what, "rem");
 }
 
+TEST_F(TuioClientTest, EachSourceGovernsItsOwnCursorsAndFrames)
+{
+    auto feed = [&](const std::string& from, const std::string& bytes)
+    { client.processPacket(bytes.data(), bytes.size(), from); };
+    const std::string a = "127.0.0.1:4001", b = "127.0.0.1:4002", c = "127.0.0.1:4003";
+    // Two senders by address with the same session id and frame counters
+    // far apart, and two more from one address told apart by name only.
+    feed(a, CursorFrame({700}, {{700, 0.2f, 0.3f, 0, 0, 0}}, 50));
+    feed(b, CursorFrame({700}, {{700, 0.7f, 0.6f, 0, 0, 0}}, 10));
+    feed(c, CursorFrame({1}, {{1, 0.1f, 0.1f, 0, 0, 0}}, 5, "left@stage"));
+    feed(c, CursorFrame({1}, {{1, 0.9f, 0.9f, 0, 0, 0}}, 5, "right@stage"));
+    // Each one's alive names only its own cursor; b's frames are its own
+    // count, not late against a's.
+    feed(a, CursorFrame({700}, {{700, 0.25f, 0.3f, 1, 0, 0}}, 51));
+    feed(b, CursorFrame({700}, {{700, 0.75f, 0.6f, 1, 0, 0}}, 11));
+    feed(c, CursorFrame({1}, {{1, 0.15f, 0.1f, 1, 0, 0}}, 6, "left@stage"));
+    feed(a, CursorFrame({}, {}, 52)); // a lifts
+    feed(b, CursorFrame({}, {}, 3));  // late for b: dropped
+    // A new sender with b's session id gets a cursor of its own (a's id,
+    // free again), b's stays where it was.
+    feed("127.0.0.1:4004", CursorFrame({700}, {{700, 0.5f, 0.5f, 0, 0, 0}}, 1));
+
+    const std::vector<Recorder::Call> calls = recorder.Calls();
+    const struct
+    {
+        const char* what;
+        int id;
+        long session;
+        float x;
+    } expected[] = {{"add", 0, 700, 0.2f}, {"add", 1, 700, 0.7f},  {"add", 2, 1, 0.1f},
+                    {"add", 3, 1, 0.9f},   {"upd", 0, 700, 0.25f}, {"upd", 1, 700, 0.75f},
+                    {"upd", 2, 1, 0.15f},  {"rem", 0, 700, 0.25f}, {"add", 0, 700, 0.5f}};
+    ASSERT_EQ(calls.size(), std::size(expected));
+    for (size_t i = 0; i < calls.size(); i++)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(calls[i].what, expected[i].what);
+        EXPECT_EQ(calls[i].cursorId, expected[i].id);
+        EXPECT_EQ(calls[i].sessionId, expected[i].session);
+        EXPECT_FLOAT_EQ(calls[i].x, expected[i].x);
+    }
+    client.lockCursorList();
+    std::vector<int> ids;
+    std::vector<size_t> pathPoints;
+    for (TUIO::TuioCursor* cursor : client.getTuioCursors())
+    {
+        ids.push_back(cursor->getCursorID());
+        pathPoints.push_back(cursor->path().size());
+    }
+    client.unlockCursorList();
+    EXPECT_EQ(ids, (std::vector<int>{1, 2, 3, 0}));
+    EXPECT_EQ(pathPoints, (std::vector<size_t>{2, 2, 1, 1}));
+
+    // Nothing is silent yet; long after, every source is: each one's
+    // cursors are removed, at their last positions, with a line per source
+    // that had any, and the sources are forgotten (b's old frame count no
+    // longer holds its next frame back).
+    client.expireSilentSources(TUIO::TuioTime::getSessionTime());
+    EXPECT_EQ(recorder.Count(), calls.size());
+    const int refreshes = recorder.Refreshes();
+    client.expireSilentSources(
+        TUIO::TuioTime::getSessionTime() +
+        TUIO::TuioTime::fromMicroseconds(TUIO::SourceTimeoutMicroseconds + 1));
+    const std::vector<Recorder::Call> after = recorder.Calls();
+    ASSERT_EQ(after.size(), calls.size() + 4);
+    for (size_t i = calls.size(); i < after.size(); i++)
+    {
+        EXPECT_EQ(after[i].what, "rem");
+        EXPECT_EQ(after[i].state, TUIO::TUIO_REMOVED);
+    }
+    EXPECT_FLOAT_EQ(after[calls.size()].x, 0.75f);
+    EXPECT_EQ(recorder.Refreshes(), refreshes + 1);
+    EXPECT_TRUE(client.getTuioCursors().empty());
+    ASSERT_EQ(log.size(), 4u);
+    for (const char* name : {"127.0.0.1:4002", "left@stage", "right@stage", "127.0.0.1:4004"})
+    {
+        bool found = false;
+        for (const std::string& line : log)
+            found = found || line == "TUIO client: source " + std::string(name) + " on port " +
+                                         std::to_string(client.getPort()) +
+                                         " silent for 2000 ms: 1 cursor(s) and 0 object(s) "
+                                         "removed";
+        EXPECT_TRUE(found) << name;
+    }
+    feed(b, CursorFrame({700}, {{700, 0.4f, 0.4f, 0, 0, 0}}, 3));
+    ASSERT_EQ(recorder.Count(), after.size() + 1);
+    EXPECT_EQ(recorder.Calls().back().what, "add");
+    EXPECT_EQ(recorder.Calls().back().cursorId, 0);
+}
+
+TEST_F(TuioClientTest, ABadSourceMessageIsReportedAndTheFrameKeptAsTheAddresss)
+{
+    std::vector<OscMessage> ms{OscMessage{"/tuio/2Dcur", {OscArg::Str("source"), OscArg::Int(3)}},
+                               Alive("/tuio/2Dcur", {4}), SetCur({4, 0.5f, 0.5f, 0, 0, 0}),
+                               Fseq("/tuio/2Dcur", 1)};
+    const std::string bytes = EncodeBundle(ms);
+    client.processPacket(bytes.data(), bytes.size(), "127.0.0.1:4001");
+    const std::string next = CursorFrame({4}, {{4, 0.6f, 0.5f, 0, 0, 0}}, 2);
+    client.processPacket(next.data(), next.size(), "127.0.0.1:4001");
+    const std::vector<Recorder::Call> calls = recorder.Calls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].what, "add");
+    EXPECT_EQ(calls[1].what, "upd");
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("bad source message"), std::string::npos) << log[0];
+}
+
 TEST_F(TuioClientTest, ObjectsAreReportedAndCountsAreBounded)
 {
     auto objSet = [](int32_t id, float x)

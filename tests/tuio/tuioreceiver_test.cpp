@@ -2,10 +2,14 @@
 // TUIO 1.1 bundles over UDP on 127.0.0.1.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "TuioClient.h"
 #include "media/zeTrackerData.h"
 #include "objects/zeConnector.h"
 #include "ze_tuio_devices.h"
@@ -335,6 +339,233 @@ TEST_F(TuioReceiverTest, PathPointsBecomeFeatures)
     EXPECT_EQ(data->GetPositionMatrix(0.1f, 0.1f), 0);
     EXPECT_EQ(CountLogged(Log(), "Error!"), 0);
 }
+
+// Two senders on one stage at once, told apart by their sockets' ports or,
+// from one socket, by the names their "source" messages give: each one's
+// "alive" and frame numbers govern its own cursors only, a session id is
+// the sender's own, and a sender that vanishes mid-stroke loses its cursor
+// after the silence that ends a source, the other's untouched.
+class TuioTwoSendersTest : public TuioReceiverTest, public ::testing::WithParamInterface<bool>
+{
+protected:
+    using Clock = std::chrono::steady_clock;
+    // The touch events' codes.
+    static constexpr int ZE_TOUCH_ADDED = 0, ZE_TOUCH_REMOVED = 1, ZE_TOUCH_UPDATED = 2;
+
+    // A sender: its socket, the name it gives (none: known by its port), the
+    // session of its finger (-1 when lifted) and its own frame count.
+    struct Sender
+    {
+        const LoopbackSocket* socket;
+        std::string name;
+        int session = -1;
+        float x = 0, y = 0;
+        int fseq = 1;
+        bool running = true;
+        Clock::time_point last{};
+
+        std::string Source() const
+        {
+            return name.empty() ? "127.0.0.1:" + std::to_string(socket->Port()) : name;
+        }
+    };
+
+    // Sends the sender's frame: its finger where it is now (moved: with a
+    // "set").
+    void Send(Sender& s, bool moved)
+    {
+        std::vector<int32_t> alive;
+        std::vector<CursorSet> sets;
+        if (s.session >= 0)
+        {
+            alive.push_back(s.session);
+            if (moved)
+                sets.push_back({s.session, s.x, s.y, 0, 0, 0});
+        }
+        ASSERT_TRUE(s.socket->SendTo(m_Port, CursorFrame(alive, sets, s.fseq++, s.name)));
+        s.last = Clock::now();
+    }
+    void Down(Sender& s, int session, float x, float y)
+    {
+        s.session = session;
+        s.x = x;
+        s.y = y;
+        Send(s, true);
+    }
+    void Lift(Sender& s)
+    {
+        s.session = -1;
+        Send(s, false);
+    }
+
+    // One frame of the device, with the running senders saying "alive" as
+    // real ones do; its touch events are kept.
+    void Frame()
+    {
+        for (Sender* s : m_Senders)
+            if (s->running && Clock::now() - s->last > std::chrono::milliseconds(50))
+                Send(*s, false);
+        NextFrame();
+        m_Manager.Update();
+        for (const zeEvent& e : TouchEvents())
+            m_Seen.push_back(e);
+    }
+    // Frames until the condition holds.
+    bool FramesUntil(const std::function<bool()>& condition)
+    {
+        return WaitFor(
+            [&]
+            {
+                Frame();
+                return condition();
+            });
+    }
+    int Count(int code, int cursor = -1, int session = -1)
+    {
+        int n = 0;
+        for (const zeEvent& e : m_Seen)
+            n += e.m_iDeviceCode == code && (cursor < 0 || e.m_iReserved0 == cursor) &&
+                         (session < 0 || e.m_iReserved1 == session)
+                     ? 1
+                     : 0;
+        return n;
+    }
+    zeData* Value(const std::string& label)
+    {
+        zeOutlet* o = OutletOf(m_Device, label.c_str());
+        return o != nullptr ? o->GetData() : nullptr;
+    }
+
+    int m_Port = FreePort();
+    zeIODevice* m_Device = nullptr;
+    std::vector<Sender*> m_Senders;
+    std::vector<zeEvent> m_Seen;
+};
+
+TEST_P(TuioTwoSendersTest, EachKeepsItsOwnCursorsAndOneThatVanishesLosesItsOwn)
+{
+    const bool byName = GetParam();
+    std::string outlets = Val({"TRACKERTUIORECEIVER", "POINTER", "sink", "tracker"});
+    for (int n = 1; n <= 3; n++)
+        for (const char* s : {"TOUCHON", "TOUCHOFF", "X", "Y"})
+        {
+            const std::string label = "CURSOR" + std::to_string(n) + s;
+            outlets += Val({label, s[0] == 'T' ? "INT" : "FLOAT", "sink", label});
+        }
+    m_Device = AddReceiver("tuioin", m_Port, outlets);
+    ASSERT_NE(m_Device, nullptr);
+    Connect(m_Device);
+    ASSERT_TRUE(WaitLogged("TUIO Listener Connected to port: " + std::to_string(m_Port)));
+    Frame();
+    auto* data = static_cast<zeTrackerSystemData*>(
+        OutletOf(m_Device, "TRACKERTUIORECEIVER")->GetData()->Pointer());
+    ASSERT_NE(data, nullptr);
+
+    // By port: three sockets, the same session id everywhere. By name: one
+    // socket, three names.
+    LoopbackSocket socketA, socketB, socketC;
+    Sender a{&socketA, byName ? "left@stage" : ""};
+    Sender b{byName ? &socketA : &socketB, byName ? "right@stage" : ""};
+    Sender c{byName ? &socketA : &socketC, byName ? "late@stage" : ""};
+    const int sa = 700, sb = byName ? 800 : 700;
+    m_Senders = {&a, &b};
+
+    // Fingers down: cursor ids 0 and 1, in the order they came.
+    Down(a, sa, 0.2f, 0.3f);
+    ASSERT_TRUE(FramesUntil([&] { return Count(ZE_TOUCH_ADDED) == 1; }));
+    // b counts frames of its own, far below a's: none of them is late.
+    a.fseq = 500;
+    Down(b, sb, 0.7f, 0.6f);
+    ASSERT_TRUE(FramesUntil([&] { return Count(ZE_TOUCH_ADDED) == 2; }));
+    EXPECT_EQ(Count(ZE_TOUCH_ADDED, 0, sa), 1);
+    EXPECT_EQ(Count(ZE_TOUCH_ADDED, 1, sb), 1);
+
+    // Both move, frame by frame in turn: twenty moves each, none removed.
+    for (int k = 1; k <= 20; k++)
+    {
+        a.x = 0.2f + 0.01f * k;
+        Send(a, true);
+        b.x = 0.7f - 0.01f * k;
+        Send(b, true);
+    }
+    ASSERT_TRUE(
+        FramesUntil([&] { return Count(ZE_TOUCH_UPDATED, 0) + Count(ZE_TOUCH_UPDATED, 1) == 40; }));
+    EXPECT_EQ(Count(ZE_TOUCH_UPDATED, 0, sa), 20);
+    EXPECT_EQ(Count(ZE_TOUCH_UPDATED, 1, sb), 20);
+    EXPECT_EQ(Count(ZE_TOUCH_REMOVED), 0);
+    EXPECT_FLOAT_EQ(Value("CURSOR1X")->Float(), a.x);
+    EXPECT_FLOAT_EQ(Value("CURSOR1Y")->Float(), 0.3f);
+    EXPECT_FLOAT_EQ(Value("CURSOR2X")->Float(), b.x);
+    EXPECT_EQ(Value("CURSOR2TOUCHON")->Int(), 1);
+    EXPECT_EQ(Value("CURSOR3TOUCHON")->Int(), 0);
+    // Every point of both paths, each a clean line of its own.
+    ASSERT_EQ(data->GetFeaturesCount(), 42);
+    for (int i = 0; i < 21; i++)
+    {
+        EXPECT_FLOAT_EQ(data->GetFeature(i)->x, 0.2f + 0.01f * i) << i;
+        EXPECT_FLOAT_EQ(data->GetFeature(21 + i)->x, 0.7f - 0.01f * i) << i;
+        EXPECT_FLOAT_EQ(data->GetFeature(21 + i)->y, 0.6f) << i;
+    }
+
+    // a lifts: its cursor alone ends, b's moves up to cursor 1.
+    Lift(a);
+    ASSERT_TRUE(FramesUntil([&] { return Count(ZE_TOUCH_REMOVED) == 1; }));
+    EXPECT_EQ(Count(ZE_TOUCH_REMOVED, 0, sa), 1);
+    ASSERT_TRUE(FramesUntil([&] { return Value("CURSOR2TOUCHON")->Int() == 0; }));
+    EXPECT_EQ(Value("CURSOR2TOUCHOFF")->Int(), 1);
+    EXPECT_FLOAT_EQ(Value("CURSOR1X")->Float(), b.x);
+    EXPECT_EQ(data->GetFeaturesCount(), 21);
+
+    // a touches again (cursor 0 once more); then b vanishes mid-stroke and a
+    // new sender takes up b's session id: a cursor of its own, b's left
+    // where it was.
+    Down(a, sa + 1, 0.3f, 0.8f);
+    ASSERT_TRUE(FramesUntil([&] { return Count(ZE_TOUCH_ADDED, 0, sa + 1) == 1; }));
+    b.running = false;
+    const Clock::time_point vanished = b.last;
+    m_Senders.push_back(&c);
+    Down(c, sb, 0.5f, 0.1f);
+    ASSERT_TRUE(FramesUntil([&] { return Count(ZE_TOUCH_ADDED, 2, sb) == 1; }));
+    EXPECT_EQ(Count(ZE_TOUCH_UPDATED, 1), 20);
+    ASSERT_TRUE(FramesUntil([&] { return Value("CURSOR3TOUCHON")->Int() == 1; }));
+    EXPECT_FLOAT_EQ(Value("CURSOR1X")->Float(), b.x);
+    EXPECT_FLOAT_EQ(Value("CURSOR3X")->Float(), 0.5f);
+    EXPECT_EQ(data->GetFeaturesCount(), 23);
+
+    // b's silence ends its cursor, not before the time a silent source is
+    // given, and only its own: a and the newcomer carry on.
+    ASSERT_TRUE(FramesUntil([&] { return Count(ZE_TOUCH_REMOVED) == 2; }));
+    const auto silence = Clock::now() - vanished;
+    EXPECT_GE(std::chrono::duration_cast<std::chrono::microseconds>(silence).count(),
+              TUIO::SourceTimeoutMicroseconds);
+    EXPECT_EQ(Count(ZE_TOUCH_REMOVED, 1, sb), 1);
+    EXPECT_TRUE(WaitLogged("TUIO client: source " + b.Source() + " on port " +
+                           std::to_string(m_Port) + " silent for "));
+    ASSERT_TRUE(FramesUntil([&] { return Value("CURSOR3TOUCHON")->Int() == 0; }));
+    EXPECT_FLOAT_EQ(Value("CURSOR1X")->Float(), 0.3f);
+    EXPECT_FLOAT_EQ(Value("CURSOR2X")->Float(), 0.5f);
+    EXPECT_EQ(Value("CURSOR1TOUCHON")->Int(), 1);
+    EXPECT_EQ(Value("CURSOR2TOUCHON")->Int(), 1);
+    EXPECT_EQ(data->GetFeaturesCount(), 2);
+
+    // Both lift: nothing is left down.
+    Lift(a);
+    Lift(c);
+    ASSERT_TRUE(FramesUntil([&] { return Count(ZE_TOUCH_REMOVED) == 4; }));
+    EXPECT_EQ(Count(ZE_TOUCH_REMOVED, 0, sa + 1), 1);
+    EXPECT_EQ(Count(ZE_TOUCH_REMOVED, 2, sb), 1);
+    ASSERT_TRUE(FramesUntil([&] { return Value("CURSOR1TOUCHON")->Int() == 0; }));
+    EXPECT_EQ(Value("CURSOR2TOUCHON")->Int(), 0);
+    EXPECT_EQ(data->GetFeaturesCount(), 0);
+    EXPECT_EQ(Count(ZE_TOUCH_ADDED), 4);
+    EXPECT_EQ(CountLogged(Log(), "Add Cursor: id: "), 4);
+    EXPECT_EQ(CountLogged(Log(), "Remove Cursor id: "), 4);
+    EXPECT_EQ(CountLogged(Log(), "Error!"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(BySocketOrBySourceName, TuioTwoSendersTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info)
+                         { return info.param ? "BySourceName" : "BySocket"; });
 
 TEST_F(TuioReceiverTest, ATakenPortIsReportedAndTheDeviceRunsWithoutInput)
 {

@@ -193,6 +193,26 @@ TEST_F(TuioSenderTest, FramesReachATuioReceiver)
     ASSERT_TRUE(WaitLogged("Remove Cursor id: 0 session id: 0"));
 }
 
+TEST_F(TuioSenderTest, TwoSendersToOneReceiverAreToldApartByTheirSockets)
+{
+    // Two senders of one project send the same touch to one receiver, each
+    // from a socket of its own and without naming a source: the receiver
+    // holds a cursor for each although both have session id 0.
+    m_Manager.RemoveIODevice(0);
+    const int chain = FreePort();
+    ASSERT_NE(AddSender("left", chain), nullptr);
+    ASSERT_NE(AddSender("right", chain), nullptr);
+    ASSERT_NE(AddReceiver("tuioin", chain, "", 1), nullptr);
+
+    Frame({{0, 640, 400}});
+    ASSERT_TRUE(WaitLogged("Add Cursor: id: 1 x: 0.500000 y: 0.500000"));
+    EXPECT_TRUE(Logged(Log(), "Add Cursor: id: 0 x: 0.500000 y: 0.500000"));
+    Frame({{1, 640, 400}});
+    ASSERT_TRUE(WaitLogged("Remove Cursor id: ", 2));
+    EXPECT_TRUE(Logged(Log(), "Remove Cursor id: 0 session id: 0"));
+    EXPECT_TRUE(Logged(Log(), "Remove Cursor id: 1 session id: 0"));
+}
+
 } // namespace
 
 namespace

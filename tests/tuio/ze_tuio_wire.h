@@ -227,11 +227,16 @@ inline OscMessage Fseq(const std::string& profile, int32_t frame)
     return OscMessage{profile, {OscArg::Str("fseq"), OscArg::Int(frame)}};
 }
 
-// One /tuio/2Dcur frame: alive, the sets, fseq.
+// One /tuio/2Dcur frame: alive, the sets, fseq; led by a "source" message
+// naming the sender when source is not empty.
 inline std::string CursorFrame(const std::vector<int32_t>& alive,
-                               const std::vector<CursorSet>& sets, int32_t frame)
+                               const std::vector<CursorSet>& sets, int32_t frame,
+                               const std::string& source = std::string())
 {
-    std::vector<OscMessage> ms{Alive("/tuio/2Dcur", alive)};
+    std::vector<OscMessage> ms;
+    if (!source.empty())
+        ms.push_back(OscMessage{"/tuio/2Dcur", {OscArg::Str("source"), OscArg::Str(source)}});
+    ms.push_back(Alive("/tuio/2Dcur", alive));
     for (const CursorSet& s : sets)
         ms.push_back(SetCur(s));
     ms.push_back(Fseq("/tuio/2Dcur", frame));
@@ -242,15 +247,12 @@ inline std::string CursorFrame(const std::vector<int32_t>& alive,
 
 // The receiving socket is the tests' LoopbackSocket (ze_osc_loopback.h).
 
+// Sends from the test program's one sender socket, as one sender would: a
+// TUIO receiver tells senders apart by their address and port.
 inline void SendTo(int port, const std::string& bytes)
 {
-    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    sendto(fd, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&a), sizeof(a));
-    close(fd);
+    static const LoopbackSocket sender;
+    sender.SendTo(port, bytes);
 }
 
 // Waits up to timeoutMs for the condition (generous: a loaded machine, or a

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <limits>
 #include <unordered_set>
 
 #include "ip/PacketListener.h"
@@ -77,6 +78,8 @@ struct TuioClient::Frame
     std::vector<long> alive;
     std::vector<Set> sets;
     int64_t fseq = -1;
+    // The "source" message's text; kept over the frames of one datagram.
+    std::string source;
 
     void clear()
     {
@@ -106,17 +109,23 @@ public:
         }
     }
 
-    void ProcessPacket(const char* data, int size, const IpEndpointName&) override
+    void ProcessPacket(const char* data, int size, const IpEndpointName& from) override
     {
-        if (size > 0)
-            m_Client.processPacket(data, static_cast<std::size_t>(size));
+        if (size <= 0)
+            return;
+        char address[IpEndpointName::ADDRESS_AND_PORT_STRING_LENGTH];
+        from.AddressAndPortAsString(address);
+        m_Client.processPacket(data, static_cast<std::size_t>(size), address);
     }
     void TimerExpired() override
     {
         if (m_bStop.load())
             m_Mux.Break();
         else
+        {
+            m_Client.expireSilentSources(TuioTime::getSessionTime());
             m_Client.flushDropped();
+        }
     }
 
     void attach()
@@ -136,13 +145,13 @@ public:
     int m_Port = -1;
 };
 
-TuioClient::TuioClient(int port) : m_bConnected(false), m_CurrentFrame(-1), m_Dropped(0)
+TuioClient::TuioClient(int port) : m_bConnected(false), m_NextSourceId(1), m_Dropped(0)
 {
     open(DefaultHost, port);
 }
 
 TuioClient::TuioClient(const std::string& host, int port)
-    : m_bConnected(false), m_CurrentFrame(-1), m_Dropped(0)
+    : m_bConnected(false), m_NextSourceId(1), m_Dropped(0)
 {
     open(host, port);
 }
@@ -261,6 +270,7 @@ void TuioClient::disconnect()
             delete object;
         m_Objects.clear();
     }
+    m_Sources.clear();
 }
 
 std::list<TuioCursor*> TuioClient::getTuioCursors()
@@ -277,7 +287,7 @@ std::list<TuioObject*> TuioClient::getTuioObjects()
 
 // ---- Reading ----------------------------------------------------------------------------
 
-void TuioClient::processPacket(const char* data, std::size_t size)
+void TuioClient::processPacket(const char* data, std::size_t size, const std::string& from)
 {
     // oscpack takes a bundle element's or a blob's size on trust (a negative
     // one walks backwards for ever): the whole datagram is checked first.
@@ -290,7 +300,7 @@ void TuioClient::processPacket(const char* data, std::size_t size)
     Frame objects;
     try
     {
-        readElement(data, size, cursors, objects, 0);
+        readElement(data, size, from, cursors, objects, 0);
     }
     catch (const std::exception&)
     {
@@ -300,8 +310,8 @@ void TuioClient::processPacket(const char* data, std::size_t size)
     }
 }
 
-void TuioClient::readElement(const char* data, std::size_t size, Frame& cursors, Frame& objects,
-                             int depth)
+void TuioClient::readElement(const char* data, std::size_t size, const std::string& from,
+                             Frame& cursors, Frame& objects, int depth)
 {
     osc::ReceivedPacket packet(data, size);
     if (packet.IsBundle())
@@ -313,8 +323,8 @@ void TuioClient::readElement(const char* data, std::size_t size, Frame& cursors,
         }
         osc::ReceivedBundle bundle(packet);
         for (auto it = bundle.ElementsBegin(); it != bundle.ElementsEnd(); ++it)
-            readElement(it->Contents(), static_cast<std::size_t>(it->Size()), cursors, objects,
-                        depth + 1);
+            readElement(it->Contents(), static_cast<std::size_t>(it->Size()), from, cursors,
+                        objects, depth + 1);
         return;
     }
 
@@ -404,38 +414,70 @@ void TuioClient::readElement(const char* data, std::size_t size, Frame& cursors,
             return;
         }
         frame.fseq = fseq;
-        if (isCursor)
-            commitCursors(frame);
+        Source* source = sourceOf(frame, from, TuioTime::getSessionTime());
+        if (source == nullptr)
+            reportDropped("source beyond the limit");
+        else if (isCursor)
+            commitCursors(frame, *source);
         else
-            commitObjects(frame);
+            commitObjects(frame, *source);
         frame.clear();
     }
-    // "source" and unknown commands change nothing.
+    else if (std::strcmp(command, "source") == 0)
+    {
+        if (arg == end || !arg->IsString() || *arg->AsStringUnchecked() == '\0')
+        {
+            // The frame is still read, as the sender address's.
+            reportDropped("bad source message");
+            return;
+        }
+        frame.source = arg->AsStringUnchecked();
+    }
+    // Unknown commands change nothing.
 }
 
-bool TuioClient::acceptFrame(Frame& frame)
+TuioClient::Source* TuioClient::sourceOf(const Frame& frame, const std::string& from,
+                                         const TuioTime& now)
 {
-    const TuioTime now = TuioTime::getSessionTime();
-    const bool gap = (now - m_LastFrameTime).getTotalMicroseconds() > FrameGapMicroseconds;
+    // A named source and an address never share a key.
+    const std::string key = frame.source.empty() ? "@" + from : "=" + frame.source;
+    auto it = m_Sources.find(key);
+    if (it == m_Sources.end())
+    {
+        if (m_Sources.size() >= MaxSources)
+            return nullptr;
+        Source source{m_NextSourceId, frame.source.empty() ? from : frame.source, -1, TuioTime(),
+                      now};
+        // Numbers are taken afresh for each source; 0 is a server's own.
+        m_NextSourceId = m_NextSourceId == std::numeric_limits<int>::max() ? 1 : m_NextSourceId + 1;
+        it = m_Sources.emplace(key, source).first;
+    }
+    it->second.lastHeard = now;
+    return &it->second;
+}
+
+bool TuioClient::acceptFrame(const Frame& frame, Source& source, const TuioTime& now)
+{
+    const bool gap = (now - source.lastFrameTime).getTotalMicroseconds() > FrameGapMicroseconds;
     if (frame.fseq == -1)
         return true;
-    if (frame.fseq >= m_CurrentFrame || m_CurrentFrame - frame.fseq > LateFrameWindow || gap ||
-        m_CurrentFrame < 0)
+    if (frame.fseq >= source.currentFrame || source.currentFrame - frame.fseq > LateFrameWindow ||
+        gap || source.currentFrame < 0)
     {
-        m_CurrentFrame = frame.fseq;
-        m_LastFrameTime = now;
+        source.currentFrame = frame.fseq;
+        source.lastFrameTime = now;
         return true;
     }
     return false;
 }
 
-void TuioClient::commitCursors(Frame& frame)
+void TuioClient::commitCursors(Frame& frame, Source& source)
 {
-    // Both profiles share the frame counter only through this client's
-    // sender; objects have their own acceptance below.
-    if (!acceptFrame(frame))
-        return;
+    // Objects take every frame (see commitObjects).
     const TuioTime now = TuioTime::getSessionTime();
+    if (!acceptFrame(frame, source, now))
+        return;
+    const int sourceId = source.id;
     std::vector<TuioCursor*> removed, added, updated;
     std::size_t overflow = 0;
     {
@@ -444,7 +486,7 @@ void TuioClient::commitCursors(Frame& frame)
         {
             for (auto it = m_Cursors.begin(); it != m_Cursors.end();)
             {
-                if (!frame.isAlive((*it)->getSessionID()))
+                if ((*it)->getSourceID() == sourceId && !frame.isAlive((*it)->getSessionID()))
                 {
                     (*it)->remove(now);
                     removed.push_back(*it);
@@ -460,7 +502,7 @@ void TuioClient::commitCursors(Frame& frame)
                 continue;
             TuioCursor* cursor = nullptr;
             for (TuioCursor* c : m_Cursors)
-                if (c->getSessionID() == set.id)
+                if (c->getSourceID() == sourceId && c->getSessionID() == set.id)
                 {
                     cursor = c;
                     break;
@@ -480,6 +522,7 @@ void TuioClient::commitCursors(Frame& frame)
                 while (used.count(id) != 0)
                     id++;
                 cursor = new TuioCursor(now, set.id, id, set.x, set.y);
+                cursor->setSourceID(sourceId);
                 m_Cursors.push_back(cursor);
                 added.push_back(cursor);
                 continue;
@@ -511,9 +554,10 @@ void TuioClient::commitCursors(Frame& frame)
         reportDropped("cursor beyond the limit");
 }
 
-void TuioClient::commitObjects(Frame& frame)
+void TuioClient::commitObjects(Frame& frame, Source& source)
 {
     const TuioTime now = TuioTime::getSessionTime();
+    const int sourceId = source.id;
     std::vector<TuioObject*> removed, added, updated;
     std::size_t overflow = 0;
     {
@@ -522,7 +566,7 @@ void TuioClient::commitObjects(Frame& frame)
         {
             for (auto it = m_Objects.begin(); it != m_Objects.end();)
             {
-                if (!frame.isAlive((*it)->getSessionID()))
+                if ((*it)->getSourceID() == sourceId && !frame.isAlive((*it)->getSessionID()))
                 {
                     (*it)->remove(now);
                     removed.push_back(*it);
@@ -538,7 +582,7 @@ void TuioClient::commitObjects(Frame& frame)
                 continue;
             TuioObject* object = nullptr;
             for (TuioObject* o : m_Objects)
-                if (o->getSessionID() == set.id)
+                if (o->getSourceID() == sourceId && o->getSessionID() == set.id)
                 {
                     object = o;
                     break;
@@ -551,6 +595,7 @@ void TuioClient::commitObjects(Frame& frame)
                     continue;
                 }
                 object = new TuioObject(now, set.id, set.symbol, set.x, set.y, set.angle);
+                object->setSourceID(sourceId);
                 m_Objects.push_back(object);
                 added.push_back(object);
                 continue;
@@ -579,6 +624,99 @@ void TuioClient::commitObjects(Frame& frame)
             l->updateTuioObject(object);
     for (std::size_t i = 0; i < overflow; i++)
         reportDropped("object beyond the limit");
+}
+
+void TuioClient::expireSilentSources(const TuioTime& now)
+{
+    std::vector<Source> silent;
+    for (auto it = m_Sources.begin(); it != m_Sources.end();)
+    {
+        if ((now - it->second.lastHeard).getTotalMicroseconds() > SourceTimeoutMicroseconds)
+        {
+            silent.push_back(it->second);
+            it = m_Sources.erase(it);
+        }
+        else
+            ++it;
+    }
+    if (silent.empty())
+        return;
+
+    auto isSilent = [&silent](const TuioContainer* c)
+    {
+        for (const Source& s : silent)
+            if (s.id == c->getSourceID())
+                return true;
+        return false;
+    };
+    std::vector<TuioCursor*> cursors;
+    std::vector<TuioObject*> objects;
+    {
+        std::lock_guard<std::recursive_mutex> hold(m_CursorLock);
+        for (auto it = m_Cursors.begin(); it != m_Cursors.end();)
+        {
+            if (isSilent(*it))
+            {
+                (*it)->remove(now);
+                cursors.push_back(*it);
+                it = m_Cursors.erase(it);
+            }
+            else
+                ++it;
+        }
+    }
+    {
+        std::lock_guard<std::recursive_mutex> hold(m_ObjectLock);
+        for (auto it = m_Objects.begin(); it != m_Objects.end();)
+        {
+            if (isSilent(*it))
+            {
+                (*it)->remove(now);
+                objects.push_back(*it);
+                it = m_Objects.erase(it);
+            }
+            else
+                ++it;
+        }
+    }
+    if (cursors.empty() && objects.empty())
+        return;
+
+    // What each source lost, for the log.
+    std::vector<std::string> lines;
+    for (const Source& s : silent)
+    {
+        std::size_t c = 0, o = 0;
+        for (const TuioCursor* cursor : cursors)
+            c += cursor->getSourceID() == s.id ? 1 : 0;
+        for (const TuioObject* object : objects)
+            o += object->getSourceID() == s.id ? 1 : 0;
+        if (c + o > 0)
+            lines.push_back(
+                "TUIO client: source " + (s.name.empty() ? std::string("(unnamed)") : s.name) +
+                " on port " + std::to_string(getPort()) + " silent for " +
+                std::to_string(SourceTimeoutMicroseconds / 1000) + " ms: " + std::to_string(c) +
+                " cursor(s) and " + std::to_string(o) + " object(s) removed");
+    }
+
+    const std::vector<TuioListener*> targets = listeners();
+    for (TuioCursor* cursor : cursors)
+    {
+        for (TuioListener* l : targets)
+            l->removeTuioCursor(cursor);
+        delete cursor;
+    }
+    for (TuioObject* object : objects)
+    {
+        for (TuioListener* l : targets)
+            l->removeTuioObject(object);
+        delete object;
+    }
+    for (TuioListener* l : targets)
+        l->refresh(now);
+    if (m_LogSink)
+        for (const std::string& line : lines)
+            m_LogSink(line);
 }
 
 void TuioClient::reportDropped(const char* what)

@@ -5,14 +5,25 @@
 // Frames. Each datagram is read on its own: its "alive" message names the
 // session ids still present, its "set" messages move or add them and its
 // "fseq" message closes the frame, which is then applied at once. A frame
-// whose number is older than the last one taken (by up to 100, within a
-// second) arrived late and is dropped; fseq -1 is always taken.
+// whose number is older than the last one taken from its source (by up to
+// 100, within a second) arrived late and is dropped; fseq -1 is always taken.
 //
-// Cursors get the lowest cursor id that no present cursor holds; the session
-// id is the sender's. A cursor's state is TUIO_ADDED until it first moves,
-// then accelerating, decelerating or stopped, and TUIO_REMOVED in the remove
+// Sources. Several senders may talk to one client. A frame belongs to the
+// source its "source" message names ("name@address"), else to the address
+// and port it came from. A source's "alive" and "fseq" govern only its own
+// cursors and objects, and a session id is the sender's own: cursors are
+// told apart by source and session id. A source that has said nothing for
+// SourceTimeoutMicroseconds (a running sender says "alive" every frame, and
+// about once a second when idle) has its cursors and objects removed, with
+// the usual remove callbacks, and is forgotten; so is a silent source that
+// has none.
+//
+// Cursors get the lowest cursor id that no present cursor of any source
+// holds. A cursor's state is TUIO_ADDED until it first moves, then
+// accelerating, decelerating or stopped, and TUIO_REMOVED in the remove
 // callback. Paths are bounded (TuioContainer.h); so is the number of cursors
-// and objects (MaxContainers): the sessions beyond it are ignored.
+// and objects (MaxContainers) and of sources (MaxSources): the sessions and
+// sources beyond them are ignored.
 //
 // Bad input: a datagram that is no valid OSC packet, a message with missing
 // or mistyped arguments, or positions that are not finite numbers are
@@ -32,6 +43,7 @@
 #include <cstdint>
 #include <functional>
 #include <list>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -48,6 +60,10 @@ namespace TUIO
 
 // The most cursors, and the most objects, a client or server holds at once.
 constexpr std::size_t MaxContainers = 128;
+// The most senders a client tells apart at once.
+constexpr std::size_t MaxSources = 128;
+// A source silent for this long has its cursors and objects removed.
+constexpr int64_t SourceTimeoutMicroseconds = 2000000;
 
 class TuioClient
 {
@@ -89,24 +105,43 @@ public:
     void lockObjectList() { m_ObjectLock.lock(); }
     void unlockObjectList() { m_ObjectLock.unlock(); }
 
-    // Where the client reports dropped input (called on the receive thread,
-    // outside every lock of the client). Set before connect.
+    // Where the client reports dropped input and sources that fell silent
+    // (called on the receive thread, outside every lock of the client). Set
+    // before connect.
     void setLogSink(std::function<void(const std::string&)> sink) { m_LogSink = std::move(sink); }
 
     // Reads one datagram as the receive thread does (for the thread and for
-    // tests that feed bytes directly).
-    void processPacket(const char* data, std::size_t size);
+    // tests that feed bytes directly); from is the sender's address and port
+    // ("127.0.0.1:4000"), the source of frames that name none.
+    void processPacket(const char* data, std::size_t size, const std::string& from = std::string());
+    // Removes the cursors and objects of every source silent for longer than
+    // SourceTimeoutMicroseconds at time now, and forgets the source (run by
+    // the receive thread; for tests that feed bytes directly).
+    void expireSilentSources(const TuioTime& now);
 
 private:
     class Receiver;
     struct Frame;
+    // What the client keeps of one sender (receive thread only).
+    struct Source
+    {
+        int id;
+        std::string name;
+        int64_t currentFrame;
+        TuioTime lastFrameTime;
+        TuioTime lastHeard;
+    };
 
     void open(const std::string& host, int port);
-    void readElement(const char* data, std::size_t size, Frame& cursors, Frame& objects, int depth);
-    void commitCursors(Frame& frame);
-    void commitObjects(Frame& frame);
-    // Whether a frame numbered fseq is taken (updates the frame counter).
-    bool acceptFrame(Frame& frame);
+    void readElement(const char* data, std::size_t size, const std::string& from, Frame& cursors,
+                     Frame& objects, int depth);
+    // The source of a frame, noted as heard from now; null beyond MaxSources.
+    Source* sourceOf(const Frame& frame, const std::string& from, const TuioTime& now);
+    void commitCursors(Frame& frame, Source& source);
+    void commitObjects(Frame& frame, Source& source);
+    // Whether a frame numbered fseq is taken (updates the source's frame
+    // counter).
+    bool acceptFrame(const Frame& frame, Source& source, const TuioTime& now);
     // Counts dropped input and reports it, at most one line a second.
     void reportDropped(const char* what);
     void flushDropped();
@@ -127,8 +162,8 @@ private:
     std::list<TuioObject*> m_Objects;
 
     // Receive thread only.
-    int64_t m_CurrentFrame;
-    TuioTime m_LastFrameTime;
+    std::map<std::string, Source> m_Sources;
+    int m_NextSourceId;
     TuioTime m_LastReport;
     int64_t m_Dropped;
     std::string m_DroppedWhat;

@@ -28,7 +28,7 @@ float TuioPoint::getDistance(float x, float y) const
 
 TuioContainer::TuioContainer(const TuioTime& time, long sessionId, float x, float y)
     : TuioPoint(time, x, y), m_SessionId(sessionId), m_XSpeed(0.0f), m_YSpeed(0.0f),
-      m_MotionSpeed(0.0f), m_MotionAccel(0.0f), m_State(TUIO_ADDED), m_Frame(0)
+      m_MotionSpeed(0.0f), m_MotionAccel(0.0f), m_State(TUIO_ADDED), m_Frame(0), m_SourceId(0)
 {
     m_Path.push_back(TuioPoint(time, x, y));
 }

@@ -67,6 +67,10 @@ public:
     // The frame in which the container last changed (set by its owner).
     int64_t getFrame() const { return m_Frame; }
     void setFrame(int64_t frame) { m_Frame = frame; }
+    // The sender the container came from, as its client numbers senders (0
+    // for a server's own containers). A session id is unique only within it.
+    int getSourceID() const { return m_SourceId; }
+    void setSourceID(int source) { m_SourceId = source; }
 
     // Moves to (x, y) with the speeds and acceleration a sender reported.
     void update(const TuioTime& time, float x, float y, float xSpeed, float ySpeed,
@@ -92,6 +96,7 @@ protected:
     float m_MotionAccel;
     int m_State;
     int64_t m_Frame;
+    int m_SourceId;
     std::deque<TuioPoint> m_Path;
 };
 

@@ -5,6 +5,8 @@
 //
 // Touch events: device 12 (ZE_IODEVICE_TOUCH); code 0 added, 2 updated, 1
 // removed; values: cursor id, session id, x * 1280, y * 800 (truncated).
+// With several senders the session id is only unique within its sender; the
+// cursor id is unique over all present cursors.
 //
 // Threads. The callbacks touch only the private event list (its Add takes
 // the process-wide lock), the verbose flag and the log; they run outside the
