@@ -1,9 +1,12 @@
 // Remote-control requests over UDP on the loopback address: the OSC
-// "/zelvan" request the remote control reads, and a socket that sends them
-// and reads the replies.
+// "/zelvan" request the remote control reads, a socket that sends them and
+// reads the replies, and the system's count of datagrams nobody heard.
 #pragma once
 
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -144,5 +147,28 @@ private:
     int m_Fd = -1;
     bool m_Bound = false;
 };
+
+// The port-unreachable answers the system (of this network namespace) has
+// taken in so far, from /proc/net/snmp; -1 when it does not tell. A datagram
+// sent to a port nobody listens on adds one.
+inline long PortUnreachables()
+{
+    std::ifstream snmp("/proc/net/snmp");
+    std::string names;
+    std::string values;
+    while (std::getline(snmp, names) && std::getline(snmp, values))
+    {
+        if (names.rfind("Icmp:", 0) != 0)
+            continue;
+        std::istringstream n(names);
+        std::istringstream v(values);
+        std::string name;
+        std::string value;
+        while (n >> name && v >> value)
+            if (name == "InDestUnreachs")
+                return std::atol(value.c_str());
+    }
+    return -1;
+}
 
 } // namespace zetest

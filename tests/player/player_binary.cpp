@@ -2791,29 +2791,6 @@ TEST(PlayerProgram, TheOscDevicesSampleAnswersARequestOnceAndThenIsQuiet)
 namespace
 {
 
-// The port-unreachable answers this network namespace's system has taken in
-// so far (/proc/net/snmp): a datagram sent to a port nobody listens on adds
-// one.
-long PortUnreachables()
-{
-    std::ifstream snmp("/proc/net/snmp");
-    std::string names;
-    std::string values;
-    while (std::getline(snmp, names) && std::getline(snmp, values))
-    {
-        if (names.rfind("Icmp:", 0) != 0)
-            continue;
-        std::istringstream n(names);
-        std::istringstream v(values);
-        std::string name;
-        std::string value;
-        while (n >> name && v >> value)
-            if (name == "InDestUnreachs")
-                return std::atol(value.c_str());
-    }
-    return -1;
-}
-
 // liblo's oscdump listening on a port, its lines in a file.
 class OscDump
 {
