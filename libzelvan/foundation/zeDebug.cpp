@@ -390,10 +390,12 @@ void zeDebug::SetStdout(const zeText0& name)
 
     zeLogSection section(m_Lock);
     std::cout.flush();
-    // Whatever standard output goes into next is written to.
+    // A file standard output goes into is written to; the console it comes
+    // back to is written to unless its reader went.
     m_bStdoutGone = false;
     if (path.Length() == 0)
     {
+        m_bStdoutGone = m_bConsoleGone;
         RestoreConsole();
         std::cout.rdbuf(m_pSavedBuf);
         FindStdoutFile();
@@ -531,6 +533,7 @@ void zeDebug::WriteStdoutLine(const char* prefix, const char* text, std::size_t 
             return;
     }
     m_bStdoutGone = true;
+    m_bConsoleGone = m_bConsoleGone || std::cout.rdbuf() == m_pSavedBuf;
     const std::string told = std::string("zeDebug > standard output is closed (") +
                              (error != 0 ? std::strerror(error) : "its reader is gone") +
                              "): the log goes on in its files only";

@@ -52,7 +52,7 @@
 // closed: a write fails with EPIPE), the log writes there no more and says so
 // once in its files, "Warning! zeDebug > standard output is closed (Broken
 // pipe): the log goes on in its files only"; every line still goes to the
-// files and the queue. SetStdout gives standard output a new start. The
+// files and the queue. SetStdout into a file writes there again. The
 // queue holds at most 4096 texts and 4 MB; what comes when it is full is
 // dropped.
 //
@@ -324,8 +324,10 @@ private:
     std::string m_StdoutPath;
     dev_t m_StdoutDevice = 0;
     ino_t m_StdoutNode = 0;
-    // Standard output's reader is gone: nothing more is written there.
+    // Standard output's reader is gone: nothing more is written there; the
+    // console's (standard output before any SetStdout) is gone.
     bool m_bStdoutGone = false;
+    bool m_bConsoleGone = false;
     std::streambuf* m_pRedirectedBuf;
     std::streambuf* m_pSavedBuf;
     // A duplicate of the C-level standard output's descriptor, taken at the
