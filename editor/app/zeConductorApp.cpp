@@ -66,7 +66,6 @@ const char* zeConductorApp::s_pStartFolder = nullptr;
 
 bool zeConductorApp::OnInit()
 {
-    zeKeepOnBrokenPipe();
     // The toolkit's scroll bars show only while the pointer moves over them:
     // a layer row wider than its pane, or a long log line, would give no sign
     // that there is more to scroll to. Every scrolled window made from here
