@@ -997,6 +997,11 @@ int PlayerMain(int argc, char** argv)
 {
     zePlayerState& p = g_Player;
 
+    // Standard output may go into a pipe whose reader goes before the show
+    // ends ("| tee show.txt" in a terminal that is closed): the show goes
+    // on to its end and the log keeps its files.
+    zeKeepOnBrokenPipe();
+
     // 1.
     gst_init(nullptr, nullptr);
     guint gmajor = 0, gminor = 0, gmicro = 0, gnano = 0;

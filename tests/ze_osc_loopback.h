@@ -8,14 +8,18 @@
 // recvmsg so that it learns how many datagrams the system dropped at it
 // (SO_RXQ_OVFL): a count that falls short tells "this socket dropped N" from
 // "they were never sent". A test that sends a burst and counts the replies
-// reads them while it sends (ReceiveWhileSending).
+// reads them while it sends (ReceiveWhileSending). PortUnreachables gives
+// the system's count of datagrams nobody heard.
 #pragma once
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -300,6 +304,29 @@ private:
 inline int FreePort()
 {
     return LoopbackSocket().Port();
+}
+
+// The port-unreachable answers the system (of this network namespace) has
+// taken in so far, from /proc/net/snmp; -1 when it does not tell. A datagram
+// sent to a port nobody listens on adds one.
+inline long PortUnreachables()
+{
+    std::ifstream snmp("/proc/net/snmp");
+    std::string names;
+    std::string values;
+    while (std::getline(snmp, names) && std::getline(snmp, values))
+    {
+        if (names.rfind("Icmp:", 0) != 0)
+            continue;
+        std::istringstream n(names);
+        std::istringstream v(values);
+        std::string name;
+        std::string value;
+        while (n >> name && v >> value)
+            if (name == "InDestUnreachs")
+                return std::atol(value.c_str());
+    }
+    return -1;
 }
 
 } // namespace zetest

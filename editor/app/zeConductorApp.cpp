@@ -62,8 +62,13 @@ zeProjectDescriptor zeConductorApp::ProjectDescriptor(const wxString& path, cons
     return project;
 }
 
+const char* zeConductorApp::s_pStartFolder = nullptr;
+
 bool zeConductorApp::OnInit()
 {
+    // A closed standard output ends no show (done already where the program
+    // entered its own folder first).
+    zeKeepOnBrokenPipe();
     // The toolkit's scroll bars show only while the pointer moves over them:
     // a layer row wider than its pane, or a long log line, would give no sign
     // that there is more to scroll to. Every scrolled window made from here
@@ -87,9 +92,10 @@ bool zeConductorApp::OnInit()
             zeGsGraph::SetCameraSourceName(source);
         }
 
-    // The command line is read before the working folder changes, so that
-    // a relative project path names what the user meant.
-    const wxString startFolder = wxGetCwd();
+    // A relative project path is taken from the folder the program was
+    // started from, whatever the working folder is now.
+    const wxString startFolder =
+        s_pStartFolder != nullptr ? wxString(s_pStartFolder, *wxConvFileName) : wxGetCwd();
     std::vector<wxString> args;
     for (int i = 0; i < argc; i++)
         args.push_back(argv[i]);

@@ -25,6 +25,12 @@ public:
     // `from` (the folder the program was started from).
     static zeProjectDescriptor ProjectDescriptor(const wxString& path, const wxString& from);
 
+    // The folder the program was started from, when the program made its
+    // own folder the working folder before the libraries started (the
+    // program's entry sets it); null otherwise, the working folder at
+    // OnInit being that folder.
+    static const char* s_pStartFolder;
+
 private:
     // Opens the project once the frame's canvas is on screen.
     void OpenWhenShown(zeConductorFrame* frame, const zeProjectDescriptor& project);

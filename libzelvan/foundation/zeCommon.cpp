@@ -1,5 +1,6 @@
 #include "foundation/zeCommon.h"
 
+#include <csignal>
 #include <cstdlib>
 
 float zerand()
@@ -71,3 +72,20 @@ void zeColor4f(float, float, float, float) {}
 void zeNormal3f(float, float, float) {}
 
 void zeColor3f(float, float, float) {}
+
+namespace
+{
+void OnBrokenPipe(int) {}
+} // namespace
+
+void zeKeepOnBrokenPipe()
+{
+    struct sigaction current = {};
+    if (sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_IGN)
+        return;
+    struct sigaction action = {};
+    action.sa_handler = OnBrokenPipe;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGPIPE, &action, nullptr);
+}

@@ -1,5 +1,6 @@
 // Small helpers of the core library: random numbers, HSV to RGB, the library's
-// version text and three colour and normal entry points that do nothing.
+// version text, three colour and normal entry points that do nothing, and
+// the programs' answer to a broken pipe.
 #ifndef ZE_FOUNDATION_ZECOMMON_H
 #define ZE_FOUNDATION_ZECOMMON_H
 
@@ -17,5 +18,13 @@ zeText0 zeGetVersionStr();
 void zeColor4f(float r, float g, float b, float a);
 void zeNormal3f(float x, float y, float z);
 void zeColor3f(float r, float g, float b);
+
+// A write into a pipe or a socket whose reader is gone (standard output into
+// "tee" whose terminal was closed, a peer that closed its connection) fails
+// with EPIPE from then on, for the caller to handle, instead of ending the
+// program. The signal is caught by a handler that does nothing, so that the
+// programs a show starts get the usual behaviour back; a program started
+// with the signal ignored keeps it ignored. Each program calls it first.
+void zeKeepOnBrokenPipe();
 
 #endif

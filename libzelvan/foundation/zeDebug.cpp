@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <limits.h>
 #include <unistd.h>
@@ -389,8 +390,12 @@ void zeDebug::SetStdout(const zeText0& name)
 
     zeLogSection section(m_Lock);
     std::cout.flush();
+    // A file standard output goes into is written to; the console it comes
+    // back to is written to unless its reader went.
+    m_bStdoutGone = false;
     if (path.Length() == 0)
     {
+        m_bStdoutGone = m_bConsoleGone;
         RestoreConsole();
         std::cout.rdbuf(m_pSavedBuf);
         FindStdoutFile();
@@ -506,11 +511,41 @@ void zeDebug::TellStdoutDropped()
     m_StdoutDropped = 0;
     m_TracesDropped = 0;
     BoundStdoutFile(static_cast<long long>(told.size() + 1));
-    WriteLine(std::cout, "", told.data(), told.size());
+    WriteStdoutLine("", told.data(), told.size());
+}
+
+void zeDebug::WriteStdoutLine(const char* prefix, const char* text, std::size_t length)
+{
+    if (m_bStdoutGone)
+        return;
+    errno = 0;
+    WriteLine(std::cout, prefix, text, length);
+    if (!std::cout.fail())
+        return;
+    // The write failed, or another writer's did before (the stream then
+    // tries no more). A pipe whose reader is gone, as a terminal that was
+    // hung up, also says so to a look at its descriptor.
+    const int error = errno;
+    if (error != EPIPE)
+    {
+        pollfd out = {::fileno(stdout), POLLOUT, 0};
+        if (::poll(&out, 1, 0) != 1 || (out.revents & POLLERR) == 0)
+            return;
+    }
+    m_bStdoutGone = true;
+    m_bConsoleGone = m_bConsoleGone || std::cout.rdbuf() == m_pSavedBuf;
+    const std::string told = std::string("zeDebug > standard output is closed (") +
+                             (error != 0 ? std::strerror(error) : "its reader is gone") +
+                             "): the log goes on in its files only";
+    WriteLine(m_ErrorsFile, WARNING_PREFIX, told.data(), told.size());
+    WriteLine(m_LogFile, WARNING_PREFIX, told.data(), told.size());
+    m_Heap.Push(zeText0(WARNING_PREFIX) + told.c_str(), ZE_LOG_WARNING);
 }
 
 void zeDebug::WriteStdout(const char* prefix, const char* text, std::size_t length, bool traced)
 {
+    if (m_bStdoutGone)
+        return;
     const auto now = std::chrono::steady_clock::now();
     if (now - m_StdoutSecond >= std::chrono::seconds(1))
     {
@@ -532,7 +567,7 @@ void zeDebug::WriteStdout(const char* prefix, const char* text, std::size_t leng
         m_StdoutCredit -= 1.0;
     }
     BoundStdoutFile(static_cast<long long>(std::strlen(prefix) + length + 1));
-    WriteLine(std::cout, prefix, text, length);
+    WriteStdoutLine(prefix, text, length);
 }
 
 void zeDebug::Emit(int op, const char* text, std::size_t length, bool prefixed)

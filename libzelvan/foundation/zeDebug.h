@@ -47,7 +47,12 @@
 // into one, "zelvanplayersdl2 show.zel >> show.txt", or SetStdout did), that
 // file is kept within the same bound in the same way: it moves to NAME.1 and
 // standard output's descriptor (and standard error's, when it is the same
-// file) goes on into a new NAME. A terminal or a pipe is left as it is. The
+// file) goes on into a new NAME. A terminal or a pipe is left as it is. When
+// standard output's reader is gone (a pipe into "tee" whose terminal was
+// closed: a write fails with EPIPE), the log writes there no more and says so
+// once in its files, "Warning! zeDebug > standard output is closed (Broken
+// pipe): the log goes on in its files only"; every line still goes to the
+// files and the queue. SetStdout into a file writes there again. The
 // queue holds at most 4096 texts and 4 MB; what comes when it is full is
 // dropped.
 //
@@ -291,6 +296,9 @@ private:
     void WriteStdout(const char* prefix, const char* text, std::size_t length, bool traced = false);
     // Writes the count of lines kept off standard output, when there are any.
     void TellStdoutDropped();
+    // Writes one line, prefix and text, to standard output, unless its reader
+    // is gone; finds out when it went.
+    void WriteStdoutLine(const char* prefix, const char* text, std::size_t length);
     // Finds the regular file standard output goes into (m_StdoutPath), when
     // it goes into one.
     void FindStdoutFile();
@@ -316,6 +324,10 @@ private:
     std::string m_StdoutPath;
     dev_t m_StdoutDevice = 0;
     ino_t m_StdoutNode = 0;
+    // Standard output's reader is gone: nothing more is written there; the
+    // console's (standard output before any SetStdout) is gone.
+    bool m_bStdoutGone = false;
+    bool m_bConsoleGone = false;
     std::streambuf* m_pRedirectedBuf;
     std::streambuf* m_pSavedBuf;
     // A duplicate of the C-level standard output's descriptor, taken at the

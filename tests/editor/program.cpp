@@ -402,6 +402,16 @@ TEST(EditorProgram, RunsTheDefaultProjectAndEndsWhenItsWindowCloses)
                              "Argument -zel found! : ../tree/data/console.zel"})
         EXPECT_NE(text.find(line), std::string::npos) << line;
     EXPECT_NE(text.find("appdir:" + bin.string()), std::string::npos);
+    // Its log files are in its own folder, the project's lines in them; the
+    // folder it was started from gets none (before, all three were created
+    // there, truncating what was there).
+    for (const char* name : {"cout.txt", "zelvanerrors.txt", "zelvanlog.txt"})
+    {
+        EXPECT_FALSE(fs::exists(caller / name)) << name;
+        EXPECT_TRUE(fs::exists(bin / name)) << name;
+    }
+    EXPECT_NE(ReadFile((bin / "zelvanlog.txt").string()).find("config: " + project),
+              std::string::npos);
     bool settings = false;
     for (const auto& entry : fs::recursive_directory_iterator(home))
         settings = settings || entry.path().filename() == "conductor.gze";

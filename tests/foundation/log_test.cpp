@@ -23,6 +23,7 @@
 #include <unistd.h>
 
 #include "foundation/zeAbstract.h"
+#include "foundation/zeCommon.h"
 #include "foundation/zeDebug.h"
 #include "foundation/zeDebugManager.h"
 #include "ze_log_util.h"
@@ -720,6 +721,71 @@ TEST_F(LogTest, AFileTheShellSentStandardOutputIntoMovesAsideAtTheBound)
     EXPECT_EQ(before.back(), '\n');
     EXPECT_NE(before.find("printed by others"), std::string::npos) << before;
     EXPECT_FALSE(std::filesystem::exists(m_Dir / "show.txt.1.1"));
+}
+
+// Standard output into a pipe whose reader is gone ("| tee show.txt" in a
+// terminal that was closed): a write there fails with EPIPE, and the program
+// lives on (it catches SIGPIPE). The log writes there no more, says so once
+// in each of its files, and every line still reaches the files and the
+// queue; redirected into a file (SetStdout), standard output takes lines
+// again, and back to the pipe it is left at once. Before, the first line after the reader went
+// ended the program.
+TEST_F(LogTest, AStandardOutputWhoseReaderIsGoneIsLeftAndTheFilesKeepEveryLine)
+{
+    zeKeepOnBrokenPipe();
+    std::cout.rdbuf(m_OldCout);
+    std::cout.flush();
+    std::fflush(stdout);
+    const int savedOut = ::dup(STDOUT_FILENO);
+    ASSERT_GE(savedOut, 0);
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    ::dup2(pipeFds[1], STDOUT_FILENO);
+    ::close(pipeFds[1]);
+    std::string kinds;
+    {
+        zeDebug log;
+        log.SetStdoutBound(0, 0);
+        log.Message("zeA::Op > read");
+        char piped[64] = {0};
+        EXPECT_GT(::read(pipeFds[0], piped, sizeof piped - 1), 0);
+        ::close(pipeFds[0]);
+        for (int i = 0; i < 3; i++)
+        {
+            log.Message(("zeA::Op > after the reader went " + std::to_string(i)).c_str());
+            log.Error("zeA::Op > an error");
+        }
+        log.SetStdout("out.txt");
+        log.Message("zeA::Op > into the file");
+        // Back to the pipe: it is still closed, and not told again.
+        log.SetStdout("");
+        log.Message("zeA::Op > back to the pipe");
+        while (log.Count() > 0)
+        {
+            int kind = 0;
+            const std::string text = static_cast<const char*>(log.Pop(&kind));
+            kinds += text + "|" + std::to_string(kind) + "\n";
+        }
+    }
+    std::cout.clear();
+    std::clearerr(stdout);
+    ::dup2(savedOut, STDOUT_FILENO);
+    ::close(savedOut);
+
+    const std::string closed =
+        "Warning! zeDebug > standard output is closed (Broken pipe): the log goes on in its "
+        "files only";
+    const std::vector<std::string> lines = zetest::LogFileLines(File("zelvanlog.txt"));
+    EXPECT_EQ(zetest::CountLogged(lines, closed), 1);
+    EXPECT_EQ(zetest::CountLogged(zetest::LogFileLines(File("zelvanerrors.txt")), closed), 1);
+    for (int i = 0; i < 3; i++)
+        EXPECT_EQ(zetest::CountLogged(lines, "after the reader went " + std::to_string(i)), 1);
+    EXPECT_EQ(zetest::CountLogged(lines, "Error! zeA::Op > an error"), 3);
+    EXPECT_EQ(zetest::CountLogged(lines, "into the file"), 1);
+    EXPECT_EQ(zetest::CountLogged(lines, "back to the pipe"), 1);
+    EXPECT_NE(kinds.find(closed + "|" + std::to_string(ZE_LOG_WARNING)), std::string::npos)
+        << kinds;
+    EXPECT_EQ(File("out.txt"), "zeA::Op > into the file\n");
 }
 
 TEST(Abstract, InitializedFlag)

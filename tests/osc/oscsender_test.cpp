@@ -1,6 +1,7 @@
 // The OSC sender plug-in, made by the device manager from its library: the
 // bytes it sends to a loopback socket for events, replies and inlet data, the
-// device selection, and which events it deletes.
+// device selection, which events it deletes, and what becomes of datagrams
+// that a host's port refused or that cannot be sent at all.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +10,7 @@
 
 #include "media/zeTrackerData.h"
 #include "objects/zeConnector.h"
+#include "ze_osc_loopback.h"
 #include "ze_osc_test_util.h"
 
 namespace
@@ -427,6 +429,102 @@ TEST_F(SenderTest, TooLongTextAndBadHostsAreReportedNotThrown)
     device->Finish();
     EXPECT_EQ(device->GetCode("keyboard"), -1);
     EXPECT_EQ(device->GetStatus(0), -1);
+}
+
+// A reply as the console posts it for the sender: one text. The test takes
+// it off the list after the frame, as the console does.
+void PostReply(zeEventList* events, zeDatas& reply, const char* text)
+{
+    reply.Empty();
+    reply.Add(zeData(zeText0(text)));
+    events->Add(new zeEvent(ZE_IODEVICE_CONSOLE, ZE_ACTION_ZELVANAPI_EVENT_SEND, -1, 0, 0,
+                            ZE_DATAMESSAGE, &reply));
+}
+
+// The datagrams told as not sent in the lines, added up.
+long Unsent(const std::vector<std::string>& lines)
+{
+    long unsent = 0;
+    for (const std::string& line : lines)
+    {
+        const size_t at = line.find(" dropped ");
+        if (at != std::string::npos && line.find("could not be sent (") != std::string::npos)
+            unsent += std::atol(line.c_str() + at + 9);
+    }
+    return unsent;
+}
+
+// A reply sent while nobody listened on the host's port comes back as
+// "port unreachable", which the system keeps as an error pending on the
+// connected socket. The replies after it, once a listener has come, all
+// arrive; nothing is told as dropped. Before, the next send failed with the
+// pending error and its reply was lost without a word.
+TEST_F(SenderTest, RepliesAfterOneNobodyHeardAllArriveOnceAListenerComes)
+{
+    const int port = zetest::FreePort();
+    ASSERT_NE(Sender("", zetest::Host("127.0.0.1", port)), nullptr);
+    zeEventList* events = m_Rig.Events();
+    zeDatas reply;
+    const long unreachables = zetest::PortUnreachables();
+    PostReply(events, reply, "unheard");
+    m_Rig.Frame();
+    events->Finish();
+    // The system's answer has come (where the system counts it).
+    zetest::WaitUntil([&] { return zetest::PortUnreachables() != unreachables; },
+                      std::chrono::seconds(10));
+    zetest::TakeLog();
+
+    zetest::LoopbackSocket listener(port);
+    ASSERT_TRUE(listener.Bound());
+    for (const char* text : {"first", "second", "third"})
+    {
+        PostReply(events, reply, text);
+        m_Rig.Frame();
+        events->Finish();
+        EXPECT_EQ(listener.Receive(std::chrono::seconds(20)), Bundle("s", OscText(text))) << text;
+    }
+    EXPECT_EQ(Unsent(zetest::TakeLog()), 0);
+}
+
+// A host no datagram can reach (the broadcast address, which a socket may
+// not send to unless it asks to) loses every datagram: each is counted and
+// the count told with the host at once, then at most once a second, and
+// what is left when the device ends. The other host gets every datagram.
+TEST_F(SenderTest, DatagramsThatCannotBeSentAreCountedAndToldWithTheirHost)
+{
+    zeIODevice* device =
+        Sender("", zetest::Host("255.255.255.255", 9) + zetest::Host("127.0.0.1", m_Peer.Port()));
+    ASSERT_NE(device, nullptr);
+    zeEventList* events = m_Rig.Events();
+    zeDatas reply;
+    zetest::TakeLog();
+    const int frames = 5;
+    long told = 0;
+    for (int i = 0; i < frames; i++)
+    {
+        PostReply(events, reply, "lost");
+        m_Rig.Frame();
+        events->Finish();
+        EXPECT_EQ(m_Peer.Receive(), Bundle("s", OscText("lost"))) << i;
+        const std::vector<std::string> lines = zetest::TakeLog();
+        if (i == 0)
+        {
+            EXPECT_TRUE(zetest::Logged(
+                lines, "zeOscSender::Update oscout > 255.255.255.255:9 dropped 1 datagram(s) "
+                       "that could not be sent ("))
+                << (lines.empty() ? "" : lines.back());
+        }
+        told += Unsent(lines);
+    }
+    device->Finish();
+    const std::vector<std::string> end = zetest::TakeLog();
+    told += Unsent(end);
+    EXPECT_EQ(told, frames);
+    // Within the second after the first telling, the rest waited for the
+    // end (a slow machine may have told some of them in between).
+    EXPECT_TRUE(zetest::Logged(end, "zeOscSender::Finish oscout > 255.255.255.255:9 at the end: "
+                                    "dropped ") ||
+                told - Unsent(end) == frames);
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -83,6 +84,7 @@ public:
             kill(m_pid, SIGKILL);
             waitpid(m_pid, nullptr, 0);
         }
+        CloseOutputReader();
     }
 
     // Starts the program in the run tree's bin/zelvanplayersdl2/, or in the
@@ -93,12 +95,16 @@ public:
         const std::string out = work / "out.txt";
         const std::string err = work / "err.txt";
         const std::string cwd = folder.empty() ? work / "bin/zelvanplayersdl2" : folder;
+        int pipeEnds[2] = {-1, -1};
+        if (outputIntoPipe && pipe2(pipeEnds, O_CLOEXEC) != 0)
+            return;
         m_pid = fork();
         if (m_pid == 0)
         {
             if (chdir(cwd.c_str()) != 0)
                 _exit(126);
-            const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int o = outputIntoPipe ? pipeEnds[1]
+                                         : open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             dup2(o, 1);
             dup2(e, 2);
@@ -119,6 +125,39 @@ public:
             execv(argv[0], argv.data());
             _exit(127);
         }
+        if (outputIntoPipe)
+        {
+            close(pipeEnds[1]);
+            m_OutputReader = pipeEnds[0];
+        }
+    }
+
+    // With outputIntoPipe: reads the program's standard output from its pipe
+    // until it holds `part` or the time is over; what was read so far.
+    std::string ReadOutputUntil(const std::string& part, std::chrono::seconds within)
+    {
+        const auto end = Clock::now() + within;
+        char buffer[65536];
+        while (m_OutputReader >= 0 && m_PipedOut.find(part) == std::string::npos &&
+               Clock::now() < end)
+        {
+            pollfd p{m_OutputReader, POLLIN, 0};
+            if (poll(&p, 1, 100) <= 0)
+                continue;
+            const ssize_t n = read(m_OutputReader, buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            m_PipedOut.append(buffer, static_cast<size_t>(n));
+        }
+        return m_PipedOut;
+    }
+    // The reader of the program's standard output goes, as "tee" does when
+    // its terminal is closed.
+    void CloseOutputReader()
+    {
+        if (m_OutputReader >= 0)
+            close(m_OutputReader);
+        m_OutputReader = -1;
     }
 
     bool Running()
@@ -174,8 +213,13 @@ public:
     // The address space the program may take (0: as the test has it); set
     // before Start.
     rlim_t addressLimit = 0;
+    // Standard output into a pipe the test reads (ReadOutputUntil) rather
+    // than into out.txt; set before Start.
+    bool outputIntoPipe = false;
 
 private:
+    int m_OutputReader = -1;
+    std::string m_PipedOut;
     pid_t m_pid = -1;
     int m_status = 0;
     struct rusage m_usage = {};
@@ -1372,6 +1416,9 @@ TEST(PlayerProgram, StartedFromAnotherFolderFindsItsDataAndPlugInsBesideIt)
         << out;
     EXPECT_EQ(out.find("Directory doesn't exists:"), std::string::npos) << out;
     EXPECT_EQ(out.find("Cannot open library"), std::string::npos) << out;
+    // It logs in the folder it was started from, its working folder.
+    EXPECT_NE(ReadFile(away / "zelvanlog.txt").find("config: " + project), std::string::npos);
+    EXPECT_FALSE(fs::exists(run.work / "bin/zelvanplayersdl2/zelvanlog.txt"));
     // The remote control, the status line, the master effect and the
     // particles are made by their plug-ins.
     for (const char* object : {"oscreceiver", "oscsender", "debug", "lantern", "plainswarm"})
@@ -2279,6 +2326,62 @@ TEST_P(ShowSignal, EveryRefusedRequestIsInTheLog)
     EXPECT_EQ(CountLogged(LogLines(run), "fxObject not found for nosuchobject"), 60);
 }
 
+// A show whose standard output goes into a pipe ("zelvanplayersdl2 ... | tee
+// show.txt") goes on when the pipe's reader goes (the terminal closed) and
+// ends as any show does: exit code 0 and every line in the log, which says
+// once, in each file, that standard output is closed. The reader goes once
+// the project has started; refused requests then make the program write on.
+// Before, the first line written after the reader went killed the program
+// (SIGPIPE), its log cut short at "zeConsole::Init > ScriptExeInit.".
+TEST_P(ShowSignal, WithItsOutputReaderGoneEndsWithZeroAndAWholeLog)
+{
+    const Ending ending = GetParam();
+    LoopbackSocket replies;
+    ASSERT_TRUE(replies.Bound());
+    LoopbackSocket sender;
+    const int requestPort = LoopbackSocket().Port();
+    PlayerRun run;
+    ASSERT_TRUE(MoveRemoteControl(run, run.work / "data", requestPort, replies.Port()));
+    run.outputIntoPipe = true;
+    run.Start({"-zel", kProject});
+    const std::string started = "zeConsole::Init > ScriptExeInit.";
+    ASSERT_NE(run.ReadOutputUntil(started, std::chrono::seconds(120)).find(started),
+              std::string::npos)
+        << run.Err();
+    run.CloseOutputReader();
+
+    const std::string refused = ZelvanRequest({"valueset", "nosuchobject", "alpha", "0", "1"});
+    const int requests = 20;
+    for (int i = 0; i < requests; i++)
+    {
+        ASSERT_TRUE(sender.SendTo(requestPort, refused));
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    const std::string state = ZelvanRequest({"consolegetstate"});
+    EXPECT_TRUE(WaitUntil(
+        [&]
+        {
+            sender.SendTo(requestPort, state);
+            return !run.Running() ||
+                   replies.ReceiveReply("consolegetstate", std::chrono::milliseconds(500));
+        },
+        std::chrono::seconds(120), std::chrono::milliseconds(1)));
+    ASSERT_TRUE(run.Running()) << run.Err();
+    kill(run.Pid(), ending.signal);
+    EXPECT_EQ(run.Wait(120), 0) << run.Err();
+
+    const std::vector<std::string> lines = LogLines(run);
+    const std::string closed = "Warning! zeDebug > standard output is closed (Broken pipe)";
+    EXPECT_EQ(CountLogged(lines, closed), 1);
+    EXPECT_EQ(CountLogged(zetest::LogFileLines(
+                              ReadFile(run.work / "bin/zelvanplayersdl2/zelvanerrors.txt")),
+                          closed),
+              1);
+    EXPECT_EQ(CountLogged(lines, "fxObject not found for nosuchobject"), requests);
+    EXPECT_EQ(CountLogged(lines, "zelvanplayer > hang-up signal (SIGHUP): the show ends"),
+              ending.signal == SIGHUP ? 1 : 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(End, ShowEnding, ::testing::ValuesIn(kEndings), EndingName);
 INSTANTIATE_TEST_SUITE_P(End, ShowSignal, ::testing::ValuesIn(kEndings + 1, std::end(kEndings)),
                          EndingName);
@@ -2732,6 +2835,70 @@ char ProcessState(pid_t pid)
     return paren != std::string::npos && paren + 2 < stat.size() ? stat[paren + 2] : '?';
 }
 
+// liblo's oscdump listening on a port, its lines in a file.
+class OscDump
+{
+public:
+    OscDump(int port, const fs::path& out) : m_Port(port), m_Out(out)
+    {
+        m_Pid = fork();
+        if (m_Pid == 0)
+        {
+            const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(o, 1);
+            const std::string word = std::to_string(port);
+            execlp("oscdump", "oscdump", "-L", word.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    ~OscDump() { Stop(); }
+    OscDump(const OscDump&) = delete;
+    OscDump& operator=(const OscDump&) = delete;
+
+    // Whether it holds its port (a socket of ours can take it no more).
+    bool Listening() const { return m_Pid > 0 && !LoopbackSocket(m_Port).Bound(); }
+    // The lines it printed that hold `word`.
+    int Lines(const std::string& word) const
+    {
+        std::istringstream lines(ReadFile(m_Out));
+        int count = 0;
+        for (std::string line; std::getline(lines, line);)
+            count += line.find(word) != std::string::npos ? 1 : 0;
+        return count;
+    }
+    // Ends it: its port is closed again.
+    void Stop()
+    {
+        if (m_Pid <= 0)
+            return;
+        kill(m_Pid, SIGTERM);
+        waitpid(m_Pid, nullptr, 0);
+        m_Pid = -1;
+    }
+
+private:
+    int m_Port;
+    fs::path m_Out;
+    pid_t m_Pid = -1;
+};
+
+// Sends "valueset" requests to the default project's remote control, one at a
+// time, until the reply to one came back unheard: nobody listened on the
+// reply port, and its answer is pending on the reply sender's socket.
+bool ReplyUnheard(LoopbackSocket& sender)
+{
+    const std::string set = ZelvanRequest({"valueset", "particles", "alpha", "0", "0.5"});
+    return WaitUntil(
+        [&]
+        {
+            const long before = PortUnreachables();
+            sender.SendTo(3334, set);
+            return WaitUntil([&] { return PortUnreachables() > before; }, std::chrono::seconds(5),
+                             std::chrono::milliseconds(10));
+        },
+        std::chrono::seconds(120), std::chrono::milliseconds(1));
+}
+
 } // namespace
 
 // A render killed (SIGKILL) while it writes a frame leaves every frame whole
@@ -2798,4 +2965,49 @@ TEST(PlayerProgram, TheNextStartRemovesTheFrameAKilledRenderWasWriting)
     std::vector<std::string> whole = frames;
     whole.erase(std::remove(whole.begin(), whole.end(), leftover), whole.end());
     EXPECT_EQ(NamesWith(folder, "frame_"), whole);
+}
+
+// The README's own example, in its order: the player running, then
+// "oscdump 3335 &", then "oscsend 127.0.0.1 3334 /zelvan s consoleget". The
+// reply to a request before anyone listened came back unheard; the first
+// "consoleget" is still answered, once. Then, after another reply nobody
+// heard, a "consolesave" is answered to another listener. Before, the reply
+// sender's socket kept the unheard reply's answer as a pending error and the
+// next send failed with it: the first consoleget got no reply (replies after
+// the 1st, 2nd and 3rd request: 0, 1, 2), nor the consolesave after an
+// unheard valueset.
+TEST(PlayerProgram, TheFirstRequestAfterAListenerStartsIsAnswered)
+{
+    if (Shell("command -v oscdump").empty() || Shell("command -v oscsend").empty())
+        GTEST_SKIP() << "liblo's oscdump and oscsend are not installed";
+    SamplePortsLock ports;
+    ASSERT_TRUE(ports.Held()) << "another run kept the sample ports' lock file";
+    ASSERT_GE(PortUnreachables(), 0);
+    PlayerRun run;
+    run.Start({"-zel", kProject});
+    ASSERT_TRUE(run.WaitForProjectStart()) << run.Out() << run.Err();
+    LoopbackSocket sender;
+    ASSERT_TRUE(ReplyUnheard(sender)) << run.Out();
+
+    {
+        OscDump dump(3335, run.work / "oscdump.txt");
+        ASSERT_TRUE(WaitUntil([&] { return dump.Listening(); }, std::chrono::seconds(30)));
+        Shell("oscsend 127.0.0.1 3334 /zelvan s consoleget");
+        EXPECT_TRUE(
+            WaitUntil([&] { return dump.Lines("consoleget") > 0; }, std::chrono::seconds(30)))
+            << ReadFile(run.work / "oscdump.txt");
+        EXPECT_EQ(dump.Lines("consoleget"), 1);
+    }
+
+    ASSERT_TRUE(ReplyUnheard(sender)) << run.Out();
+    LoopbackSocket listener(3335);
+    ASSERT_TRUE(listener.Bound());
+    sender.SendTo(3334, ZelvanRequest({"consolesave"}));
+    EXPECT_TRUE(listener.ReceiveReply("consolesave", std::chrono::seconds(30)));
+
+    // Nothing was dropped: each datagram refused for an earlier one's answer
+    // went when sent again.
+    EXPECT_EQ(CountLogged(LogLines(run), "could not be sent"), 0);
+    kill(run.Pid(), SIGTERM);
+    EXPECT_EQ(run.Wait(120), 0) << run.Err();
 }

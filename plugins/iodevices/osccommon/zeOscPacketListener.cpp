@@ -171,7 +171,7 @@ const char* zeOscPacketListener::BindingLabel(int binding)
 
 zeOscPacketListener::zeOscPacketListener()
     : m_pSocket(nullptr), m_bStopping(false), m_HeldBytes(0), m_PendingLogBytes(0), m_Queued(0),
-      m_bDebug(false), m_KeptBytes(0), m_PostedBytes(0), m_bReportedOnce(false), m_RefusedEvents(0)
+      m_bDebug(false), m_KeptBytes(0), m_PostedBytes(0), m_RefusedEvents(0)
 {
     for (zeOutlet*& binding : m_Bindings)
         binding = nullptr;
@@ -786,11 +786,8 @@ void zeOscPacketListener::Report(const zeOscListenerCounts& counts, bool now)
     if (malformed <= 0 && dropped <= 0 && droppedRequests <= 0 && system <= 0 && unlogged <= 0)
         return;
     // At most once a second: what came since is told with the next.
-    const auto steady = std::chrono::steady_clock::now();
-    if (!now && m_bReportedOnce && steady - m_ReportedAt < std::chrono::seconds(1))
+    if (!m_ReportGate.Due(now))
         return;
-    m_bReportedOnce = true;
-    m_ReportedAt = steady;
     m_Reported = counts;
 
     // The last report, at the end, tells all that was not told yet.

@@ -71,6 +71,7 @@
 #include "foundation/zeText0.h"
 #include "foundation/zeThread.h"
 #include "zeOscReceiveSocket.h"
+#include "zeOscTellGate.h"
 
 class zeEventList;
 class zeOscRequests;
@@ -326,7 +327,6 @@ private:
     zeOutlet* m_Bindings[BindingCount];
     // The counts told in the last warnings, and when.
     zeOscListenerCounts m_Reported;
-    std::chrono::steady_clock::time_point m_ReportedAt;
-    bool m_bReportedOnce;
+    zeOscTellGate m_ReportGate;
     long m_RefusedEvents;
 };

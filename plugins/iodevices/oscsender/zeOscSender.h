@@ -36,8 +36,14 @@
 //
 // Sending never throws into the frame loop: a host that cannot be resolved
 // gets no socket (logged), a socket whose connect fails sends each datagram
-// to its address instead, and the result of a send is not checked (a host
-// that is not there only loses its packets).
+// to its address instead. A datagram refused for the system's answer to an
+// earlier one (nobody listened on the host's port) is sent again once; the
+// datagrams that still could not be sent are counted per host and told in
+// one warning a second at most, "zeOscSender::Update LABEL > HOST:PORT
+// dropped N datagram(s) that could not be sent (ERROR)", and what is left
+// untold at Finish (or a new Init) as "zeOscSender::Finish LABEL > HOST:PORT
+// at the end: dropped ...". A host that is not there (its port closed) loses
+// only the datagrams sent to it.
 #pragma once
 
 #include <cstdint>
@@ -91,6 +97,10 @@ private:
     void SendToAll(zeDatas& data);
     // The summary of the tracking data as one list.
     static void TrackingSummary(zeTrackerSystemData& tracker, zeDatas& list);
+    // Tells the datagrams each host's socket could not send, at most once a
+    // second a host; at the end, all that is left.
+    void TellUnsent(bool atEnd);
+    // Tells what is left, then releases the sockets.
     void ReleaseSockets();
 
     bool m_bDebug;
