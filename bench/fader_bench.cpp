@@ -17,13 +17,12 @@
 //                                 replaced it.
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
-
 #include <string>
 
 #include "console/zeConsole.h"
 #include "console/zeDataSession.h"
 #include "console/ze_console_rig.h"
+#include "ze_heap.h"
 #include "objects/zeEvent.h"
 #include "objects/zeIODeviceManager.h"
 #include "resources/zeDataManager.h"
@@ -31,12 +30,6 @@
 
 namespace
 {
-
-double HeapInUse()
-{
-    const struct mallinfo2 info = mallinfo2();
-    return static_cast<double>(info.uordblks + info.hblkhd);
-}
 
 struct Project
 {
@@ -52,14 +45,8 @@ struct Project
 
 void Post(zeConsole& console, const char* param, int i)
 {
-    zeDatas* request = new zeDatas();
     const std::string number = "0." + std::to_string(100000 + i % 100000).substr(1);
-    for (const char* text : {"valueset", "fx", param, "0", number.c_str()})
-        request->Add(zeData(zeText0(text)));
-    console.GetIODeviceManager()->GetEvents()->Add(new zeEvent(ZE_IODEVICE_CONSOLE,
-                                                               ZE_ACTION_ZELVANAPI_EVENT_RECEIVE,
-                                                               100, 0, 0, ZE_DATAMESSAGE, request));
-    console.Update();
+    zetest::PostRequest(console, {"valueset", "fx", param, "0", number});
 }
 
 void BM_FaderRequest(benchmark::State& state)
@@ -75,11 +62,11 @@ void BM_FaderRequest(benchmark::State& state)
     for (int i = 0; i < 2000; i++)
         Post(console, param, i);
     zetest::TakeLog();
-    const double before = HeapInUse();
+    const double before = zetest::HeapInUse();
     int i = 0;
     for (auto _ : state)
         Post(console, param, i++);
-    const double after = HeapInUse();
+    const double after = zetest::HeapInUse();
     state.counters["kept_B_per_request"] = (after - before) / static_cast<double>(i);
     console.Finish();
     zetest::TakeLog();
@@ -127,22 +114,22 @@ void BM_FaderRecording(benchmark::State& state)
     // The take measured starts with no keys.
     console.ConsoleRecordSession();
     zetest::TakeLog();
-    const double before = HeapInUse();
+    const double before = zetest::HeapInUse();
     int i = 0;
     for (auto _ : state)
         Post(console, param, i++);
     zetest::TakeLog();
-    const double recorded = HeapInUse();
+    const double recorded = zetest::HeapInUse();
     const double keys = session->GetKeyCount() > 0 ? session->GetKeyCount() : 1;
     // Stopped and saved (the console then renders), and back to live.
     console.ConsoleRecordSession();
     console.ConsoleRecordSession();
     zetest::TakeLog();
-    const double saved = HeapInUse();
+    const double saved = zetest::HeapInUse();
     // A new take replaces the keys.
     console.ConsoleRecordSession();
     zetest::TakeLog();
-    const double replaced = HeapInUse();
+    const double replaced = zetest::HeapInUse();
     console.ConsoleRecordSession();
     console.ConsoleRecordSession();
     state.counters["keys"] = keys;
