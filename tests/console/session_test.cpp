@@ -17,6 +17,7 @@
 #include "resources/zeEffect.h"
 #include "resources/zeResourceManager.h"
 #include "ze_console_rig.h"
+#include "ze_heap.h"
 
 using namespace zetest;
 namespace fs = std::filesystem;
@@ -756,4 +757,80 @@ TEST_F(SessionConsole, KeysWithinOneFrameAreAllAppliedAndTheClockGoesOn)
     }
     // The console gone, the real clock is back.
     EXPECT_TRUE(zetest::OnTheRealClock());
+}
+
+// A fader on a FUNCTION value recorded for 30,000 keys (8 faders at 60 Hz for
+// a minute) holds well under 2 KB a key, saved as well as while recording,
+// and a new take gives it all back. The file holds every key.
+TEST_F(SessionConsole, AFaderTakeHoldsLittleMemoryAndANewTakeGivesItBack)
+{
+    // Under a sanitizer the heap is not counted: the take is shorter and only
+    // its keys are looked at.
+    const int keys = kHeapCounted ? 30000 : 3000;
+    zeConsole console;
+    ASSERT_TRUE(Start(console));
+    zeDataSession* session = Session(console);
+    ASSERT_NE(session, nullptr);
+    const auto fader = [&](int i)
+    {
+        const std::string number = "0." + std::to_string(100000 + i % 100000).substr(1);
+        PostRequest(console, {"valueset", "a", "alpha", "0", number});
+    };
+    // A first take and its save: what they allocate for good, and the log's
+    // memory of its recent lines (some thousands), are not counted.
+    console.ConsoleRecordSession();
+    for (int i = 0; i < 6000 && kHeapCounted; i++)
+        fader(i);
+    console.ConsoleRecordSession();
+    console.ConsoleRecordSession();
+
+    console.ConsoleRecordSession();
+    ASSERT_EQ(console.GetConsoleMode(), ZE_CONSOLE_RECORD_SESSION);
+    TakeLog();
+    const double before = HeapInUse();
+    for (int i = 0; i < keys; i++)
+        fader(i);
+    TakeLog();
+    const double recorded = HeapInUse();
+    ASSERT_EQ(session->GetKeyCount(), keys);
+
+    // Stopped: saved, and rendered (nothing is drawn here), then live.
+    console.ConsoleRecordSession();
+    ASSERT_EQ(console.GetConsoleMode(), ZE_CONSOLE_RENDER_SESSION);
+    console.ConsoleRecordSession();
+    ASSERT_EQ(console.GetConsoleMode(), ZE_CONSOLE_LIVE);
+    TakeLog();
+    const double saved = HeapInUse();
+    EXPECT_EQ(session->GetKeyCount(), keys);
+    {
+        // The file's text goes before the heap is counted again.
+        const std::string file = ReadFile(data + "/sesion.zes");
+        int written = 0;
+        for (size_t p = file.find("<zeDataSessionKey "); p != std::string::npos;
+             p = file.find("<zeDataSessionKey ", p + 1))
+            written++;
+        EXPECT_EQ(written, keys);
+        EXPECT_NE(file.find("<zeValueBase type=\"FUNCTION\" value=\"0." +
+                            std::to_string(100000 + keys - 1).substr(1) + "\">"),
+                  std::string::npos);
+    }
+
+    // A new take replaces the keys.
+    console.ConsoleRecordSession();
+    TakeLog();
+    const double replaced = HeapInUse();
+    EXPECT_EQ(session->GetKeyCount(), 0);
+    console.ConsoleRecordSession();
+    console.ConsoleRecordSession();
+
+    if (!kHeapCounted)
+        return;
+    const std::string figures = "heap a key: " + std::to_string((recorded - before) / keys) +
+                                " B recording, " + std::to_string((saved - before) / keys) +
+                                " B saved, " + std::to_string((replaced - before) / keys) +
+                                " B replaced";
+    RecordProperty("figures", figures);
+    EXPECT_LT((recorded - before) / keys, 2048) << figures;
+    EXPECT_LT((saved - before) / keys, 2048) << figures;
+    EXPECT_LT((replaced - before) / keys, 256) << figures;
 }
