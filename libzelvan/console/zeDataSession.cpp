@@ -1,5 +1,7 @@
 // The recorded session: keys in memory, their session file, playback and the
 // offline render.
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -54,9 +56,20 @@ zeDataSession::~zeDataSession()
 
 void zeDataSession::EmptyKeys()
 {
+    const bool held = !m_Keys.empty();
     std::vector<StoredKey>().swap(m_Keys);
     m_ActualKeyIndex = 0;
     m_bFullReported = false;
+    if (held)
+        GiveBackHeap();
+}
+
+void zeDataSession::GiveBackHeap()
+{
+    // A take is freed, or written or read, in tens of thousands of small
+    // blocks; the allocator would keep their pages, and the process its
+    // memory at the take's peak.
+    malloc_trim(0);
 }
 
 zeDataSession::StoredKey zeDataSession::Store(const zeDataSessionKey& key)
@@ -443,6 +456,7 @@ bool zeDataSession::SaveToFile(const zeText0& filename)
     // 6. The file holds the keys now; the parameter's copy of them goes.
     const bool saved = config.SaveConfig(target) == 0;
     ReleaseFileKeys();
+    GiveBackHeap();
     return saved;
 }
 
@@ -496,6 +510,7 @@ bool zeDataSession::LoadFromFile(const zeText0& filename)
     }
     m_Keys.shrink_to_fit();
     ReleaseFileKeys();
+    GiveBackHeap();
     return true;
 }
 

@@ -294,6 +294,8 @@ protected:
 
     // Frees the keys and the room they took.
     void EmptyKeys();
+    // Returns the free pages of the heap to the system.
+    static void GiveBackHeap();
     // Frees the values of the configuration's "keys" parameter once the file
     // is written or read: the keys in memory are what the session plays and
     // saves.
