@@ -56,19 +56,17 @@ zeDataSession::~zeDataSession()
 
 void zeDataSession::EmptyKeys()
 {
-    const bool held = !m_Keys.empty();
     std::vector<StoredKey>().swap(m_Keys);
     m_ActualKeyIndex = 0;
     m_bFullReported = false;
-    if (held)
-        GiveBackHeap();
 }
 
 void zeDataSession::GiveBackHeap()
 {
-    // A take is freed, or written or read, in tens of thousands of small
-    // blocks; the allocator would keep their pages, and the process its
-    // memory at the take's peak.
+    // Writing a take makes and frees its file's text in tens of thousands of
+    // small blocks; the allocator would keep their pages, and the process its
+    // memory at the save's peak. Done once a take is written, where the show
+    // waits for the file anyway (some milliseconds for 30,000 keys).
     malloc_trim(0);
 }
 
@@ -510,7 +508,6 @@ bool zeDataSession::LoadFromFile(const zeText0& filename)
     }
     m_Keys.shrink_to_fit();
     ReleaseFileKeys();
-    GiveBackHeap();
     return true;
 }
 
