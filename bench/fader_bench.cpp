@@ -14,7 +14,10 @@
 //                                 records a session, each request a key:
 //                                 the heap per key while recording, once the
 //                                 take is saved, and once a new take has
-//                                 replaced it.
+//                                 replaced it. On the FUNCTION value every
+//                                 key's log line differs, and the log's
+//                                 memory of its recent lines (bounded, some
+//                                 3 MB) adds about 100 B a key at 30,000.
 #include <benchmark/benchmark.h>
 
 #include <string>
