@@ -10,25 +10,29 @@
 // it, over the requests run. Warmed up first, so that what the first
 // requests allocate for good (the log's buffers, the allocator's arenas) is
 // not counted.
+//   BM_FaderRecording/function:N  the same requests while the console
+//                                 records a session, each request a key:
+//                                 the heap per key while recording, once the
+//                                 take is saved, and once a new take has
+//                                 replaced it. On the FUNCTION value every
+//                                 key's log line differs, and the log's
+//                                 memory of its recent lines (bounded, some
+//                                 3 MB) adds about 100 B a key at 30,000.
 #include <benchmark/benchmark.h>
-
-#include <malloc.h>
 
 #include <string>
 
 #include "console/zeConsole.h"
+#include "console/zeDataSession.h"
 #include "console/ze_console_rig.h"
+#include "ze_heap.h"
 #include "objects/zeEvent.h"
 #include "objects/zeIODeviceManager.h"
+#include "resources/zeDataManager.h"
+#include "resources/zeResourceManager.h"
 
 namespace
 {
-
-double HeapInUse()
-{
-    const struct mallinfo2 info = mallinfo2();
-    return static_cast<double>(info.uordblks + info.hblkhd);
-}
 
 struct Project
 {
@@ -44,14 +48,8 @@ struct Project
 
 void Post(zeConsole& console, const char* param, int i)
 {
-    zeDatas* request = new zeDatas();
     const std::string number = "0." + std::to_string(100000 + i % 100000).substr(1);
-    for (const char* text : {"valueset", "fx", param, "0", number.c_str()})
-        request->Add(zeData(zeText0(text)));
-    console.GetIODeviceManager()->GetEvents()->Add(new zeEvent(ZE_IODEVICE_CONSOLE,
-                                                               ZE_ACTION_ZELVANAPI_EVENT_RECEIVE,
-                                                               100, 0, 0, ZE_DATAMESSAGE, request));
-    console.Update();
+    zetest::PostRequest(console, {"valueset", "fx", param, "0", number});
 }
 
 void BM_FaderRequest(benchmark::State& state)
@@ -67,16 +65,84 @@ void BM_FaderRequest(benchmark::State& state)
     for (int i = 0; i < 2000; i++)
         Post(console, param, i);
     zetest::TakeLog();
-    const double before = HeapInUse();
+    const double before = zetest::HeapInUse();
     int i = 0;
     for (auto _ : state)
         Post(console, param, i++);
-    const double after = HeapInUse();
+    const double after = zetest::HeapInUse();
     state.counters["kept_B_per_request"] = (after - before) / static_cast<double>(i);
     console.Finish();
     zetest::TakeLog();
 }
 BENCHMARK(BM_FaderRequest)
+    ->ArgName("function")
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(30000)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+
+// The session's memory under a fader: 30,000 "valueset" requests on the
+// FUNCTION value while the console records, each request a key.
+//   kept_B_per_key    heap in use after recording minus before, per key
+//   left_B_per_key    what the stopped, saved session still holds, per key
+//   freed_B_per_key   heap after a new recording replaced it minus before,
+//                     per key (0: all of it went)
+void BM_FaderRecording(benchmark::State& state)
+{
+    Project project;
+    zeConsole console;
+    if (!project.rig.Start(console) || console.GetObjectId("fx") < 0)
+    {
+        state.SkipWithError("the project did not start");
+        return;
+    }
+    zeDataSession* session = console.GetResourceMan()->GetDataMan()->GetSession();
+    if (session == nullptr)
+    {
+        state.SkipWithError("no session");
+        return;
+    }
+    const char* param = state.range(0) != 0 ? "alpha" : "count";
+    for (int i = 0; i < 2000; i++)
+        Post(console, param, i);
+    // A first take and its save, so that what the first save allocates for
+    // good is not counted, nor the log's memory of recent lines (some
+    // thousands of them), which the key lines fill.
+    console.ConsoleRecordSession();
+    for (int i = 0; i < 6000; i++)
+        Post(console, param, i);
+    console.ConsoleRecordSession();
+    console.ConsoleRecordSession();
+    // The take measured starts with no keys.
+    console.ConsoleRecordSession();
+    zetest::TakeLog();
+    const double before = zetest::HeapInUse();
+    int i = 0;
+    for (auto _ : state)
+        Post(console, param, i++);
+    zetest::TakeLog();
+    const double recorded = zetest::HeapInUse();
+    const double keys = session->GetKeyCount() > 0 ? session->GetKeyCount() : 1;
+    // Stopped and saved (the console then renders), and back to live.
+    console.ConsoleRecordSession();
+    console.ConsoleRecordSession();
+    zetest::TakeLog();
+    const double saved = zetest::HeapInUse();
+    // A new take replaces the keys.
+    console.ConsoleRecordSession();
+    zetest::TakeLog();
+    const double replaced = zetest::HeapInUse();
+    console.ConsoleRecordSession();
+    console.ConsoleRecordSession();
+    state.counters["keys"] = keys;
+    state.counters["kept_B_per_key"] = (recorded - before) / keys;
+    state.counters["left_B_per_key"] = (saved - before) / keys;
+    state.counters["freed_B_per_key"] = (replaced - before) / keys;
+    console.Finish();
+    zetest::TakeLog();
+}
+BENCHMARK(BM_FaderRecording)
     ->ArgName("function")
     ->Arg(1)
     ->Arg(0)

@@ -1,5 +1,7 @@
 // The recorded session: keys in memory, their session file, playback and the
 // offline render.
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -11,6 +13,7 @@
 #include "config/zeTextEscape.h"
 #include "console/zeConsoleState.h"
 #include "console/zeDataSession.h"
+#include "console/zeReactionListener.h"
 #include "foundation/zeFileManager.h"
 #include "foundation/zeTimer.h"
 #include "media/zeGsGraph.h"
@@ -36,7 +39,6 @@ zeDataSession::zeDataSession()
       m_pVideoGraph(nullptr), m_RenderedFrames(0), m_RecordStartTicks(0), m_PlayStartTicks(0),
       m_bFullReported(false), m_bSteppedClock(false)
 {
-    m_Keys.Init(0, nullptr);
     m_EventKeys.Init(0, nullptr);
 }
 
@@ -54,11 +56,64 @@ zeDataSession::~zeDataSession()
 
 void zeDataSession::EmptyKeys()
 {
-    for (int i = 0; i < static_cast<int>(m_Keys.Count()); i++)
-        delete m_Keys.Get(i);
-    m_Keys.Empty();
+    std::vector<StoredKey>().swap(m_Keys);
     m_ActualKeyIndex = 0;
     m_bFullReported = false;
+}
+
+void zeDataSession::GiveBackHeap()
+{
+    // Writing a take makes and frees its file's text in tens of thousands of
+    // small blocks; the allocator would keep their pages, and the process its
+    // memory at the save's peak. Done once a take is written, where the show
+    // waits for the file anyway (some milliseconds for 30,000 keys).
+    malloc_trim(0);
+}
+
+zeDataSession::StoredKey zeDataSession::Store(const zeDataSessionKey& key)
+{
+    StoredKey stored;
+    stored.timecode = key.m_TimeCode;
+    stored.action = key.m_ActionType;
+    stored.objectid = key.m_ObjectId;
+    stored.paramid = key.m_ParamId;
+    stored.valueid = key.m_ValueId;
+    stored.preconfid = key.m_PreconfId;
+    const int subvalues = key.m_Value.GetSubValueCount();
+    stored.value.reserve(static_cast<size_t>(subvalues));
+    for (int i = 0; i < subvalues; i++)
+        stored.value.push_back(key.m_Value.GetSubValue(i));
+    if (key.m_ActionType == ZE_ACTION_PARAM_SET)
+        stored.paramdefinition = std::make_unique<zeParamDefinition>(key.m_ParamDefinition);
+    if (key.m_ActionType == ZE_ACTION_EFFECT_SETSTATE)
+        stored.effectstate = std::make_unique<zeEffectState>(key.m_EffectState);
+    return stored;
+}
+
+void zeDataSession::Restore(const StoredKey& stored, zeDataSessionKey& key)
+{
+    static const zeParamDefinition noDefinition;
+    static const zeEffectState noState;
+    key.m_TimeCode = stored.timecode;
+    key.m_ActionType = stored.action;
+    key.m_ObjectId = stored.objectid;
+    key.m_ParamId = stored.paramid;
+    key.m_ValueId = stored.valueid;
+    key.m_PreconfId = stored.preconfid;
+    key.m_Value.RemoveSubValues(false);
+    for (const zeValueBase& sub : stored.value)
+        key.m_Value.AddSubValue(sub);
+    key.m_ParamDefinition =
+        stored.paramdefinition != nullptr ? *stored.paramdefinition : noDefinition;
+    key.m_EffectState = stored.effectstate != nullptr ? *stored.effectstate : noState;
+}
+
+void zeDataSession::ReleaseFileKeys()
+{
+    if (m_pDataSessionConfig == nullptr || m_pDataSessionConfig->GetParamIndex(kKeysParam) < 0)
+        return;
+    zeValues& values = m_pDataSessionConfig->GetParam(zeText0(kKeysParam)).GetValues();
+    values.Empty();
 }
 
 bool zeDataSession::Set(const zeText0& name, zeDataSessionConfig* config,
@@ -236,7 +291,7 @@ bool zeDataSession::Playback(zeConsoleState& state)
 {
     m_PlaybackMode = ZE_DATASESSION_PLAYBACK_KEYS;
     // Nothing recorded since the start: the keys saved in the session file.
-    if (m_Keys.Count() == 0 && m_pDataSessionConfig != nullptr)
+    if (m_Keys.empty() && m_pDataSessionConfig != nullptr)
     {
         zeLogMessage("zeDataSession::Playback > no keys in memory, loading the session file");
         LoadFromFile(zeText0());
@@ -286,30 +341,24 @@ zeDataSessionKey& zeDataSession::NextKey(zeConsoleState& state)
     const int t = PlaybackTime();
 
     // 3. - 4. The key at the index once its time has come, however late.
-    while (m_ActualKeyIndex >= 0 && m_ActualKeyIndex < static_cast<int>(m_Keys.Count()))
+    if (m_ActualKeyIndex >= 0 && m_ActualKeyIndex < GetKeyCount())
     {
-        zeDataSessionKey* key = m_Keys.Get(m_ActualKeyIndex);
-        if (key == nullptr)
-        {
-            m_ActualKeyIndex++;
-            continue;
-        }
-        if (key->m_TimeCode <= t)
+        const StoredKey& key = m_Keys[static_cast<size_t>(m_ActualKeyIndex)];
+        if (key.timecode <= t)
         {
             zeLogMessage(
                 zeText0("zeDataSession::NextKey > Founded timecode Key in! time_code_ms: ") +
                 IntToStr(t));
-            m_ActualKey = *key;
+            Restore(key, m_ActualKey);
             m_ActualKeyIndex++;
         }
-        break;
     }
     return m_ActualKey;
 }
 
 bool zeDataSession::AddKey(const zeDataSessionKey& key)
 {
-    if (static_cast<int>(m_Keys.Count()) >= MaxKeys)
+    if (GetKeyCount() >= MaxKeys)
     {
         if (!m_bFullReported)
             zeLogError(zeText0("zeDataSession::AddKey > session full, keys dropped from now on: ") +
@@ -317,9 +366,11 @@ bool zeDataSession::AddKey(const zeDataSessionKey& key)
         m_bFullReported = true;
         return false;
     }
-    zeDataSessionKey* copy = new zeDataSessionKey(key);
-    m_Keys.Add(copy);
-    zeLogMessage(zeText0("zeDataSession::AddKey > ") + copy->ToJSON());
+    m_Keys.push_back(Store(key));
+    // The line tells the key as the session keeps it.
+    zeDataSessionKey kept;
+    Restore(m_Keys.back(), kept);
+    zeLogMessage(zeText0("zeDataSession::AddKey > ") + kept.ToJSON());
     return true;
 }
 
@@ -339,23 +390,23 @@ bool zeDataSession::SessionStart()
 
 bool zeDataSession::SessionEnded() const
 {
-    return m_Keys.Count() == 0 || m_ActualKeyIndex >= static_cast<int>(m_Keys.Count());
+    return m_Keys.empty() || m_ActualKeyIndex >= GetKeyCount();
 }
 
 zeDataSessionKey* zeDataSession::GetKey(int i)
 {
-    if (i < 0 || i >= static_cast<int>(m_Keys.Count()))
+    if (i < 0 || i >= GetKeyCount())
         return nullptr;
-    return m_Keys.Get(i);
+    Restore(m_Keys[static_cast<size_t>(i)], m_KeyCopy);
+    return &m_KeyCopy;
 }
 
 bool zeDataSession::SetKey(int i)
 {
-    zeDataSessionKey* key = GetKey(i);
-    if (key == nullptr)
+    if (i < 0 || i >= GetKeyCount())
         return false;
     m_ActualKeyIndex = i;
-    m_ActualKey = *key;
+    Restore(m_Keys[static_cast<size_t>(i)], m_ActualKey);
     return true;
 }
 
@@ -401,19 +452,21 @@ bool zeDataSession::SaveToFile(const zeText0& filename)
     keys.GetValues().Empty();
 
     // 5. One XML sub-value per key.
-    for (int i = 0; i < static_cast<int>(m_Keys.Count()); i++)
+    zeDataSessionKey key;
+    for (int i = 0; i < GetKeyCount(); i++)
     {
-        zeDataSessionKey* key = m_Keys.Get(i);
-        if (key == nullptr)
-            continue;
-        const zeText0 xml = key->ToXML();
+        Restore(m_Keys[static_cast<size_t>(i)], key);
+        const zeText0 xml = key.ToXML();
         zeValue value(xml, ZE_VALUE_XML);
         zeLogMessage(zeText0("zeDataSession::SaveToFile > keyi: ") + IntToStr(i) + " xml:" + xml);
         keys.AddValue(value);
     }
 
-    // 6.
-    return config.SaveConfig(target) == 0;
+    // 6. The file holds the keys now; the parameter's copy of them goes.
+    const bool saved = config.SaveConfig(target) == 0;
+    ReleaseFileKeys();
+    GiveBackHeap();
+    return saved;
 }
 
 bool zeDataSession::LoadFromFile(const zeText0& filename)
@@ -440,37 +493,32 @@ bool zeDataSession::LoadFromFile(const zeText0& filename)
     EmptyKeys();
     const int position = config.GetParamIndex(kKeysParam);
     const int count = position >= 0 ? config.GetValuesCount(position) : 0;
-    // Gathered first and stored at once: the array grows by copying.
-    std::vector<zeDataSessionKey*> read;
-    read.reserve(static_cast<size_t>(count < MaxKeys ? count : MaxKeys));
+    m_Keys.reserve(static_cast<size_t>(count < MaxKeys ? count : MaxKeys));
     for (int i = 0; i < count; i++)
     {
         zeValue& value = config.GetValue(position, i);
         if (value.GetSubValueCount() < 1 || value.GetSubValue(0).GetType() != ZE_VALUE_XML)
             continue;
-        if (static_cast<int>(read.size()) >= MaxKeys)
+        if (GetKeyCount() >= MaxKeys)
         {
             zeLogError(zeText0("zeDataSession::LoadFromFile > too many keys, the first ") +
                        IntToStr(MaxKeys) + " are kept: " + source);
             break;
         }
-        zeDataSessionKey* key = new zeDataSessionKey();
-        if (key->Set(value.GetSubValue(0).ToText()) == -2)
+        // A fresh key for each, so that a payload its reader refuses stays
+        // empty.
+        zeDataSessionKey key;
+        if (key.Set(value.GetSubValue(0).ToText()) == -2)
         {
             // It could never play as recorded (the reason is logged above).
             zeLogError(zeText0("zeDataSession::LoadFromFile > key ") + IntToStr(i) +
                        " skipped: " + source);
-            delete key;
             continue;
         }
-        read.push_back(key);
+        m_Keys.push_back(Store(key));
     }
-    if (!read.empty())
-    {
-        m_Keys.Init(static_cast<int>(read.size()), nullptr);
-        for (size_t i = 0; i < read.size(); i++)
-            m_Keys.Set(static_cast<int>(i), read[i]);
-    }
+    m_Keys.shrink_to_fit();
+    ReleaseFileKeys();
     return true;
 }
 

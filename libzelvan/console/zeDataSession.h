@@ -2,7 +2,9 @@
 //
 // zeDataSessionKey is one recorded action of the console's control
 // operations (an action code of the remote API with its time code, ids and,
-// for value set, parameter set and effect-state set, its payload).
+// for value set, parameter set and effect-state set, its payload), as the
+// session hands it out; the session itself keeps each key in a compact form
+// of its own (the numbers and the one payload the action replays).
 // zeDataSessionEventKey pairs a time code with a message between objects.
 // zeDataSessionConfig is the session file (".zes", the configuration schema
 // of projects) with the folders the data manager publishes. zeDataSession
@@ -20,6 +22,8 @@
 #define ZE_CONSOLE_ZEDATASESSION_H
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "config/zeConfig.h"
 #include "config/zeParamDefinition.h"
@@ -232,8 +236,9 @@ public:
 
     bool SessionStart();
     bool SessionEnded() const;
-    int GetKeyCount() const { return static_cast<int>(m_Keys.Count()); }
-    // Key i (null out of range).
+    int GetKeyCount() const { return static_cast<int>(m_Keys.size()); }
+    // Key i as a whole key (null out of range): a copy the session holds
+    // until the next GetKey, so that changing it changes no recorded key.
     zeDataSessionKey* GetKey(int i);
     bool SetKey(int i);
     zeDataSessionKey& GetActualKey() { return m_ActualKey; }
@@ -242,7 +247,8 @@ public:
     bool Loaded() const;
     bool LoadSession();
     // The keys into the "keys" parameter of the session file (the
-    // configuration's own file when the name is empty), and back.
+    // configuration's own file when the name is empty), and back. The
+    // parameter's values go once the file is written or read.
     bool SaveToFile(const zeText0& filename);
     bool LoadFromFile(const zeText0& filename);
     // Records into the configuration's video file (a name without a folder
@@ -272,7 +278,36 @@ public:
     zeText0& ToJSON();
 
 protected:
+    // A key as the session keeps it. A whole zeDataSessionKey takes some
+    // 5 KB (its parameter definition alone 3.7 KB) and keeps the texts of its
+    // log and file lines; a fader records hundreds of keys a second. Kept
+    // are the numbers, the value's sub-values (of any key that carries a
+    // value) and the parameter definition of a parameter set or the effect
+    // state of an effect-state set: what the key replays and its file holds.
+    struct StoredKey
+    {
+        int32_t timecode;
+        int32_t action;
+        int32_t objectid;
+        int32_t paramid;
+        int32_t valueid;
+        int32_t preconfid;
+        std::vector<zeValueBase> value;
+        std::unique_ptr<zeParamDefinition> paramdefinition;
+        std::unique_ptr<zeEffectState> effectstate;
+    };
+    static StoredKey Store(const zeDataSessionKey& key);
+    // The whole key again: every field of key is set.
+    static void Restore(const StoredKey& stored, zeDataSessionKey& key);
+
+    // Frees the keys and the room they took.
     void EmptyKeys();
+    // Returns the free pages of the heap to the system.
+    static void GiveBackHeap();
+    // Frees the values of the configuration's "keys" parameter once the file
+    // is written or read: the keys in memory are what the session plays and
+    // saves.
+    void ReleaseFileKeys();
     // Completes the live recording's file and releases its graph.
     void EndVideoGraph();
     // The process-wide timer restarted and the playback clock based on the
@@ -285,13 +320,15 @@ protected:
     zeDataSessionConfig* m_pDataSessionConfig;
     zeResourceManager* m_pResourceManager;
     int32_t m_ActualKeyIndex;
-    zeDataSessionKeys m_Keys;
+    std::vector<StoredKey> m_Keys;
     zeDataSessionEventKeys m_EventKeys;
     zeDataSessionMode m_SessionMode;
     zeDataSessionRecordMode m_RecordMode;
     zeDataSessionPlaybackMode m_PlaybackMode;
     zeVideoGraph* m_pVideoGraph;
     zeDataSessionKey m_ActualKey;
+    // What GetKey hands out.
+    zeDataSessionKey m_KeyCopy;
     int32_t m_RenderedFrames;
     zeText0 m_RenderedFolder;
     zeText0 m_RenderError;

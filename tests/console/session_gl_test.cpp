@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -25,6 +26,7 @@
 #include "ze_console_rig.h"
 #include "ze_folder_watch.h"
 #include "ze_gl_context.h"
+#include "ze_wait.h"
 
 using namespace zetest;
 namespace fs = std::filesystem;
@@ -348,4 +350,99 @@ TEST_F(SessionRender, LeftoversOfKilledRendersGoWhenTheProjectOrARenderStarts)
     for (const fs::path& file : kept)
         EXPECT_EQ(ReadFile(file.string()), "kept") << file;
     EXPECT_EQ(Files(root / "temp_render002"), std::vector<std::string>{"frame_0000000.jpg"});
+}
+
+// A fader take on the red effect's fill, recorded from remote requests on
+// the real clock, renders each value from the frame after its time on: the
+// render that follows the recording (the keys in memory) and a render of the
+// keys read back from the session file draw the same frames.
+TEST_F(SessionRender, AFaderTakeRendersTheSameFromMemoryAndFromItsFile)
+{
+    const char* fills[] = {"0 1 0", "0 0 0", "1 1 0", "1 0 1", "0 1 1"};
+    // The colour of a fill as the centre of a frame shows it, each channel
+    // 0 or 1.
+    const auto colour = [](const std::vector<int>& centre)
+    {
+        if (centre.size() != 5)
+            return std::string("none");
+        return std::to_string(centre[0] > 127) + " " + std::to_string(centre[1] > 127) + " " +
+               std::to_string(centre[2] > 127);
+    };
+    // The centres of a render's frames from image `first` on: the images
+    // before show the frames drawn before the first key is due, with what
+    // the console holds then.
+    int first = 0;
+    const auto render = [&](zeConsole& console, zeDataSession* session, int frames)
+    {
+        std::vector<std::string> shown;
+        for (int i = 0; i < frames; i++)
+            Frame(console);
+        if (console.GetConsoleMode() == ZE_CONSOLE_RENDER_SESSION)
+            console.ConsoleRenderSession("JPGGOOD");
+        EXPECT_EQ(console.GetConsoleMode(), ZE_CONSOLE_LIVE);
+        const fs::path folder = Str(session->GetRenderedFolder());
+        for (int i = first; i < frames; i++)
+        {
+            std::string name = std::to_string(i);
+            name = "frame_" + std::string(7 - name.size(), '0') + name + ".jpg";
+            shown.push_back(colour(Centre(folder / name)));
+        }
+        return shown;
+    };
+
+    std::vector<int> times;
+    std::vector<std::string> expected;
+    int frames = 0;
+    {
+        zeConsole console;
+        ASSERT_TRUE(Start(console));
+        zeDataSession* session = console.GetResourceMan()->GetDataMan()->GetSession();
+        ASSERT_NE(session, nullptr);
+        Frame(console);
+        console.ConsoleRecordSession();
+        ASSERT_EQ(console.GetConsoleMode(), ZE_CONSOLE_RECORD_SESSION);
+        // A value about every 100 ms of the recording.
+        for (int k = 0; k < 5; k++)
+        {
+            ASSERT_TRUE(WaitUntil([&] { return session->RecordingTime() >= 60 + 100 * k; },
+                                  std::chrono::seconds(10), std::chrono::milliseconds(1)));
+            PostRequest(console, {"valueset", "red", "fill", "0", fills[k]});
+        }
+        ASSERT_EQ(session->GetKeyCount(), 5);
+        for (int k = 0; k < 5; k++)
+        {
+            const zeDataSessionKey* key = session->GetKey(k);
+            EXPECT_EQ(key->m_ActionType, ZE_ACTION_VALUE_SET);
+            EXPECT_EQ(Str(const_cast<zeDataSessionKey*>(key)->m_Value.GetSubValue(0).ToText()),
+                      fills[k]);
+            times.push_back(key->m_TimeCode);
+        }
+        // Image i shows the frame drawn at 41 * i ms of the render: the last
+        // value due by then.
+        frames = times.back() / 41 + 4;
+        first = (times.front() + 40) / 41;
+        for (int i = first; i < frames; i++)
+        {
+            std::string shown;
+            for (int k = 0; k < 5; k++)
+                if (times[static_cast<size_t>(k)] <= 41 * i)
+                    shown = fills[k];
+            expected.push_back(shown);
+        }
+
+        // Stopping the recording saves it and renders it.
+        console.ConsoleRecordSession();
+        ASSERT_EQ(console.GetConsoleMode(), ZE_CONSOLE_RENDER_SESSION);
+        EXPECT_EQ(render(console, session, frames), expected);
+
+        // The keys read back from the file, rendered again.
+        ASSERT_TRUE(session->LoadFromFile(zeText0()));
+        ASSERT_EQ(session->GetKeyCount(), 5);
+        for (int k = 0; k < 5; k++)
+            EXPECT_EQ(session->GetKey(k)->m_TimeCode, times[static_cast<size_t>(k)]);
+        Frame(console);
+        console.ConsoleRenderSession("JPGGOOD");
+        ASSERT_EQ(console.GetConsoleMode(), ZE_CONSOLE_RENDER_SESSION);
+        EXPECT_EQ(render(console, session, frames), expected);
+    }
 }

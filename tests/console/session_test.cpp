@@ -17,6 +17,7 @@
 #include "resources/zeEffect.h"
 #include "resources/zeResourceManager.h"
 #include "ze_console_rig.h"
+#include "ze_heap.h"
 
 using namespace zetest;
 namespace fs = std::filesystem;
@@ -332,6 +333,306 @@ TEST(SessionKeys, KeysThatCannotPlayAreSkippedWithALogLine)
             << i;
 }
 
+namespace
+{
+
+zeValueBase Sub(const char* text, zeValueType type, const char* codename)
+{
+    zeValueBase sub = zeValue(zeText0(text), type).GetSubValue(0);
+    sub.SetCodeName(codename);
+    sub.SetRange(0.0f, 1.0f);
+    return sub;
+}
+
+// A take of each kind of key the console records: value sets of a function,
+// a colour, a text that needs escaping and a whole number, a parameter set,
+// an effect state, a preconfig, a refresh (with its marker value) and a
+// play, two of them at the same time.
+std::vector<zeDataSessionKey> KnownTake()
+{
+    zeValue alpha;
+    alpha.AddSubValue(Sub("0.25", ZE_VALUE_FUNCTION, "alpha"));
+    zeValue colour;
+    const char* parts[][2] = {{"1", "r"}, {"0.5", "g"}, {"0", "b"}, {"0.75", "a"}};
+    for (const auto& part : parts)
+        colour.AddSubValue(Sub(part[0], ZE_VALUE_FUNCTION, part[1]));
+    zeEffectState state;
+    state.alpha = 0.5f;
+    state.tint = 0.25f;
+    return {
+        zeDataSessionKey(0, ZE_ACTION_VALUE_SET, 102, 3, 0, alpha),
+        zeDataSessionKey(41, ZE_ACTION_VALUE_SET, 102, 5, 1, colour),
+        zeDataSessionKey(83, ZE_ACTION_VALUE_SET, 103, 1, 0,
+                         zeValue(zeText0("a<b & 'c'"), ZE_VALUE_TXT)),
+        zeDataSessionKey(120, ZE_ACTION_VALUE_SET, 103, 2, 0, zeValue(zeText0("7"), ZE_VALUE_INT)),
+        zeDataSessionKey(160, ZE_ACTION_PARAM_SET, 102, 4,
+                         zeParamDefinition(zeText0("alpha"), ZE_PARAM_ALPHA)),
+        zeDataSessionKey(200, ZE_ACTION_EFFECT_SETSTATE, 103, state),
+        zeDataSessionKey(240, ZE_ACTION_PRECONFIG_SET, 102, 2),
+        zeDataSessionKey(240, ZE_ACTION_VALUE_REFRESH, 102, 3, 0, zeValue(-1)),
+        zeDataSessionKey(1000, ZE_ACTION_EFFECT_PLAY, 103),
+    };
+}
+
+// Whether two values are alike in all a value set hands on: each
+// sub-value's value type, datum type, text, code name, attribute, index and
+// range.
+::testing::AssertionResult SameValue(const zeValue& a, const zeValue& b)
+{
+    if (a.GetSubValueCount() != b.GetSubValueCount())
+        return ::testing::AssertionFailure()
+               << a.GetSubValueCount() << " sub-values, not " << b.GetSubValueCount();
+    for (int i = 0; i < a.GetSubValueCount(); i++)
+    {
+        const zeValueBase& x = a.GetSubValue(i);
+        const zeValueBase& y = b.GetSubValue(i);
+        float xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+        x.GetRange(&xmin, &xmax);
+        y.GetRange(&ymin, &ymax);
+        if (x.GetType() != y.GetType() || x.Type() != y.Type() ||
+            Text(x.ToText()) != Text(y.ToText()) ||
+            Text(x.GetCodeName()) != Text(y.GetCodeName()) ||
+            Text(x.GetAttribute()) != Text(y.GetAttribute()) || x.GetIndex() != y.GetIndex() ||
+            xmin != ymin || xmax != ymax)
+            return ::testing::AssertionFailure()
+                   << "sub-value " << i << ": " << Text(x.ToText()) << " " << x.GetType() << "/"
+                   << x.Type() << " " << Text(x.GetCodeName()) << " against " << Text(y.ToText())
+                   << " " << y.GetType() << "/" << y.Type() << " " << Text(y.GetCodeName());
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The keys a session hands out when played on the stepped clock, 41 ms a
+// call, each with the time at which it came.
+std::vector<std::pair<int, zeDataSessionKey>> Played(zeDataSession& session)
+{
+    std::vector<std::pair<int, zeDataSessionKey>> played;
+    zeConsoleState state;
+    session.Playback(state);
+    for (int t = 0; t <= 1100 && !session.SessionEnded(); t += 41)
+    {
+        for (zeDataSessionKey* key = &session.NextKey(state); !key->IsEmpty();
+             key = &session.NextKey(state))
+            played.emplace_back(t, *key);
+        zeGetTicksAbsoluteStep(41);
+    }
+    return played;
+}
+
+} // namespace
+
+// A recorded take is written as it always was (the bytes below), each key
+// played from memory hands on the very payload it was given, and the file
+// read back plays the same keys at the same times with the same values.
+TEST(SessionKeys, AKnownTakeSavesToTheSameBytesAndPlaysTheSameFromMemoryAndFromItsFile)
+{
+    TempDataFolder folder;
+    zeDataSessionConfig config("", folder.data.c_str(), "console.zel", "sesion.zes", "sesion.mp4",
+                               10000, 3600000, 0, 0);
+    zeDataSession session;
+    session.Set("session 1", &config, ZE_DATASESSION_MODE_DEFAULT, ZE_DATASESSION_RECORD_KEYS,
+                ZE_DATASESSION_PLAYBACK_KEYS, nullptr);
+    std::vector<zeDataSessionKey> take = KnownTake();
+    for (const zeDataSessionKey& key : take)
+        ASSERT_TRUE(session.AddKey(key));
+    ASSERT_EQ(session.GetKeyCount(), static_cast<int>(take.size()));
+    ASSERT_TRUE(session.SaveToFile(""));
+    const std::string file = folder.data + "/sesion.zes";
+    const std::string expected =
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\n"
+        "<ZECONFIG majorversion=\"0\" minorversion=\"0\">\n"
+        "    <DEFINITION name=\"session\" class=\"zeDataSession\" />\n"
+        "    <UPDATE />\n"
+        "    <CONFIGPARAMS>\n"
+        "        <PARAM name=\"project\" type=\"TEXT\">\n"
+        "            <VAL>\n"
+        "                <D type=\"TXT\">" +
+        folder.data +
+        "/console.zel</D>\n"
+        "            </VAL>\n"
+        "        </PARAM>\n"
+        "        <PARAM name=\"resolution\" type=\"TEXT\">\n"
+        "            <VAL>\n"
+        "                <D type=\"TXT\">1024x768</D>\n"
+        "            </VAL>\n"
+        "        </PARAM>\n"
+        "        <PARAM name=\"render_folder\" type=\"TEXT\">\n"
+        "            <VAL>\n"
+        "                <D type=\"TXT\"></D>\n"
+        "            </VAL>\n"
+        "        </PARAM>\n"
+        "        <PARAM name=\"length\" type=\"NUM\">\n"
+        "            <VAL>\n"
+        "                <D type=\"NUM\">0</D>\n"
+        "            </VAL>\n"
+        "        </PARAM>\n"
+        "        <PARAM name=\"keys\" type=\"TEXT\">\n"
+        "            <VAL>\n"
+        "                <D type=\"XML\">\n"
+        "                    <zeDataSessionKey timecode=\"0\" actiontype=\"104\" objectid=\"102\" "
+        "paramid=\"3\" valueid=\"0\" preconfid=\"-1\">\n"
+        "                        <zeValue>\n"
+        "                            <zeValueBase type=\"FUNCTION\" "
+        "value=\"0.25\">0.25</zeValueBase>\n"
+        "                        </zeValue>\n"
+        "                    </zeDataSessionKey>\n"
+        "                </D>\n"
+        "            </VAL>\n"
+        "            <VAL>\n"
+        "                <D type=\"XML\">\n"
+        "                    <zeDataSessionKey timecode=\"41\" actiontype=\"104\" objectid=\"102\" "
+        "paramid=\"5\" valueid=\"1\" preconfid=\"-1\">\n"
+        "                        <zeValue>\n"
+        "                            <zeValueBase type=\"FUNCTION\" value=\"1\">1</zeValueBase>\n"
+        "                            <zeValueBase type=\"FUNCTION\" "
+        "value=\"0.5\">0.5</zeValueBase>\n"
+        "                            <zeValueBase type=\"FUNCTION\" value=\"0\">0</zeValueBase>\n"
+        "                            <zeValueBase type=\"FUNCTION\" "
+        "value=\"0.75\">0.75</zeValueBase>\n"
+        "                        </zeValue>\n"
+        "                    </zeDataSessionKey>\n"
+        "                </D>\n"
+        "            </VAL>\n"
+        "            <VAL>\n"
+        "                <D type=\"XML\">\n"
+        "                    <zeDataSessionKey timecode=\"83\" actiontype=\"104\" objectid=\"103\" "
+        "paramid=\"1\" valueid=\"0\" preconfid=\"-1\">\n"
+        "                        <zeValue>\n"
+        "                            <zeValueBase type=\"TXT\" value=\"a&lt;b &amp; "
+        "&apos;c&apos;\">a&lt;b &amp; &apos;c&apos;</zeValueBase>\n"
+        "                        </zeValue>\n"
+        "                    </zeDataSessionKey>\n"
+        "                </D>\n"
+        "            </VAL>\n"
+        "            <VAL>\n"
+        "                <D type=\"XML\">\n"
+        "                    <zeDataSessionKey timecode=\"120\" actiontype=\"104\" "
+        "objectid=\"103\" paramid=\"2\" valueid=\"0\" preconfid=\"-1\">\n"
+        "                        <zeValue>\n"
+        "                            <zeValueBase type=\"INT\" value=\"7\">7</zeValueBase>\n"
+        "                        </zeValue>\n"
+        "                    </zeDataSessionKey>\n"
+        "                </D>\n"
+        "            </VAL>\n"
+        "            <VAL>\n"
+        "                <D type=\"XML\">\n"
+        "                    <zeDataSessionKey timecode=\"160\" actiontype=\"109\" "
+        "objectid=\"102\" paramid=\"4\" valueid=\"-1\" preconfid=\"-1\">\n"
+        "                        <zeParamDefinition name=\"alpha\" type=\"ALPHA\" index=\"-1\" "
+        "property=\"\" options=\"\" group=\"\" interpolation=\"none\" duration=\"0\" />\n"
+        "                    </zeDataSessionKey>\n"
+        "                </D>\n"
+        "            </VAL>\n"
+        "            <VAL>\n"
+        "                <D type=\"XML\">\n"
+        "                    <zeDataSessionKey timecode=\"200\" actiontype=\"133\" "
+        "objectid=\"103\" paramid=\"-1\" valueid=\"-1\" preconfid=\"-1\">\n"
+        "                        <zeEffectState Activated=\"-1\" Selected=\"-1\" on=\"-1\" "
+        "synchronized=\"1\" enabled=\"1\" magnitude=\"1.000000\" amplitude=\"1.000000\" "
+        "alpha=\"0.500000\" tint=\"0.250000\" tintr=\"1.000000\" tintg=\"1.000000\" "
+        "tintb=\"1.000000\" tintc=\"0.000000\" tints=\"0.000000\" stereo=\"-1\" stereoside=\"0\" "
+        "fulldebug=\"-1\">\n"
+        "                            <zeTempo tempo=\"0.000000\" syncro=\"1.000000\" "
+        "delta=\"1.000000\" duration=\"0\" state=\"playing\" started=\"1\" factor=\"1.000000\" "
+        "globaltimer_state=\"stopped\" globaltimer_duration=\"0\" />\n"
+        "                        </zeEffectState>\n"
+        "                    </zeDataSessionKey>\n"
+        "                </D>\n"
+        "            </VAL>\n"
+        "            <VAL>\n"
+        "                <D type=\"XML\">\n"
+        "                    <zeDataSessionKey timecode=\"240\" actiontype=\"114\" "
+        "objectid=\"102\" paramid=\"-1\" valueid=\"-1\" preconfid=\"2\" />\n"
+        "                </D>\n"
+        "            </VAL>\n"
+        "            <VAL>\n"
+        "                <D type=\"XML\">\n"
+        "                    <zeDataSessionKey timecode=\"240\" actiontype=\"103\" "
+        "objectid=\"102\" paramid=\"3\" valueid=\"0\" preconfid=\"-1\" />\n"
+        "                </D>\n"
+        "            </VAL>\n"
+        "            <VAL>\n"
+        "                <D type=\"XML\">\n"
+        "                    <zeDataSessionKey timecode=\"1000\" actiontype=\"135\" "
+        "objectid=\"103\" paramid=\"-1\" valueid=\"-1\" preconfid=\"-1\" />\n"
+        "                </D>\n"
+        "            </VAL>\n"
+        "        </PARAM>\n"
+        "        <PARAM name=\"eventkeys\" type=\"TEXT\">\n"
+        "            <VAL>\n"
+        "                <D type=\"XML\">\n"
+        "                    <zeDataSessionEventKey />\n"
+        "                </D>\n"
+        "            </VAL>\n"
+        "        </PARAM>\n"
+        "    </CONFIGPARAMS>\n"
+        "    <PRECONFIGS />\n"
+        "</ZECONFIG>\n";
+    EXPECT_EQ(ReadFile(file), expected);
+
+    SteppedClock clock;
+    const auto check = [&](zeDataSession& played, bool fromMemory)
+    {
+        const std::vector<std::pair<int, zeDataSessionKey>> keys = Played(played);
+        ASSERT_EQ(keys.size(), take.size());
+        for (size_t i = 0; i < keys.size(); i++)
+        {
+            SCOPED_TRACE(i);
+            zeDataSessionKey key = keys[i].second;
+            zeDataSessionKey& given = take[i];
+            // Due in the call at or right after its time.
+            EXPECT_LE(key.m_TimeCode, keys[i].first);
+            EXPECT_GT(key.m_TimeCode, keys[i].first - 41);
+            EXPECT_EQ(key.m_TimeCode, given.m_TimeCode);
+            EXPECT_EQ(key.m_ActionType, given.m_ActionType);
+            EXPECT_EQ(key.m_ObjectId, given.m_ObjectId);
+            EXPECT_EQ(key.m_ParamId, given.m_ParamId);
+            EXPECT_EQ(key.m_ValueId, given.m_ValueId);
+            EXPECT_EQ(key.m_PreconfId, given.m_PreconfId);
+            EXPECT_EQ(Text(key.ToXML()), Text(given.ToXML()));
+            // From memory the key is the one given, the definitions of the
+            // value's sub-values (code names and ranges) and the refresh's
+            // marker with it, which its file line does not hold; from the
+            // file, the values hold the same texts.
+            if (fromMemory)
+            {
+                EXPECT_TRUE(SameValue(key.m_Value, given.m_Value));
+                EXPECT_EQ(Text(key.ToJSON()), Text(given.ToJSON()));
+            }
+            else if (given.m_ActionType == ZE_ACTION_VALUE_SET)
+            {
+                ASSERT_EQ(key.m_Value.GetSubValueCount(), given.m_Value.GetSubValueCount());
+                for (int s = 0; s < key.m_Value.GetSubValueCount(); s++)
+                    EXPECT_EQ(Text(key.m_Value.GetSubValue(s).ToText()),
+                              Text(given.m_Value.GetSubValue(s).ToText()));
+            }
+            const zeDataSessionKey* kept = played.GetKey(static_cast<int>(i));
+            ASSERT_NE(kept, nullptr);
+            EXPECT_EQ(Text(const_cast<zeDataSessionKey*>(kept)->ToXML()), Text(given.ToXML()));
+        }
+        EXPECT_TRUE(played.SessionEnded());
+    };
+    {
+        SCOPED_TRACE("from memory");
+        check(session, true);
+    }
+    zeDataSession loaded;
+    loaded.Set("session 1", &config, ZE_DATASESSION_MODE_DEFAULT, ZE_DATASESSION_RECORD_KEYS,
+               ZE_DATASESSION_PLAYBACK_KEYS, nullptr);
+    ASSERT_TRUE(loaded.LoadFromFile(""));
+    {
+        SCOPED_TRACE("from the file");
+        check(loaded, false);
+    }
+    // Saved again, the keys read back make the same file; a key handed out
+    // and changed changes no key of the session.
+    zeDataSessionKey* handed = loaded.GetKey(0);
+    handed->m_TimeCode = 999;
+    handed->m_Value.GetSubValue(0).SetFun(zeText0("1"));
+    ASSERT_TRUE(loaded.SaveToFile(""));
+    EXPECT_EQ(ReadFile(file), expected);
+}
+
 class SessionConsole : public ::testing::Test, public ConsoleRig
 {
 protected:
@@ -456,4 +757,80 @@ TEST_F(SessionConsole, KeysWithinOneFrameAreAllAppliedAndTheClockGoesOn)
     }
     // The console gone, the real clock is back.
     EXPECT_TRUE(zetest::OnTheRealClock());
+}
+
+// A fader on a FUNCTION value recorded for 30,000 keys (8 faders at 60 Hz for
+// a minute) holds well under 2 KB a key, saved as well as while recording,
+// and a new take gives it all back. The file holds every key.
+TEST_F(SessionConsole, AFaderTakeHoldsLittleMemoryAndANewTakeGivesItBack)
+{
+    // Under a sanitizer the heap is not counted: the take is shorter and only
+    // its keys are looked at.
+    const int keys = kHeapCounted ? 30000 : 3000;
+    zeConsole console;
+    ASSERT_TRUE(Start(console));
+    zeDataSession* session = Session(console);
+    ASSERT_NE(session, nullptr);
+    const auto fader = [&](int i)
+    {
+        const std::string number = "0." + std::to_string(100000 + i % 100000).substr(1);
+        PostRequest(console, {"valueset", "a", "alpha", "0", number});
+    };
+    // A first take and its save: what they allocate for good, and the log's
+    // memory of its recent lines (some thousands), are not counted.
+    console.ConsoleRecordSession();
+    for (int i = 0; i < 6000 && kHeapCounted; i++)
+        fader(i);
+    console.ConsoleRecordSession();
+    console.ConsoleRecordSession();
+
+    console.ConsoleRecordSession();
+    ASSERT_EQ(console.GetConsoleMode(), ZE_CONSOLE_RECORD_SESSION);
+    TakeLog();
+    const double before = HeapInUse();
+    for (int i = 0; i < keys; i++)
+        fader(i);
+    TakeLog();
+    const double recorded = HeapInUse();
+    ASSERT_EQ(session->GetKeyCount(), keys);
+
+    // Stopped: saved, and rendered (nothing is drawn here), then live.
+    console.ConsoleRecordSession();
+    ASSERT_EQ(console.GetConsoleMode(), ZE_CONSOLE_RENDER_SESSION);
+    console.ConsoleRecordSession();
+    ASSERT_EQ(console.GetConsoleMode(), ZE_CONSOLE_LIVE);
+    TakeLog();
+    const double saved = HeapInUse();
+    EXPECT_EQ(session->GetKeyCount(), keys);
+    {
+        // The file's text goes before the heap is counted again.
+        const std::string file = ReadFile(data + "/sesion.zes");
+        int written = 0;
+        for (size_t p = file.find("<zeDataSessionKey "); p != std::string::npos;
+             p = file.find("<zeDataSessionKey ", p + 1))
+            written++;
+        EXPECT_EQ(written, keys);
+        EXPECT_NE(file.find("<zeValueBase type=\"FUNCTION\" value=\"0." +
+                            std::to_string(100000 + keys - 1).substr(1) + "\">"),
+                  std::string::npos);
+    }
+
+    // A new take replaces the keys.
+    console.ConsoleRecordSession();
+    TakeLog();
+    const double replaced = HeapInUse();
+    EXPECT_EQ(session->GetKeyCount(), 0);
+    console.ConsoleRecordSession();
+    console.ConsoleRecordSession();
+
+    if (!kHeapCounted)
+        return;
+    const std::string figures = "heap a key: " + std::to_string((recorded - before) / keys) +
+                                " B recording, " + std::to_string((saved - before) / keys) +
+                                " B saved, " + std::to_string((replaced - before) / keys) +
+                                " B replaced";
+    RecordProperty("figures", figures);
+    EXPECT_LT((recorded - before) / keys, 2048) << figures;
+    EXPECT_LT((saved - before) / keys, 2048) << figures;
+    EXPECT_LT((replaced - before) / keys, 256) << figures;
 }

@@ -21,6 +21,7 @@
 
 #include "console/zeConsole.h"
 #include "foundation/zeTimer.h"
+#include "objects/zeEvent.h"
 #include "objects/zeIODeviceManager.h"
 #include "resources/plugins/ze_plugin_test_util.h"
 #include "ze_config_util.h"
@@ -161,6 +162,19 @@ inline std::vector<std::string> WriteFiftyObjectProject(ConsoleRig& rig)
     rig.WriteObject("zelvanapioscout");
     rig.WriteProject();
     return files;
+}
+
+// Posts a remote-control request (its texts) on the console's event list as
+// the OSC receiver posts one, and runs the frame update that answers it.
+inline void PostRequest(zeConsole& console, const std::vector<std::string>& texts)
+{
+    zeDatas* request = new zeDatas();
+    for (const std::string& text : texts)
+        request->Add(zeData(zeText0(text.c_str())));
+    console.GetIODeviceManager()->GetEvents()->Add(new zeEvent(ZE_IODEVICE_CONSOLE,
+                                                               ZE_ACTION_ZELVANAPI_EVENT_RECEIVE,
+                                                               100, 0, 0, ZE_DATAMESSAGE, request));
+    console.Update();
 }
 
 // Whether the console's clock is the real one again: the two reads may fall

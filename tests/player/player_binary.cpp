@@ -2008,6 +2008,70 @@ struct RemotePlayer
     Window window = 0;
 };
 
+// Eight faders of a control surface: from a thread of their own, on a 60 Hz
+// clock until `end` (or Stop), each sets the default project's "gravity" to
+// a number of its own, a little different every time.
+class Faders
+{
+public:
+    Faders(LoopbackSocket& sender, int port, Clock::time_point end)
+        : m_Thread(
+              [this, &sender, port, end]
+              {
+                  auto next = Clock::now();
+                  for (int tick = 0; !m_Stop && Clock::now() < end; tick++)
+                  {
+                      for (int f = 0; f < 8; f++)
+                      {
+                          char number[32];
+                          std::snprintf(number, sizeof(number), "%.6f",
+                                        f * 0.001 + tick % 997 * 1e-6);
+                          if (sender.SendTo(port, ZelvanRequest({"valueset", "particles", "gravity",
+                                                                 "0", number})))
+                              m_Sent++;
+                      }
+                      next += std::chrono::microseconds(16667);
+                      std::this_thread::sleep_until(next);
+                  }
+              })
+    {
+    }
+    ~Faders() { Stop(); }
+    Faders(const Faders&) = delete;
+    Faders& operator=(const Faders&) = delete;
+
+    void Stop()
+    {
+        m_Stop = true;
+        if (m_Thread.joinable())
+            m_Thread.join();
+    }
+    long Sent() const { return m_Sent; }
+
+private:
+    std::atomic<bool> m_Stop{false};
+    std::atomic<long> m_Sent{0};
+    std::thread m_Thread;
+};
+
+// Sends the request until a reply holding `text` comes (at most a minute):
+// whether one came.
+bool SendUntilReplied(LoopbackSocket& sender, int port, LoopbackSocket& replies,
+                      const std::string& request, const std::string& text)
+{
+    return WaitUntil(
+        [&]
+        {
+            sender.SendTo(port, request);
+            const auto end = Clock::now() + std::chrono::milliseconds(200);
+            while (Clock::now() < end)
+                if (replies.Receive(std::chrono::milliseconds(50)).find(text) != std::string::npos)
+                    return true;
+            return false;
+        },
+        std::chrono::seconds(60), std::chrono::milliseconds(1));
+}
+
 } // namespace
 
 // A remote client floods the default project's remote control for 20 s with
@@ -2670,67 +2734,100 @@ TEST(PlayerProgram, FadersOnAFunctionParameterLeaveTheMemoryFlat)
 
     const long quietKB = PeakResidentKB(run, Clock::now() + std::chrono::seconds(5));
 
-    // The faders: from a thread of their own, on a 60 Hz clock; each sets
-    // a number of its own, a little different every time.
-    std::atomic<bool> stop{false};
-    std::atomic<long> sent{0};
     const auto fadersEnd = Clock::now() + std::chrono::seconds(30);
-    std::thread faders(
-        [&]
-        {
-            auto next = Clock::now();
-            for (int tick = 0; !stop && Clock::now() < fadersEnd; tick++)
-            {
-                for (int f = 0; f < 8; f++)
-                {
-                    char number[32];
-                    std::snprintf(number, sizeof(number), "%.6f", f * 0.001 + tick % 997 * 1e-6);
-                    if (sender.SendTo(requestPort, ZelvanRequest({"valueset", "particles",
-                                                                  "gravity", "0", number})))
-                        sent++;
-                }
-                next += std::chrono::microseconds(16667);
-                std::this_thread::sleep_until(next);
-            }
-        });
+    Faders faders(sender, requestPort, fadersEnd);
     // The replies are not looked at: they are read so that none waits.
     const long fadersKB =
         PeakResidentKB(run, fadersEnd, quietKB + 1024 * 1024, [&] { replies.Drain(); });
-    stop = true;
-    faders.join();
+    faders.Stop();
+    const long sent = faders.Sent();
     ASSERT_TRUE(run.Running()) << run.Err();
 
     // The last value set arrives: sent until its reply comes.
     replies.Drain();
     const std::string last = "0.054321";
-    const std::string lastRequest = ZelvanRequest({"valueset", "particles", "gravity", "0", last});
-    const std::string lastText = "'v':'" + last + "'";
-    const bool arrived = WaitUntil(
-        [&]
-        {
-            sender.SendTo(requestPort, lastRequest);
-            const auto end = Clock::now() + std::chrono::milliseconds(200);
-            while (Clock::now() < end)
-                if (replies.Receive(std::chrono::milliseconds(50)).find(lastText) !=
-                    std::string::npos)
-                    return true;
-            return false;
-        },
-        std::chrono::seconds(60), std::chrono::milliseconds(1));
+    const bool arrived = SendUntilReplied(
+        sender, requestPort, replies,
+        ZelvanRequest({"valueset", "particles", "gravity", "0", last}), "'v':'" + last + "'");
     const long afterKB = ResidentKB(pid);
 
     const std::string figures = "quiet: " + std::to_string(quietKB / 1024) + " MB; " +
-                                std::to_string(sent.load()) + " requests in 30 s: up to " +
+                                std::to_string(sent) + " requests in 30 s: up to " +
                                 std::to_string(fadersKB / 1024) + " MB; after them " +
                                 std::to_string(afterKB / 1024) + " MB";
     std::cout << figures << std::endl;
     ::testing::Test::RecordProperty("figures", figures);
-    EXPECT_GT(sent.load(), 8 * 60 * 25) << figures;
+    EXPECT_GT(sent, 8 * 60 * 25) << figures;
     EXPECT_LE(fadersKB, quietKB + 16 * 1024) << figures;
     EXPECT_LE(afterKB, quietKB + 16 * 1024) << figures;
     EXPECT_TRUE(arrived) << figures;
 
     x.Close(window);
+    EXPECT_EQ(run.Wait(60), 0) << run.Err();
+}
+
+// The same eight faders for 20 s while the console records a session: each
+// value set is a key. The player's memory grows by at most 32 MB while it
+// records, and stays so once the take is stopped (which saves it and renders
+// it) and back to live; the saved take holds a key for each value set that
+// arrived. Before, a key took some 12.5 KB and kept it: 20 s took 120 MB and
+// more, and the save added its own copy of the keys.
+TEST(PlayerProgram, FadersRecordedIntoASessionTakeLittleMemory)
+{
+    RemotePlayer remote;
+    ASSERT_NO_FATAL_FAILURE(remote.Start());
+    PlayerRun& run = remote.run;
+    LoopbackSocket& replies = remote.replies;
+    LoopbackSocket& sender = remote.sender;
+    const int requestPort = remote.requestPort;
+    const std::string record = ZelvanRequest({"consolerecordsession"});
+    const std::string file = run.work / "data/sesion.zes";
+
+    const long quietKB = PeakResidentKB(run, Clock::now() + std::chrono::seconds(5));
+    ASSERT_TRUE(SendUntilReplied(sender, requestPort, replies, record, "consolerecordsession"));
+
+    const auto fadersEnd = Clock::now() + std::chrono::seconds(20);
+    Faders faders(sender, requestPort, fadersEnd);
+    const long recordingKB =
+        PeakResidentKB(run, fadersEnd, quietKB + 1024 * 1024, [&] { replies.Drain(); });
+    faders.Stop();
+    const long sent = faders.Sent();
+    ASSERT_TRUE(run.Running()) << run.Err();
+
+    // Stopped: the take is saved, then rendered until the render is stopped
+    // in its turn.
+    replies.Drain();
+    ASSERT_TRUE(SendUntilReplied(sender, requestPort, replies, record, "consolerecordsession"));
+    int keys = 0;
+    EXPECT_TRUE(WaitUntil(
+        [&]
+        {
+            const std::string text = ReadFile(file);
+            keys = 0;
+            for (size_t p = text.find("<zeDataSessionKey "); p != std::string::npos;
+                 p = text.find("<zeDataSessionKey ", p + 1))
+                keys++;
+            return keys > 8 * 60 * 10;
+        },
+        std::chrono::seconds(60), std::chrono::milliseconds(200)));
+    const long savedKB = PeakResidentKB(run, Clock::now() + std::chrono::seconds(3));
+    replies.Drain();
+    ASSERT_TRUE(SendUntilReplied(sender, requestPort, replies, record, "consolerecordsession"));
+    const long afterKB = PeakResidentKB(run, Clock::now() + std::chrono::seconds(2));
+
+    const std::string figures =
+        "quiet: " + std::to_string(quietKB / 1024) + " MB; " + std::to_string(sent) +
+        " requests in 20 s, " + std::to_string(keys) + " keys: up to " +
+        std::to_string(recordingKB / 1024) + " MB recording, " + std::to_string(savedKB / 1024) +
+        " MB saved and rendering, " + std::to_string(afterKB / 1024) + " MB after";
+    std::cout << figures << std::endl;
+    ::testing::Test::RecordProperty("figures", figures);
+    EXPECT_LE(keys, sent) << figures;
+    EXPECT_LE(recordingKB, quietKB + 32 * 1024) << figures;
+    EXPECT_LE(savedKB, quietKB + 32 * 1024) << figures;
+    EXPECT_LE(afterKB, quietKB + 32 * 1024) << figures;
+
+    remote.x.Close(remote.window);
     EXPECT_EQ(run.Wait(60), 0) << run.Err();
 }
 
