@@ -1,6 +1,8 @@
 // The recorded session: keys in memory, their session file, playback and the
 // offline render.
+#if defined(__GLIBC__) || defined(__linux__)
 #include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cstdint>
@@ -67,7 +69,9 @@ void zeDataSession::GiveBackHeap()
     // small blocks; the allocator would keep their pages, and the process its
     // memory at the save's peak. Done once a take is written, where the show
     // waits for the file anyway (some milliseconds for 30,000 keys).
+#if defined(__GLIBC__)
     malloc_trim(0);
+#endif
 }
 
 zeDataSession::StoredKey zeDataSession::Store(const zeDataSessionKey& key)
