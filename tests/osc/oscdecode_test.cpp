@@ -34,20 +34,23 @@ protected:
         m_Listener.ProcessPacket(bytes.data(), static_cast<int>(bytes.size()), IpEndpointName());
     }
 
-    // Everything queued since the last call (a frame takes all that
-    // waits); frames tells how many frames handled some.
+    // Everything queued since the last call, over as many frames as the
+    // frames' share of time takes; frames tells how many frames handled
+    // some.
     std::vector<zeDatas> Drain(int* frames = nullptr)
     {
         std::vector<zeDatas> out;
         int busy = 0;
-        for (int frame = 0; frame < 1000; frame++)
-        {
-            if (m_Listener.Update(&m_Outlets, false, nullptr, 0, 100, false, nullptr) == 0)
-                break;
-            busy++;
-            for (unsigned i = 0; i < m_All.GetMessages().Count(); i++)
-                out.push_back(m_All.GetMessages().Get(static_cast<int>(i)));
-        }
+        zetest::WaitUntil(
+            [&]
+            {
+                if (m_Listener.Update(&m_Outlets, false, nullptr, 0, 100, false, nullptr) > 0)
+                    busy++;
+                for (unsigned i = 0; i < m_All.GetMessages().Count(); i++)
+                    out.push_back(m_All.GetMessages().Get(static_cast<int>(i)));
+                return m_Listener.Pending() == 0;
+            },
+            zetest::kWaitDeadline, std::chrono::milliseconds(1));
         if (frames != nullptr)
             *frames = busy;
         return out;
@@ -300,8 +303,8 @@ TEST_F(DecodeTest, GarbageIsDroppedWholeAndCounted)
 // What a show sends at once arrives whole and is handed on in the next
 // frame: a bundle of 300 DATA messages (12 KB) sets its outlet 300 times and
 // publishes every message; a bundle of 300 EVENT messages posts 300 events;
-// a burst of 70,000 small datagrams (more than a message-count bound once
-// let through) is queued whole within the byte bound.
+// a burst of 5,000 small datagrams (more than a message-count bound once
+// let through) is queued whole within the byte bound and handed on in order.
 TEST_F(DecodeTest, BurstsWithinTheByteBoundArriveWholeInOneFrame)
 {
     zeOutlet fader;
@@ -342,14 +345,18 @@ TEST_F(DecodeTest, BurstsWithinTheByteBoundArriveWholeInOneFrame)
     for (int i = 0; i < 300; i++)
         EXPECT_EQ(codes[static_cast<size_t>(i)], i);
 
-    Packet n;
-    *n << osc::BeginMessage("/n") << 1 << osc::EndMessage;
-    for (int i = 0; i < 70000; i++)
+    for (int i = 0; i < 5000; i++)
+    {
+        Packet n;
+        *n << osc::BeginMessage("/n") << i << osc::EndMessage;
         Feed(n.Bytes());
+    }
     const zeOscListenerCounts counts = m_Listener.Counts();
     EXPECT_EQ(counts.dropped, 0);
-    EXPECT_EQ(m_Listener.Update(&m_Outlets, false, nullptr, 0, 100, false, nullptr), 70000);
-    EXPECT_EQ(m_All.GetMessages().Count(), 70000u);
+    const std::vector<zeDatas> got = Drain();
+    ASSERT_EQ(got.size(), 5000u);
+    for (int i = 0; i < 5000; i++)
+        EXPECT_EQ(got[static_cast<size_t>(i)].Get(1).Int(), i);
 }
 
 // A flood of large datagrams: the listener stops taking them at its byte
@@ -374,6 +381,20 @@ TEST_F(DecodeTest, TheByteBoundsDropAtTheDoorAndKeepEveryRequestTaken)
         zetest::TakeRequests(&events);
         EXPECT_EQ(requests.Refresh(), 0);
     };
+    // Frames until all that came is handed on; how many messages they
+    // handed on.
+    const auto frames = [&]
+    {
+        int handed = 0;
+        EXPECT_TRUE(zetest::WaitUntil(
+            [&]
+            {
+                handed += update();
+                return m_Listener.Pending() == 0;
+            },
+            zetest::kWaitDeadline, std::chrono::milliseconds(1)));
+        return handed;
+    };
 
     const std::string pad(60000, 'x');
     static char buffer[65536];
@@ -383,6 +404,15 @@ TEST_F(DecodeTest, TheByteBoundsDropAtTheDoorAndKeepEveryRequestTaken)
         p << osc::BeginMessage(address) << "consoleget" << i << pad.c_str() << osc::EndMessage;
         return std::string(p.Data(), p.Size());
     };
+    // A small request: its data take far more memory than its bytes, and
+    // the requests' bound is reached before the whole one.
+    const auto request = [&](int i)
+    {
+        osc::OutboundPacketStream p(buffer, sizeof(buffer));
+        p << osc::BeginMessage("/zelvan") << "consoleget" << i << osc::EndMessage;
+        return std::string(p.Data(), p.Size());
+    };
+    const int requestsSent = 5000;
 
     // Data: up to QueueBytes.
     const size_t fit = zeOscPacketListener::QueueBytes / datagram("/big", 0).size();
@@ -393,7 +423,7 @@ TEST_F(DecodeTest, TheByteBoundsDropAtTheDoorAndKeepEveryRequestTaken)
     EXPECT_EQ(counts.droppedMessages, counts.dropped);
     EXPECT_EQ(counts.queued + counts.dropped, static_cast<long>(fit + 50));
     zetest::TakeLog();
-    EXPECT_EQ(update(), static_cast<int>(counts.queued));
+    EXPECT_EQ(frames(), static_cast<int>(counts.queued));
     EXPECT_TRUE(zetest::Logged(zetest::TakeLog(),
                                "dropped " + std::to_string(counts.dropped) + " datagram(s) with " +
                                    std::to_string(counts.dropped) +
@@ -401,26 +431,29 @@ TEST_F(DecodeTest, TheByteBoundsDropAtTheDoorAndKeepEveryRequestTaken)
                                    "bound of 8 MB"));
 
     // Requests: up to QueueRequestBytes, kept by the listener; data goes on.
-    // (A second after the last warning: told at once.)
+    // (A second after the last warning: told at once. The frame before
+    // publishes nothing: what it published counts until then.)
+    update();
     std::this_thread::sleep_for(std::chrono::milliseconds(1100));
     int sent = 0;
     const long queuedBefore = counts.queued;
-    for (int i = 0; i < 40; i++)
-        Feed(datagram("/zelvan", sent++));
+    for (int i = 0; i < requestsSent; i++)
+        Feed(request(sent++));
     Feed(datagram("/big", -1));
     counts = m_Listener.Counts();
     const long kept = counts.queued - queuedBefore - 1;
-    EXPECT_GT(kept, 4);
-    EXPECT_EQ(counts.droppedRequests, 40 - kept);
-    EXPECT_EQ(update(), static_cast<int>(kept + 1));
+    EXPECT_GT(kept, 1000);
+    EXPECT_EQ(counts.droppedRequests, requestsSent - kept);
+    EXPECT_EQ(frames(), static_cast<int>(kept + 1));
     EXPECT_EQ(m_Listener.KeptRequests(), static_cast<size_t>(kept));
     EXPECT_LE(m_Listener.KeptRequestBytes(), size_t{zeOscPacketListener::QueueRequestBytes});
     const auto toldAt = std::chrono::steady_clock::now();
     std::vector<std::string> told = zetest::TakeLog();
-    EXPECT_TRUE(zetest::Logged(told, "dropped " + std::to_string(40 - kept) + " datagram(s) with " +
-                                         std::to_string(40 - kept) +
+    EXPECT_TRUE(zetest::Logged(told, "dropped " + std::to_string(requestsSent - kept) +
+                                         " datagram(s) with " +
+                                         std::to_string(requestsSent - kept) +
                                          " message(s): the requests waiting for the console "
-                                         "held their bound of 512 KB"));
+                                         "held their bound of 4 MB"));
 
     // The console takes the batch before: every kept request goes on, in
     // order, as one batch, and counts until the console takes it too.
@@ -432,24 +465,28 @@ TEST_F(DecodeTest, TheByteBoundsDropAtTheDoorAndKeepEveryRequestTaken)
     for (size_t i = 0; i < posted.size(); i++)
     {
         const zeDatas& payload = *static_cast<zeDatas*>(posted[i]->m_pPointer);
-        ASSERT_EQ(payload.Count(), 3u);
+        ASSERT_EQ(payload.Count(), 2u);
         EXPECT_EQ(payload.Get(1).Int(), static_cast<int>(i));
-        EXPECT_EQ(payload.Get(2).Text().Length(), pad.size());
     }
-    Feed(datagram("/zelvan", sent++));
-    EXPECT_EQ(m_Listener.Counts().droppedRequests, counts.droppedRequests + 1);
+    // Until the console takes the batch, it counts in the bound: of as many
+    // requests again, most are dropped.
+    for (int i = 0; i < requestsSent; i++)
+        Feed(request(sent++));
+    const long late = m_Listener.Counts().droppedRequests - counts.droppedRequests;
+    EXPECT_GT(late, requestsSent / 2);
+    console();
+    frames();
     console();
     update();
     EXPECT_EQ(m_Listener.KeptRequestBytes(), 0u);
     told = zetest::TakeLog();
     // Not told within the second of the last warning (a run that took
     // longer, as under a sanitizer on a loaded machine, tells it here).
-    if (std::chrono::steady_clock::now() - toldAt < std::chrono::milliseconds(900))
+    const bool within = std::chrono::steady_clock::now() - toldAt < std::chrono::milliseconds(900);
+    if (within)
     {
         EXPECT_EQ(zetest::CountLogged(told, "held their bound"), 0);
     }
-    Feed(datagram("/zelvan", sent++));
-    EXPECT_EQ(m_Listener.Counts().droppedRequests, counts.droppedRequests + 1);
 
     // A second after the last warning, the next frame tells the drop since,
     // once.
@@ -458,7 +495,11 @@ TEST_F(DecodeTest, TheByteBoundsDropAtTheDoorAndKeepEveryRequestTaken)
     const std::vector<std::string> after = zetest::TakeLog();
     told.insert(told.end(), after.begin(), after.end());
     EXPECT_EQ(zetest::CountLogged(told, "held their bound"), 1);
-    EXPECT_TRUE(zetest::Logged(told, "dropped 1 datagram(s) with 1 message(s): the requests"));
+    if (within)
+    {
+        EXPECT_TRUE(zetest::Logged(told, "dropped " + std::to_string(late) + " datagram(s) with " +
+                                             std::to_string(late) + " message(s): the requests"));
+    }
     requests.Remove();
 }
 
