@@ -3,8 +3,17 @@
 // packet (dropped whole and counted). What was queued is read where the
 // device publishes it: a DATAMESSAGES outlet.
 #include <gtest/gtest.h>
+#include <malloc.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/allocator_interface.h>
+#endif
+
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <functional>
+#include <iostream>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -501,6 +510,311 @@ TEST_F(DecodeTest, TheByteBoundsDropAtTheDoorAndKeepEveryRequestTaken)
                                              std::to_string(late) + " message(s): the requests"));
     }
     requests.Remove();
+}
+
+// The heap in use, as the allocator counts it.
+size_t HeapInUse()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
+}
+
+// A listener of its own with a DATAMESSAGES outlet, fed directly, whose
+// frames run until all it took is handed on.
+struct FedListener
+{
+    FedListener()
+    {
+        all.Init("DATAMESSAGES", 0, zeText0("MESSAGES"));
+        outlets.Add(&all);
+    }
+    void Feed(const std::string& bytes)
+    {
+        listener.ProcessPacket(bytes.data(), static_cast<int>(bytes.size()), IpEndpointName());
+    }
+    // One frame; the messages it published are added to got (when given).
+    int Frame(zeEventList* events, bool receiveEvents, zeOscRequests* requests,
+              std::vector<zeDatas>* got = nullptr)
+    {
+        const int n = listener.Update(&outlets, false, events, 1, 100, receiveEvents, requests);
+        handed += n;
+        if (got != nullptr)
+            for (unsigned i = 0; i < all.GetMessages().Count(); i++)
+                got->push_back(all.GetMessages().Get(static_cast<int>(i)));
+        return n;
+    }
+    bool HandOnAll(zeEventList* events, bool receiveEvents, zeOscRequests* requests,
+                   const std::function<void()>& after = nullptr)
+    {
+        return zetest::WaitUntil(
+            [&]
+            {
+                Frame(events, receiveEvents, requests);
+                if (after)
+                    after();
+                return handed >= listener.Queued();
+            },
+            zetest::kWaitDeadline, std::chrono::milliseconds(1));
+    }
+    zeOscPacketListener listener;
+    zeOutlet all;
+    zeOutlets outlets;
+    long handed = 0;
+};
+
+// An EVENT message that does not become an event becomes a request and is
+// counted as one at the door: with events off (the default), with fewer
+// than the event's seven values, and at the address "ZELVAN" without its
+// slash. 4,000 small ones, while the console has not taken the batch
+// before: the requests kept stay within their bound, the rest is dropped at
+// the door and told with that bound, and once the console has taken its
+// batches a real request is taken. An EVENT message that does become an
+// event never counts as a request: a request right after it is taken while
+// the console still has its batch. Before, every one of the 4,000 was kept
+// (some 9 MB of data messages beside a bound of 512 KB) and the request that
+// came next was dropped, the bound held by requests that had never counted.
+struct EventCase
+{
+    const char* name;
+    const char* address;
+    int values;
+    bool receiveEvents;
+    bool request;
+};
+
+TEST(ListenerBounds, EventMessagesCountInTheBoundOfWhatTheyBecome)
+{
+    const EventCase cases[] = {
+        {"events off", "/zelvan", 7, false, true},
+        {"six values", "/zelvan", 6, true, true},
+        {"address without its slash", "ZELVAN", 7, false, true},
+        {"an event", "/zelvan", 7, true, false},
+    };
+    const int sent = 4000;
+    for (const EventCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        FedListener fed;
+        zeEventList events;
+        zeOscRequests requests;
+        ASSERT_TRUE(requests.Post(&events, 100, new zeDatas(1)));
+        ASSERT_EQ(requests.Refresh(), 1);
+        const auto console = [&]
+        {
+            zetest::TakeRequests(&events);
+            requests.Refresh();
+        };
+        // The door reads the switch of the frames.
+        fed.Frame(&events, c.receiveEvents, &requests);
+        zetest::TakeLog();
+        for (int i = 0; i < sent; i++)
+        {
+            Packet p;
+            *p << osc::BeginMessage(c.address) << "EVENT" << 7 << i;
+            for (int v = 3; v < c.values; v++)
+                *p << v;
+            *p << osc::EndMessage;
+            fed.Feed(p.Bytes());
+        }
+        ASSERT_TRUE(fed.HandOnAll(&events, c.receiveEvents, &requests));
+        const zeOscListenerCounts counts = fed.listener.Counts();
+        const std::vector<std::string> told = zetest::TakeLog();
+        std::cout << c.name << ": " << fed.listener.KeptRequests() << " of " << sent
+                  << " kept as requests, " << fed.listener.KeptRequestBytes() / 1024
+                  << " KB counted; " << counts.droppedRequestMessages << " dropped as requests, "
+                  << counts.droppedMessages << " at the whole bound" << std::endl;
+        if (c.request)
+        {
+            EXPECT_GT(counts.droppedRequests, 0);
+            EXPECT_EQ(static_cast<long>(fed.listener.KeptRequests()) +
+                          counts.droppedRequestMessages + counts.droppedMessages,
+                      sent);
+            EXPECT_LE(fed.listener.KeptRequestBytes(),
+                      size_t{zeOscPacketListener::QueueRequestBytes});
+            EXPECT_TRUE(zetest::Logged(told, "message(s): the requests waiting for the console "
+                                             "held their bound of 4 MB"));
+            // The console takes the batch before, then the kept ones, in
+            // order.
+            const size_t kept = fed.listener.KeptRequests();
+            console();
+            fed.Frame(&events, c.receiveEvents, &requests);
+            const std::vector<zeEvent*> posted = zetest::Requests(&events);
+            ASSERT_EQ(posted.size(), kept);
+            for (size_t k = 0; k < posted.size(); k++)
+                ASSERT_EQ(static_cast<zeDatas*>(posted[k]->m_pPointer)->Get(2).Int(),
+                          static_cast<int>(k));
+            console();
+        }
+        else
+        {
+            EXPECT_EQ(counts.droppedRequests, 0);
+            EXPECT_EQ(fed.listener.KeptRequests(), 0u);
+        }
+        // A real request is taken (while the console has a batch still,
+        // after events).
+        Packet get;
+        *get << osc::BeginMessage("/zelvan") << "consoleget" << osc::EndMessage;
+        fed.Feed(get.Bytes());
+        ASSERT_TRUE(fed.HandOnAll(&events, c.receiveEvents, &requests));
+        EXPECT_EQ(fed.listener.Counts().droppedRequests, counts.droppedRequests);
+        const std::vector<zeEvent*> last = zetest::Requests(&events);
+        const bool taken =
+            fed.listener.KeptRequests() == 1 ||
+            (!last.empty() &&
+             static_cast<zeDatas*>(last.back()->m_pPointer)->Get(0).ToText() == "consoleget");
+        EXPECT_TRUE(taken);
+        requests.Remove();
+    }
+}
+
+// A bound full of small messages (seven values each) takes about the bound
+// in memory, while it waits and while the frames hand it on, every message
+// published once, in order. Before, the bound counted their bytes: 35,000
+// of them were let in and the frame that handed them on took some 70 MB.
+TEST(ListenerBounds, ABoundFullOfSmallMessagesTakesAboutTheBoundInMemory)
+{
+    const size_t before = HeapInUse();
+    size_t full = 0;
+    size_t most = 0;
+    long taken = 0;
+    {
+        FedListener fed;
+        for (int i = 0; i < 200000 && fed.listener.Counts().dropped == 0; i++)
+        {
+            Packet p;
+            *p << osc::BeginMessage("/sensor") << i << 0.5f << 1.5f << 2.5f << 3.5f << 4.5f << 5.5f
+               << osc::EndMessage;
+            fed.Feed(p.Bytes());
+        }
+        taken = fed.listener.Queued();
+        full = HeapInUse() - before;
+        // The messages are read where they are published, not copied.
+        std::vector<int> got;
+        EXPECT_TRUE(zetest::WaitUntil(
+            [&]
+            {
+                fed.Frame(nullptr, false, nullptr);
+                most = std::max(most, HeapInUse() - before);
+                for (unsigned k = 0; k < fed.all.GetMessages().Count(); k++)
+                    got.push_back(fed.all.GetMessages().Get(static_cast<int>(k)).Get(1).Int());
+                return fed.handed >= taken;
+            },
+            zetest::kWaitDeadline, std::chrono::milliseconds(1)));
+        ASSERT_EQ(got.size(), static_cast<size_t>(taken));
+        for (size_t k = 0; k < got.size(); k++)
+            ASSERT_EQ(got[k], static_cast<int>(k));
+    }
+    std::cout << taken << " messages taken: " << full / 1024 << " KB waiting, up to " << most / 1024
+              << " KB while handed on" << std::endl;
+    EXPECT_GT(taken, 1000);
+    EXPECT_LE(most, 5 * size_t{zeOscPacketListener::QueueBytes} / 2);
+}
+
+// A flood of bundles of 5,415 tiny messages, 100 a second (twice what a
+// tester's sender reached) to a listener's own socket, with a stream of
+// 2,000 DATA datagrams a second beside it from another socket and frames at
+// 60 a second: the frames leave some of the flood for the next ones (they
+// hand on within their share of time, not the whole queue), the flood's
+// bundles are dropped whole at the door, and the stream arrives whole and
+// in order. Before, every frame took the whole queue, and the frames' time
+// grew with the flood.
+TEST(ListenerBounds, AFloodOfBundlesLeavesTheFramesTheirShareAndAStreamBesideItArrivesWhole)
+{
+    zeOscReceiveSocket* socket = new zeOscReceiveSocket();
+    zeText0 error;
+    ASSERT_TRUE(socket->Bind(0x7F000001UL, 0, error)) << static_cast<const char*>(error);
+    if (socket->ReceiveBufferBytes() < zeOscReceiveSocket::ReceiveBuffer)
+        GTEST_SKIP() << "the system gives the socket less than the buffer it asks for";
+    const int port = socket->Port();
+    FedListener fed;
+    fed.listener.Set(socket);
+    ASSERT_TRUE(fed.listener.CreateThread());
+
+    static char buffer[65536];
+    osc::OutboundPacketStream bundle(buffer, sizeof(buffer));
+    bundle << osc::BeginBundleImmediate;
+    for (int i = 0; i < 5415; i++)
+        bundle << osc::BeginMessage("/a") << osc::EndMessage;
+    bundle << osc::EndBundle;
+    ASSERT_LE(bundle.Size(), 65000u);
+    const std::string flood(bundle.Data(), bundle.Size());
+
+    using Clock = std::chrono::steady_clock;
+    const auto end = Clock::now() + std::chrono::seconds(4);
+    std::atomic<bool> stop{false};
+    zetest::UdpPeer flooder;
+    std::thread flooding(
+        [&]
+        {
+            auto next = Clock::now();
+            while (!stop && Clock::now() < end)
+            {
+                flooder.SendTo(port, flood);
+                next += std::chrono::milliseconds(10);
+                std::this_thread::sleep_until(next);
+            }
+        });
+    const int streamed = 8000;
+    zetest::UdpPeer streamer;
+    std::thread stream(
+        [&]
+        {
+            auto next = Clock::now();
+            for (int i = 0; i < streamed; i++)
+            {
+                Packet p;
+                *p << osc::BeginMessage("/zelvan") << "DATA"
+                   << "fader" << i << osc::EndMessage;
+                streamer.SendTo(port, p.Bytes());
+                next += std::chrono::microseconds(500);
+                std::this_thread::sleep_until(next);
+            }
+        });
+    std::vector<int> values;
+    int leftWaiting = 0;
+    const auto frame = [&]
+    {
+        std::vector<zeDatas> got;
+        fed.Frame(nullptr, false, nullptr, &got);
+        for (const zeDatas& m : got)
+            if (m.Get(0).ToText() == "ZELVAN")
+                values.push_back(m.Get(3).Int());
+    };
+    auto next = Clock::now();
+    while (Clock::now() < end)
+    {
+        frame();
+        if (fed.listener.Pending() > 0)
+            leftWaiting++;
+        next += std::chrono::microseconds(16667);
+        std::this_thread::sleep_until(next);
+    }
+    stop = true;
+    flooding.join();
+    stream.join();
+    EXPECT_TRUE(zetest::WaitUntil(
+        [&]
+        {
+            frame();
+            return values.size() >= static_cast<size_t>(streamed) && fed.listener.Pending() == 0;
+        },
+        zetest::kWaitDeadline, std::chrono::milliseconds(1)));
+    const zeOscListenerCounts counts = fed.listener.Counts();
+    const long system = socket->KernelDrops();
+    fed.listener.Stop();
+    std::cout << "frames that left messages waiting: " << leftWaiting << "; bundles dropped "
+              << counts.dropped << ", messages queued " << counts.queued
+              << ", dropped by the system " << system << std::endl;
+    EXPECT_EQ(system, 0);
+    EXPECT_GT(leftWaiting, 0);
+    EXPECT_EQ(counts.droppedMessages, 5415 * counts.dropped);
+    ASSERT_EQ(values.size(), static_cast<size_t>(streamed));
+    for (int i = 0; i < streamed; i++)
+        ASSERT_EQ(values[static_cast<size_t>(i)], i);
 }
 
 // Datagrams the system drops because nobody read the socket's buffer in
