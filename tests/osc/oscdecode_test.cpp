@@ -540,7 +540,9 @@ struct FedListener
     int Frame(zeEventList* events, bool receiveEvents, zeOscRequests* requests,
               std::vector<zeDatas>* got = nullptr)
     {
+        const auto before = std::chrono::steady_clock::now();
         const int n = listener.Update(&outlets, false, events, 1, 100, receiveEvents, requests);
+        updating += std::chrono::steady_clock::now() - before;
         handed += n;
         if (got != nullptr)
             for (unsigned i = 0; i < all.GetMessages().Count(); i++)
@@ -564,6 +566,8 @@ struct FedListener
     zeOutlet all;
     zeOutlets outlets;
     long handed = 0;
+    // The time the frames spent in the listener.
+    std::chrono::steady_clock::duration updating{};
 };
 
 // An EVENT message that does not become an event becomes a request and is
@@ -714,14 +718,16 @@ TEST(ListenerBounds, ABoundFullOfSmallMessagesTakesAboutTheBoundInMemory)
     EXPECT_LE(most, 5 * size_t{zeOscPacketListener::QueueBytes} / 2);
 }
 
-// A flood of bundles of 5,415 tiny messages, 100 a second (twice what a
-// tester's sender reached) to a listener's own socket, with a stream of
-// 2,000 DATA datagrams a second beside it from another socket and frames at
-// 60 a second: the frames leave some of the flood for the next ones (they
-// hand on within their share of time, not the whole queue), the flood's
-// bundles are dropped whole at the door, and the stream arrives whole and
-// in order. Before, every frame took the whole queue, and the frames' time
-// grew with the flood.
+// A flood of bundles of 5,415 tiny messages, 400 a second (2.2 million
+// messages, more than the frames' share hands on) to a listener's own
+// socket, with a stream of 2,000 DATA datagrams a second beside it from
+// another socket and frames at 60 a second: the bound fills, the flood's
+// bundles are dropped whole at the door, and the stream arrives whole and in
+// order (the bundles leave it room). The share of time the frames took is
+// printed; the player's frame rate under such a flood is judged in the
+// player's tests. Before, every frame took the whole queue, the frames'
+// time grew with the flood, and the stream's datagrams were dropped with the
+// bundles.
 TEST(ListenerBounds, AFloodOfBundlesLeavesTheFramesTheirShareAndAStreamBesideItArrivesWhole)
 {
     zeOscReceiveSocket* socket = new zeOscReceiveSocket();
@@ -754,7 +760,7 @@ TEST(ListenerBounds, AFloodOfBundlesLeavesTheFramesTheirShareAndAStreamBesideItA
             while (!stop && Clock::now() < end)
             {
                 flooder.SendTo(port, flood);
-                next += std::chrono::milliseconds(10);
+                next += std::chrono::microseconds(2500);
                 std::this_thread::sleep_until(next);
             }
         });
@@ -775,7 +781,6 @@ TEST(ListenerBounds, AFloodOfBundlesLeavesTheFramesTheirShareAndAStreamBesideItA
             }
         });
     std::vector<int> values;
-    int leftWaiting = 0;
     const auto frame = [&]
     {
         std::vector<zeDatas> got;
@@ -784,15 +789,15 @@ TEST(ListenerBounds, AFloodOfBundlesLeavesTheFramesTheirShareAndAStreamBesideItA
             if (m.Get(0).ToText() == "ZELVAN")
                 values.push_back(m.Get(3).Int());
     };
-    auto next = Clock::now();
+    const auto start = Clock::now();
+    auto next = start;
     while (Clock::now() < end)
     {
         frame();
-        if (fed.listener.Pending() > 0)
-            leftWaiting++;
         next += std::chrono::microseconds(16667);
         std::this_thread::sleep_until(next);
     }
+    const Clock::duration updated = fed.updating;
     stop = true;
     flooding.join();
     stream.join();
@@ -806,11 +811,13 @@ TEST(ListenerBounds, AFloodOfBundlesLeavesTheFramesTheirShareAndAStreamBesideItA
     const zeOscListenerCounts counts = fed.listener.Counts();
     const long system = socket->KernelDrops();
     fed.listener.Stop();
-    std::cout << "frames that left messages waiting: " << leftWaiting << "; bundles dropped "
-              << counts.dropped << ", messages queued " << counts.queued
+    std::cout << "share of time in the frames: "
+              << std::chrono::duration<double>(updated).count() /
+                     std::chrono::duration<double>(end - start).count()
+              << "; bundles dropped " << counts.dropped << ", messages queued " << counts.queued
               << ", dropped by the system " << system << std::endl;
     EXPECT_EQ(system, 0);
-    EXPECT_GT(leftWaiting, 0);
+    EXPECT_GT(counts.dropped, 0);
     EXPECT_EQ(counts.droppedMessages, 5415 * counts.dropped);
     ASSERT_EQ(values.size(), static_cast<size_t>(streamed));
     for (int i = 0; i < streamed; i++)

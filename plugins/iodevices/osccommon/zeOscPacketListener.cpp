@@ -803,6 +803,8 @@ int zeOscPacketListener::Update(zeOutlets* outlets, bool debug, zeEventList* eve
                                 int objectId, bool receiveEvents, zeOscRequests* requests)
 {
     using Clock = std::chrono::steady_clock;
+    // All the frame spends here counts in its share.
+    auto start = Clock::now();
     m_bDebug = debug;
     m_bReceiveEvents = receiveEvents;
     if (m_Bindings[EVENTS] == nullptr)
@@ -842,11 +844,9 @@ int zeOscPacketListener::Update(zeOutlets* outlets, bool debug, zeEventList* eve
 
     // The share saved since the last frame, up to the burst; in debt, the
     // frame hands on nothing.
-    auto start = Clock::now();
     if (m_bCreditAt)
         m_Credit += (start - m_CreditAt) / HandOnShare;
     m_Credit = std::min<Clock::duration>(m_Credit, HandOnBurst);
-    m_CreditAt = start;
     m_bCreditAt = true;
 
     // Each message is built where it is kept: in the DATAMESSAGES outlet's
@@ -899,12 +899,7 @@ int zeOscPacketListener::Update(zeOutlets* outlets, bool debug, zeEventList* eve
         m_Credit -= std::max<Clock::duration>(now - start, Clock::duration(1));
         start = now;
     }
-    // Only a backlog pays the debt.
     const bool drained = m_Next >= count;
-    m_Credit = drained ? std::max(m_Credit, Clock::duration::zero())
-                       : std::max<Clock::duration>(m_Credit, -Clock::duration(MaxHandOnDebt));
-    // The time spent here is no time for the share to grow.
-    m_CreditAt = start;
 
     // The list holds this frame's messages only; storage left by a busier
     // frame is given back.
@@ -938,11 +933,24 @@ int zeOscPacketListener::Update(zeOutlets* outlets, bool debug, zeEventList* eve
         m_PostedBytes = m_KeptBytes;
         m_KeptBytes = 0;
     }
+    // A queue handed on gives its storage back now, not at the next frame.
+    if (drained)
+    {
+        m_Draining.Clear();
+        m_Next = 0;
+    }
     {
         std::lock_guard<std::mutex> hold(m_QueueMutex);
         m_PublishedBytes = published;
         Hold();
     }
+    // Only a backlog pays the debt. The time spent here is no time for the
+    // share to grow.
+    const auto now = Clock::now();
+    m_Credit -= now - start;
+    m_Credit = drained ? std::max(m_Credit, Clock::duration::zero())
+                       : std::max<Clock::duration>(m_Credit, -Clock::duration(MaxHandOnDebt));
+    m_CreditAt = now;
     return handled;
 }
 
