@@ -42,6 +42,7 @@
 
 #include "config/zeConfig.h"
 #include "player/ze_player_shell.h"
+#include "ze_config_util.h"
 #include "ze_folder_watch.h"
 #include "ze_gl_context.h"
 #include "ze_log_util.h"
@@ -1934,10 +1935,13 @@ bool WaitForRemoteControl(LoopbackSocket& sender, int requestPort, LoopbackSocke
 
 struct RemotePlayer
 {
-    void Start()
+    // configure, when given, changes the run tree's files before the start.
+    void Start(const std::function<void()>& configure = {})
     {
         ASSERT_TRUE(replies.Bound());
         ASSERT_TRUE(MoveRemoteControl(run, run.work / "data", requestPort, replies.Port()));
+        if (configure)
+            configure();
         ASSERT_NE(x.display(), nullptr);
         run.Start({"-zel", kProject}, "1000000000");
         window = x.WaitFor(kProject, run, 60);
@@ -2193,21 +2197,33 @@ std::pair<long, long> DroppedAtTheBound(const std::vector<std::string>& lines)
 } // namespace
 
 // A client floods the default project's remote control for 20 s with
-// bundles of 5,415 tiny messages, 100 a second (541,500 messages a second,
-// twice what a tester's sender reached), while a control surface sends a
-// stream of 2,000 DATA datagrams a second beside it. The show goes on (its
-// frame rate stays at least half the quiet one, as far as a 60 Hz screen
-// shows frames, and its memory within 64 MB of the quiet figure), and the
-// stream arrives whole: the listener drops the flood's bundles only, whole
-// (the messages it tells dropped are 5,415 a datagram), the system drops
-// nothing, and nothing is left unhandled at the end. Before, every frame
-// took the whole queue: the show fell from 67 to 18 frames a second, its
-// memory 37 MB up. (The frames are counted and the memory read as in the
-// request flood.)
+// bundles of 5,415 tiny messages, 400 a second (2.2 million messages a
+// second, more than the frames' share hands on), while a control surface
+// sends a stream of 2,000 DATA datagrams a second beside it. The show goes
+// on (its frame rate stays at least half the quiet one, as far as a 60 Hz
+// screen shows frames, and its memory within 64 MB of the quiet figure),
+// and the stream arrives whole: the listener drops the flood's bundles
+// only, whole (the messages it tells dropped are 5,415 a datagram), the
+// system drops nothing, and nothing is left unhandled at the end. Before,
+// every frame took the whole queue: the show fell to a fraction of its
+// frame rate, and the stream's datagrams were dropped with the bundles.
+// The remote control's receiver publishes every message on a DATAMESSAGES
+// outlet here, as a show's receiver does for its scripts. (The frames are
+// counted and the memory read as in the request flood.)
 TEST(PlayerProgram, ABundleFloodLeavesTheShowItsFrameRateAndAStreamBesideItArrivesWhole)
 {
     RemotePlayer remote;
-    ASSERT_NO_FATAL_FAILURE(remote.Start());
+    ASSERT_NO_FATAL_FAILURE(remote.Start(
+        [&]
+        {
+            const fs::path file = remote.run.work / "data/zelvanapioscin.cfg";
+            const std::string text = ReadFile(file);
+            const std::string outlet = zetest::Param("outlet", "OUTLET",
+                                                     "<VAL>" + zetest::D("DATAMESSAGES") +
+                                                         zetest::D("MESSAGES") + "</VAL>");
+            WriteFile(file, std::regex_replace(text, std::regex("<CONFIGPARAMS>"),
+                                               "<CONFIGPARAMS>" + outlet));
+        }));
     PlayerRun& run = remote.run;
     const int requestPort = remote.requestPort;
     FrameCounter counter(run.work / "out.txt");
@@ -2255,7 +2271,7 @@ TEST(PlayerProgram, ABundleFloodLeavesTheShowItsFrameRateAndAStreamBesideItArriv
             {
                 if (flooder.SendTo(requestPort, bundle))
                     bundles++;
-                next += std::chrono::milliseconds(10);
+                next += std::chrono::microseconds(2500);
                 std::this_thread::sleep_until(next);
             }
         });
@@ -2304,7 +2320,7 @@ TEST(PlayerProgram, ABundleFloodLeavesTheShowItsFrameRateAndAStreamBesideItArriv
         std::to_string(datagrams) + " datagram(s) with " + std::to_string(messages) + " message(s)";
     std::cout << figures << std::endl;
     ::testing::Test::RecordProperty("figures", figures);
-    EXPECT_GT(bundles.load(), 1000) << figures;
+    EXPECT_GT(bundles.load(), 4000) << figures;
     EXPECT_GT(streamed.load(), 20000) << figures;
     EXPECT_GE(floodRate, std::min(quietRate, 60.0) / 2) << figures;
     EXPECT_LE(floodKB, quietKB + 64 * 1024) << figures;
