@@ -945,9 +945,10 @@ int zeOscPacketListener::Update(zeOutlets* outlets, bool debug, zeEventList* eve
         Hold();
     }
     // Only a backlog pays the debt. The time spent here is no time for the
-    // share to grow.
+    // share to grow; a frame that handed on nothing spent none of it.
     const auto now = Clock::now();
-    m_Credit -= now - start;
+    if (handled > 0)
+        m_Credit -= now - start;
     m_Credit = drained ? std::max(m_Credit, Clock::duration::zero())
                        : std::max<Clock::duration>(m_Credit, -Clock::duration(MaxHandOnDebt));
     m_CreditAt = now;
