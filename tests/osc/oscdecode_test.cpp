@@ -6,7 +6,8 @@
 #include <malloc.h>
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// The sanitizer's allocator counts the heap itself (its runtime has it).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 #include <algorithm>
@@ -512,6 +513,12 @@ TEST_F(DecodeTest, TheByteBoundsDropAtTheDoorAndKeepEveryRequestTaken)
     requests.Remove();
 }
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+const std::chrono::microseconds kBundlePeriod{20000};
+#else
+const std::chrono::microseconds kBundlePeriod{2500};
+#endif
+
 // The heap in use, as the allocator counts it.
 size_t HeapInUse()
 {
@@ -719,7 +726,9 @@ TEST(ListenerBounds, ABoundFullOfSmallMessagesTakesAboutTheBoundInMemory)
 }
 
 // A flood of bundles of 5,415 tiny messages, 400 a second (2.2 million
-// messages, more than the frames' share hands on) to a listener's own
+// messages, more than the frames' share hands on; 50 under a sanitizer,
+// whose receive thread takes a bundle apart some ten times slower, and
+// whose frames hand on fewer as well) to a listener's own
 // socket, with a stream of 2,000 DATA datagrams a second beside it from
 // another socket and frames at 60 a second: the bound fills, the flood's
 // bundles are dropped whole at the door, and the stream arrives whole and in
@@ -760,7 +769,7 @@ TEST(ListenerBounds, AFloodOfBundlesLeavesTheFramesTheirShareAndAStreamBesideItA
             while (!stop && Clock::now() < end)
             {
                 flooder.SendTo(port, flood);
-                next += std::chrono::microseconds(2500);
+                next += kBundlePeriod;
                 std::this_thread::sleep_until(next);
             }
         });
