@@ -780,18 +780,6 @@ size_t zeOscPacketListener::Pending() const
     return m_Queue.messages.size() + m_Draining.messages.size() - m_Next;
 }
 
-size_t zeOscPacketListener::HeldBytes() const
-{
-    std::lock_guard<std::mutex> hold(m_QueueMutex);
-    return m_Queue.Bytes() + m_HeldBytes;
-}
-
-size_t zeOscPacketListener::HeldRequestBytes() const
-{
-    std::lock_guard<std::mutex> hold(m_QueueMutex);
-    return m_Queue.requestBytes + m_HeldRequestBytes;
-}
-
 void zeOscPacketListener::Hold()
 {
     m_HeldRequestBytes = m_DrainingRequests + m_KeptBytes + m_PostedBytes;

@@ -315,11 +315,8 @@ public:
     // console has not taken yet.
     size_t KeptRequests() const { return m_Kept.size(); }
     size_t KeptRequestBytes() const { return m_KeptBytes + m_PostedBytes; }
-    // Messages taken and not handed on yet (frame thread), and the bytes the
-    // bounds count for all the listener holds and for its requests.
+    // Messages taken and not handed on yet (frame thread).
     size_t Pending() const;
-    size_t HeldBytes() const;
-    size_t HeldRequestBytes() const;
 
 protected:
     // Not called: ProcessPacket reads datagrams itself.
