@@ -21,14 +21,25 @@
 // handed it on, in frames ("p50_frames", "p95_frames").
 //
 // Frame: what one frame costs the frame thread when a 10k burst came: the
-// listener's Update routing all of it (into an outlet, or into requests for
-// the console, handed on as one batch and removed again). Of a burst of
-// requests the listener takes what its requests' byte bound
-// (QueueRequestBytes) holds, about 2,800 of these; the rest is dropped at
-// the door.
+// listener's Update routing what its share of time takes of it (into an
+// outlet, or into requests for the console, handed on as one batch and
+// removed again). Of a burst of requests the listener takes what its
+// requests' bound (QueueRequestBytes) holds, about 2,300 of these; the rest
+// is dropped at the door.
+//
+// FullBound: the heap (mallinfo2) a bound full of small messages (seven
+// values each) takes while it waits and, at most, while the frames hand it
+// on ("waiting_MB", "peak_MB"), and the messages it holds.
+//
+// BundleFlood: bundles of 5,415 tiny messages, 400 a second, to a listener's
+// socket for 5 s, with 2,000 DATA datagrams a second beside them and frames
+// at 60 a second: the share of the time the frames spend in the listener
+// ("frame_share"), its longest frame ("max_frame_ms"), the messages handed on
+// a second and the share of the stream delivered.
 #include <benchmark/benchmark.h>
 
 #include <arpa/inet.h>
+#include <malloc.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -79,17 +90,17 @@ std::string Request(int i)
     return std::string(p.Data(), p.Size());
 }
 
-// Every frame the listener's queue needs to be empty.
+// Every frame the listener's queue needs to be empty, a millisecond apart
+// (the frames' share of time grows between them).
 void DrainAll(zeOscPacketListener& listener, zeOutlets& outlets, zeEventList* events = nullptr,
               zeOscRequests* posted = nullptr)
 {
-    for (int frame = 0; frame < 100000; frame++)
+    while (listener.Pending() > 0)
     {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
         if (posted != nullptr)
             posted->Remove();
-        if (listener.Update(&outlets, false, events, posted != nullptr ? 1 : 0, 100, false,
-                            posted) == 0)
-            break;
+        listener.Update(&outlets, false, events, posted != nullptr ? 1 : 0, 100, false, posted);
     }
     if (posted != nullptr)
         posted->Remove();
@@ -360,8 +371,136 @@ void BM_Stream(benchmark::State& state)
     listener.Stop();
 }
 
+size_t HeapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+void BM_FullBound(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        const size_t before = HeapInUse();
+        size_t waiting = 0;
+        size_t peak = 0;
+        long taken = 0;
+        {
+            zeOscPacketListener listener;
+            zeOutlet all;
+            all.Init("DATAMESSAGES", 0, zeText0("MESSAGES"));
+            zeOutlets outlets;
+            outlets.Add(&all);
+            char buffer[256];
+            for (int i = 0; i < 200000 && listener.Counts().dropped == 0; i++)
+            {
+                osc::OutboundPacketStream p(buffer, sizeof(buffer));
+                p << osc::BeginMessage("/sensor") << i << 0.5f << 1.5f << 2.5f << 3.5f << 4.5f
+                  << 5.5f << osc::EndMessage;
+                listener.ProcessPacket(p.Data(), static_cast<int>(p.Size()), IpEndpointName());
+            }
+            taken = listener.Queued();
+            waiting = HeapInUse() - before;
+            while (listener.Pending() > 0)
+            {
+                listener.Update(&outlets, false, nullptr, 0, 100, false, nullptr);
+                peak = std::max(peak, HeapInUse() - before);
+            }
+        }
+        state.counters["messages"] = static_cast<double>(taken);
+        state.counters["waiting_MB"] = static_cast<double>(waiting) / (1 << 20);
+        state.counters["peak_MB"] = static_cast<double>(peak) / (1 << 20);
+    }
+}
+
+void BM_BundleFlood(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    const int port = FreePort();
+    zeOscPacketListener listener;
+    if (!Listen(state, listener, port))
+        return;
+    zeOutlet all;
+    all.Init("DATAMESSAGES", 1, zeText0("MESSAGES"));
+    zeOutlets outlets;
+    outlets.Add(&all);
+    static char buffer[65536];
+    osc::OutboundPacketStream bundle(buffer, sizeof(buffer));
+    bundle << osc::BeginBundleImmediate;
+    for (int i = 0; i < 5415; i++)
+        bundle << osc::BeginMessage("/a") << osc::EndMessage;
+    bundle << osc::EndBundle;
+    const std::string flood(bundle.Data(), bundle.Size());
+    for (auto _ : state)
+    {
+        const auto begin = Clock::now();
+        const auto end = begin + std::chrono::seconds(5);
+        std::thread flooding(
+            [&]
+            {
+                UdpTransmitSocket out(IpEndpointName("127.0.0.1", port));
+                for (auto next = begin; Clock::now() < end; next += std::chrono::microseconds(2500))
+                {
+                    out.Send(flood.data(), flood.size());
+                    std::this_thread::sleep_until(next);
+                }
+            });
+        const long streamed = 10000;
+        std::thread stream(
+            [&]
+            {
+                UdpTransmitSocket out(IpEndpointName("127.0.0.1", port));
+                char data[256];
+                for (long i = 0; i < streamed; i++)
+                {
+                    std::this_thread::sleep_until(begin + i * std::chrono::microseconds(500));
+                    osc::OutboundPacketStream p(data, sizeof(data));
+                    p << osc::BeginMessage("/zelvan") << "DATA"
+                      << "fader" << static_cast<osc::int64>(i) << osc::EndMessage;
+                    out.Send(p.Data(), p.Size());
+                }
+            });
+        Clock::duration inFrames{};
+        Clock::duration longest{};
+        long handed = 0;
+        long delivered = 0;
+        const auto frame = std::chrono::microseconds(16667);
+        for (long n = 1; Clock::now() < end; n++)
+        {
+            std::this_thread::sleep_until(begin + n * frame);
+            const auto t0 = Clock::now();
+            handed += listener.Update(&outlets, false, nullptr, 0, 100, false, nullptr);
+            const auto spent = Clock::now() - t0;
+            inFrames += spent;
+            longest = std::max(longest, spent);
+            const zeDataMessages& got = all.GetMessages();
+            for (unsigned m = 0; m < got.Count(); m++)
+                if (got.Get(static_cast<int>(m)).Count() == 4)
+                    delivered++;
+        }
+        const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
+        flooding.join();
+        stream.join();
+        while (listener.Pending() > 0)
+        {
+            listener.Update(&outlets, false, nullptr, 0, 100, false, nullptr);
+            const zeDataMessages& got = all.GetMessages();
+            for (unsigned m = 0; m < got.Count(); m++)
+                if (got.Get(static_cast<int>(m)).Count() == 4)
+                    delivered++;
+        }
+        state.counters["frame_share"] = std::chrono::duration<double>(inFrames).count() / seconds;
+        state.counters["max_frame_ms"] = std::chrono::duration<double, std::milli>(longest).count();
+        state.counters["handed_per_s"] = handed / seconds;
+        state.counters["delivered"] = static_cast<double>(delivered) / streamed;
+    }
+    listener.Stop();
+}
+
 } // namespace
 
+BENCHMARK(BM_FullBound)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BundleFlood)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_Stream)->Arg(30)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_ReceiveOscpackOnly)
     ->Arg(1000)
@@ -377,4 +516,5 @@ BENCHMARK(BM_FrameWith10kBurst)
     ->Args({1, 0})
     ->Args({0, 1})
     ->Args({1, 1})
+    ->Iterations(30)
     ->Unit(benchmark::kMillisecond);

@@ -9,9 +9,11 @@
 // on (its debug lines built as it is taken apart) and once with it off. A
 // frame handles a bounded share of what waits: the frames run until all of
 // it was handled.
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 #include <osc/OscReceivedElements.h>
@@ -98,21 +100,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const long total = listener.Counts().queued;
     zefuzz::Check(total <= 2 * counts.queued, "no more than twice the first");
 
-    // A frame takes all that waits (a bounded loop all the same).
+    // The frames hand on what waits, their share of time each (a frame in
+    // debt hands on nothing: the next comes a millisecond later; a bounded
+    // loop all the same).
     zeDataMessages decoded;
     int handled = 0;
     for (int frame = 0; frame < 100000 && handled < static_cast<int>(total); frame++)
     {
         const int share = listener.Update(outlets, size % 7 == 0, &events, 1, 100, true, &requests);
-        zefuzz::Check(share == static_cast<int>(total), "a frame handles all that waits");
+        zefuzz::Check(share >= 0 && handled + share <= static_cast<int>(total),
+                      "a frame hands on some of what waits");
         const zeDataMessages& published =
             outlets->Get(zeOscPacketListener::DATAMESSAGES)->GetMessages();
         zefuzz::Check(static_cast<int>(published.Count()) == share, "every message published");
         for (unsigned m = 0; m < published.Count(); m++)
             decoded.Add(published.Get(static_cast<int>(m)));
         handled += share;
-        if (share <= 0)
-            break;
+        if (share == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     zefuzz::Check(handled == static_cast<int>(total), "every queued message handled");
 
@@ -183,8 +188,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 Same(published.Get(static_cast<int>(m)), decoded.Get(again + static_cast<int>(m))),
                 "same data decoded again");
         again += share;
-        if (share <= 0)
-            break;
+        if (share == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     zefuzz::Check(again == static_cast<int>(counts.queued),
                   "decoded again over handed-back messages");

@@ -3,8 +3,18 @@
 // packet (dropped whole and counted). What was queued is read where the
 // device publishes it: a DATAMESSAGES outlet.
 #include <gtest/gtest.h>
+#include <malloc.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's allocator counts the heap itself (its runtime has it).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <functional>
+#include <iostream>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -34,20 +44,23 @@ protected:
         m_Listener.ProcessPacket(bytes.data(), static_cast<int>(bytes.size()), IpEndpointName());
     }
 
-    // Everything queued since the last call (a frame takes all that
-    // waits); frames tells how many frames handled some.
+    // Everything queued since the last call, over as many frames as the
+    // frames' share of time takes; frames tells how many frames handled
+    // some.
     std::vector<zeDatas> Drain(int* frames = nullptr)
     {
         std::vector<zeDatas> out;
         int busy = 0;
-        for (int frame = 0; frame < 1000; frame++)
-        {
-            if (m_Listener.Update(&m_Outlets, false, nullptr, 0, 100, false, nullptr) == 0)
-                break;
-            busy++;
-            for (unsigned i = 0; i < m_All.GetMessages().Count(); i++)
-                out.push_back(m_All.GetMessages().Get(static_cast<int>(i)));
-        }
+        zetest::WaitUntil(
+            [&]
+            {
+                if (m_Listener.Update(&m_Outlets, false, nullptr, 0, 100, false, nullptr) > 0)
+                    busy++;
+                for (unsigned i = 0; i < m_All.GetMessages().Count(); i++)
+                    out.push_back(m_All.GetMessages().Get(static_cast<int>(i)));
+                return m_Listener.Pending() == 0;
+            },
+            zetest::kWaitDeadline, std::chrono::milliseconds(1));
         if (frames != nullptr)
             *frames = busy;
         return out;
@@ -300,8 +313,8 @@ TEST_F(DecodeTest, GarbageIsDroppedWholeAndCounted)
 // What a show sends at once arrives whole and is handed on in the next
 // frame: a bundle of 300 DATA messages (12 KB) sets its outlet 300 times and
 // publishes every message; a bundle of 300 EVENT messages posts 300 events;
-// a burst of 70,000 small datagrams (more than a message-count bound once
-// let through) is queued whole within the byte bound.
+// a burst of 5,000 small datagrams (more than a message-count bound once
+// let through) is queued whole within the byte bound and handed on in order.
 TEST_F(DecodeTest, BurstsWithinTheByteBoundArriveWholeInOneFrame)
 {
     zeOutlet fader;
@@ -342,14 +355,18 @@ TEST_F(DecodeTest, BurstsWithinTheByteBoundArriveWholeInOneFrame)
     for (int i = 0; i < 300; i++)
         EXPECT_EQ(codes[static_cast<size_t>(i)], i);
 
-    Packet n;
-    *n << osc::BeginMessage("/n") << 1 << osc::EndMessage;
-    for (int i = 0; i < 70000; i++)
+    for (int i = 0; i < 5000; i++)
+    {
+        Packet n;
+        *n << osc::BeginMessage("/n") << i << osc::EndMessage;
         Feed(n.Bytes());
+    }
     const zeOscListenerCounts counts = m_Listener.Counts();
     EXPECT_EQ(counts.dropped, 0);
-    EXPECT_EQ(m_Listener.Update(&m_Outlets, false, nullptr, 0, 100, false, nullptr), 70000);
-    EXPECT_EQ(m_All.GetMessages().Count(), 70000u);
+    const std::vector<zeDatas> got = Drain();
+    ASSERT_EQ(got.size(), 5000u);
+    for (int i = 0; i < 5000; i++)
+        EXPECT_EQ(got[static_cast<size_t>(i)].Get(1).Int(), i);
 }
 
 // A flood of large datagrams: the listener stops taking them at its byte
@@ -374,6 +391,20 @@ TEST_F(DecodeTest, TheByteBoundsDropAtTheDoorAndKeepEveryRequestTaken)
         zetest::TakeRequests(&events);
         EXPECT_EQ(requests.Refresh(), 0);
     };
+    // Frames until all that came is handed on; how many messages they
+    // handed on.
+    const auto frames = [&]
+    {
+        int handed = 0;
+        EXPECT_TRUE(zetest::WaitUntil(
+            [&]
+            {
+                handed += update();
+                return m_Listener.Pending() == 0;
+            },
+            zetest::kWaitDeadline, std::chrono::milliseconds(1)));
+        return handed;
+    };
 
     const std::string pad(60000, 'x');
     static char buffer[65536];
@@ -383,6 +414,15 @@ TEST_F(DecodeTest, TheByteBoundsDropAtTheDoorAndKeepEveryRequestTaken)
         p << osc::BeginMessage(address) << "consoleget" << i << pad.c_str() << osc::EndMessage;
         return std::string(p.Data(), p.Size());
     };
+    // A small request: its data take far more memory than its bytes, and
+    // the requests' bound is reached before the whole one.
+    const auto request = [&](int i)
+    {
+        osc::OutboundPacketStream p(buffer, sizeof(buffer));
+        p << osc::BeginMessage("/zelvan") << "consoleget" << i << osc::EndMessage;
+        return std::string(p.Data(), p.Size());
+    };
+    const int requestsSent = 5000;
 
     // Data: up to QueueBytes.
     const size_t fit = zeOscPacketListener::QueueBytes / datagram("/big", 0).size();
@@ -393,7 +433,7 @@ TEST_F(DecodeTest, TheByteBoundsDropAtTheDoorAndKeepEveryRequestTaken)
     EXPECT_EQ(counts.droppedMessages, counts.dropped);
     EXPECT_EQ(counts.queued + counts.dropped, static_cast<long>(fit + 50));
     zetest::TakeLog();
-    EXPECT_EQ(update(), static_cast<int>(counts.queued));
+    EXPECT_EQ(frames(), static_cast<int>(counts.queued));
     EXPECT_TRUE(zetest::Logged(zetest::TakeLog(),
                                "dropped " + std::to_string(counts.dropped) + " datagram(s) with " +
                                    std::to_string(counts.dropped) +
@@ -401,26 +441,29 @@ TEST_F(DecodeTest, TheByteBoundsDropAtTheDoorAndKeepEveryRequestTaken)
                                    "bound of 8 MB"));
 
     // Requests: up to QueueRequestBytes, kept by the listener; data goes on.
-    // (A second after the last warning: told at once.)
+    // (A second after the last warning: told at once. The frame before
+    // publishes nothing: what it published counts until then.)
+    update();
     std::this_thread::sleep_for(std::chrono::milliseconds(1100));
     int sent = 0;
     const long queuedBefore = counts.queued;
-    for (int i = 0; i < 40; i++)
-        Feed(datagram("/zelvan", sent++));
+    for (int i = 0; i < requestsSent; i++)
+        Feed(request(sent++));
     Feed(datagram("/big", -1));
     counts = m_Listener.Counts();
     const long kept = counts.queued - queuedBefore - 1;
-    EXPECT_GT(kept, 4);
-    EXPECT_EQ(counts.droppedRequests, 40 - kept);
-    EXPECT_EQ(update(), static_cast<int>(kept + 1));
+    EXPECT_GT(kept, 1000);
+    EXPECT_EQ(counts.droppedRequests, requestsSent - kept);
+    EXPECT_EQ(frames(), static_cast<int>(kept + 1));
     EXPECT_EQ(m_Listener.KeptRequests(), static_cast<size_t>(kept));
     EXPECT_LE(m_Listener.KeptRequestBytes(), size_t{zeOscPacketListener::QueueRequestBytes});
     const auto toldAt = std::chrono::steady_clock::now();
     std::vector<std::string> told = zetest::TakeLog();
-    EXPECT_TRUE(zetest::Logged(told, "dropped " + std::to_string(40 - kept) + " datagram(s) with " +
-                                         std::to_string(40 - kept) +
+    EXPECT_TRUE(zetest::Logged(told, "dropped " + std::to_string(requestsSent - kept) +
+                                         " datagram(s) with " +
+                                         std::to_string(requestsSent - kept) +
                                          " message(s): the requests waiting for the console "
-                                         "held their bound of 512 KB"));
+                                         "held their bound of 4 MB"));
 
     // The console takes the batch before: every kept request goes on, in
     // order, as one batch, and counts until the console takes it too.
@@ -432,24 +475,28 @@ TEST_F(DecodeTest, TheByteBoundsDropAtTheDoorAndKeepEveryRequestTaken)
     for (size_t i = 0; i < posted.size(); i++)
     {
         const zeDatas& payload = *static_cast<zeDatas*>(posted[i]->m_pPointer);
-        ASSERT_EQ(payload.Count(), 3u);
+        ASSERT_EQ(payload.Count(), 2u);
         EXPECT_EQ(payload.Get(1).Int(), static_cast<int>(i));
-        EXPECT_EQ(payload.Get(2).Text().Length(), pad.size());
     }
-    Feed(datagram("/zelvan", sent++));
-    EXPECT_EQ(m_Listener.Counts().droppedRequests, counts.droppedRequests + 1);
+    // Until the console takes the batch, it counts in the bound: of as many
+    // requests again, most are dropped.
+    for (int i = 0; i < requestsSent; i++)
+        Feed(request(sent++));
+    const long late = m_Listener.Counts().droppedRequests - counts.droppedRequests;
+    EXPECT_GT(late, requestsSent / 2);
+    console();
+    frames();
     console();
     update();
     EXPECT_EQ(m_Listener.KeptRequestBytes(), 0u);
     told = zetest::TakeLog();
     // Not told within the second of the last warning (a run that took
     // longer, as under a sanitizer on a loaded machine, tells it here).
-    if (std::chrono::steady_clock::now() - toldAt < std::chrono::milliseconds(900))
+    const bool within = std::chrono::steady_clock::now() - toldAt < std::chrono::milliseconds(900);
+    if (within)
     {
         EXPECT_EQ(zetest::CountLogged(told, "held their bound"), 0);
     }
-    Feed(datagram("/zelvan", sent++));
-    EXPECT_EQ(m_Listener.Counts().droppedRequests, counts.droppedRequests + 1);
 
     // A second after the last warning, the next frame tells the drop since,
     // once.
@@ -458,8 +505,335 @@ TEST_F(DecodeTest, TheByteBoundsDropAtTheDoorAndKeepEveryRequestTaken)
     const std::vector<std::string> after = zetest::TakeLog();
     told.insert(told.end(), after.begin(), after.end());
     EXPECT_EQ(zetest::CountLogged(told, "held their bound"), 1);
-    EXPECT_TRUE(zetest::Logged(told, "dropped 1 datagram(s) with 1 message(s): the requests"));
+    if (within)
+    {
+        EXPECT_TRUE(zetest::Logged(told, "dropped " + std::to_string(late) + " datagram(s) with " +
+                                             std::to_string(late) + " message(s): the requests"));
+    }
     requests.Remove();
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+const std::chrono::microseconds kBundlePeriod{20000};
+#else
+const std::chrono::microseconds kBundlePeriod{2500};
+#endif
+
+// The heap in use, as the allocator counts it.
+size_t HeapInUse()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
+}
+
+// A listener of its own with a DATAMESSAGES outlet, fed directly, whose
+// frames run until all it took is handed on.
+struct FedListener
+{
+    FedListener()
+    {
+        all.Init("DATAMESSAGES", 0, zeText0("MESSAGES"));
+        outlets.Add(&all);
+    }
+    void Feed(const std::string& bytes)
+    {
+        listener.ProcessPacket(bytes.data(), static_cast<int>(bytes.size()), IpEndpointName());
+    }
+    // One frame; the messages it published are added to got (when given).
+    int Frame(zeEventList* events, bool receiveEvents, zeOscRequests* requests,
+              std::vector<zeDatas>* got = nullptr)
+    {
+        const auto before = std::chrono::steady_clock::now();
+        const int n = listener.Update(&outlets, false, events, 1, 100, receiveEvents, requests);
+        updating += std::chrono::steady_clock::now() - before;
+        handed += n;
+        if (got != nullptr)
+            for (unsigned i = 0; i < all.GetMessages().Count(); i++)
+                got->push_back(all.GetMessages().Get(static_cast<int>(i)));
+        return n;
+    }
+    bool HandOnAll(zeEventList* events, bool receiveEvents, zeOscRequests* requests,
+                   const std::function<void()>& after = nullptr)
+    {
+        return zetest::WaitUntil(
+            [&]
+            {
+                Frame(events, receiveEvents, requests);
+                if (after)
+                    after();
+                return handed >= listener.Queued();
+            },
+            zetest::kWaitDeadline, std::chrono::milliseconds(1));
+    }
+    zeOscPacketListener listener;
+    zeOutlet all;
+    zeOutlets outlets;
+    long handed = 0;
+    // The time the frames spent in the listener.
+    std::chrono::steady_clock::duration updating{};
+};
+
+// An EVENT message that does not become an event becomes a request and is
+// counted as one at the door: with events off (the default), with fewer
+// than the event's seven values, and at the address "ZELVAN" without its
+// slash. 4,000 small ones, while the console has not taken the batch
+// before: the requests kept stay within their bound, the rest is dropped at
+// the door and told with that bound, and once the console has taken its
+// batches a real request is taken. An EVENT message that does become an
+// event never counts as a request: a request right after it is taken while
+// the console still has its batch. Before, every one of the 4,000 was kept
+// (some 9 MB of data messages beside a bound of 512 KB) and the request that
+// came next was dropped, the bound held by requests that had never counted.
+struct EventCase
+{
+    const char* name;
+    const char* address;
+    int values;
+    bool receiveEvents;
+    bool request;
+};
+
+TEST(ListenerBounds, EventMessagesCountInTheBoundOfWhatTheyBecome)
+{
+    const EventCase cases[] = {
+        {"events off", "/zelvan", 7, false, true},
+        {"six values", "/zelvan", 6, true, true},
+        {"address without its slash", "ZELVAN", 7, false, true},
+        {"an event", "/zelvan", 7, true, false},
+    };
+    const int sent = 4000;
+    for (const EventCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        FedListener fed;
+        zeEventList events;
+        zeOscRequests requests;
+        ASSERT_TRUE(requests.Post(&events, 100, new zeDatas(1)));
+        ASSERT_EQ(requests.Refresh(), 1);
+        const auto console = [&]
+        {
+            zetest::TakeRequests(&events);
+            requests.Refresh();
+        };
+        // The door reads the switch of the frames.
+        fed.Frame(&events, c.receiveEvents, &requests);
+        zetest::TakeLog();
+        for (int i = 0; i < sent; i++)
+        {
+            Packet p;
+            *p << osc::BeginMessage(c.address) << "EVENT" << 7 << i;
+            for (int v = 3; v < c.values; v++)
+                *p << v;
+            *p << osc::EndMessage;
+            fed.Feed(p.Bytes());
+        }
+        ASSERT_TRUE(fed.HandOnAll(&events, c.receiveEvents, &requests));
+        const zeOscListenerCounts counts = fed.listener.Counts();
+        const std::vector<std::string> told = zetest::TakeLog();
+        std::cout << c.name << ": " << fed.listener.KeptRequests() << " of " << sent
+                  << " kept as requests, " << fed.listener.KeptRequestBytes() / 1024
+                  << " KB counted; " << counts.droppedRequestMessages << " dropped as requests, "
+                  << counts.droppedMessages << " at the whole bound" << std::endl;
+        if (c.request)
+        {
+            EXPECT_GT(counts.droppedRequests, 0);
+            EXPECT_EQ(static_cast<long>(fed.listener.KeptRequests()) +
+                          counts.droppedRequestMessages + counts.droppedMessages,
+                      sent);
+            EXPECT_LE(fed.listener.KeptRequestBytes(),
+                      size_t{zeOscPacketListener::QueueRequestBytes});
+            EXPECT_TRUE(zetest::Logged(told, "message(s): the requests waiting for the console "
+                                             "held their bound of 4 MB"));
+            // The console takes the batch before, then the kept ones, in
+            // order.
+            const size_t kept = fed.listener.KeptRequests();
+            console();
+            fed.Frame(&events, c.receiveEvents, &requests);
+            const std::vector<zeEvent*> posted = zetest::Requests(&events);
+            ASSERT_EQ(posted.size(), kept);
+            for (size_t k = 0; k < posted.size(); k++)
+                ASSERT_EQ(static_cast<zeDatas*>(posted[k]->m_pPointer)->Get(2).Int(),
+                          static_cast<int>(k));
+            console();
+        }
+        else
+        {
+            EXPECT_EQ(counts.droppedRequests, 0);
+            EXPECT_EQ(fed.listener.KeptRequests(), 0u);
+        }
+        // A real request is taken (while the console has a batch still,
+        // after events).
+        Packet get;
+        *get << osc::BeginMessage("/zelvan") << "consoleget" << osc::EndMessage;
+        fed.Feed(get.Bytes());
+        ASSERT_TRUE(fed.HandOnAll(&events, c.receiveEvents, &requests));
+        EXPECT_EQ(fed.listener.Counts().droppedRequests, counts.droppedRequests);
+        const std::vector<zeEvent*> last = zetest::Requests(&events);
+        const bool taken =
+            fed.listener.KeptRequests() == 1 ||
+            (!last.empty() &&
+             static_cast<zeDatas*>(last.back()->m_pPointer)->Get(0).ToText() == "consoleget");
+        EXPECT_TRUE(taken);
+        requests.Remove();
+    }
+}
+
+// A bound full of small messages (seven values each) takes about the bound
+// in memory, while it waits and while the frames hand it on, every message
+// published once, in order. Before, the bound counted their bytes: 35,000
+// of them were let in and the frame that handed them on took some 70 MB.
+TEST(ListenerBounds, ABoundFullOfSmallMessagesTakesAboutTheBoundInMemory)
+{
+    const size_t before = HeapInUse();
+    size_t full = 0;
+    size_t most = 0;
+    long taken = 0;
+    {
+        FedListener fed;
+        for (int i = 0; i < 200000 && fed.listener.Counts().dropped == 0; i++)
+        {
+            Packet p;
+            *p << osc::BeginMessage("/sensor") << i << 0.5f << 1.5f << 2.5f << 3.5f << 4.5f << 5.5f
+               << osc::EndMessage;
+            fed.Feed(p.Bytes());
+        }
+        taken = fed.listener.Queued();
+        full = HeapInUse() - before;
+        // The messages are read where they are published, not copied.
+        std::vector<int> got;
+        EXPECT_TRUE(zetest::WaitUntil(
+            [&]
+            {
+                fed.Frame(nullptr, false, nullptr);
+                most = std::max(most, HeapInUse() - before);
+                for (unsigned k = 0; k < fed.all.GetMessages().Count(); k++)
+                    got.push_back(fed.all.GetMessages().Get(static_cast<int>(k)).Get(1).Int());
+                return fed.handed >= taken;
+            },
+            zetest::kWaitDeadline, std::chrono::milliseconds(1)));
+        ASSERT_EQ(got.size(), static_cast<size_t>(taken));
+        for (size_t k = 0; k < got.size(); k++)
+            ASSERT_EQ(got[k], static_cast<int>(k));
+    }
+    std::cout << taken << " messages taken: " << full / 1024 << " KB waiting, up to " << most / 1024
+              << " KB while handed on" << std::endl;
+    EXPECT_GT(taken, 1000);
+    EXPECT_LE(most, 5 * size_t{zeOscPacketListener::QueueBytes} / 2);
+}
+
+// A flood of bundles of 5,415 tiny messages, 400 a second (2.2 million
+// messages, more than the frames' share hands on; 50 under a sanitizer,
+// whose receive thread takes a bundle apart some ten times slower, and
+// whose frames hand on fewer as well) to a listener's own
+// socket, with a stream of 2,000 DATA datagrams a second beside it from
+// another socket and frames at 60 a second: the bound fills, the flood's
+// bundles are dropped whole at the door, and the stream arrives whole and in
+// order (the bundles leave it room). The share of time the frames took is
+// printed; the player's frame rate under such a flood is judged in the
+// player's tests. Before, every frame took the whole queue, the frames'
+// time grew with the flood, and the stream's datagrams were dropped with the
+// bundles.
+TEST(ListenerBounds, AFloodOfBundlesLeavesTheFramesTheirShareAndAStreamBesideItArrivesWhole)
+{
+    zeOscReceiveSocket* socket = new zeOscReceiveSocket();
+    zeText0 error;
+    ASSERT_TRUE(socket->Bind(0x7F000001UL, 0, error)) << static_cast<const char*>(error);
+    if (socket->ReceiveBufferBytes() < zeOscReceiveSocket::ReceiveBuffer)
+        GTEST_SKIP() << "the system gives the socket less than the buffer it asks for";
+    const int port = socket->Port();
+    FedListener fed;
+    fed.listener.Set(socket);
+    ASSERT_TRUE(fed.listener.CreateThread());
+
+    static char buffer[65536];
+    osc::OutboundPacketStream bundle(buffer, sizeof(buffer));
+    bundle << osc::BeginBundleImmediate;
+    for (int i = 0; i < 5415; i++)
+        bundle << osc::BeginMessage("/a") << osc::EndMessage;
+    bundle << osc::EndBundle;
+    ASSERT_LE(bundle.Size(), 65000u);
+    const std::string flood(bundle.Data(), bundle.Size());
+
+    using Clock = std::chrono::steady_clock;
+    const auto end = Clock::now() + std::chrono::seconds(4);
+    std::atomic<bool> stop{false};
+    zetest::LoopbackSocket flooder;
+    std::thread flooding(
+        [&]
+        {
+            auto next = Clock::now();
+            while (!stop && Clock::now() < end)
+            {
+                flooder.SendTo(port, flood);
+                next += kBundlePeriod;
+                std::this_thread::sleep_until(next);
+            }
+        });
+    const int streamed = 8000;
+    zetest::LoopbackSocket streamer;
+    std::thread stream(
+        [&]
+        {
+            auto next = Clock::now();
+            for (int i = 0; i < streamed; i++)
+            {
+                Packet p;
+                *p << osc::BeginMessage("/zelvan") << "DATA"
+                   << "fader" << i << osc::EndMessage;
+                // Every datagram of the stream goes out (the socket does not
+                // wait for room).
+                while (!streamer.SendTo(port, p.Bytes()))
+                    std::this_thread::yield();
+                next += std::chrono::microseconds(500);
+                std::this_thread::sleep_until(next);
+            }
+        });
+    std::vector<int> values;
+    const auto frame = [&]
+    {
+        std::vector<zeDatas> got;
+        fed.Frame(nullptr, false, nullptr, &got);
+        for (const zeDatas& m : got)
+            if (m.Get(0).ToText() == "ZELVAN")
+                values.push_back(m.Get(3).Int());
+    };
+    const auto start = Clock::now();
+    auto next = start;
+    while (Clock::now() < end)
+    {
+        frame();
+        next += std::chrono::microseconds(16667);
+        std::this_thread::sleep_until(next);
+    }
+    const Clock::duration updated = fed.updating;
+    stop = true;
+    flooding.join();
+    stream.join();
+    EXPECT_TRUE(zetest::WaitUntil(
+        [&]
+        {
+            frame();
+            return values.size() >= static_cast<size_t>(streamed) && fed.listener.Pending() == 0;
+        },
+        zetest::kWaitDeadline, std::chrono::milliseconds(1)));
+    const zeOscListenerCounts counts = fed.listener.Counts();
+    const long system = socket->KernelDrops();
+    fed.listener.Stop();
+    std::cout << "share of time in the frames: "
+              << std::chrono::duration<double>(updated).count() /
+                     std::chrono::duration<double>(end - start).count()
+              << "; bundles dropped " << counts.dropped << ", messages queued " << counts.queued
+              << ", dropped by the system " << system << std::endl;
+    EXPECT_EQ(system, 0);
+    EXPECT_GT(counts.dropped, 0);
+    EXPECT_EQ(counts.droppedMessages, 5415 * counts.dropped);
+    ASSERT_EQ(values.size(), static_cast<size_t>(streamed));
+    for (int i = 0; i < streamed; i++)
+        ASSERT_EQ(values[static_cast<size_t>(i)], i);
 }
 
 // Datagrams the system drops because nobody read the socket's buffer in

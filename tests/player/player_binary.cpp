@@ -43,6 +43,7 @@
 
 #include "config/zeConfig.h"
 #include "player/ze_player_shell.h"
+#include "ze_config_util.h"
 #include "ze_folder_watch.h"
 #include "ze_gl_context.h"
 #include "ze_log_util.h"
@@ -1981,10 +1982,13 @@ bool WaitForRemoteControl(LoopbackSocket& sender, int requestPort, LoopbackSocke
 
 struct RemotePlayer
 {
-    void Start()
+    // configure, when given, changes the run tree's files before the start.
+    void Start(const std::function<void()>& configure = {})
     {
         ASSERT_TRUE(replies.Bound());
         ASSERT_TRUE(MoveRemoteControl(run, run.work / "data", requestPort, replies.Port()));
+        if (configure)
+            configure();
         ASSERT_NE(x.display(), nullptr);
         run.Start({"-zel", kProject}, "1000000000");
         window = x.WaitFor(kProject, run, 60);
@@ -2273,6 +2277,170 @@ size_t Replies(const std::vector<std::string>& datagrams, const std::string& act
 }
 
 } // namespace
+
+namespace
+{
+
+// A big-endian 32-bit integer, as OSC writes one.
+void OscInt(std::string& out, uint32_t value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out += static_cast<char>((value >> shift) & 0xff);
+}
+
+// The counts of the warnings of drops at the whole bound of the listener:
+// datagrams and messages, summed over the log.
+std::pair<long, long> DroppedAtTheBound(const std::vector<std::string>& lines)
+{
+    static const std::regex told("dropped ([0-9]+) datagram\\(s\\) with ([0-9]+) message\\(s\\): "
+                                 "the messages and requests waiting held their bound");
+    std::pair<long, long> sum{0, 0};
+    std::smatch m;
+    for (const std::string& line : lines)
+        if (std::regex_search(line, m, told))
+        {
+            sum.first += std::atol(m[1].str().c_str());
+            sum.second += std::atol(m[2].str().c_str());
+        }
+    return sum;
+}
+
+} // namespace
+
+// A client floods the default project's remote control for 20 s with
+// bundles of 5,415 tiny messages, 400 a second (2.2 million messages a
+// second, more than the frames' share hands on), while a control surface
+// sends a stream of 2,000 DATA datagrams a second beside it. The show goes
+// on (its frame rate stays at least half the quiet one, as far as a 60 Hz
+// screen shows frames, and its memory within 64 MB of the quiet figure),
+// and the stream arrives whole: the listener drops the flood's bundles
+// only, whole (the messages it tells dropped are 5,415 a datagram), the
+// system drops nothing, and nothing is left unhandled at the end. Before,
+// every frame took the whole queue: the show fell to a fraction of its
+// frame rate, and the stream's datagrams were dropped with the bundles.
+// The remote control's receiver publishes every message on a DATAMESSAGES
+// outlet here, as a show's receiver does for its scripts. (The frames are
+// counted and the memory read as in the request flood.)
+TEST(PlayerProgram, ABundleFloodLeavesTheShowItsFrameRateAndAStreamBesideItArrivesWhole)
+{
+    RemotePlayer remote;
+    ASSERT_NO_FATAL_FAILURE(remote.Start(
+        [&]
+        {
+            const fs::path file = remote.run.work / "data/zelvanapioscin.cfg";
+            const std::string text = ReadFile(file);
+            const std::string outlet = zetest::Param("outlet", "OUTLET",
+                                                     "<VAL>" + zetest::D("DATAMESSAGES") +
+                                                         zetest::D("MESSAGES") + "</VAL>");
+            WriteFile(file, std::regex_replace(text, std::regex("<CONFIGPARAMS>"),
+                                               "<CONFIGPARAMS>" + outlet));
+        }));
+    PlayerRun& run = remote.run;
+    const int requestPort = remote.requestPort;
+    FrameCounter counter(run.work / "out.txt");
+    const auto rate = [&](long frames0, double seconds0)
+    {
+        counter.Look();
+        return counter.seconds > seconds0
+                   ? (counter.frames - frames0) / (counter.seconds - seconds0)
+                   : 0.0;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return counter.Look(); }, std::chrono::seconds(30)));
+    const long quietFrames = counter.frames;
+    const double quietSeconds = counter.seconds;
+    const long quietKB = PeakResidentKB(run, Clock::now() + std::chrono::seconds(5));
+    const double quietRate = rate(quietFrames, quietSeconds);
+    ASSERT_GT(quietRate, 0.0) << run.Out();
+
+    // The bundle: "/a" without arguments, 5,415 times, immediately.
+    std::string bundle;
+    OscText(bundle, "#bundle");
+    OscInt(bundle, 0);
+    OscInt(bundle, 1);
+    std::string tiny;
+    OscText(tiny, "/a");
+    OscText(tiny, ",");
+    for (int i = 0; i < 5415; i++)
+    {
+        OscInt(bundle, static_cast<uint32_t>(tiny.size()));
+        bundle += tiny;
+    }
+    ASSERT_LE(bundle.size(), 65000u);
+
+    const long floodFrames = counter.frames;
+    const double floodSeconds = counter.seconds;
+    std::atomic<bool> stop{false};
+    std::atomic<long> bundles{0};
+    std::atomic<long> streamed{0};
+    const auto floodEnd = Clock::now() + std::chrono::seconds(20);
+    LoopbackSocket flooder;
+    std::thread flood(
+        [&]
+        {
+            auto next = Clock::now();
+            while (!stop && Clock::now() < floodEnd)
+            {
+                if (flooder.SendTo(requestPort, bundle))
+                    bundles++;
+                next += std::chrono::microseconds(2500);
+                std::this_thread::sleep_until(next);
+            }
+        });
+    std::thread stream(
+        [&]
+        {
+            auto next = Clock::now();
+            while (!stop && Clock::now() < floodEnd)
+            {
+                std::string data;
+                OscText(data, "/zelvan");
+                OscText(data, ",ssi");
+                OscText(data, "DATA");
+                OscText(data, "fader");
+                OscInt(data, static_cast<uint32_t>(streamed.load()));
+                if (remote.sender.SendTo(requestPort, data))
+                    streamed++;
+                next += std::chrono::microseconds(500);
+                std::this_thread::sleep_until(next);
+            }
+        });
+    const long floodKB = PeakResidentKB(run, floodEnd, quietKB + 1024 * 1024,
+                                        [&]
+                                        {
+                                            counter.Look();
+                                            remote.replies.Drain();
+                                        });
+    stop = true;
+    flood.join();
+    stream.join();
+    const double floodRate = rate(floodFrames, floodSeconds);
+    ASSERT_TRUE(run.Running()) << run.Err();
+
+    // What waits is handed on within seconds; then the show ends.
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    remote.x.Close(remote.window);
+    EXPECT_EQ(run.Wait(60), 0) << run.Err();
+    const std::vector<std::string> lines = LogLines(run);
+    const auto [datagrams, messages] = DroppedAtTheBound(lines);
+
+    const std::string figures =
+        "quiet: " + std::to_string(quietRate) + " fps, " + std::to_string(quietKB / 1024) +
+        " MB; flood of " + std::to_string(bundles.load()) + " bundles beside " +
+        std::to_string(streamed.load()) + " DATA datagrams: " + std::to_string(floodRate) +
+        " fps, up to " + std::to_string(floodKB / 1024) + " MB; dropped at the bound " +
+        std::to_string(datagrams) + " datagram(s) with " + std::to_string(messages) + " message(s)";
+    std::cout << figures << std::endl;
+    ::testing::Test::RecordProperty("figures", figures);
+    EXPECT_GT(bundles.load(), 4000) << figures;
+    EXPECT_GT(streamed.load(), 20000) << figures;
+    EXPECT_GE(floodRate, std::min(quietRate, 60.0) / 2) << figures;
+    EXPECT_LE(floodKB, quietKB + 64 * 1024) << figures;
+    // Only whole bundles were dropped: none of the stream.
+    EXPECT_EQ(messages, 5415 * datagrams) << figures;
+    EXPECT_EQ(CountLogged(lines, "the system dropped"), 0) << figures;
+    EXPECT_EQ(CountLogged(lines, "held their bound of 4 MB"), 0) << figures;
+    EXPECT_EQ(CountLogged(lines, "message(s) not handled"), 0) << figures;
+}
 
 // A show whose remote control is busy to its last frame ends cleanly, however
 // it ends: its measured run's last frame, an interrupt, a termination or a

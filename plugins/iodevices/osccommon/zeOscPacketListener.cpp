@@ -1,5 +1,6 @@
 #include "zeOscPacketListener.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "objects/zeConnector.h"
@@ -58,8 +59,10 @@ const zeOscAddressRow s_Addresses[] = {
     {"/EXP/FURROW", "EXP", "FURROW"},
 };
 
-// The remote-control address: every address that begins so.
+// The remote-control address: every address that begins so, and the kind
+// it gives, which an address of that text gives as well.
 const char s_ApiAddress[] = "/zelvan";
+const char s_ApiKind[] = "ZELVAN";
 
 // Numbers and texts: what outside input may put into an outlet.
 bool IsPlainDatum(const zeData& datum)
@@ -170,8 +173,10 @@ const char* zeOscPacketListener::BindingLabel(int binding)
 }
 
 zeOscPacketListener::zeOscPacketListener()
-    : m_pSocket(nullptr), m_bStopping(false), m_HeldBytes(0), m_PendingLogBytes(0), m_Queued(0),
-      m_bDebug(false), m_KeptBytes(0), m_PostedBytes(0), m_RefusedEvents(0)
+    : m_pSocket(nullptr), m_bStopping(false), m_HeldBytes(0), m_HeldRequestBytes(0),
+      m_PendingLogBytes(0), m_Queued(0), m_bDebug(false), m_bReceiveEvents(false), m_Next(0),
+      m_DrainingRetained(0), m_DrainingRequests(0), m_PublishedBytes(0), m_Credit(HandOnBurst),
+      m_bCreditAt(false), m_KeptBytes(0), m_PostedBytes(0), m_RefusedEvents(0)
 {
     for (zeOutlet*& binding : m_Bindings)
         binding = nullptr;
@@ -215,9 +220,14 @@ void zeOscPacketListener::Stop()
     {
         std::lock_guard<std::mutex> hold(m_QueueMutex);
         counts = m_Counts;
-        messages = m_Queue.messages.size();
+        messages = m_Queue.messages.size() + m_Draining.messages.size() - m_Next;
         m_Queue.Clear();
+        m_Draining.Clear();
+        m_Next = 0;
+        m_DrainingRetained = 0;
+        m_DrainingRequests = 0;
         m_HeldBytes = 0;
+        m_HeldRequestBytes = 0;
     }
     if (m_pSocket != nullptr)
         counts.system = m_pSocket->KernelDrops();
@@ -315,14 +325,19 @@ struct zeOscQueueWriter
     const char* data;
     size_t base;
     size_t counted;
+    // Whether EVENT messages with the event's values become events.
+    bool receiveEvents;
     long queued = 0;
+    size_t retained = 0;
     size_t requestBytes = 0;
     // Whether the message being read is a request for the console: a
     // "/zelvan" message whose command word (its first text, or its second
-    // after a first "ZELVAN") is neither DATA nor EVENT, which set outlets
-    // or post events in the frame they arrive.
+    // after a first "ZELVAN") is not DATA, which sets an outlet in the
+    // frame it arrives, and that is no event (EVENT first, with the event's
+    // seven values, while events are taken).
     bool request = false;
     bool afterZelvan = false;
+    bool eventWord = false;
 
     void Message(const char* address, size_t length)
     {
@@ -334,11 +349,16 @@ struct zeOscQueueWriter
         m.row = row;
         m.firstArgument = queue.arguments.size();
         m.arguments = 0;
-        m.bytes = static_cast<uint32_t>(length + sizeof(zeOscPacketListener::Waiting));
+        // The kind's datum (and the expression's), and the address when it
+        // is the kind.
+        m.bytes = static_cast<uint32_t>(
+            row == zeOscPacketListener::NoRow ? zeOscPacketListener::TextBytes(length) : 0);
+        m.request = false;
         queue.messages.push_back(m);
         queued++;
         request = row == zeOscPacketListener::ApiRow;
         afterZelvan = false;
+        eventWord = false;
     }
 
     void Argument(char tag, const char* p, size_t size)
@@ -386,23 +406,35 @@ struct zeOscQueueWriter
         if (request && (m.arguments == 0 || (m.arguments == 1 && afterZelvan)))
         {
             const bool text = tag == osc::STRING_TYPE_TAG || tag == osc::SYMBOL_TYPE_TAG;
-            const bool data = text && std::strcmp(p, "DATA") == 0;
-            const bool event = text && m.arguments == 0 && std::strcmp(p, "EVENT") == 0;
-            if (data || event)
+            if (text && std::strcmp(p, "DATA") == 0)
                 request = false;
-            afterZelvan = m.arguments == 0 && text && std::strcmp(p, "ZELVAN") == 0;
+            eventWord = text && m.arguments == 0 && std::strcmp(p, "EVENT") == 0;
+            afterZelvan = m.arguments == 0 && text && std::strcmp(p, s_ApiKind) == 0;
         }
         m.arguments++;
-        m.bytes += static_cast<uint32_t>(size + sizeof(zeOscPacketListener::Argument));
+        // A text's bytes, a blob's as hex digits.
+        if (tag == osc::STRING_TYPE_TAG || tag == osc::SYMBOL_TYPE_TAG)
+            m.bytes += static_cast<uint32_t>(zeOscPacketListener::TextBytes(size));
+        else if (tag == osc::BLOB_TYPE_TAG)
+            m.bytes += static_cast<uint32_t>(zeOscPacketListener::TextBytes(2 * size));
     }
 
-    // The requests' bytes, once each is complete.
+    // What each message becomes and whether it is a request, once it is
+    // complete.
     void EndMessage()
     {
         if (counted < queue.messages.size())
         {
+            zeOscPacketListener::Waiting& m = queue.messages.back();
+            const uint32_t kinds = m.row >= 0 && s_Addresses[m.row].expression != nullptr ? 2 : 1;
+            m.bytes +=
+                static_cast<uint32_t>(zeOscPacketListener::RetainedBytes(kinds + m.arguments));
+            if (request && eventWord && receiveEvents && m.arguments >= 7)
+                request = false;
+            m.request = request;
+            retained += m.bytes;
             if (request)
-                requestBytes += queue.messages.back().bytes;
+                requestBytes += m.bytes;
             counted = queue.messages.size();
         }
     }
@@ -419,7 +451,41 @@ int32_t zeOscPacketListener::AddressRow(const char* address, size_t length)
     if (length >= sizeof(s_ApiAddress) - 1 &&
         std::memcmp(address, s_ApiAddress, sizeof(s_ApiAddress) - 1) == 0)
         return ApiRow;
+    // Its own kind: the frame takes it as the remote-control address.
+    if (length == sizeof(s_ApiKind) - 1 && std::memcmp(address, s_ApiKind, length) == 0)
+        return ApiRow;
     return NoRow;
+}
+
+namespace
+{
+
+// A block of the heap as the system's allocator hands it out: its bytes and
+// a word of its own, rounded up to 16.
+size_t HeapBlock(size_t bytes)
+{
+    return bytes == 0 ? 0 : std::max<size_t>(32, (bytes + sizeof(size_t) + 15) & ~size_t{15});
+}
+
+} // namespace
+
+size_t zeOscPacketListener::RetainedBytes(size_t data)
+{
+    return sizeof(zeDatas) + HeapBlock(data * sizeof(zeData));
+}
+
+size_t zeOscPacketListener::TextBytes(size_t length)
+{
+    // A text of up to 15 bytes lives in its object.
+    return length < 16 ? 0 : HeapBlock(length + 1);
+}
+
+size_t zeOscPacketListener::RetainedBytes(const zeDatas& message)
+{
+    size_t bytes = RetainedBytes(message.Count());
+    for (unsigned i = 0; i < message.Count(); i++)
+        bytes += TextBytes(message.Get(static_cast<int>(i)).TextRef().Length());
+    return bytes;
 }
 
 void zeOscPacketListener::BuildMessage(const Waiting& queued, const Argument* arguments,
@@ -448,7 +514,7 @@ void zeOscPacketListener::BuildMessage(const Waiting& queued, const Argument* ar
         }
     }
     else if (queued.row == ApiRow)
-        SetTextDatum(message.GetRef(0), "ZELVAN");
+        SetTextDatum(message.GetRef(0), s_ApiKind);
     else
         SetTextDatum(message.GetRef(0), address);
 
@@ -605,8 +671,9 @@ void zeOscPacketListener::ProcessPacket(const char* data, int size, const IpEndp
     const size_t messages = queue.messages.size();
     const size_t arguments = queue.arguments.size();
     bool valid = data != nullptr && size > 0;
+    const size_t before = queue.Bytes() + m_HeldBytes;
     // A datagram whose copy alone passes the byte bound is only counted.
-    if (valid && queue.Bytes() + m_HeldBytes + static_cast<size_t>(size) > QueueBytes)
+    if (valid && before + static_cast<size_t>(size) > QueueBytes)
     {
         zeOscMessageCounter counter;
         if (zeOscWalkPacket(data, static_cast<size_t>(size), MaxBundleDepth, counter))
@@ -618,7 +685,8 @@ void zeOscPacketListener::ProcessPacket(const char* data, int size, const IpEndp
             m_Counts.malformed++;
         return;
     }
-    zeOscQueueWriter writer{queue, data, base, messages};
+    zeOscQueueWriter writer{queue, data, base, messages,
+                            m_bReceiveEvents.load(std::memory_order_relaxed)};
     bool fits = true;
     bool requestsFit = true;
     try
@@ -631,10 +699,16 @@ void zeOscPacketListener::ProcessPacket(const char* data, int size, const IpEndp
         }
         // Its messages and arguments count too (a datagram of many short
         // arguments takes more room decoded than as bytes).
+        // Its messages, and the data messages they become, count too (a
+        // datagram of many short arguments takes far more room decoded than
+        // as bytes). It leaves room for one as large again, up to an eighth
+        // of the bound.
         writer.EndMessage();
-        fits = !valid || queue.Bytes() + m_HeldBytes <= QueueBytes;
-        requestsFit = !valid || writer.requestBytes == 0 ||
-                      queue.requestBytes + writer.requestBytes + m_HeldBytes <= QueueRequestBytes;
+        const size_t after = queue.Storage() + queue.retained + writer.retained + m_HeldBytes;
+        fits = !valid || after + std::min(after - before, QueueBytes / 8) <= QueueBytes;
+        requestsFit =
+            !valid || writer.requestBytes == 0 ||
+            queue.requestBytes + writer.requestBytes + m_HeldRequestBytes <= QueueRequestBytes;
         if (valid && fits && requestsFit && debug)
             for (size_t i = messages; i < queue.messages.size(); i++)
             {
@@ -685,6 +759,7 @@ void zeOscPacketListener::ProcessPacket(const char* data, int size, const IpEndp
         m_Counts.droppedRequestMessages += writer.queued;
         return;
     }
+    queue.retained += writer.retained;
     queue.requestBytes += writer.requestBytes;
     m_Counts.queued += writer.queued;
     m_Queued.fetch_add(writer.queued, std::memory_order_release);
@@ -698,23 +773,48 @@ zeOscListenerCounts zeOscPacketListener::Counts() const
 
 // ---- Frame thread ----------------------------------------------------------------------
 
+size_t zeOscPacketListener::Pending() const
+{
+    std::lock_guard<std::mutex> hold(m_QueueMutex);
+    return m_Queue.messages.size() + m_Draining.messages.size() - m_Next;
+}
+
+void zeOscPacketListener::Hold()
+{
+    m_HeldRequestBytes = m_DrainingRequests + m_KeptBytes + m_PostedBytes;
+    m_HeldBytes =
+        m_Draining.Storage() + m_DrainingRetained + m_PublishedBytes + m_KeptBytes + m_PostedBytes;
+}
+
 int zeOscPacketListener::Update(zeOutlets* outlets, bool debug, zeEventList* events, int api,
                                 int objectId, bool receiveEvents, zeOscRequests* requests)
 {
+    using Clock = std::chrono::steady_clock;
+    // All the frame spends here counts in its share.
+    auto start = Clock::now();
     m_bDebug = debug;
+    m_bReceiveEvents = receiveEvents;
     if (m_Bindings[EVENTS] == nullptr)
         Init(outlets);
 
-    // The whole queue changes hands: the receive thread goes on in the
-    // storage drained the frame before. Until this frame's requests are
-    // counted, the bound counts the whole queue taken.
+    // Once the queue taken before is handed on, the whole queue changes
+    // hands: the receive thread goes on in the storage drained. What the
+    // messages published last frame take counts until they are written over.
     std::vector<zeText0> log;
     zeOscListenerCounts counts;
+    size_t queuedRequests = 0;
     {
         std::lock_guard<std::mutex> hold(m_QueueMutex);
-        m_Draining.Clear();
-        std::swap(m_Draining, m_Queue);
-        m_HeldBytes = m_KeptBytes + m_PostedBytes + m_Draining.requestBytes;
+        if (m_Next >= m_Draining.messages.size())
+        {
+            m_Draining.Clear();
+            std::swap(m_Draining, m_Queue);
+            m_Next = 0;
+            m_DrainingRetained = m_Draining.retained;
+            m_DrainingRequests = m_Draining.requestBytes;
+            Hold();
+        }
+        queuedRequests = m_Queue.requestBytes;
         log.swap(m_PendingLog);
         m_PendingLogBytes = 0;
         counts = m_Counts;
@@ -729,22 +829,76 @@ int zeOscPacketListener::Update(zeOutlets* outlets, bool debug, zeEventList* eve
         zeLogMessage(line);
     Report(counts);
 
+    // The share saved since the last frame, up to the burst; in debt, the
+    // frame hands on nothing.
+    if (m_bCreditAt)
+        m_Credit += (start - m_CreditAt) / HandOnShare;
+    m_Credit = std::min<Clock::duration>(m_Credit, HandOnBurst);
+    m_bCreditAt = true;
+
     // Each message is built where it is kept: in the DATAMESSAGES outlet's
-    // list (the last frame's messages written over when there are as many),
-    // or else in one message written over by the next.
-    const int handled = static_cast<int>(m_Draining.messages.size());
+    // list (the last frame's messages written over), or else in one message
+    // written over by the next. The clock is read every few messages.
+    static const size_t Step = 32;
+    const size_t count = m_Draining.messages.size();
     zeOutlet* all = m_Bindings[DATAMESSAGES];
     zeDataMessages* list = all != nullptr ? &all->GetMessages() : nullptr;
-    if (list != nullptr && static_cast<int>(list->Count()) != handled)
-        list->Init(handled, zeDatas());
-    for (int i = 0; i < handled; i++)
+    const unsigned listed = list != nullptr ? list->Count() : 0;
+    size_t published = 0;
+    int handled = 0;
+    while (m_Next < count && m_Credit > Clock::duration::zero())
     {
-        const Waiting& queued = m_Draining.messages[static_cast<size_t>(i)];
-        zeDatas& message = list != nullptr ? list->GetRef(i) : m_Message;
-        BuildMessage(queued, m_Draining.arguments.data() + queued.firstArgument,
-                     m_Draining.bytes.data() + queued.base, message, nullptr);
-        if (Route(message, outlets, debug, events, api, objectId, receiveEvents, requests))
-            m_KeptBytes += queued.bytes;
+        const size_t end = std::min(count, m_Next + Step);
+        for (; m_Next < end; m_Next++, handled++)
+        {
+            const Waiting& queued = m_Draining.messages[m_Next];
+            if (list != nullptr && static_cast<unsigned>(handled) >= list->Count())
+                list->Add(zeDatas());
+            zeDatas& message = list != nullptr ? list->GetRef(handled) : m_Message;
+            BuildMessage(queued, m_Draining.arguments.data() + queued.firstArgument,
+                         m_Draining.bytes.data() + queued.base, message, nullptr);
+            m_DrainingRetained -= queued.bytes;
+            if (queued.request)
+                m_DrainingRequests -= queued.bytes;
+            if (list != nullptr)
+                published += queued.bytes;
+            if (!Route(message, outlets, debug, events, api, objectId, receiveEvents, requests))
+                continue;
+            // A request the door took for an event (events were switched off
+            // since) has room only when the requests leave it some.
+            const size_t bytes = RetainedBytes(*m_Kept.back());
+            if (!queued.request &&
+                queuedRequests + m_DrainingRequests + m_KeptBytes + m_PostedBytes + bytes >
+                    QueueRequestBytes)
+            {
+                delete m_Kept.back();
+                m_Kept.pop_back();
+                std::lock_guard<std::mutex> hold(m_QueueMutex);
+                m_Counts.droppedRequests++;
+                m_Counts.droppedRequestMessages++;
+                continue;
+            }
+            m_KeptBytes += bytes;
+        }
+        const auto now = Clock::now();
+        // Handing on never costs nothing: the loop ends however fine the
+        // clock.
+        m_Credit -= std::max<Clock::duration>(now - start, Clock::duration(1));
+        start = now;
+    }
+    const bool drained = m_Next >= count;
+
+    // The list holds this frame's messages only; storage left by a busier
+    // frame is given back.
+    if (list != nullptr && listed > static_cast<unsigned>(handled))
+    {
+        if (handled == 0)
+            list->Empty();
+        else if (list->Count() > 2 * static_cast<unsigned>(handled))
+            list->Copy(*list, 0, handled - 1);
+        else
+            while (list->Count() > static_cast<unsigned>(handled))
+                list->Remove(static_cast<int>(list->Count()) - 1);
     }
     if (all != nullptr)
     {
@@ -766,10 +920,25 @@ int zeOscPacketListener::Update(zeOutlets* outlets, bool debug, zeEventList* eve
         m_PostedBytes = m_KeptBytes;
         m_KeptBytes = 0;
     }
+    // A queue handed on gives its storage back now, not at the next frame.
+    if (drained)
+    {
+        m_Draining.Clear();
+        m_Next = 0;
+    }
     {
         std::lock_guard<std::mutex> hold(m_QueueMutex);
-        m_HeldBytes = m_KeptBytes + m_PostedBytes;
+        m_PublishedBytes = published;
+        Hold();
     }
+    // Only a backlog pays the debt. The time spent here is no time for the
+    // share to grow; a frame that handed on nothing spent none of it.
+    const auto now = Clock::now();
+    if (handled > 0)
+        m_Credit -= now - start;
+    m_Credit = drained ? std::max(m_Credit, Clock::duration::zero())
+                       : std::max<Clock::duration>(m_Credit, -Clock::duration(MaxHandOnDebt));
+    m_CreditAt = now;
     return handled;
 }
 
@@ -796,16 +965,22 @@ void zeOscPacketListener::Report(const zeOscListenerCounts& counts, bool now)
     if (malformed > 0)
         zeLogWarning(who + " dropped " + IntToStr(malformed) +
                      " datagram(s) that are no valid OSC packet");
+    // A bound in MB when it is whole MB, else in KB.
+    const auto bound = [](size_t bytes)
+    {
+        return bytes % (1 << 20) == 0 ? IntToStr(static_cast<long>(bytes >> 20)) + " MB"
+                                      : IntToStr(static_cast<long>(bytes >> 10)) + " KB";
+    };
     if (dropped > 0)
         zeLogWarning(who + " dropped " + IntToStr(dropped) + " datagram(s) with " +
                      IntToStr(droppedMessages) +
                      " message(s): the messages and requests waiting held their bound of " +
-                     IntToStr(static_cast<long>(QueueBytes >> 20)) + " MB");
+                     bound(QueueBytes));
     if (droppedRequests > 0)
         zeLogWarning(who + " dropped " + IntToStr(droppedRequests) + " datagram(s) with " +
                      IntToStr(droppedRequestMessages) +
                      " message(s): the requests waiting for the console held their bound of " +
-                     IntToStr(static_cast<long>(QueueRequestBytes >> 10)) + " KB");
+                     bound(QueueRequestBytes));
     if (system > 0)
         zeLogWarning(who + " the system dropped " + IntToStr(system) +
                      " datagram(s) before they were read: the socket's receive buffer of " +

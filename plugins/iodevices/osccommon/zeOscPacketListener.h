@@ -26,15 +26,26 @@
 // listener's own, taken once a datagram: the receive thread never takes the
 // process-wide lock, so a flooding sender cannot stall the frame loop.
 //
-// The listener has one bound: QueueBytes, the bytes of what it holds (the
-// queue's datagram copies and decoded messages, and the requests the frame
-// side keeps for the console). A datagram that would pass it is dropped whole
-// at the door, counted with its messages; nothing the listener has taken is
-// dropped later. A flood thus takes a bounded memory, and a show's bursts
-// (a bundle of hundreds of messages, thousands a second) arrive whole. What
-// was dropped (here, as malformed, or by the system before the socket was
-// read) is told in one warning a second at most, with the counts since the
-// last one and the bound that applied.
+// The listener has two bounds: QueueBytes, the memory of all it holds, and
+// within it QueueRequestBytes, that of the requests. What a message is
+// counted for is what it holds: its datagram's copy and compact form while
+// it waits, and the data message it becomes (its data and the bytes of its
+// long texts, RetainedBytes) from the door until it has gone: published on
+// the DATAMESSAGES outlet for a frame, or kept as a request until the
+// console takes it. A message counts in the bound of what it becomes: a
+// "/zelvan" message other than DATA counts as a request, and so does an
+// EVENT message unless events are taken and it has the event's seven values
+// (one that the frame finds kept as a request after the switch changed is
+// dropped, counted, when the requests' room is taken). A datagram that would
+// pass a bound is dropped whole at the door, counted with its messages;
+// nothing the listener has taken is dropped later, but for that case. A
+// datagram also leaves room for one as large again, up to an eighth of the
+// bound: a flood of large datagrams leaves the last of the room to small
+// ones, so that a show's stream beside it still comes in. A flood thus takes
+// a bounded memory, and a show's bursts (a bundle of hundreds of messages,
+// thousands a second) arrive whole. What was dropped (here, as malformed, or
+// by the system before the socket was read) is told in one warning a second
+// at most, with the counts since the last one and the bound that applied.
 //
 // The queue holds each message in a compact form: its kind (a row of the
 // address table, or its address), and per argument its number or, for a
@@ -42,14 +53,18 @@
 // thread builds the data message from it: a text becomes a zeText0 only
 // there, when it is stored.
 //
-// The frame thread takes the whole queue once per frame in Update (the
-// receive thread fills a fresh one meanwhile) and turns every message in it,
-// in arrival order, into outlet data, events and remote-control requests.
-// Data and events take effect in that frame. Requests ("/zelvan", most of
-// them for the console) are kept, in order, and handed on to the console as
-// one batch when it has taken the batch before (zeOscRequests::Accepting):
-// the console runs them in its time share, and those that wait meanwhile
-// wait here, within the bound.
+// The frame thread takes the whole queue in Update once it has handed on the
+// one taken before (the receive thread fills a fresh one meanwhile) and
+// turns its messages, in arrival order, into outlet data, events and
+// remote-control requests, for a share of the frame's time as the console
+// runs requests: a quarter of the time the frames take besides it, saved up
+// to HandOnBurst while little comes, so that a show's burst or stream lands
+// in its frame. What the share leaves waits, in order, for the next frames.
+// Data and events take effect in the frame that hands them on. Requests
+// ("/zelvan", most of them for the console) are kept, in order, and handed
+// on to the console as one batch when it has taken the batch before
+// (zeOscRequests::Accepting): the console runs them in its time share, and
+// those that wait meanwhile wait here, within the bound.
 //
 // At the end (Stop), the requests not handed on, the messages not handled
 // and the drops not yet told are logged with their counts.
@@ -102,13 +117,18 @@ struct zeOscListenerCounts
 class zeOscPacketListener : public osc::OscPacketListener, public zeThread, public zeAbstract
 {
 public:
-    // At most this many bytes of datagrams, decoded messages and requests
-    // kept for the console wait; of which at most QueueRequestBytes
-    // requests ("/zelvan" messages other than DATA and EVENT ones), counted
-    // until the console takes them (a backlog the console works off in well
-    // under a second).
+    // At most this many bytes of datagrams, their messages and the data
+    // messages they become wait; of which at most QueueRequestBytes of
+    // requests, counted until the console takes them (a backlog the console
+    // works off in about a second: some 2,300 small settings).
     static const size_t QueueBytes = 8 << 20;
-    static const size_t QueueRequestBytes = 512 << 10;
+    static const size_t QueueRequestBytes = 4 << 20;
+    // The frames hand on messages for 1/HandOnShare of the time they take
+    // besides it, saved up to HandOnBurst; a frame that took longer than
+    // was saved leaves a debt of at most MaxHandOnDebt.
+    static constexpr int HandOnShare = 4;
+    static constexpr std::chrono::microseconds HandOnBurst{40000};
+    static constexpr std::chrono::microseconds MaxHandOnDebt{30000};
     // At most this many debug lines, of at most this many bytes, wait for
     // the frame thread.
     static const size_t PendingLogLines = 65536;
@@ -184,12 +204,13 @@ public:
     int GetOutletIndex(zeOutlets* outlets, const zeText0& label) const;
     zeOutlet* GetBinding(int binding) const;
 
-    // The frame side (frame thread only): turns every queued message into
-    // outlet data, events and requests, publishes them on the DATAMESSAGES
-    // outlet and takes them off the queue. The requests kept are posted
+    // The frame side (frame thread only): turns the queued messages, for the
+    // frame's share of time, into outlet data, events and requests,
+    // publishes them on the DATAMESSAGES outlet and takes them off the
+    // queue. The requests kept are posted
     // through requests when it is Accepting (the device refreshes it before).
-    // Returns the number of messages handled. debug also holds for the
-    // datagrams decoded from now on.
+    // Returns the number of messages handled. debug and receiveEvents also
+    // hold for the datagrams decoded from now on.
     int Update(zeOutlets* outlets, bool debug, zeEventList* events, int api, int objectId,
                bool receiveEvents, zeOscRequests* requests);
 
@@ -229,22 +250,27 @@ public:
         int32_t row;      // its row of the address table, or NoRow / ApiRow
         size_t firstArgument;
         uint32_t arguments;
-        // What it takes: its address and arguments' bytes and its entries.
+        // What the data message it becomes takes (RetainedBytes).
         uint32_t bytes;
+        // Whether the door counted it as a request.
+        bool request;
     };
     struct Queue
     {
         std::vector<char> bytes;
         std::vector<Waiting> messages;
         std::vector<Argument> arguments;
-        // What its requests take (as Waiting::bytes).
+        // What its messages and its requests become (as Waiting::bytes).
+        size_t retained = 0;
         size_t requestBytes = 0;
-        // What the queue holds, in bytes (as QueueBytes counts them).
-        size_t Bytes() const
+        // The queue's own storage, in bytes.
+        size_t Storage() const
         {
             return bytes.size() + messages.size() * sizeof(Waiting) +
                    arguments.size() * sizeof(Argument);
         }
+        // What the queue holds, in bytes (as QueueBytes counts them).
+        size_t Bytes() const { return Storage() + retained; }
         // Empties the queue; storage beyond what a busy frame needs (left by
         // a flood) is given back.
         void Clear()
@@ -252,6 +278,7 @@ public:
             bytes.clear();
             messages.clear();
             arguments.clear();
+            retained = 0;
             requestBytes = 0;
             if (bytes.capacity() > KeptBytes)
                 std::vector<char>().swap(bytes);
@@ -267,6 +294,13 @@ public:
     static const int32_t ApiRow = -2;
     // The row of the address table an address of length bytes matches.
     static int32_t AddressRow(const char* address, size_t length);
+    // What a data message of that many data takes in memory besides the
+    // bytes of its texts, and what a text of that length takes besides its
+    // datum (nothing for a short one, held in the datum itself).
+    static size_t RetainedBytes(size_t data);
+    static size_t TextBytes(size_t length);
+    // What a data message takes in memory, its texts included.
+    static size_t RetainedBytes(const zeDatas& message);
     // Builds the data message of a queued message whose datagram begins at
     // bytes, as DecodeMessage does.
     static void BuildMessage(const Waiting& queued, const Argument* arguments, const char* bytes,
@@ -282,6 +316,8 @@ public:
     // console has not taken yet.
     size_t KeptRequests() const { return m_Kept.size(); }
     size_t KeptRequestBytes() const { return m_KeptBytes + m_PostedBytes; }
+    // Messages taken and not handed on yet (frame thread).
+    size_t Pending() const;
 
 protected:
     // Not called: ProcessPacket reads datagrams itself.
@@ -291,6 +327,9 @@ private:
     // Frame side: warns of what was dropped since the last warnings, at
     // most once a second (or now, when told to).
     void Report(const zeOscListenerCounts& counts, bool now = false);
+    // Frame side: what it holds, as the door counts it (under the queue's
+    // lock).
+    void Hold();
     // Frame side, per message; true when it kept a request.
     bool Route(const zeDatas& message, zeOutlets* outlets, bool debug, zeEventList* events, int api,
                int objectId, bool receiveEvents, zeOscRequests* requests);
@@ -305,21 +344,32 @@ private:
     // Guarded by m_QueueMutex.
     mutable std::mutex m_QueueMutex;
     Queue m_Queue;
-    // What the frame side holds that counts against the bounds (requests
-    // only).
+    // What the frame side holds that counts against the bounds, all of it
+    // and its requests.
     size_t m_HeldBytes;
+    size_t m_HeldRequestBytes;
     std::vector<zeText0> m_PendingLog;
     size_t m_PendingLogBytes;
     zeOscListenerCounts m_Counts;
     std::atomic<long> m_Queued;
 
     std::atomic<bool> m_bDebug;
+    std::atomic<bool> m_bReceiveEvents;
 
     // Frame thread only: the queue being drained (its storage goes back to
-    // the receive thread at the next frame), the message each queued one is
-    // built into when no DATAMESSAGES outlet keeps them, and the requests
-    // kept for the console with their bytes.
+    // the receive thread once it is handed on), its next message to hand on
+    // and what those from there on become, all of them and the requests;
+    // what the messages published this frame take; the message each queued
+    // one is built into when no DATAMESSAGES outlet keeps them; the requests
+    // kept for the console with their bytes; the time share.
     Queue m_Draining;
+    size_t m_Next;
+    size_t m_DrainingRetained;
+    size_t m_DrainingRequests;
+    size_t m_PublishedBytes;
+    std::chrono::steady_clock::duration m_Credit;
+    std::chrono::steady_clock::time_point m_CreditAt;
+    bool m_bCreditAt;
     zeDatas m_Message;
     std::deque<zeDatas*> m_Kept;
     size_t m_KeptBytes;
