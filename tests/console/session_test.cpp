@@ -41,6 +41,41 @@ public:
     }
 };
 
+// The session file's text up to the values of its "keys" parameter, for a
+// project in the folder data.
+std::string SessionFileHead(const std::string& data)
+{
+    return "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\n"
+           "<ZECONFIG majorversion=\"0\" minorversion=\"0\">\n"
+           "    <DEFINITION name=\"session\" class=\"zeDataSession\" />\n"
+           "    <UPDATE />\n"
+           "    <CONFIGPARAMS>\n"
+           "        <PARAM name=\"project\" type=\"TEXT\">\n"
+           "            <VAL>\n"
+           "                <D type=\"TXT\">" +
+           data +
+           "/console.zel</D>\n"
+           "            </VAL>\n"
+           "        </PARAM>\n"
+           "        <PARAM name=\"resolution\" type=\"TEXT\">\n"
+           "            <VAL>\n"
+           "                <D type=\"TXT\">1024x768</D>\n"
+           "            </VAL>\n"
+           "        </PARAM>\n"
+           "        <PARAM name=\"render_folder\" type=\"TEXT\">\n"
+           "            <VAL>\n"
+           "                <D type=\"TXT\"></D>\n"
+           "            </VAL>\n"
+           "        </PARAM>\n"
+           "        <PARAM name=\"length\" type=\"NUM\">\n"
+           "            <VAL>\n"
+           "                <D type=\"NUM\">0</D>\n"
+           "            </VAL>\n"
+           "        </PARAM>\n"
+           "        <PARAM name=\"keys\" type=\"TEXT\">\n"
+           "            <VAL>\n";
+}
+
 std::string Text(const zeText0& t)
 {
     return static_cast<const char*>(t);
@@ -136,35 +171,7 @@ TEST(SessionConfig, CompletesPathsCreatesTheFileOnceAndLoadsItUnchanged)
         EXPECT_TRUE(config.IsConfigLoaded());
     }
     const std::string created = ReadFile(file);
-    EXPECT_EQ(created, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\n"
-                       "<ZECONFIG majorversion=\"0\" minorversion=\"0\">\n"
-                       "    <DEFINITION name=\"session\" class=\"zeDataSession\" />\n"
-                       "    <UPDATE />\n"
-                       "    <CONFIGPARAMS>\n"
-                       "        <PARAM name=\"project\" type=\"TEXT\">\n"
-                       "            <VAL>\n"
-                       "                <D type=\"TXT\">" +
-                           folder.data +
-                           "/console.zel</D>\n"
-                           "            </VAL>\n"
-                           "        </PARAM>\n"
-                           "        <PARAM name=\"resolution\" type=\"TEXT\">\n"
-                           "            <VAL>\n"
-                           "                <D type=\"TXT\">1024x768</D>\n"
-                           "            </VAL>\n"
-                           "        </PARAM>\n"
-                           "        <PARAM name=\"render_folder\" type=\"TEXT\">\n"
-                           "            <VAL>\n"
-                           "                <D type=\"TXT\"></D>\n"
-                           "            </VAL>\n"
-                           "        </PARAM>\n"
-                           "        <PARAM name=\"length\" type=\"NUM\">\n"
-                           "            <VAL>\n"
-                           "                <D type=\"NUM\">0</D>\n"
-                           "            </VAL>\n"
-                           "        </PARAM>\n"
-                           "        <PARAM name=\"keys\" type=\"TEXT\">\n"
-                           "            <VAL>\n"
+    EXPECT_EQ(created, SessionFileHead(folder.data) +
                            "                <D type=\"XML\">\n"
                            "                    <zeDataSessionKey />\n"
                            "                </D>\n"
@@ -439,35 +446,7 @@ TEST(SessionKeys, AKnownTakeSavesToTheSameBytesAndPlaysTheSameFromMemoryAndFromI
     ASSERT_TRUE(session.SaveToFile(""));
     const std::string file = folder.data + "/sesion.zes";
     const std::string expected =
-        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" ?>\n"
-        "<ZECONFIG majorversion=\"0\" minorversion=\"0\">\n"
-        "    <DEFINITION name=\"session\" class=\"zeDataSession\" />\n"
-        "    <UPDATE />\n"
-        "    <CONFIGPARAMS>\n"
-        "        <PARAM name=\"project\" type=\"TEXT\">\n"
-        "            <VAL>\n"
-        "                <D type=\"TXT\">" +
-        folder.data +
-        "/console.zel</D>\n"
-        "            </VAL>\n"
-        "        </PARAM>\n"
-        "        <PARAM name=\"resolution\" type=\"TEXT\">\n"
-        "            <VAL>\n"
-        "                <D type=\"TXT\">1024x768</D>\n"
-        "            </VAL>\n"
-        "        </PARAM>\n"
-        "        <PARAM name=\"render_folder\" type=\"TEXT\">\n"
-        "            <VAL>\n"
-        "                <D type=\"TXT\"></D>\n"
-        "            </VAL>\n"
-        "        </PARAM>\n"
-        "        <PARAM name=\"length\" type=\"NUM\">\n"
-        "            <VAL>\n"
-        "                <D type=\"NUM\">0</D>\n"
-        "            </VAL>\n"
-        "        </PARAM>\n"
-        "        <PARAM name=\"keys\" type=\"TEXT\">\n"
-        "            <VAL>\n"
+        SessionFileHead(folder.data) +
         "                <D type=\"XML\">\n"
         "                    <zeDataSessionKey timecode=\"0\" actiontype=\"104\" objectid=\"102\" "
         "paramid=\"3\" valueid=\"0\" preconfid=\"-1\">\n"
