@@ -76,6 +76,21 @@ std::string SessionFileHead(const std::string& data)
            "            <VAL>\n";
 }
 
+// The session file's text after its "keys" parameter: no event keys.
+std::string SessionFileTail()
+{
+    return "        <PARAM name=\"eventkeys\" type=\"TEXT\">\n"
+           "            <VAL>\n"
+           "                <D type=\"XML\">\n"
+           "                    <zeDataSessionEventKey />\n"
+           "                </D>\n"
+           "            </VAL>\n"
+           "        </PARAM>\n"
+           "    </CONFIGPARAMS>\n"
+           "    <PRECONFIGS />\n"
+           "</ZECONFIG>\n";
+}
+
 std::string Text(const zeText0& t)
 {
     return static_cast<const char*>(t);
@@ -176,17 +191,8 @@ TEST(SessionConfig, CompletesPathsCreatesTheFileOnceAndLoadsItUnchanged)
                            "                    <zeDataSessionKey />\n"
                            "                </D>\n"
                            "            </VAL>\n"
-                           "        </PARAM>\n"
-                           "        <PARAM name=\"eventkeys\" type=\"TEXT\">\n"
-                           "            <VAL>\n"
-                           "                <D type=\"XML\">\n"
-                           "                    <zeDataSessionEventKey />\n"
-                           "                </D>\n"
-                           "            </VAL>\n"
-                           "        </PARAM>\n"
-                           "    </CONFIGPARAMS>\n"
-                           "    <PRECONFIGS />\n"
-                           "</ZECONFIG>\n");
+                           "        </PARAM>\n" +
+                           SessionFileTail());
 
     // A second start loads the file and leaves it alone; a project named
     // with its folder and an empty data path keep their own places.
@@ -536,17 +542,8 @@ TEST(SessionKeys, AKnownTakeSavesToTheSameBytesAndPlaysTheSameFromMemoryAndFromI
         "objectid=\"103\" paramid=\"-1\" valueid=\"-1\" preconfid=\"-1\" />\n"
         "                </D>\n"
         "            </VAL>\n"
-        "        </PARAM>\n"
-        "        <PARAM name=\"eventkeys\" type=\"TEXT\">\n"
-        "            <VAL>\n"
-        "                <D type=\"XML\">\n"
-        "                    <zeDataSessionEventKey />\n"
-        "                </D>\n"
-        "            </VAL>\n"
-        "        </PARAM>\n"
-        "    </CONFIGPARAMS>\n"
-        "    <PRECONFIGS />\n"
-        "</ZECONFIG>\n";
+        "        </PARAM>\n" +
+        SessionFileTail();
     EXPECT_EQ(ReadFile(file), expected);
 
     SteppedClock clock;
