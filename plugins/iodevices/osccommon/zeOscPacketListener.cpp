@@ -830,7 +830,7 @@ int zeOscPacketListener::Update(zeOutlets* outlets, bool debug, zeEventList* eve
     Report(counts);
 
     // The share saved since the last frame, up to the burst; in debt, the
-    // frame hands on nothing.
+    // frame hands on no more than HandOnAtLeast.
     if (m_bCreditAt)
         m_Credit += (start - m_CreditAt) / HandOnShare;
     m_Credit = std::min<Clock::duration>(m_Credit, HandOnBurst);
@@ -846,7 +846,7 @@ int zeOscPacketListener::Update(zeOutlets* outlets, bool debug, zeEventList* eve
     const unsigned listed = list != nullptr ? list->Count() : 0;
     size_t published = 0;
     int handled = 0;
-    while (m_Next < count && m_Credit > Clock::duration::zero())
+    while (m_Next < count && (m_Credit > Clock::duration::zero() || handled < HandOnAtLeast))
     {
         const size_t end = std::min(count, m_Next + Step);
         for (; m_Next < end; m_Next++, handled++)

@@ -59,7 +59,9 @@
 // remote-control requests, for a share of the frame's time as the console
 // runs requests: a quarter of the time the frames take besides it, saved up
 // to HandOnBurst while little comes, so that a show's burst or stream lands
-// in its frame. What the share leaves waits, in order, for the next frames.
+// in its frame; however slow the machine, a frame hands on HandOnAtLeast
+// messages of what waits. What the share leaves waits, in order, for the
+// next frames.
 // Data and events take effect in the frame that hands them on. Requests
 // ("/zelvan", most of them for the console) are kept, in order, and handed
 // on to the console as one batch when it has taken the batch before
@@ -129,6 +131,10 @@ public:
     static constexpr int HandOnShare = 4;
     static constexpr std::chrono::microseconds HandOnBurst{40000};
     static constexpr std::chrono::microseconds MaxHandOnDebt{30000};
+    // Whatever its share, a frame hands on this many of the messages that
+    // wait: a show's bundle (some 300 messages) or a frame's part of its
+    // stream lands in its frame on a slow or busy machine too.
+    static constexpr int HandOnAtLeast = 512;
     // At most this many debug lines, of at most this many bytes, wait for
     // the frame thread.
     static const size_t PendingLogLines = 65536;
