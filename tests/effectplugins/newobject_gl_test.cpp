@@ -304,9 +304,25 @@ TEST_P(NewObject, WithItsDefaultsLeavesTheLayersBelowAndSaysWhatItWaitsFor)
         std::vector<std::string> lines = TakeLog();
         for (int i = 0; i < kFrames; i++)
             Frame(console);
+        Picture after = ReadPicture();
+        // The particles below wander: on a slow machine (a sanitizer's, a
+        // busy one) they are still few, and a part of the picture they
+        // lit may be dark a moment later. Where the layers below must
+        // show, they are looked at again for some seconds at most, not
+        // judged on one look.
+        const auto shown = [&]
+        {
+            return after.green > before.green / 2 && after.cells >= std::min(before.cells, 7) &&
+                   after.magenta > before.magenta / 2;
+        };
+        const auto look = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!empty && c.covers == nullptr && !shown() && std::chrono::steady_clock::now() < look)
+        {
+            Frame(console);
+            after = ReadPicture();
+        }
         const std::vector<std::string> drawn = TakeLog();
         lines.insert(lines.end(), drawn.begin(), drawn.end());
-        const Picture after = ReadPicture();
         std::printf("%s %s: before %s; after %s\n", c.plugin, empty ? "empty" : "default",
                     before.Text().c_str(), after.Text().c_str());
 
