@@ -39,27 +39,41 @@ cleanup() {
         wait "$xvfb" 2>/dev/null
         xvfb=
     fi
-    rm -rf "$dir" "$dir.display"
+    rm -rf "$dir" "$dir.display" "$dir.xvfb"
 }
 trap 'cleanup; exit 130' INT
 trap 'cleanup; exit 143' TERM
 
 if [ -n "${ZE_OWN_SCREEN:-}${ZE_OWN_NET:-}" ] && command -v Xvfb >/dev/null 2>&1; then
-    # The server writes its display number once it takes clients.
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 +extension GLX -nolisten tcp -noreset \
-        3>"$dir.display" >/dev/null 2>&1 &
-    xvfb=$!
+    # The server writes its display number once it takes clients. Many
+    # servers starting at once in network namespaces of their own now and
+    # then fail at their start ("Failed to activate virtual core keyboard"):
+    # a server that ended before it took clients is started again, a few
+    # times, before the case runs on the shared screen (where another case's
+    # window of the same name may be taken for its own).
     end=$(($(date +%s) + 60))
-    while ! grep -q '^[0-9][0-9]*$' "$dir.display" 2>/dev/null; do
-        if ! kill -0 "$xvfb" 2>/dev/null || [ "$(date +%s)" -ge "$end" ]; then
-            echo "ze_test_launcher: no screen of its own; the case runs on DISPLAY=${DISPLAY:-}" >&2
-            kill "$xvfb" 2>/dev/null
-            xvfb=
-            break
-        fi
-        sleep 0.05
+    tries=0
+    while [ -z "$xvfb" ] && [ $tries -lt 5 ] && [ "$(date +%s)" -lt "$end" ]; do
+        tries=$((tries + 1))
+        : >"$dir.display"
+        Xvfb -displayfd 3 -screen 0 1280x1024x24 +extension GLX -nolisten tcp -noreset \
+            3>"$dir.display" >/dev/null 2>"$dir.xvfb" &
+        xvfb=$!
+        while ! grep -q '^[0-9][0-9]*$' "$dir.display" 2>/dev/null; do
+            if ! kill -0 "$xvfb" 2>/dev/null || [ "$(date +%s)" -ge "$end" ]; then
+                kill "$xvfb" 2>/dev/null
+                wait "$xvfb" 2>/dev/null
+                xvfb=
+                break
+            fi
+            sleep 0.05
+        done
     done
-    [ -n "$xvfb" ] && DISPLAY=":$(cat "$dir.display")" && export DISPLAY
+    if [ -n "$xvfb" ]; then
+        DISPLAY=":$(cat "$dir.display")" && export DISPLAY
+    else
+        echo "ze_test_launcher: no screen of its own after $tries start(s) ($(grep -v '^(EE) *$' "$dir.xvfb" 2>/dev/null | tail -n 1)); the case runs on DISPLAY=${DISPLAY:-}" >&2
+    fi
 fi
 
 cd "$dir" || exit 1
