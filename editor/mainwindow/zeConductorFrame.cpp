@@ -566,6 +566,7 @@ void zeConductorFrame::FollowWindowState()
         if (size != m_NormalSize)
         {
             m_RestoringUntil = now + 2000;
+            m_RestoringSeen = size;
             SetSize(m_NormalSize);
         }
         return;
@@ -573,9 +574,18 @@ void zeConductorFrame::FollowWindowState()
     if (m_RestoringUntil != 0)
     {
         // A window manager that gives the window less room than asked has
-        // the last word once the restore's time is up.
+        // the last word once the restore's time is up. One that is slow
+        // (a busy machine) may put its own restore after the size asked
+        // here: a size it gives meanwhile is answered by asking again.
         if (size != m_NormalSize && now < m_RestoringUntil)
+        {
+            if (size != m_RestoringSeen)
+            {
+                m_RestoringSeen = size;
+                SetSize(m_NormalSize);
+            }
             return;
+        }
         m_RestoringUntil = 0;
     }
     if (size != m_NormalSize)

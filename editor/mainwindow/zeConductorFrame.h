@@ -270,6 +270,8 @@ private:
     // While a restore's size is on its way: until then (milliseconds of
     // wxGetLocalTimeMillis) the sizes in between are not kept.
     wxLongLong m_RestoringUntil = 0;
+    // The last size the window had while a restore's size was on its way.
+    wxSize m_RestoringSeen;
 
     zeProjectDescriptor m_ShownProject;
     // The descriptor being saved, while SaveZob lasts: it may rename the
