@@ -488,8 +488,14 @@ TEST_P(TuioTwoSendersTest, EachKeepsItsOwnCursorsAndOneThatVanishesLosesItsOwn)
         b.x = 0.7f - 0.01f * k;
         Send(b, true);
     }
-    ASSERT_TRUE(
-        FramesUntil([&] { return Count(ZE_TOUCH_UPDATED, 0) + Count(ZE_TOUCH_UPDATED, 1) == 40; }));
+    // The tracking data is taken at a frame: the frame that sees the last
+    // move's event may have taken it before that move came.
+    ASSERT_TRUE(FramesUntil(
+        [&]
+        {
+            return Count(ZE_TOUCH_UPDATED, 0) + Count(ZE_TOUCH_UPDATED, 1) == 40 &&
+                   data->GetFeaturesCount() == 42;
+        }));
     EXPECT_EQ(Count(ZE_TOUCH_UPDATED, 0, sa), 20);
     EXPECT_EQ(Count(ZE_TOUCH_UPDATED, 1, sb), 20);
     EXPECT_EQ(Count(ZE_TOUCH_REMOVED), 0);
