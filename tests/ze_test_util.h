@@ -8,6 +8,9 @@
 #include <sstream>
 #include <string>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace zetest
 {
 
@@ -39,6 +42,18 @@ public:
 private:
     std::filesystem::path m_path;
 };
+
+// The number of a process that has ended and been reaped: no process has
+// it now (-1 when none could be made).
+inline pid_t EndedProcess()
+{
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    if (child < 0 || waitpid(child, nullptr, 0) != child)
+        return -1;
+    return child;
+}
 
 inline std::string ReadFile(const std::string& path)
 {

@@ -773,11 +773,8 @@ TEST_F(ConfigFile, ASaveRemovesTheTemporaryFilesOfEndedSaves)
 {
     zetest::WriteFile(dir / "tunnel.cfg", SampleFile);
     // A process that has ended: its number names no process any more.
-    const pid_t ended = fork();
-    if (ended == 0)
-        _exit(0);
+    const pid_t ended = zetest::EndedProcess();
     ASSERT_GT(ended, 0);
-    ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
     const std::string dead = std::to_string(ended);
     const std::string live = std::to_string(getppid());
     const std::vector<std::string> removed = {"tunnel.cfg.tmp." + dead + ".1",

@@ -212,11 +212,8 @@ TEST_F(SessionRender, FramesAreRenamedOverTheirNamesWhole)
         fs::create_directory(fs::path(data) / ("temp_render" + number));
     }
     ASSERT_TRUE(fs::is_directory(reused));
-    const pid_t ended = fork();
-    if (ended == 0)
-        _exit(0);
+    const pid_t ended = zetest::EndedProcess();
     ASSERT_GT(ended, 0);
-    ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
     const std::string killed = "frame_0000002.jpg.tmp." + std::to_string(ended) + ".3";
     const std::string running = "frame_0000009.jpg.tmp." + std::to_string(getppid()) + ".4";
     // A frame of an earlier render, replaced whole.
@@ -288,11 +285,8 @@ TEST_F(SessionRender, FramesAreRenamedOverTheirNamesWhole)
 TEST_F(SessionRender, LeftoversOfKilledRendersGoWhenTheProjectOrARenderStarts)
 {
     const fs::path root(data);
-    const pid_t ended = fork();
-    if (ended == 0)
-        _exit(0);
+    const pid_t ended = zetest::EndedProcess();
     ASSERT_GT(ended, 0);
-    ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
     const std::string dead = std::to_string(ended);
     const std::string live = std::to_string(getppid());
     for (const char* folder : {"temp_render", "temp_render001", "temp_render007"})

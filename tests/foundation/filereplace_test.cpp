@@ -42,17 +42,6 @@ std::vector<std::string> Names(const std::filesystem::path& folder)
     return names;
 }
 
-// The number of a process that has ended and been reaped.
-pid_t EndedProcess()
-{
-    const pid_t child = fork();
-    if (child == 0)
-        _exit(0);
-    if (child > 0)
-        waitpid(child, nullptr, 0);
-    return child;
-}
-
 long long PidMax()
 {
     long long value = 0;
@@ -177,7 +166,7 @@ TEST(WriteReplacing, AFileWithoutAnyWritePermissionIsReplacedForNoUser)
 TEST(WriteReplacing, OnlyTheTemporaryFilesOfEndedWritersAreRemoved)
 {
     zetest::TempDir dir;
-    const pid_t ended = EndedProcess();
+    const pid_t ended = zetest::EndedProcess();
     ASSERT_GT(ended, 0);
     ASSERT_NE(kill(ended, 0), 0);
     const std::string dead = std::to_string(ended);
