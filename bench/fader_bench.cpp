@@ -43,6 +43,15 @@ struct Project
         rig.lists["effect"] = {{"consoletesteffect", "fx", "fx", "0", "1"}};
         rig.WriteProject();
     }
+    // Starts console on the project; a project that did not start skips the
+    // benchmark.
+    bool Start(zeConsole& console, benchmark::State& state)
+    {
+        if (rig.Start(console) && console.GetObjectId("fx") >= 0)
+            return true;
+        state.SkipWithError("the project did not start");
+        return false;
+    }
     zetest::ConsoleRig rig;
 };
 
@@ -56,11 +65,8 @@ void BM_FaderRequest(benchmark::State& state)
 {
     Project project;
     zeConsole console;
-    if (!project.rig.Start(console) || console.GetObjectId("fx") < 0)
-    {
-        state.SkipWithError("the project did not start");
+    if (!project.Start(console, state))
         return;
-    }
     const char* param = state.range(0) != 0 ? "alpha" : "count";
     for (int i = 0; i < 2000; i++)
         Post(console, param, i);
@@ -92,11 +98,8 @@ void BM_FaderRecording(benchmark::State& state)
 {
     Project project;
     zeConsole console;
-    if (!project.rig.Start(console) || console.GetObjectId("fx") < 0)
-    {
-        state.SkipWithError("the project did not start");
+    if (!project.Start(console, state))
         return;
-    }
     zeDataSession* session = console.GetResourceMan()->GetDataMan()->GetSession();
     if (session == nullptr)
     {

@@ -41,6 +41,25 @@ public:
     }
 };
 
+// The session configuration of a project "console.zel" in the test's data
+// folder, as the console makes it.
+class ProjectSessionConfig : public zeDataSessionConfig
+{
+public:
+    explicit ProjectSessionConfig(const TempDataFolder& folder)
+        : zeDataSessionConfig("", folder.data.c_str(), "console.zel", "sesion.zes", "sesion.mp4",
+                              10000, 3600000, 0, 0)
+    {
+    }
+};
+
+// Sets session up to record and play keys on config.
+void SetKeys(zeDataSession& session, zeDataSessionConfig& config)
+{
+    session.Set("session 1", &config, ZE_DATASESSION_MODE_DEFAULT, ZE_DATASESSION_RECORD_KEYS,
+                ZE_DATASESSION_PLAYBACK_KEYS, nullptr);
+}
+
 // The session file's text up to the values of its "keys" parameter, for a
 // project in the folder data.
 std::string SessionFileHead(const std::string& data)
@@ -205,8 +224,7 @@ TEST(SessionConfig, CompletesPathsCreatesTheFileOnceAndLoadsItUnchanged)
 
     // The default key of a new file reads as one key of action 0.
     zeDataSession session;
-    session.Set("session 1", &again, ZE_DATASESSION_MODE_DEFAULT, ZE_DATASESSION_RECORD_KEYS,
-                ZE_DATASESSION_PLAYBACK_KEYS, nullptr);
+    SetKeys(session, again);
     ASSERT_TRUE(session.LoadFromFile(""));
     ASSERT_EQ(session.GetKeyCount(), 1);
     EXPECT_EQ(session.GetKey(0)->m_ActionType, 0);
@@ -217,11 +235,9 @@ TEST(SessionConfig, CompletesPathsCreatesTheFileOnceAndLoadsItUnchanged)
 TEST(SessionKeys, SavedKeysComeBackInOrderAndEveryDueKeyIsHandedOut)
 {
     TempDataFolder folder;
-    zeDataSessionConfig config("", folder.data.c_str(), "console.zel", "sesion.zes", "sesion.mp4",
-                               10000, 3600000, 0, 0);
+    ProjectSessionConfig config(folder);
     zeDataSession session;
-    session.Set("session 1", &config, ZE_DATASESSION_MODE_DEFAULT, ZE_DATASESSION_RECORD_KEYS,
-                ZE_DATASESSION_PLAYBACK_KEYS, nullptr);
+    SetKeys(session, config);
     zeConsoleState state;
     EXPECT_TRUE(session.SessionEnded());
     EXPECT_EQ(session.NextKey(state).m_ActionType, -1);
@@ -239,8 +255,7 @@ TEST(SessionKeys, SavedKeysComeBackInOrderAndEveryDueKeyIsHandedOut)
 
     session.SaveToFile("");
     zeDataSession loaded;
-    loaded.Set("session 1", &config, ZE_DATASESSION_MODE_DEFAULT, ZE_DATASESSION_RECORD_KEYS,
-               ZE_DATASESSION_PLAYBACK_KEYS, nullptr);
+    SetKeys(loaded, config);
     ASSERT_TRUE(loaded.LoadFromFile(""));
     ASSERT_EQ(loaded.GetKeyCount(), 4);
     for (int i = 0; i < 4; i++)
@@ -319,11 +334,9 @@ TEST(SessionKeys, KeysThatCannotPlayAreSkippedWithALogLine)
                   key("500", ZE_ACTION_EFFECT_SETSTATE, state("0.5", "inf")) +
                   key("600", ZE_ACTION_EFFECT_PAUSE, "") +
                   "</PARAM></CONFIGPARAMS><PRECONFIGS /></ZECONFIG>\n");
-    zeDataSessionConfig config("", folder.data.c_str(), "console.zel", "sesion.zes", "sesion.mp4",
-                               10000, 3600000, 0, 0);
+    ProjectSessionConfig config(folder);
     zeDataSession session;
-    session.Set("session 1", &config, ZE_DATASESSION_MODE_DEFAULT, ZE_DATASESSION_RECORD_KEYS,
-                ZE_DATASESSION_PLAYBACK_KEYS, nullptr);
+    SetKeys(session, config);
     TakeLog();
     ASSERT_TRUE(session.LoadFromFile(""));
     const std::vector<std::string> lines = TakeLog();
@@ -440,11 +453,9 @@ std::vector<std::pair<int, zeDataSessionKey>> Played(zeDataSession& session)
 TEST(SessionKeys, AKnownTakeSavesToTheSameBytesAndPlaysTheSameFromMemoryAndFromItsFile)
 {
     TempDataFolder folder;
-    zeDataSessionConfig config("", folder.data.c_str(), "console.zel", "sesion.zes", "sesion.mp4",
-                               10000, 3600000, 0, 0);
+    ProjectSessionConfig config(folder);
     zeDataSession session;
-    session.Set("session 1", &config, ZE_DATASESSION_MODE_DEFAULT, ZE_DATASESSION_RECORD_KEYS,
-                ZE_DATASESSION_PLAYBACK_KEYS, nullptr);
+    SetKeys(session, config);
     std::vector<zeDataSessionKey> take = KnownTake();
     for (const zeDataSessionKey& key : take)
         ASSERT_TRUE(session.AddKey(key));
@@ -593,8 +604,7 @@ TEST(SessionKeys, AKnownTakeSavesToTheSameBytesAndPlaysTheSameFromMemoryAndFromI
         check(session, true);
     }
     zeDataSession loaded;
-    loaded.Set("session 1", &config, ZE_DATASESSION_MODE_DEFAULT, ZE_DATASESSION_RECORD_KEYS,
-               ZE_DATASESSION_PLAYBACK_KEYS, nullptr);
+    SetKeys(loaded, config);
     ASSERT_TRUE(loaded.LoadFromFile(""));
     {
         SCOPED_TRACE("from the file");

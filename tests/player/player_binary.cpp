@@ -1908,10 +1908,26 @@ public:
         return frames >= 0;
     }
 
+    // Marks the count a rate is measured from.
+    void Mark()
+    {
+        m_MarkFrames = frames;
+        m_MarkSeconds = seconds;
+    }
+
+    // Frames a second since the mark, reading what was added.
+    double RateSinceMark()
+    {
+        Look();
+        return seconds > m_MarkSeconds ? (frames - m_MarkFrames) / (seconds - m_MarkSeconds) : 0.0;
+    }
+
     long frames = -1;
     double seconds = 0.0;
 
 private:
+    long m_MarkFrames = -1;
+    double m_MarkSeconds = 0.0;
     std::string m_Path;
     size_t m_Offset = 0;
     std::string m_Tail;
@@ -2110,18 +2126,10 @@ TEST(PlayerProgram, ARequestFloodLeavesTheShowItsFrameRateMemoryAndRemoteControl
     const std::string state = ZelvanRequest({"consolegetstate"});
 
     // Quiet: 5 s of frames, and the memory they take.
-    const auto rate = [&](long frames0, double seconds0)
-    {
-        counter.Look();
-        return counter.seconds > seconds0
-                   ? (counter.frames - frames0) / (counter.seconds - seconds0)
-                   : 0.0;
-    };
     ASSERT_TRUE(WaitUntil([&] { return counter.Look(); }, std::chrono::seconds(30)));
-    const long quietFrames = counter.frames;
-    const double quietSeconds = counter.seconds;
+    counter.Mark();
     const long quietKB = PeakResidentKB(run, Clock::now() + std::chrono::seconds(5));
-    const double quietRate = rate(quietFrames, quietSeconds);
+    const double quietRate = counter.RateSinceMark();
     const unsigned long long quietBytes = OutputBytes(run);
     ASSERT_GT(quietRate, 0.0) << run.Out();
 
@@ -2137,8 +2145,7 @@ TEST(PlayerProgram, ARequestFloodLeavesTheShowItsFrameRateMemoryAndRemoteControl
     };
     for (const std::string& d : datagrams)
         ASSERT_LE(d.size(), 65507u);
-    const long floodFrames = counter.frames;
-    const double floodSeconds = counter.seconds;
+    counter.Mark();
     std::atomic<bool> stop{false};
     std::atomic<long> sent{0};
     const auto floodEnd = Clock::now() + std::chrono::seconds(20);
@@ -2153,7 +2160,7 @@ TEST(PlayerProgram, ARequestFloodLeavesTheShowItsFrameRateMemoryAndRemoteControl
         PeakResidentKB(run, floodEnd, quietKB + 1536 * 1024, [&] { counter.Look(); });
     stop = true;
     flood.join();
-    const double floodRate = rate(floodFrames, floodSeconds);
+    const double floodRate = counter.RateSinceMark();
     ASSERT_TRUE(run.Running()) << run.Err();
 
     // After it: a request is answered within a second (those sent while
@@ -2338,18 +2345,10 @@ TEST(PlayerProgram, ABundleFloodLeavesTheShowItsFrameRateAndAStreamBesideItArriv
     PlayerRun& run = remote.run;
     const int requestPort = remote.requestPort;
     FrameCounter counter(run.work / "out.txt");
-    const auto rate = [&](long frames0, double seconds0)
-    {
-        counter.Look();
-        return counter.seconds > seconds0
-                   ? (counter.frames - frames0) / (counter.seconds - seconds0)
-                   : 0.0;
-    };
     ASSERT_TRUE(WaitUntil([&] { return counter.Look(); }, std::chrono::seconds(30)));
-    const long quietFrames = counter.frames;
-    const double quietSeconds = counter.seconds;
+    counter.Mark();
     const long quietKB = PeakResidentKB(run, Clock::now() + std::chrono::seconds(5));
-    const double quietRate = rate(quietFrames, quietSeconds);
+    const double quietRate = counter.RateSinceMark();
     ASSERT_GT(quietRate, 0.0) << run.Out();
 
     // The bundle: "/a" without arguments, 5,415 times, immediately.
@@ -2367,8 +2366,7 @@ TEST(PlayerProgram, ABundleFloodLeavesTheShowItsFrameRateAndAStreamBesideItArriv
     }
     ASSERT_LE(bundle.size(), 65000u);
 
-    const long floodFrames = counter.frames;
-    const double floodSeconds = counter.seconds;
+    counter.Mark();
     std::atomic<bool> stop{false};
     std::atomic<long> bundles{0};
     std::atomic<long> streamed{0};
@@ -2413,7 +2411,7 @@ TEST(PlayerProgram, ABundleFloodLeavesTheShowItsFrameRateAndAStreamBesideItArriv
     stop = true;
     flood.join();
     stream.join();
-    const double floodRate = rate(floodFrames, floodSeconds);
+    const double floodRate = counter.RateSinceMark();
     ASSERT_TRUE(run.Running()) << run.Err();
 
     // What waits is handed on within seconds; then the show ends.
