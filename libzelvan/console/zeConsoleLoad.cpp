@@ -274,12 +274,19 @@ void zeConsole::LoadList(zeZelvanObjectType kind, const zeText0& paramname)
     zeLogMessage(texts.closing);
 }
 
+namespace
+{
+void TellTouchLoops(zeIODevicesArray& devices);
+} // namespace
+
 void zeConsole::LoadIODevices()
 {
     if (m_pIODeviceManager != nullptr)
         m_pIODeviceManager->Init();
     LoadList(ZE_ZOB_IODEVICE, "devices");
     AddZelvanAPIDevices();
+    if (m_pIODeviceManager != nullptr)
+        TellTouchLoops(m_pIODeviceManager->IODevices());
 }
 
 void zeConsole::LoadPreEffects()
@@ -463,6 +470,41 @@ void TellReplyLoops(zeIODevicesArray& devices)
                              " runs requests: every reply would come back as a request and be "
                              "answered again without end");
             }
+        }
+    }
+}
+
+// Tells every TUIO sender that sends where a TUIO receiver of the same
+// project listens: the sender forwards the touches the receiver makes, which
+// would come back as another sender's cursors, be forwarded again and
+// multiply every frame.
+void TellTouchLoops(zeIODevicesArray& devices)
+{
+    for (int r = 0; r < static_cast<int>(devices.Count()); r++)
+    {
+        zeIODevice* receiver = devices.Get(r);
+        if (receiver == nullptr || receiver->GetName() != "tuioreceiver")
+            continue;
+        // The receiver listens on loopback unless its host is set.
+        zeText0 listens = receiver->GetConfig().Text(zeText0("host"));
+        listens.Trim();
+        if (listens.Length() == 0 || listens == "INVALID")
+            listens = s_Loopback;
+        const int port = receiver->GetConfig().Int(zeText0("port"));
+        for (int s = 0; s < static_cast<int>(devices.Count()); s++)
+        {
+            zeIODevice* sender = devices.Get(s);
+            if (sender == nullptr || sender->GetName() != "tuiosender" ||
+                sender->GetConfig().Int(zeText0("port")) != port)
+                continue;
+            const zeText0 to = sender->GetConfig().Text(zeText0("host"));
+            if (!Hears(listens, to))
+                continue;
+            zeLogWarning(zeText0("zeConsole::LoadIODevices > ") + sender->GetLabelName() +
+                         " sends its touches to " + to + ":" + IntToStr(port) + ", where " +
+                         receiver->GetLabelName() +
+                         " receives TUIO: every touch would come back as another sender's "
+                         "and be sent again, more every frame");
         }
     }
 }

@@ -585,6 +585,52 @@ TEST_F(ConsoleStart, AReplySenderAimedAtARequestReceiverIsTold)
     }
 }
 
+// A TUIO sender aimed where a TUIO receiver of the same project listens is
+// told at the start: it forwards the receiver's touches, which would come
+// back as another sender's cursors and multiply every frame.
+TEST_F(ConsoleStart, ATuioSenderAimedAtItsOwnReceiverIsTold)
+{
+    const struct
+    {
+        const char* receiverHost; // "" leaves the receiver's host unset
+        const char* senderHost;
+        const char* senderPort;
+        bool told;
+    } cases[] = {
+        {"", "127.0.0.1", "7773", true},              // loopback, the receiver's default
+        {"0.0.0.0", "localhost", "7773", true},       // every address
+        {"", "127.0.0.1", "3333", false},             // another port
+        {"192.168.7.20", "127.0.0.1", "7773", false}, // another address
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.receiverHost) + " " + c.senderHost + ":" + c.senderPort);
+        std::string receiver = Param("port", "NUM", "<VAL>" + D("7773", "INT") + "</VAL>");
+        if (*c.receiverHost != '\0')
+            receiver += Param("host", "TEXT", Val({c.receiverHost}));
+        WriteConfig("touchin", ConfigFile("touchin", receiver));
+        WriteConfig("touchout",
+                    ConfigFile("touchout",
+                               Param("port", "NUM", "<VAL>" + D(c.senderPort, "INT") + "</VAL>") +
+                                   Param("host", "TEXT", Val({c.senderHost}))));
+        lists["devices"] = {{"tuioreceiver", "touchin", "touchin"},
+                            {"tuiosender", "touchout", "touchout"}};
+        WriteProject();
+        TakeLog();
+        {
+            zeConsole console;
+            ASSERT_TRUE(Start(console));
+        }
+        const std::string line =
+            "Warning! zeConsole::LoadIODevices > touchout sends its touches to " +
+            std::string(c.senderHost) +
+            ":7773, where touchin receives TUIO: "
+            "every touch would come back as another sender's and be sent "
+            "again, more every frame";
+        EXPECT_EQ(LoggedExactly(TakeLog(), line), c.told) << line;
+    }
+}
+
 TEST_F(ConsoleStart, MissingPluginsLeaveEmptySlotsAndTheStartGoesOn)
 {
     std::filesystem::remove(modules.Path("iodevices", "oscreceiver"));

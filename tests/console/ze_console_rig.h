@@ -64,6 +64,8 @@ public:
                                     {"mastereffects", "consoletestmaster"},
                                     {"iodevices", "oscreceiver"},
                                     {"iodevices", "oscsender"},
+                                    {"iodevices", "tuioreceiver"},
+                                    {"iodevices", "tuiosender"},
                                     {"iodevices", "consoletestdevice"},
                                     {"resources", "consoletestresource"}};
         for (auto& p : plugins)

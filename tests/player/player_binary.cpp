@@ -54,6 +54,7 @@
 #include "ze_status_line.h"
 #include "ze_test_util.h"
 #include "ze_wait.h"
+#include "tuio/ze_tuio_wire.h"
 
 using namespace zetest;
 namespace fs = std::filesystem;
@@ -2995,6 +2996,76 @@ TEST(PlayerProgram, FadersRecordedIntoASessionTakeLittleMemory)
 
     remote.x.Close(remote.window);
     EXPECT_EQ(run.Wait(60), 0) << run.Err();
+}
+
+// The TUIO devices sample under one finger of an outside sender (liblo, on
+// the sample's port 7773): the receiver keeps one cursor from the finger's
+// touch to its lift, and the sample's sender forwards the touches to another
+// address (3333), one cursor there too. Before, the sample's sender sent
+// them back to its own receiver, which took them for a second sender's
+// cursors and forwarded them again: 128 cursors added in 3 s of one finger.
+TEST(PlayerProgram, TheTuioDevicesSampleKeepsOneCursorForAFingerAndForwardsIt)
+{
+    LibloTuioSender tuio("7773");
+    if (!tuio.ok())
+        GTEST_SKIP() << "liblo not installed";
+    SamplePortsLock ports;
+    ASSERT_TRUE(ports.Held()) << "another run kept the sample ports' lock file";
+    LoopbackSocket forwarded(3333);
+    ASSERT_TRUE(forwarded.Bound());
+    PlayerRun run;
+    // The receiver's lines name every cursor it adds and removes.
+    const fs::path receiver = run.work / "data/samples/tuiodevices/tuioin.cfg";
+    WriteFile(receiver,
+              std::regex_replace(ReadFile(receiver),
+                                 std::regex("(<PARAM name=\"verbose\" type=\"NUM\">\\s*<VAL><D "
+                                            "type=\"INT\">)0"),
+                                 "$011"));
+    run.Start({"-zel", "../../data/samples/tuiodevices/tuiodevices.zel"});
+    ASSERT_TRUE(run.WaitForProjectStart()) << run.Out() << run.Err();
+
+    std::set<int32_t> sessions;
+    int frames = 0;
+    const auto take = [&]
+    {
+        for (std::string d = forwarded.Receive(std::chrono::milliseconds(0)); !d.empty();
+             d = forwarded.Receive(std::chrono::milliseconds(0)))
+        {
+            std::vector<zetest::OscMessage> messages;
+            if (!zetest::DecodeBundle(d, messages))
+                continue;
+            frames++;
+            for (const zetest::OscMessage& m : messages)
+                if (m.address == "/tuio/2Dcur" && m.args.size() > 1 && m.args[0].s == "set")
+                    sessions.insert(m.args[1].i);
+        }
+    };
+    for (int i = 0; i < 180; i++)
+    {
+        tuio.Frame(700, 0.2f + 0.001f * static_cast<float>(i), 0.3f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        take();
+    }
+    const auto lifted = [&]
+    {
+        take();
+        return CountLogged(LogLines(run), "Remove Cursor id: ") > 0;
+    };
+    EXPECT_TRUE(WaitUntil(
+        [&]
+        {
+            tuio.Frame(-1, 0, 0);
+            return lifted();
+        },
+        std::chrono::seconds(60), std::chrono::milliseconds(50)));
+    const std::vector<std::string> lines = LogLines(run);
+    EXPECT_EQ(CountLogged(lines, "Add Cursor: "), 1) << run.Out();
+    EXPECT_EQ(CountLogged(lines, "Remove Cursor id: 0 session id: 700"), 1) << run.Out();
+    EXPECT_EQ(CountLogged(lines, "sends its touches to"), 0);
+    EXPECT_GT(frames, 0) << "nothing was forwarded to 3333";
+    EXPECT_EQ(sessions.size(), 1u) << "cursors forwarded: " << sessions.size();
+    kill(run.Pid(), SIGTERM);
+    EXPECT_EQ(run.Wait(120), 0) << run.Err();
 }
 
 // The OSC devices sample has a remote control of its own besides the
