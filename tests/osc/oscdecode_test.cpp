@@ -514,7 +514,7 @@ TEST_F(DecodeTest, TheByteBoundsDropAtTheDoorAndKeepEveryRequestTaken)
 }
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-const std::chrono::microseconds kBundlePeriod{20000};
+const std::chrono::microseconds kBundlePeriod{100000};
 #else
 const std::chrono::microseconds kBundlePeriod{2500};
 #endif
@@ -726,9 +726,11 @@ TEST(ListenerBounds, ABoundFullOfSmallMessagesTakesAboutTheBoundInMemory)
 }
 
 // A flood of bundles of 5,415 tiny messages, 400 a second (2.2 million
-// messages, more than the frames' share hands on; 50 under a sanitizer,
-// whose receive thread takes a bundle apart some ten times slower, and
-// whose frames hand on fewer as well) to a listener's own
+// messages, more than the frames' share hands on; 10 under a sanitizer,
+// whose receive thread takes a bundle apart some ten times slower and whose
+// frames hand on fewer still: at 50, on a machine busy three times over, the
+// receive thread fell so far behind that the system dropped 2,026 of the
+// stream's datagrams) to a listener's own
 // socket, with a stream of 2,000 DATA datagrams a second beside it from
 // another socket and frames at 60 a second: the bound fills, the flood's
 // bundles are dropped whole at the door, and the stream arrives whole and in
