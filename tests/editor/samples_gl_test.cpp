@@ -15,6 +15,7 @@
 #include "media/zeGsGraph.h"
 #include "ze_editor_rig.h"
 #include "ze_sample_ports.h"
+#include "ze_test_util.h"
 // After the toolkit's headers: Xlib defines names they use.
 #include "ze_editor_pixels.h"
 #include "ze_wait.h"
@@ -90,7 +91,13 @@ struct ProgramEditor
 
 TEST(Samples, EverySampleOpensWithoutErrorLinesAndShowsItsPicture)
 {
-    const fs::path run = ZE_TEST_RUN_DIR;
+    // The samples open from a copy: a project writes into its folder (its
+    // session file), and other tests copy the run tree's data meanwhile.
+    zetest::TempDir copies;
+    const fs::path run = copies.path();
+    fs::create_directories(run / "data");
+    fs::copy(fs::path(ZE_TEST_RUN_DIR) / "data/samples", run / "data/samples",
+             fs::copy_options::recursive);
     std::vector<fs::path> samples;
     for (const auto& entry : fs::directory_iterator(fs::path(ZE_TEST_SOURCE_DIR) / "data/samples"))
         if (entry.is_directory() &&
@@ -161,13 +168,13 @@ TEST(Samples, ImportingTheShippedLanternAddsItsMasterEffectWithoutErrors)
         EXPECT_EQ(shipped, ReadFile((source / "samples" / sample / "lantern.cfg").string()))
             << sample;
 
-    const fs::path run = ZE_TEST_RUN_DIR;
     SamplePortsLock ports;
     ASSERT_TRUE(ports.Held()) << "another run kept the sample ports' lock file";
-    // A copy of the shipped sample without a master effect, in a folder of
-    // the run tree's data that the test removes again.
-    const fs::path copy = run / "data/samples" / ("import-" + std::to_string(getpid()));
-    fs::remove_all(copy);
+    // A copy of the shipped sample without a master effect, outside the run
+    // tree, which other tests copy meanwhile.
+    zetest::TempDir outside;
+    const fs::path copy = outside.path() / "data/samples/import";
+    fs::create_directories(copy.parent_path());
     fs::copy(source / "samples/plainswarm", copy, fs::copy_options::recursive);
     fs::rename(copy / "plainswarm.zel", copy / "show.zel");
     Prompts prompts;
@@ -230,5 +237,4 @@ TEST(Samples, ImportingTheShippedLanternAddsItsMasterEffectWithoutErrors)
     EXPECT_EQ(prompts.asked.size(), 2u);
 
     EXPECT_EQ(core->GetConductorConsole()->CloseProject(), 1);
-    fs::remove_all(copy);
 }
