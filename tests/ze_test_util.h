@@ -55,6 +55,26 @@ inline pid_t EndedProcess()
     return child;
 }
 
+// Copies the folder from into to, as a recursive copy does, where another
+// test may write into from meanwhile (a project opened in place writes its
+// session file beside its name and renames it over it): a file that goes
+// between the listing and its copy is left out. Any other failure throws.
+inline void CopyFolder(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    namespace fs = std::filesystem;
+    fs::create_directories(to);
+    for (fs::recursive_directory_iterator it(from), end; it != end; ++it)
+    {
+        const fs::path target = to / fs::relative(it->path(), from);
+        std::error_code ec;
+        if (it->is_directory(ec))
+            fs::create_directories(target);
+        else if (!fs::copy_file(it->path(), target, fs::copy_options::overwrite_existing, ec) &&
+                 ec && ec != std::errc::no_such_file_or_directory)
+            throw fs::filesystem_error("cannot copy", it->path(), target, ec);
+    }
+}
+
 inline std::string ReadFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);

@@ -12,6 +12,7 @@
 #include "resources/zeResourceManager.h"
 #include "ze_console_rig.h"
 #include "ze_gl_context.h"
+#include "ze_test_util.h"
 
 using namespace zetest;
 
@@ -25,7 +26,7 @@ TEST(ConsoleGL, ShippedDefaultProjectStarts)
     // The shipped data folder, and the built plug-ins but the devices (the
     // remote-control devices open the fixed ports of the remote API).
     TempDir work;
-    fs::copy(std::string(ZE_TEST_RUN_DIR) + "/data", work / "data", fs::copy_options::recursive);
+    zetest::CopyFolder(std::string(ZE_TEST_RUN_DIR) + "/data", work / "data");
     const std::string plugins = std::string(ZE_TEST_RUN_DIR) + "/plugins";
     fs::create_directories(work / "plugins");
     if (fs::exists(plugins))

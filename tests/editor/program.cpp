@@ -279,7 +279,7 @@ public:
         fs::copy_file(ZE_TEST_EDITOR, bin / "zelvanconductor");
         fs::create_directory_symlink(fs::path(ZE_TEST_RUN_DIR) / "lib", work / "lib");
         fs::create_directory_symlink(fs::path(ZE_TEST_RUN_DIR) / "plugins", work / "plugins");
-        fs::copy(fs::path(ZE_TEST_RUN_DIR) / "data", work / "data", fs::copy_options::recursive);
+        zetest::CopyFolder(fs::path(ZE_TEST_RUN_DIR) / "data", work / "data");
         fs::create_directories(home);
     }
     ~Program()

@@ -37,12 +37,16 @@ TEST(Reopen, ClosingASampleDeletesEveryGLObjectItMade)
     zeConductorConsole console;
     console.SetNextActionHandler(&window);
     const long before = LiveGLObjects();
+    // The samples open from a copy: a project writes into its folder, and
+    // other tests copy the run tree's data meanwhile.
+    zetest::TempDir copies;
+    zetest::CopyFolder(std::string(ZE_TEST_RUN_DIR) + "/data/samples", copies / "data/samples");
     // A camera and a movie, a picture, several pictures, frame effects.
     for (const char* sample : {"glowtrace", "tubeway", "pictureriver", "frameeffects"})
     {
         SCOPED_TRACE(sample);
         zeProjectDescriptor project;
-        project.Set((std::string(ZE_TEST_RUN_DIR) + "/data/samples/" + sample + "/").c_str(),
+        project.Set((copies / "data/samples/" + sample + "/").c_str(),
                     (std::string(sample) + ".zel").c_str());
         for (int open = 1; open <= 2; open++)
         {
@@ -85,7 +89,7 @@ public:
 // 3335); the project to open in it.
 zeProjectDescriptor DataWithPorts(const fs::path& folder, int requestPort, int replyPort)
 {
-    fs::copy(std::string(ZE_TEST_RUN_DIR) + "/data", folder, fs::copy_options::recursive);
+    zetest::CopyFolder(std::string(ZE_TEST_RUN_DIR) + "/data", folder);
     for (const auto& [file, from, to] : {std::tuple{"zelvanapioscin.cfg", "3334", requestPort},
                                          std::tuple{"zelvanapioscout.cfg", "3335", replyPort}})
     {

@@ -95,9 +95,7 @@ TEST(Samples, EverySampleOpensWithoutErrorLinesAndShowsItsPicture)
     // session file), and other tests copy the run tree's data meanwhile.
     zetest::TempDir copies;
     const fs::path run = copies.path();
-    fs::create_directories(run / "data");
-    fs::copy(fs::path(ZE_TEST_RUN_DIR) / "data/samples", run / "data/samples",
-             fs::copy_options::recursive);
+    zetest::CopyFolder(fs::path(ZE_TEST_RUN_DIR) / "data/samples", run / "data/samples");
     std::vector<fs::path> samples;
     for (const auto& entry : fs::directory_iterator(fs::path(ZE_TEST_SOURCE_DIR) / "data/samples"))
         if (entry.is_directory() &&

@@ -230,7 +230,7 @@ TEST_P(NewObject, WithItsDefaultsLeavesTheLayersBelowAndSaysWhatItWaitsFor)
         ASSERT_TRUE(gl.ok());
         TempDir work;
         const std::string data = work / "data";
-        fs::copy(std::string(ZE_TEST_RUN_DIR) + "/data", data, fs::copy_options::recursive);
+        zetest::CopyFolder(std::string(ZE_TEST_RUN_DIR) + "/data", data);
         ASSERT_TRUE(PaintStatusLineMagenta(data));
         std::string project = data + "/console.zel";
         if (empty)

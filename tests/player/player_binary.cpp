@@ -71,8 +71,7 @@ public:
     PlayerRun()
     {
         fs::create_directories(work / "bin/zelvanplayersdl2");
-        fs::copy(std::string(ZE_TEST_RUN_DIR) + "/data", work / "data",
-                 fs::copy_options::recursive);
+        zetest::CopyFolder(std::string(ZE_TEST_RUN_DIR) + "/data", work / "data");
         const fs::path plugins = fs::path(ZE_TEST_RUN_DIR) / "plugins";
         if (fs::exists(plugins))
             fs::create_directory_symlink(plugins, work / "plugins");

@@ -160,8 +160,7 @@ protected:
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
 
         // The shipped data, a project without objects and no plug-ins.
-        fs::copy(std::string(ZE_TEST_RUN_DIR) + "/data", work / "data",
-                 fs::copy_options::recursive);
+        zetest::CopyFolder(std::string(ZE_TEST_RUN_DIR) + "/data", work / "data");
         fs::create_directories(work / "plugins");
         std::string project = ReadFile(work / "data/console.zel");
         project = std::regex_replace(project,
