@@ -39,8 +39,9 @@ public:
         Sane(object);
         Check(std::isfinite(object->getAngle()), "finite angle");
         for (TUIO::TuioObject* o : objects)
-            Check(o == object || o->getSessionID() != object->getSessionID(),
-                  "two objects of one session");
+            Check(o == object || o->getSourceID() != object->getSourceID() ||
+                      o->getSessionID() != object->getSessionID(),
+                  "two objects of one session of one sender");
     }
     void updateTuioObject(TUIO::TuioObject* object) override
     {
@@ -62,7 +63,10 @@ public:
         {
             if (c == cursor)
                 continue;
-            Check(c->getSessionID() != cursor->getSessionID(), "two cursors of one session");
+            // Session ids are unique within their sender only.
+            Check(c->getSourceID() != cursor->getSourceID() ||
+                      c->getSessionID() != cursor->getSessionID(),
+                  "two cursors of one session of one sender");
             Check(c->getCursorID() != cursor->getCursorID(), "two cursors of one cursor id");
         }
         Check(cursor->getCursorID() >= 0 &&
