@@ -121,6 +121,7 @@ wxEND_EVENT_TABLE()
              event.Skip();
              FollowWindowState();
          });
+    m_RestoreCheck.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { AskRestoredSizeAgain(); });
     m_cForeground = wxColour(255, 255, 255, 255);
     m_cBackground = wxColour(0, 0, 0, 255);
     m_mgr.SetManagedWindow(this);
@@ -563,26 +564,30 @@ void zeConductorFrame::FollowWindowState()
         // which for a window maximised before it was first drawn is its
         // least one (the menu bar alone).
         m_bFillsScreen = false;
+        m_RestoringUntil = now + 2000;
+        m_RestoringSeen = size;
+        m_RestoringAsks = 0;
         if (size != m_NormalSize)
         {
-            m_RestoringUntil = now + 2000;
-            m_RestoringSeen = size;
+            m_RestoringAsks = 1;
             SetSize(m_NormalSize);
         }
+        m_RestoreCheck.StartOnce(200);
         return;
     }
     if (m_RestoringUntil != 0)
     {
-        // A window manager that gives the window less room than asked has
-        // the last word once the restore's time is up. One that is slow
-        // (a busy machine) may put its own restore after the size asked
-        // here: a size it gives meanwhile is answered by asking again.
-        if (size != m_NormalSize && now < m_RestoringUntil)
+        // The size asked shows at once (the toolkit's own record), before
+        // the window manager has answered, and the window manager's word
+        // on its restore may come after it (a busy machine): until the
+        // restore's time is up, the sizes in between are not kept, and the
+        // window's size is looked at again once they have stopped changing.
+        if (now < m_RestoringUntil)
         {
             if (size != m_RestoringSeen)
             {
                 m_RestoringSeen = size;
-                SetSize(m_NormalSize);
+                m_RestoreCheck.StartOnce(200);
             }
             return;
         }
@@ -593,6 +598,23 @@ void zeConductorFrame::FollowWindowState()
         m_EarlierNormalSize = m_NormalSize;
         m_NormalSize = size;
     }
+}
+
+void zeConductorFrame::AskRestoredSizeAgain()
+{
+    if (m_RestoringUntil == 0 || IsMaximized() || IsFullScreen() || GetSize() == m_NormalSize)
+        return;
+    // A window manager that gives the window other room than asked, time
+    // after time, has the last word.
+    if (m_RestoringAsks >= 6)
+    {
+        m_RestoringUntil = 0;
+        FollowWindowState();
+        return;
+    }
+    m_RestoringAsks++;
+    m_RestoringUntil = wxGetLocalTimeMillis() + 2000;
+    SetSize(m_NormalSize);
 }
 
 wxGLCanvas* zeConductorFrame::GetCanvas() const

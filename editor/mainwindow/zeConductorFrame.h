@@ -13,6 +13,7 @@
 #include <wx/aui/aui.h>
 #include <wx/frame.h>
 #include <wx/glcanvas.h>
+#include <wx/timer.h>
 
 #include "foundation/zeArrays.h"
 #include "foundation/zeDirectory.h"
@@ -227,6 +228,8 @@ private:
     // window manager restores a window maximised before it was first drawn
     // at its least size).
     void FollowWindowState();
+    // Asks for the restore's size again while the window has another one.
+    void AskRestoredSizeAgain();
     // Where Open Project's file chooser starts: the open or last project's
     // folder, else the data folder; empty when none is there.
     wxString OpenProjectFolder() const;
@@ -270,8 +273,12 @@ private:
     // While a restore's size is on its way: until then (milliseconds of
     // wxGetLocalTimeMillis) the sizes in between are not kept.
     wxLongLong m_RestoringUntil = 0;
-    // The last size the window had while a restore's size was on its way.
+    // The last size the window had meanwhile, how many times the
+    // restore's size was asked, and the look at the window's size once its
+    // sizes have stopped changing.
     wxSize m_RestoringSeen;
+    int m_RestoringAsks = 0;
+    wxTimer m_RestoreCheck;
 
     zeProjectDescriptor m_ShownProject;
     // The descriptor being saved, while SaveZob lasts: it may rename the
