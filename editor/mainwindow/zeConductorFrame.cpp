@@ -533,6 +533,16 @@ void zeConductorFrame::LayoutPanes()
 
 // ---- Window size -------------------------------------------------------------------------
 
+namespace
+{
+// How long a restore is watched after each ask (milliseconds), how long the
+// window's size must stay the same before it is looked at, and how many
+// times the restore's size is asked.
+const int kRestoreWatch = 2000;
+const int kRestoreSettle = 200;
+const int kRestoreAsks = 6;
+} // namespace
+
 void zeConductorFrame::Maximize(bool maximize)
 {
     m_bMaximizing = maximize && !IsMaximized();
@@ -564,15 +574,11 @@ void zeConductorFrame::FollowWindowState()
         // which for a window maximised before it was first drawn is its
         // least one (the menu bar alone).
         m_bFillsScreen = false;
-        m_RestoringUntil = now + 2000;
+        m_RestoringUntil = now + kRestoreWatch;
         m_RestoringSeen = size;
         m_RestoringAsks = 0;
-        if (size != m_NormalSize)
-        {
-            m_RestoringAsks = 1;
-            SetSize(m_NormalSize);
-        }
-        m_RestoreCheck.StartOnce(200);
+        AskRestoredSizeAgain();
+        m_RestoreCheck.StartOnce(kRestoreSettle);
         return;
     }
     if (m_RestoringUntil != 0)
@@ -587,7 +593,7 @@ void zeConductorFrame::FollowWindowState()
             if (size != m_RestoringSeen)
             {
                 m_RestoringSeen = size;
-                m_RestoreCheck.StartOnce(200);
+                m_RestoreCheck.StartOnce(kRestoreSettle);
             }
             return;
         }
@@ -606,14 +612,14 @@ void zeConductorFrame::AskRestoredSizeAgain()
         return;
     // A window manager that gives the window other room than asked, time
     // after time, has the last word.
-    if (m_RestoringAsks >= 6)
+    if (m_RestoringAsks >= kRestoreAsks)
     {
         m_RestoringUntil = 0;
         FollowWindowState();
         return;
     }
     m_RestoringAsks++;
-    m_RestoringUntil = wxGetLocalTimeMillis() + 2000;
+    m_RestoringUntil = wxGetLocalTimeMillis() + kRestoreWatch;
     SetSize(m_NormalSize);
 }
 
