@@ -447,6 +447,9 @@ TEST_F(DecodeTest, TheByteBoundsDropAtTheDoorAndKeepEveryRequestTaken)
     std::this_thread::sleep_for(std::chrono::milliseconds(1100));
     int sent = 0;
     const long queuedBefore = counts.queued;
+    // The warning comes after this: the time since it is at most the time
+    // since this.
+    const auto toldAt = std::chrono::steady_clock::now();
     for (int i = 0; i < requestsSent; i++)
         Feed(request(sent++));
     Feed(datagram("/big", -1));
@@ -457,7 +460,6 @@ TEST_F(DecodeTest, TheByteBoundsDropAtTheDoorAndKeepEveryRequestTaken)
     EXPECT_EQ(frames(), static_cast<int>(kept + 1));
     EXPECT_EQ(m_Listener.KeptRequests(), static_cast<size_t>(kept));
     EXPECT_LE(m_Listener.KeptRequestBytes(), size_t{zeOscPacketListener::QueueRequestBytes});
-    const auto toldAt = std::chrono::steady_clock::now();
     std::vector<std::string> told = zetest::TakeLog();
     EXPECT_TRUE(zetest::Logged(told, "dropped " + std::to_string(requestsSent - kept) +
                                          " datagram(s) with " +
