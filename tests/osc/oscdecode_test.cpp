@@ -882,10 +882,15 @@ TEST(ReceiveSocket, DatagramsTheSystemDropsAreCountedAndTold)
                     sent++;
             }
         },
-        [&] { return handled + socket->KernelDrops() >= sent && handled > 0; }));
+        // What the frames did not hand on in time fills the listener's
+        // own bound and is dropped at its door (a busy machine), counted.
+        [&] {
+            return handled + socket->KernelDrops() + listener.Counts().dropped >= sent &&
+                   handled > 0;
+        }));
     const long dropped = socket->KernelDrops();
     EXPECT_GT(dropped, 0);
-    EXPECT_EQ(handled + dropped, sent);
+    EXPECT_EQ(handled + dropped + listener.Counts().dropped, sent);
     listener.Update(&outlets, false, nullptr, 0, 100, false, nullptr);
     listener.Stop();
     for (const std::string& line : zetest::TakeLog())
