@@ -895,9 +895,12 @@ TEST(ReceiveSocket, DatagramsTheSystemDropsAreCountedAndTold)
     listener.Stop();
     for (const std::string& line : zetest::TakeLog())
         told.push_back(line);
-    EXPECT_TRUE(zetest::Logged(told, "here the system dropped " + std::to_string(dropped) +
-                                         " datagram(s) before they were read: the socket's "
-                                         "receive buffer of "));
+    // Told by a frame, or at the end where the once-a-second gate still held
+    // it (the listener's own drops were told first, on a busy machine).
+    const std::string line = "the system dropped " + std::to_string(dropped) +
+                             " datagram(s) before they were read: the socket's receive buffer of ";
+    EXPECT_TRUE(zetest::Logged(told, "here " + line) ||
+                zetest::Logged(told, "here at the end: " + line));
 }
 
 // At the end, what the listener still held and the drops not told yet are
