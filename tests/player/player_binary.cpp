@@ -679,12 +679,23 @@ TEST(PlayerProgram, GlowtraceWithoutACameraLeavesThePictureAndSaysSoOnce)
             white = WhiteShare(pixels);
         }
         std::this_thread::sleep_for(std::chrono::seconds(3));
+        // The particles wander: one picture may find a part of it empty (a
+        // slow machine, few particles), so it is looked at again for some
+        // seconds before it is judged.
         int w = 0, h = 0;
-        const std::vector<unsigned long> pixels = x.Capture(window, w, h);
+        std::vector<unsigned long> pixels;
+        const auto judgeEnd = Clock::now() + std::chrono::seconds(10);
+        do
+        {
+            pixels = x.Capture(window, w, h);
+            look = Look(pixels, w, h);
+            if (WhiteShare(pixels) < 10 && (!c.particles || look.Good()))
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        } while (Clock::now() < judgeEnd);
         EXPECT_LT(WhiteShare(pixels), 10);
         if (c.particles)
         {
-            look = Look(pixels, w, h);
             EXPECT_TRUE(look.Good()) << look.Text();
         }
         x.Close(window);
