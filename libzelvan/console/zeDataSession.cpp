@@ -20,6 +20,7 @@
 #include "foundation/zeTimer.h"
 #include "media/zeGsGraph.h"
 #include "render/zeRenderManager.h"
+#include "render/zeTexture.h"
 #include "resources/zeDataManager.h"
 #include "resources/zeResourceManager.h"
 
@@ -171,16 +172,48 @@ bool zeDataSession::StopRecord(zeConsoleState& state)
     return true;
 }
 
+zeText0 zeDataSession::RenderFolderName(int n)
+{
+    return n == 0 ? zeText0("temp_render") : zeText0("temp_render") + IntToStr(n, 3);
+}
+
+zeText0 zeDataSession::RenderFolder(const zeText0& datapath, int n)
+{
+    std::string folder(static_cast<const char*>(datapath), datapath.Length());
+    while (!folder.empty() && folder.back() == '/')
+        folder.pop_back();
+    return zeText0(folder.c_str()) + "/" + RenderFolderName(n);
+}
+
+bool zeDataSession::FrameName(const std::string& name)
+{
+    // "frame_", the frame's number zero-filled to seven digits (more digits
+    // only for a number that needs them: no leading zero then), the format's
+    // extension.
+    const std::string prefix = "frame_";
+    if (name.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    size_t end = prefix.size();
+    while (end < name.size() && name[end] >= '0' && name[end] <= '9')
+        end++;
+    const size_t digits = end - prefix.size();
+    if (digits < 7 || (digits > 7 && name[prefix.size()] == '0'))
+        return false;
+    return zeTexture::ThumbnailExtension(name.substr(end));
+}
+
 void zeDataSession::RemoveEndedRenderWrites(const zeText0& datapath, const char* who)
 {
-    const zeText0 base = datapath + "/temp_render";
+    // Only the render folders that are folders of the data folder itself,
+    // and in them only what a render writes: a link in a render folder's
+    // place, and whatever the user keeps there, stay.
+    if (datapath.Length() == 0)
+        return;
+    const std::string parent(static_cast<const char*>(datapath), datapath.Length());
     for (int n = 0; n <= MaxRenderFolders; n++)
     {
-        const zeText0 folder = n == 0 ? base : base + IntToStr(n, 3);
-        if (!zeFileManager::DirectoryExists(folder))
-            continue;
-        for (const std::string& leftover :
-             zeFileManager::RemoveEndedWrites(static_cast<const char*>(folder), std::string()))
+        for (const std::string& leftover : zeFileManager::RemoveEndedWritesIn(
+                 parent, static_cast<const char*>(RenderFolderName(n)), FrameName))
             zeLogMessage(zeText0(who) +
                          " > removed the temporary file of an ended render: " + leftover.c_str());
     }
@@ -202,10 +235,9 @@ bool zeDataSession::Render(zeConsoleState& state)
         datapath = data->GetDataPath();
     else if (m_pDataSessionConfig != nullptr)
         datapath = m_pDataSessionConfig->GetDataPath();
-    const zeText0 base = datapath + "/temp_render";
-    zeText0 folder = base;
+    zeText0 folder = RenderFolder(datapath, 0);
     for (int n = 1; n <= MaxRenderFolders && zeFileManager::DirectoryExists(folder); n++)
-        folder = base + IntToStr(n, 3);
+        folder = RenderFolder(datapath, n);
     m_RenderedFolder = folder;
     m_RenderError = zeText0();
     const std::filesystem::path made(static_cast<const char*>(folder));

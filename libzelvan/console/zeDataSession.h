@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "config/zeConfig.h"
@@ -192,12 +193,25 @@ public:
     zeDataSession();
     ~zeDataSession() override;
 
+    // The name of render folder n: "temp_render" for 0, then "temp_render001"
+    // ... "temp_render1001".
+    static zeText0 RenderFolderName(int n);
+    // Render folder n of datapath: datapath, without the slashes it ends in,
+    // "/" and RenderFolderName(n).
+    static zeText0 RenderFolder(const zeText0& datapath, int n);
+    // Whether name is one a render gives a frame: "frame_", the frame's number
+    // in seven digits or more (as many as it needs beyond seven), and the
+    // extension of a picture format (zeTexture::ThumbnailExtension).
+    static bool FrameName(const std::string& name);
     // Removes the temporary frame files that renders killed while they
     // wrote a frame left in the render folders of datapath ("temp_render",
     // "temp_render001" ... as far as MaxRenderFolders), those whose writer
     // no longer runs (zeFileManager::RemoveEndedWrites), each with the line
-    // "<who> > removed the temporary file of an ended render: <path>". A
-    // project does so when it starts and a render when it starts.
+    // "<who> > removed the temporary file of an ended render: <path>". Only
+    // a frame's ("<FrameName>.tmp.<process>.<serial>", a regular file) goes,
+    // and only from a render folder that is a folder of datapath itself: a
+    // link in its place is not followed (zeFileManager::RemoveEndedWritesIn).
+    // A project does so when it starts and a render when it starts.
     static void RemoveEndedRenderWrites(const zeText0& datapath, const char* who);
 
     zeDataSession(const zeDataSession&) = delete;

@@ -143,6 +143,16 @@ public:
     // way in another program) and everything else stay. The paths removed.
     static std::vector<std::string> RemoveEndedWrites(const std::string& folder,
                                                       const std::string& base);
+    // The same in the folder named sub (one name, no "/", "." or "..") of
+    // folder, when that entry is itself a folder there: a link in its place,
+    // to a folder or anything else, is not followed and nothing is removed
+    // through it. Only the temporary files of the files whose name ours
+    // accepts go ("frame_0000001.jpg" for "frame_0000001.jpg.tmp.4242.7").
+    // The paths removed, folder (without the slashes it ends in) + "/" + sub
+    // + "/" + the entry.
+    static std::vector<std::string>
+    RemoveEndedWritesIn(const std::string& folder, const std::string& sub,
+                        const std::function<bool(const std::string&)>& ours);
 
 private:
     zeFileArray m_Files;

@@ -15,6 +15,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 namespace
 {
@@ -103,27 +104,16 @@ long long WholeNumber(const std::string& text, size_t& i, long long limit)
     return value;
 }
 
-// The process number of a temporary file that a write of the file named base
-// leaves beside it ("<base>.tmp.<process>.<serial>", any non-empty base when
-// base is empty): a process number of this system and the serial of a write
-// (1 and above), each a whole decimal number. 0 for any other name.
-pid_t LeftoverWriter(const std::string& entry, const std::string& base)
+// The process number of a temporary file that a write leaves beside the file
+// it writes ("<name>.tmp.<process>.<serial>", name not empty), with that
+// file's name in name: a process number of this system and the serial of a
+// write (1 and above), each a whole decimal number. 0 for any other entry.
+pid_t LeftoverWriter(const std::string& entry, std::string& name)
 {
-    size_t i = 0;
-    if (base.empty())
-    {
-        const size_t at = entry.rfind(".tmp.");
-        if (at == std::string::npos || at == 0)
-            return 0;
-        i = at + 5;
-    }
-    else
-    {
-        const std::string prefix = base + ".tmp.";
-        if (entry.compare(0, prefix.size(), prefix) != 0)
-            return 0;
-        i = prefix.size();
-    }
+    const size_t at = entry.rfind(".tmp.");
+    if (at == std::string::npos || at == 0)
+        return 0;
+    size_t i = at + 5;
     const long long pid = WholeNumber(entry, i, ProcessNumberLimit() - 1);
     if (pid < 1 || i >= entry.size() || entry[i] != '.')
         return 0;
@@ -131,6 +121,7 @@ pid_t LeftoverWriter(const std::string& entry, const std::string& base)
     const long long serial = WholeNumber(entry, i, static_cast<long long>(UINT_MAX));
     if (serial < 1 || i != entry.size())
         return 0;
+    name = entry.substr(0, at);
     return static_cast<pid_t>(pid);
 }
 
@@ -212,27 +203,67 @@ bool NoRegularFile(const std::string& path)
     return lstat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode);
 }
 
+// Removes from the open folder dir (closed here) the temporary files of
+// ended writes of the files whose name ours accepts: regular files only, a
+// link of any name is neither followed nor removed. The paths removed,
+// shown + "/" + entry.
+std::vector<std::string> RemoveEndedIn(DIR* dir, const std::string& shown,
+                                       const std::function<bool(const std::string&)>& ours)
+{
+    std::vector<std::string> removed;
+    if (dir == nullptr)
+        return removed;
+    while (const dirent* entry = readdir(dir))
+    {
+        std::string name;
+        const pid_t writer = LeftoverWriter(entry->d_name, name);
+        struct stat info;
+        if (writer == 0 || !ours(name) ||
+            fstatat(dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(info.st_mode) || !WriterEnded(writer, info))
+            continue;
+        if (unlinkat(dirfd(dir), entry->d_name, 0) == 0)
+            removed.push_back(shown + "/" + entry->d_name);
+    }
+    closedir(dir);
+    return removed;
+}
+
 } // namespace
 
 std::vector<std::string> zeFileManager::RemoveEndedWrites(const std::string& folder,
                                                           const std::string& base)
 {
-    std::vector<std::string> removed;
-    DIR* dir = opendir(folder.c_str());
+    return RemoveEndedIn(opendir(folder.c_str()), folder,
+                         [&base](const std::string& name) { return base.empty() || name == base; });
+}
+
+std::vector<std::string>
+zeFileManager::RemoveEndedWritesIn(const std::string& folder, const std::string& sub,
+                                   const std::function<bool(const std::string&)>& ours)
+{
+    if (sub.empty() || sub == "." || sub == ".." || sub.find('/') != std::string::npos)
+        return {};
+    const int parent =
+        open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (parent < 0)
+        return {};
+    // The entry itself, never what a link there names.
+    const int fd = openat(parent, sub.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    close(parent);
+    if (fd < 0)
+        return {};
+    DIR* dir = fdopendir(fd);
     if (dir == nullptr)
-        return removed;
-    while (const dirent* entry = readdir(dir))
     {
-        const pid_t writer = LeftoverWriter(entry->d_name, base);
-        struct stat info;
-        if (writer == 0 || fstatat(dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
-            !S_ISREG(info.st_mode) || !WriterEnded(writer, info))
-            continue;
-        if (unlinkat(dirfd(dir), entry->d_name, 0) == 0)
-            removed.push_back(folder + "/" + entry->d_name);
+        close(fd);
+        return {};
     }
-    closedir(dir);
-    return removed;
+    size_t end = folder.size();
+    while (end > 1 && folder[end - 1] == '/')
+        end--;
+    const std::string shown = folder.substr(0, end);
+    return RemoveEndedIn(dir, (shown == "/" ? std::string() : shown) + "/" + sub, ours);
 }
 
 bool zeFileManager::WriteReplacing(const std::string& asked,

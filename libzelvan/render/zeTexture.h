@@ -33,6 +33,7 @@
 #define ZE_RENDER_ZETEXTURE_H
 
 #include <cstdint>
+#include <string>
 
 #include "foundation/zeAbstract.h"
 #include "foundation/zeText0.h"
@@ -192,6 +193,11 @@ public:
     // Writes such a picture to name in the format; false, logged, when it
     // could not be written. Any thread may call it.
     static bool SaveThumbnailPicture(FIBITMAP* picture, const zeText0& format, const zeText0& name);
+    // Whether a picture that CreateThumbnail or SaveThumbnailPicture writes
+    // may end in extension: that of a format they know (".png", ".jpg", ...,
+    // lower case, with the dot), or none, as for a format name they do not
+    // know (written as PNG under the bare name).
+    static bool ThumbnailExtension(const std::string& extension);
 
     // ---- Accessors -----------------------------------------------------------------
     unsigned int GetGLId() const { return m_glid; }

@@ -154,6 +154,16 @@ zeText0 zeTexture::CreateThumbnail(zeText0 format, int width, int height, zeText
     return saved ? name : zeText0();
 }
 
+bool zeTexture::ThumbnailExtension(const std::string& extension)
+{
+    if (extension == kOtherFormat.extension)
+        return true;
+    for (const ThumbnailFormat& format : kFormats)
+        if (extension == format.extension)
+            return true;
+    return false;
+}
+
 bool zeTexture::SaveThumbnailPicture(FIBITMAP* image, const zeText0& format, const zeText0& name)
 {
     const ThumbnailFormat& row = FindFormat(format);

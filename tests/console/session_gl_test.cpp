@@ -281,36 +281,61 @@ TEST_F(SessionRender, FramesAreRenamedOverTheirNamesWhole)
 // folder, which no later render takes again: the project's start and every
 // render's start remove those of every render folder whose writer no longer
 // runs, each with a line, and touch nothing else: not a running writer's,
-// not a look-alike, not a leftover outside the render folders.
+// not a look-alike, not what the user keeps in a render folder under another
+// name, not a leftover outside the render folders, and nothing through a
+// link: a render folder that is a link to a folder outside the data folder,
+// or a frame's leftover that is a link to a file there, stays with what it
+// leads to. The data folder is given with a slash at its end, as the player
+// gives the folder of its project; the lines name single slashes.
 TEST_F(SessionRender, LeftoversOfKilledRendersGoWhenTheProjectOrARenderStarts)
 {
     const fs::path root(data);
+    const fs::path elsewhere = dir.path() / "elsewhere";
     const pid_t ended = zetest::EndedProcess();
     ASSERT_GT(ended, 0);
     const std::string dead = std::to_string(ended);
     const std::string live = std::to_string(getppid());
     for (const char* folder : {"temp_render", "temp_render001", "temp_render007"})
         fs::create_directory(root / folder);
+    fs::create_directory(elsewhere);
+    fs::create_directory_symlink(elsewhere, root / "temp_render003");
     const std::vector<fs::path> removedAtStart = {
         root / "temp_render" / ("frame_0000483.jpg.tmp." + dead + ".485"),
         root / "temp_render007" / ("frame_0000012.png.tmp." + dead + ".13"),
+        root / "temp_render007" / ("frame_12345678.tif.tmp." + dead + ".2"),
+        // A format name the frame writer does not know: no extension.
+        root / "temp_render007" / ("frame_0000013.tmp." + dead + ".14"),
     };
     const std::vector<fs::path> kept = {
         root / "temp_render" / "frame_0000482.jpg",
         root / "temp_render" / ("frame_0000484.jpg.tmp." + live + ".486"),
+        root / "temp_render" / ("report.odt.tmp." + dead + ".1"),
         root / "temp_render001" / "notes.txt.tmp.1073741808.1",
         root / "temp_render001" / ("notes.txt.tmp." + dead + ".1.bak"),
         root / "temp_render001" / ("notes.txt.tmp.x" + dead + ".1"),
+        root / "temp_render007" / ("frame_000012.png.tmp." + dead + ".1"),
+        root / "temp_render007" / ("frame_00000012.png.tmp." + dead + ".1"),
+        root / "temp_render007" / ("frame_0000012.PNG.tmp." + dead + ".1"),
+        root / "temp_render007" / ("frame_0000012.odt.tmp." + dead + ".1"),
+        root / "temp_render007" / ("frame_0000012.jpg.bak.tmp." + dead + ".1"),
+        root / "temp_render007" / ("my_frame_0000012.jpg.tmp." + dead + ".1"),
         // Beside the project, a save's: the next save of that file takes it.
         root / ("red.cfg.tmp." + dead + ".2"),
+        // Outside the data folder, through the linked render folder.
+        elsewhere / ("frame_0000001.png.tmp." + dead + ".1"),
+        elsewhere / ("report.odt.tmp." + dead + ".1"),
+        elsewhere / "kept.jpg",
     };
     for (const fs::path& file : removedAtStart)
         WriteFile(file.string(), "half a frame");
     for (const fs::path& file : kept)
         WriteFile(file.string(), "kept");
+    const fs::path linked = root / "temp_render" / ("frame_0000485.jpg.tmp." + dead + ".487");
+    fs::create_symlink(elsewhere / "kept.jpg", linked);
 
     zeConsole console;
-    ASSERT_TRUE(Start(console));
+    ASSERT_TRUE(console.Init("", (data + "/").c_str(), project.c_str(), nullptr, nullptr,
+                             RENDERMANAGER_MODE_NORMAL, 320, 240, 320, 240, nullptr, nullptr));
     std::vector<std::string> log = TakeLog();
     for (const fs::path& file : removedAtStart)
     {
@@ -321,9 +346,18 @@ TEST_F(SessionRender, LeftoversOfKilledRendersGoWhenTheProjectOrARenderStarts)
                   1)
             << file;
     }
-    EXPECT_EQ(CountLogged(log, "removed the temporary file"), 2);
-    for (const fs::path& file : kept)
-        EXPECT_EQ(ReadFile(file.string()), "kept") << file;
+    EXPECT_EQ(CountLogged(log, "removed the temporary file"),
+              static_cast<int>(removedAtStart.size()));
+    EXPECT_EQ(CountLogged(log, "//temp_render"), 0);
+    const auto allKept = [&]
+    {
+        for (const fs::path& file : kept)
+            EXPECT_EQ(ReadFile(file.string()), "kept") << file;
+        EXPECT_TRUE(fs::is_symlink(linked));
+        EXPECT_TRUE(fs::is_symlink(root / "temp_render003"));
+        EXPECT_EQ(Files(elsewhere).size(), 3u);
+    };
+    allKept();
 
     // A render killed since (another program's, on the same data folder):
     // the next render goes into a folder of its own and still removes it.
@@ -341,8 +375,8 @@ TEST_F(SessionRender, LeftoversOfKilledRendersGoWhenTheProjectOrARenderStarts)
                             "render: " +
                                 later.string()));
     EXPECT_EQ(CountLogged(log, "removed the temporary file"), 1);
-    for (const fs::path& file : kept)
-        EXPECT_EQ(ReadFile(file.string()), "kept") << file;
+    EXPECT_EQ(CountLogged(log, "//temp_render"), 0);
+    allKept();
     EXPECT_EQ(Files(root / "temp_render002"), std::vector<std::string>{"frame_0000000.jpg"});
 }
 

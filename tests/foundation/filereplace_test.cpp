@@ -237,6 +237,43 @@ TEST(WriteReplacing, OnlyTheTemporaryFilesOfEndedWritersAreRemoved)
     EXPECT_EQ(zetest::ReadFile(dir / "linked"), "linked");
 }
 
+// In a folder of a folder: only a folder that is an entry of it, never one
+// a link in its place names, nor one reached by "..", a longer path or the
+// folder itself; there, only the temporary files of the names asked for.
+TEST(WriteReplacing, EndedWritesGoInAFolderOfAFolderOnly)
+{
+    zetest::TempDir dir;
+    const pid_t ended = zetest::EndedProcess();
+    ASSERT_GT(ended, 0);
+    const std::string leftover = "frame_0000001.png.tmp." + std::to_string(ended) + ".1";
+    const std::string foreign = "report.odt.tmp." + std::to_string(ended) + ".1";
+    const std::filesystem::path data = dir.path() / "data";
+    const std::filesystem::path outside = dir.path() / "outside";
+    for (const std::filesystem::path& folder : {data / "own", data / "own" / "inner", outside})
+    {
+        std::filesystem::create_directories(folder);
+        zetest::WriteFile((folder / leftover).string(), "half");
+        zetest::WriteFile((folder / foreign).string(), "kept");
+    }
+    std::filesystem::create_directory_symlink(outside, data / "linked");
+    std::filesystem::create_directory_symlink("../outside", data / "relative");
+    zetest::WriteFile((data / leftover).string(), "half");
+    const auto frame = [](const std::string& name) { return name == "frame_0000001.png"; };
+
+    for (const char* sub :
+         {"linked", "relative", "..", ".", "", "own/inner", "../outside", "missing"})
+        EXPECT_TRUE(zeFileManager::RemoveEndedWritesIn(data.string(), sub, frame).empty()) << sub;
+    EXPECT_EQ(Names(outside), (std::vector<std::string>{leftover, foreign}));
+    EXPECT_EQ(Names(data / "own" / "inner"), (std::vector<std::string>{leftover, foreign}));
+    EXPECT_TRUE(std::filesystem::exists(data / leftover));
+
+    // The folder named as given, without the slashes it ends in.
+    EXPECT_EQ(zeFileManager::RemoveEndedWritesIn(data.string() + "//", "own", frame),
+              std::vector<std::string>{data.string() + "/own/" + leftover});
+    EXPECT_EQ(Names(data / "own"), (std::vector<std::string>{"inner", foreign}));
+    EXPECT_EQ(Names(data / "own" / "inner"), (std::vector<std::string>{leftover, foreign}));
+}
+
 // A writer killed (SIGKILL) in the middle of its write leaves the file it
 // replaces whole and its temporary file beside it; once the writer is gone,
 // the temporary file is removed and the file is still the old one.

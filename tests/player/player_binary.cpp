@@ -3305,6 +3305,9 @@ TEST(PlayerProgram, TheNextStartRemovesTheFrameAKilledRenderWasWriting)
                        "zeDataManager::Init > removed the temporary file of an ended render: "))
         << run.Out();
     EXPECT_TRUE(Logged(LogLines(run), "/temp_render/" + leftover));
+    // The player's data folder is its project's folder, which ends in a
+    // slash: the line names it once.
+    EXPECT_FALSE(Logged(LogLines(run), "//temp_render/"));
     EXPECT_TRUE(NamesWith(folder, ".tmp.").empty());
     std::vector<std::string> whole = frames;
     whole.erase(std::remove(whole.begin(), whole.end(), leftover), whole.end());
