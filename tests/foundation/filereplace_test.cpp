@@ -339,10 +339,11 @@ TEST(WriteReplacing, AReplacedFileKeepsItsOwnerGroupModeAclAndAttributes)
 }
 
 // A user who is not root may not give the new file another owner, nor a
-// group the user is not in, nor read an attribute of a file the user may
-// only write: the save still succeeds, keeps the rest (mode, ACL, the
-// attributes it could read) and leaves one warning that names the file and
-// each thing not kept with the system's reason.
+// group the user is not in (one the user is in, the file keeps), nor read
+// an attribute of a file the user may only write: the save still succeeds,
+// keeps the rest (mode, ACL, the attributes it could read) and leaves one
+// warning that names the file and each thing not kept with the system's
+// reason.
 TEST(WriteReplacing, WhatAUserCannotKeepIsToldOnceAndTheSaveStillSucceeds)
 {
     if (geteuid() != 0)
@@ -361,22 +362,32 @@ TEST(WriteReplacing, WhatAUserCannotKeepIsToldOnceAndTheSaveStillSucceeds)
     }
     ASSERT_EQ(chmod(dir.str().c_str(), 0777), 0);
 
+    // Files of root for nobody to save; nobody is in the group users
+    // (100) alone of the groups here.
+    const std::string denied = "Operation not permitted";
     struct Case
     {
         const char* name;
         mode_t mode;
+        gid_t group;
         const char* acl;
-        bool noteKept; // whether nobody may read the attribute to keep it
+        gid_t groupAfter;
+        std::string lost; // the end of the warning
     };
     const Case cases[] = {
-        {"shared.cfg", 0664, "-m user:nobody:rw-", true},
-        {"writeonly.cfg", 0660, "-m user:nobody:-w-", false},
+        {"shared.cfg", 0664, 0, "-m user:nobody:rw-", zetest::kNobody,
+         "owner 0 (" + denied + "), group 0 (" + denied + ")"},
+        {"team.cfg", 0664, 100, "-m group:nogroup:r--", 100, "owner 0 (" + denied + ")"},
+        {"writeonly.cfg", 0660, 0, "-m user:nobody:-w-", zetest::kNobody,
+         "owner 0 (" + denied + "), group 0 (" + denied +
+             "), attribute user.zelvan.note (Permission denied)"},
     };
     for (const Case& c : cases)
     {
         const std::string file = dir / c.name;
         SCOPED_TRACE(file);
         zetest::WriteFile(file, "root's");
+        ASSERT_EQ(chown(file.c_str(), 0, c.group), 0);
         ASSERT_EQ(chmod(file.c_str(), c.mode), 0);
         ASSERT_TRUE(zetest::SetAcl(file, c.acl));
         ASSERT_EQ(setxattr(file.c_str(), kNote, "root's note", 11, 0), 0);
@@ -398,21 +409,19 @@ TEST(WriteReplacing, WhatAUserCannotKeepIsToldOnceAndTheSaveStillSucceeds)
                 if (warnings.size() != 1)
                     return 2;
                 const std::string& line = warnings[0];
-                const std::string lost =
-                    std::string(" is saved, but these were not kept: owner 0 (Operation not "
-                                "permitted), group 0 (Operation not permitted)") +
-                    (c.noteKept ? "" : ", attribute user.zelvan.note (Permission denied)");
-                if (line.find(file + lost) == std::string::npos ||
-                    line.compare(line.size() - lost.size(), lost.size(), lost) != 0)
+                const std::string end = file + " is saved, but these were not kept: " + c.lost;
+                if (line.size() < end.size() ||
+                    line.compare(line.size() - end.size(), end.size(), end) != 0)
                     return 3;
                 return 0;
-            });
+            },
+            {100});
         EXPECT_EQ(result, 0);
         EXPECT_EQ(zetest::ReadFile(file), "nobody's");
         Kept expected = before;
         expected.owner = zetest::kNobody;
-        expected.group = zetest::kNobody;
-        if (!c.noteKept)
+        expected.group = c.groupAfter;
+        if (c.lost.find(kNote) != std::string::npos)
             expected.note.clear();
         EXPECT_EQ(KeptOf(file), expected);
     }
