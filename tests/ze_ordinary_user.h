@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <vector>
 
 namespace zetest
 {
@@ -18,15 +19,17 @@ constexpr uid_t kNobody = 65534;
 
 // Runs body as the user "nobody" in a forked child when the tests run as
 // root, else in this process (whose user is an ordinary one); its result.
-// 100: the child could not give up root, 101: it did not end by itself.
-inline int AsOrdinaryUser(const std::function<int()>& body)
+// groups: the child's supplementary groups (none by default). 100: the
+// child could not give up root, 101: it did not end by itself.
+inline int AsOrdinaryUser(const std::function<int()>& body, const std::vector<gid_t>& groups = {})
 {
     if (geteuid() != 0)
         return body();
     const pid_t child = fork();
     if (child == 0)
     {
-        if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)
+        if (setgroups(groups.size(), groups.data()) != 0 || setgid(kNobody) != 0 ||
+            setuid(kNobody) != 0)
             _exit(100);
         _exit(body());
     }

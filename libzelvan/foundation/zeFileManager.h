@@ -118,7 +118,12 @@ public:
     // written: write fills a new file beside path, "<name>.tmp.<process>.
     // <serial>", which is renamed over path once it is complete, so that
     // path holds the old file or the whole new one and a process killed
-    // while it writes leaves at most its temporary file. A path that is a
+    // while it writes leaves at most its temporary file. The new file keeps
+    // the owner, group, mode, access ACL and other extended attributes of
+    // the file it replaces, as far as the user may give them (root any
+    // owner, another user a group of the user's own); what it cannot keep is
+    // named, with the system's reason, in one warning on the log, and the
+    // save still succeeds. A path that is a
     // symbolic link writes the file the link names, and the link stays. An
     // existing file the user may not write is not replaced ("Permission
     // denied"), nor one without any write permission, whoever the user

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <map>
 
 namespace
 {
@@ -229,6 +231,163 @@ std::vector<std::string> RemoveEndedIn(DIR* dir, const std::string& shown,
     return removed;
 }
 
+// The access ACL as the system keeps it among the extended attributes.
+const char* const kAccessAcl = "system.posix_acl_access";
+
+// The names in a list of extended attributes as the system gives it (each
+// ended by a zero byte).
+std::vector<std::string> AttributeNames(const std::vector<char>& list, ssize_t length)
+{
+    std::vector<std::string> names;
+    for (ssize_t at = 0; at < length;)
+    {
+        const std::string name(&list[static_cast<size_t>(at)]);
+        at += static_cast<ssize_t>(name.size()) + 1;
+        if (!name.empty())
+            names.push_back(name);
+    }
+    return names;
+}
+
+// The extended attributes of a file, by name: those of the file at path
+// itself (fd < 0; a link there is not followed) or of the open file fd. A
+// file system that has none gives none. False (errno set) when they cannot
+// be listed; an attribute that cannot be read is named in unread with the
+// system's reason.
+bool Attributes(const std::string& path, int fd, std::map<std::string, std::string>& attributes,
+                std::vector<std::string>& unread)
+{
+    attributes.clear();
+    std::vector<char> list(1024);
+    ssize_t length = 0;
+    for (;;)
+    {
+        length = fd < 0 ? llistxattr(path.c_str(), list.data(), list.size())
+                        : flistxattr(fd, list.data(), list.size());
+        if (length >= 0)
+            break;
+        if (errno == ENOTSUP)
+            return true;
+        if (errno != ERANGE)
+            return false;
+        const ssize_t needed =
+            fd < 0 ? llistxattr(path.c_str(), nullptr, 0) : flistxattr(fd, nullptr, 0);
+        if (needed < 0)
+            return false;
+        list.resize(static_cast<size_t>(needed) + 1024);
+    }
+    for (const std::string& name : AttributeNames(list, length))
+    {
+        std::string value(256, '\0');
+        ssize_t size = -1;
+        for (int tries = 0; tries < 8; tries++)
+        {
+            size = fd < 0 ? lgetxattr(path.c_str(), name.c_str(), &value[0], value.size())
+                          : fgetxattr(fd, name.c_str(), &value[0], value.size());
+            if (size >= 0 || errno != ERANGE)
+                break;
+            const ssize_t needed = fd < 0 ? lgetxattr(path.c_str(), name.c_str(), nullptr, 0)
+                                          : fgetxattr(fd, name.c_str(), nullptr, 0);
+            if (needed < 0)
+                break;
+            value.resize(static_cast<size_t>(needed) + 256);
+        }
+        if (size >= 0)
+        {
+            value.resize(static_cast<size_t>(size));
+            attributes[name] = value;
+        }
+        else if (errno != ENODATA)
+        {
+            unread.push_back(name + " (" + std::strerror(errno) + ")");
+        }
+    }
+    return true;
+}
+
+// What a file's extended attribute is to the user: the access ACL, or the
+// attribute by its name.
+std::string AttributeName(const std::string& name)
+{
+    return name == kAccessAcl ? std::string("access ACL") : "attribute " + name;
+}
+
+// Gives the new file fd, written to replace the file at path whose status
+// is old, old's owner, group, extended attributes (its access ACL among
+// them) and mode, as far as the system lets this user: root may give any
+// owner, another user only a group of the user's own. The owner first
+// (a change of owner clears the set-user-ID and set-group-ID bits), then
+// the attributes, then the mode: the ACL's mask is the mode's group part,
+// the same in old, so that no step gives anyone more than the file will
+// finally give. What could not be kept is named in lost, each with the
+// system's reason.
+void KeepWhatTheFileHad(int fd, const std::string& path, const struct stat& old,
+                        std::vector<std::string>& lost)
+{
+    struct stat now;
+    if (fstat(fd, &now) != 0)
+    {
+        lost.push_back(std::string("owner, group, mode and attributes (") + std::strerror(errno) +
+                       ")");
+        return;
+    }
+    if ((now.st_uid != old.st_uid || now.st_gid != old.st_gid) &&
+        fchown(fd, old.st_uid, old.st_gid) != 0)
+    {
+        const int error = errno;
+        if (now.st_uid != old.st_uid)
+            lost.push_back("owner " + std::to_string(old.st_uid) + " (" + std::strerror(error) +
+                           ")");
+        if (now.st_gid != old.st_gid && fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0)
+            lost.push_back("group " + std::to_string(old.st_gid) + " (" + std::strerror(errno) +
+                           ")");
+    }
+
+    std::map<std::string, std::string> had;
+    std::map<std::string, std::string> has;
+    std::vector<std::string> unread;
+    std::vector<std::string> ignored;
+    if (!Attributes(path, -1, had, unread))
+        lost.push_back(std::string("extended attributes (") + std::strerror(errno) + ")");
+    for (const std::string& name : unread)
+        lost.push_back("attribute " + name);
+    if (Attributes(std::string(), fd, has, ignored))
+    {
+        // What the new file was given by its folder (an ACL inherited from
+        // the folder's default ACL) and the old file had not.
+        for (const auto& attribute : has)
+            if (had.find(attribute.first) == had.end() &&
+                fremovexattr(fd, attribute.first.c_str()) != 0 && errno != ENODATA)
+                lost.push_back("no " + AttributeName(attribute.first) + " (" +
+                               std::strerror(errno) + ")");
+    }
+    for (const auto& attribute : had)
+    {
+        const auto same = has.find(attribute.first);
+        if (same != has.end() && same->second == attribute.second)
+            continue;
+        if (fsetxattr(fd, attribute.first.c_str(), attribute.second.data(), attribute.second.size(),
+                      0) != 0)
+            lost.push_back(AttributeName(attribute.first) + " (" + std::strerror(errno) + ")");
+    }
+
+    const mode_t mode = old.st_mode & 07777;
+    if (fchmod(fd, mode) != 0)
+    {
+        lost.push_back(std::string("mode (") + std::strerror(errno) + ")");
+        return;
+    }
+    // The system drops the set-group-ID bit of a file whose group is none
+    // of the user's.
+    if (fstat(fd, &now) == 0 && (now.st_mode & 07777) != mode)
+    {
+        char text[64];
+        std::snprintf(text, sizeof text, "mode %04o (%04o given)", static_cast<unsigned>(mode),
+                      static_cast<unsigned>(now.st_mode & 07777));
+        lost.push_back(text);
+    }
+}
+
 } // namespace
 
 std::vector<std::string> zeFileManager::RemoveEndedWrites(const std::string& folder,
@@ -289,7 +448,8 @@ bool zeFileManager::WriteReplacing(const std::string& asked,
     // without any write permission is refused before it is opened, which
     // root could.
     struct stat existing;
-    if (stat(path.c_str(), &existing) == 0)
+    const bool exists = stat(path.c_str(), &existing) == 0;
+    if (exists)
     {
         if (ReadOnly(existing))
             return failed(EACCES);
@@ -307,7 +467,11 @@ bool zeFileManager::WriteReplacing(const std::string& asked,
     static std::atomic<unsigned int> serial{0};
     const std::string temporary =
         path + ".tmp." + std::to_string(getpid()) + "." + std::to_string(++serial);
-    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    // A new file gets the mode that the user's umask or the folder's default
+    // ACL gives; one that replaces a file is for its writer alone until it
+    // is given the old file's owner, attributes and mode.
+    const int fd =
+        open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exists ? 0600 : 0666);
     if (fd < 0)
         return failed(errno);
     FILE* file = fdopen(fd, "wb");
@@ -326,6 +490,11 @@ bool zeFileManager::WriteReplacing(const std::string& asked,
         ok = false;
         error = errno;
     }
+    struct stat old;
+    const bool replacing = ok && stat(path.c_str(), &old) == 0;
+    std::vector<std::string> lost;
+    if (replacing)
+        KeepWhatTheFileHad(fileno(file), path, old, lost);
     if (ok && durable && fsync(fileno(file)) != 0)
     {
         ok = false;
@@ -336,10 +505,6 @@ bool zeFileManager::WriteReplacing(const std::string& asked,
         ok = false;
         error = errno;
     }
-    struct stat old;
-    const bool replacing = ok && stat(path.c_str(), &old) == 0;
-    if (replacing)
-        chmod(temporary.c_str(), old.st_mode & 07777);
     // Asked again just before the rename: what was put in place meanwhile,
     // or made read-only, is not replaced either.
     if (ok && NoRegularFile(path))
@@ -365,6 +530,14 @@ bool zeFileManager::WriteReplacing(const std::string& asked,
     }
     if (durable)
         SyncFolder(path);
+    if (!lost.empty())
+    {
+        std::string text =
+            "zeFileManager::WriteReplacing > " + path + " is saved, but these were not kept: ";
+        for (size_t i = 0; i < lost.size(); i++)
+            text += (i > 0 ? ", " : "") + lost[i];
+        zeLogWarning(text.c_str());
+    }
     why.clear();
     return true;
 }

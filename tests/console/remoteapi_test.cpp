@@ -4,6 +4,9 @@
 // it leaves on the list for the sender device.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,6 +24,8 @@
 #include "resources/zeSceneEffect.h"
 #include "scripting/zeMathManager.h"
 #include "ze_console_rig.h"
+#include "ze_file_acl.h"
+#include "ze_ordinary_user.h"
 
 using namespace zetest;
 namespace fs = std::filesystem;
@@ -661,6 +666,42 @@ TEST_F(RemoteApi, SaveReportsFailures)
     replies = Post({"consolesave"});
     ASSERT_EQ(replies.size(), 1u);
     EXPECT_EQ(replies[0], (Texts{"consolesave", "failed"}));
+}
+
+// A player running as root saves a configuration of another user that
+// has an ACL: the file holds the new value and is still its owner's, with
+// its group, mode and ACL, and nothing is told as lost.
+TEST_F(RemoteApi, ASaveAsRootLeavesAUsersFileItsOwnersWithItsAcl)
+{
+    if (geteuid() != 0)
+    {
+        GTEST_SKIP() << "not run as root: no file of another user can be made";
+    }
+    std::string why;
+    if (!AclsUsable(data, why))
+    {
+        GTEST_SKIP() << why;
+    }
+    const std::string file = data + "/fxa.cfg";
+    ASSERT_EQ(chown(file.c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(chmod(file.c_str(), 0664), 0);
+    ASSERT_TRUE(SetAcl(file, "-m group:users:rw-"));
+    const std::string acl = AclOf(file);
+    ASSERT_NE(acl.find("group:100:rw-"), std::string::npos) << acl;
+
+    std::vector<Texts> replies = Post({"valueset", "a", "count", "0", "7"});
+    replies = Post({"consolesave"});
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(replies[0], (Texts{"consolesave", "success"}));
+    EXPECT_NE(ReadFile(file).find("<D type=\"INT\">7</D>"), std::string::npos) << ReadFile(file);
+    struct stat st;
+    ASSERT_EQ(stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, kNobody);
+    EXPECT_EQ(st.st_gid, kNobody);
+    EXPECT_EQ(st.st_mode & 07777, 0664u);
+    EXPECT_EQ(AclOf(file), acl);
+    for (const std::string& line : TakeLog())
+        EXPECT_EQ(line.find("were not kept"), std::string::npos) << line;
 }
 
 TEST_F(RemoteApi, SaveAsMovesTheProjectAndRefusesFoldersThatHoldOneAnother)

@@ -1,23 +1,29 @@
 // Files written whole (zeFileManager::WriteReplacing) on real files: a file
-// without any write permission is refused for every user, root too, and the
-// temporary files that ended writes left are removed while everything that
-// only looks like one, and those of running writers, stay.
+// without any write permission is refused for every user, root too, a
+// replaced file keeps its owner, group, mode, ACL and extended attributes,
+// and the temporary files that ended writes left are removed while
+// everything that only looks like one, and those of running writers, stay.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "foundation/zeFileManager.h"
+#include "ze_file_acl.h"
+#include "ze_log_util.h"
 #include "ze_ordinary_user.h"
 #include "ze_test_util.h"
 
@@ -79,6 +85,79 @@ int RefusedOver(const std::string& file, mode_t mode)
         if (name.find(".tmp.") != std::string::npos)
             return 7;
     return 0;
+}
+
+// What a save keeps of a file: owner, group, mode, access ACL (as getfacl
+// tells it) and the extended attribute user.zelvan.note.
+struct Kept
+{
+    uid_t owner = 0;
+    gid_t group = 0;
+    mode_t mode = 0;
+    std::string acl;
+    std::string note;
+    bool operator==(const Kept& other) const
+    {
+        return owner == other.owner && group == other.group && mode == other.mode &&
+               acl == other.acl && note == other.note;
+    }
+};
+
+void PrintTo(const Kept& kept, std::ostream* out)
+{
+    char mode[16];
+    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(kept.mode));
+    *out << kept.owner << ":" << kept.group << " " << mode << " note \"" << kept.note << "\"\n"
+         << kept.acl;
+}
+
+const char* const kNote = "user.zelvan.note";
+
+Kept KeptOf(const std::string& path)
+{
+    Kept kept;
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0)
+    {
+        kept.owner = st.st_uid;
+        kept.group = st.st_gid;
+        kept.mode = st.st_mode & 07777;
+    }
+    kept.acl = zetest::AclOf(path);
+    char value[128];
+    const ssize_t size = getxattr(path.c_str(), kNote, value, sizeof value);
+    if (size >= 0)
+        kept.note.assign(value, static_cast<size_t>(size));
+    return kept;
+}
+
+// Whether files in folder take extended attributes of users.
+bool NotesUsable(const std::string& folder)
+{
+    const std::string probe = folder + "/note-probe";
+    zetest::WriteFile(probe, "");
+    const bool usable = setxattr(probe.c_str(), kNote, "x", 1, 0) == 0;
+    unlink(probe.c_str());
+    return usable;
+}
+
+// The warnings queued on the log since the last call that tell what a
+// save did not keep of a file.
+std::vector<std::string> NotKeptWarnings()
+{
+    std::vector<std::string> found;
+    for (const std::string& line : zetest::TakeLog())
+        if (line.find("were not kept") != std::string::npos)
+            found.push_back(line);
+    return found;
+}
+
+bool NoTemporaryFiles(const std::filesystem::path& folder)
+{
+    for (const std::string& name : Names(folder))
+        if (name.find(".tmp.") != std::string::npos)
+            return false;
+    return true;
 }
 
 } // namespace
@@ -156,6 +235,197 @@ TEST(WriteReplacing, AFileWithoutAnyWritePermissionIsReplacedForNoUser)
     }
     for (const std::string& name : Names(dir.path()))
         EXPECT_EQ(name.find(".tmp."), std::string::npos) << name;
+}
+
+// "A save as root keeps the file its owner's": root's save of another
+// user's file keeps its owner and group, its mode with the set-ID bits (a
+// change of owner clears them), its access ACL (a mask narrower than an
+// entry too) and its other extended attributes, and tells of nothing lost;
+// a file without an ACL in a folder whose default ACL gives one stays
+// without; the owner saves the file again, and it is still as it was. A
+// new file takes what the umask or its folder's default ACL gives.
+TEST(WriteReplacing, AReplacedFileKeepsItsOwnerGroupModeAclAndAttributes)
+{
+    if (geteuid() != 0)
+    {
+        GTEST_SKIP() << "not run as root: no file of another user can be made";
+    }
+    zetest::TempDir dir;
+    std::string why;
+    if (!zetest::AclsUsable(dir.str(), why))
+    {
+        GTEST_SKIP() << why;
+    }
+    const bool notes = NotesUsable(dir.str());
+    if (!notes)
+    {
+        GTEST_LOG_(INFO) << "the file system of " << dir.str()
+                         << " takes no user attributes: they are not tried";
+    }
+    const std::string inherit = dir / "inherit";
+    std::filesystem::create_directory(inherit);
+    ASSERT_TRUE(zetest::SetAcl(inherit, "-d -m group:users:rwx"));
+    for (const std::string& folder : {dir.str(), inherit})
+    {
+        ASSERT_EQ(chown(folder.c_str(), zetest::kNobody, zetest::kNobody), 0);
+        ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+    }
+    zetest::TakeLog();
+
+    struct Case
+    {
+        const char* name;
+        mode_t mode;
+        const char* acl; // setfacl's options, none when empty
+    };
+    const Case cases[] = {
+        {"swarm.cfg", 0664, "-m group:users:rw-"},       {"setid.cfg", 06754, ""},
+        {"mask.cfg", 0640, "-m user:0:rwx,mask::r--"},   {"inherit/plain.cfg", 0644, "-b"},
+        {"inherit/own.cfg", 0660, "-m user:nobody:r--"},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string file = dir / c.name;
+        SCOPED_TRACE(file);
+        zetest::WriteFile(file, "the owner's");
+        ASSERT_EQ(chown(file.c_str(), zetest::kNobody, zetest::kNobody), 0);
+        ASSERT_EQ(chmod(file.c_str(), c.mode), 0);
+        if (c.acl[0] != '\0')
+        {
+            ASSERT_TRUE(zetest::SetAcl(file, c.acl));
+        }
+        if (notes)
+        {
+            ASSERT_EQ(setxattr(file.c_str(), kNote, c.name, std::strlen(c.name), 0), 0);
+        }
+        const Kept before = KeptOf(file);
+        ASSERT_FALSE(before.acl.empty());
+        ASSERT_EQ(before.owner, zetest::kNobody);
+
+        EXPECT_TRUE(Write(file, "root's", why)) << why;
+        EXPECT_EQ(zetest::ReadFile(file), "root's");
+        EXPECT_EQ(KeptOf(file), before);
+        EXPECT_EQ(NotKeptWarnings(), std::vector<std::string>{});
+
+        EXPECT_EQ(zetest::AsOrdinaryUser(
+                      [&]()
+                      {
+                          std::string reason;
+                          if (!Write(file, "nobody's", reason))
+                          {
+                              std::fprintf(stderr, "nobody's save: %s\n", reason.c_str());
+                              return 1;
+                          }
+                          return NotKeptWarnings().empty() ? 0 : 2;
+                      }),
+                  0);
+        EXPECT_EQ(zetest::ReadFile(file), "nobody's");
+        EXPECT_EQ(KeptOf(file), before);
+    }
+    EXPECT_EQ(KeptOf(dir / "inherit/plain.cfg").acl.find("group:100:"), std::string::npos);
+    EXPECT_NE(KeptOf(dir / "mask.cfg").acl.find("mask::r--"), std::string::npos);
+
+    // New files.
+    const mode_t mask = umask(022);
+    umask(mask);
+    EXPECT_TRUE(Write(dir / "new.cfg", "new", why)) << why;
+    EXPECT_EQ(KeptOf(dir / "new.cfg").mode, 0666 & ~mask);
+    EXPECT_EQ(KeptOf(dir / "new.cfg").owner, 0u);
+    EXPECT_TRUE(Write(inherit + "/new.cfg", "new", why)) << why;
+    EXPECT_NE(KeptOf(inherit + "/new.cfg").acl.find("group:100:rwx"), std::string::npos)
+        << KeptOf(inherit + "/new.cfg").acl;
+    EXPECT_TRUE(NoTemporaryFiles(dir.path()));
+    EXPECT_TRUE(NoTemporaryFiles(inherit));
+}
+
+// A user who is not root may not give the new file another owner, nor a
+// group the user is not in (one the user is in, the file keeps), nor read
+// an attribute of a file the user may only write: the save still succeeds,
+// keeps the rest (mode, ACL, the attributes it could read) and leaves one
+// warning that names the file and each thing not kept with the system's
+// reason.
+TEST(WriteReplacing, WhatAUserCannotKeepIsToldOnceAndTheSaveStillSucceeds)
+{
+    if (geteuid() != 0)
+    {
+        GTEST_SKIP() << "not run as root: no file of another user can be made";
+    }
+    zetest::TempDir dir;
+    std::string why;
+    if (!zetest::AclsUsable(dir.str(), why))
+    {
+        GTEST_SKIP() << why;
+    }
+    if (!NotesUsable(dir.str()))
+    {
+        GTEST_SKIP() << "the file system of " << dir.str() << " takes no user attributes";
+    }
+    ASSERT_EQ(chmod(dir.str().c_str(), 0777), 0);
+
+    // Files of root for nobody to save; nobody is in the group users
+    // (100) alone of the groups here.
+    const std::string denied = "Operation not permitted";
+    struct Case
+    {
+        const char* name;
+        mode_t mode;
+        gid_t group;
+        const char* acl;
+        gid_t groupAfter;
+        std::string lost; // the end of the warning
+    };
+    const Case cases[] = {
+        {"shared.cfg", 0664, 0, "-m user:nobody:rw-", zetest::kNobody,
+         "owner 0 (" + denied + "), group 0 (" + denied + ")"},
+        {"team.cfg", 0664, 100, "-m group:nogroup:r--", 100, "owner 0 (" + denied + ")"},
+        {"writeonly.cfg", 0660, 0, "-m user:nobody:-w-", zetest::kNobody,
+         "owner 0 (" + denied + "), group 0 (" + denied +
+             "), attribute user.zelvan.note (Permission denied)"},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string file = dir / c.name;
+        SCOPED_TRACE(file);
+        zetest::WriteFile(file, "root's");
+        ASSERT_EQ(chown(file.c_str(), 0, c.group), 0);
+        ASSERT_EQ(chmod(file.c_str(), c.mode), 0);
+        ASSERT_TRUE(zetest::SetAcl(file, c.acl));
+        ASSERT_EQ(setxattr(file.c_str(), kNote, "root's note", 11, 0), 0);
+        const Kept before = KeptOf(file);
+        zetest::TakeLog();
+
+        const int result = zetest::AsOrdinaryUser(
+            [&]()
+            {
+                std::string reason;
+                if (!Write(file, "nobody's", reason))
+                {
+                    std::fprintf(stderr, "nobody's save: %s\n", reason.c_str());
+                    return 1;
+                }
+                const std::vector<std::string> warnings = NotKeptWarnings();
+                for (const std::string& line : warnings)
+                    std::fprintf(stderr, "warned: %s\n", line.c_str());
+                if (warnings.size() != 1)
+                    return 2;
+                const std::string& line = warnings[0];
+                const std::string end = file + " is saved, but these were not kept: " + c.lost;
+                if (line.size() < end.size() ||
+                    line.compare(line.size() - end.size(), end.size(), end) != 0)
+                    return 3;
+                return 0;
+            },
+            {100});
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(zetest::ReadFile(file), "nobody's");
+        Kept expected = before;
+        expected.owner = zetest::kNobody;
+        expected.group = c.groupAfter;
+        if (c.lost.find(kNote) != std::string::npos)
+            expected.note.clear();
+        EXPECT_EQ(KeptOf(file), expected);
+    }
+    EXPECT_TRUE(NoTemporaryFiles(dir.path()));
 }
 
 // Only regular files named exactly "NAME.tmp.PID.N" (NAME not empty, PID a
