@@ -867,3 +867,36 @@ TEST(EditorProgram, StartedUnderNohupItGoesOnAfterAHangUp)
     EXPECT_EQ(CountLogged(lines, "zelvanconductor > termination signal (SIGTERM): the editor ends"),
               1);
 }
+
+// Two signals in a row (a closed terminal's hang-ups, a second Ctrl-C while
+// the editor ends) end it with 0 all the same: a second hang-up changes
+// nothing, the editor ending as for one; any other ends it at once.
+TEST(EditorProgram, TwoSignalsInARowEndItWithZero)
+{
+    const std::pair<int, int> pairs[] = {{SIGHUP, SIGHUP}, {SIGTERM, SIGINT}};
+    for (const auto& [first, second] : pairs)
+    {
+        SCOPED_TRACE(std::to_string(first) + " then " + std::to_string(second));
+        Program program;
+        LoopbackSocket replies;
+        ASSERT_TRUE(replies.Bound());
+        LoopbackSocket sender;
+        const int requestPort = FreePort();
+        ASSERT_TRUE(MoveRemoteControl(program, requestPort, replies.Port()));
+        program.Start(program.work, (program.work / "data" / "console.zel").string());
+        ASSERT_GT(program.pid, 0);
+        ASSERT_TRUE(Answers(program, sender, requestPort, replies)) << program.Output();
+        kill(program.pid, first);
+        kill(program.pid, second);
+        ASSERT_TRUE(WaitFor([&]() { return program.Exited(); }, 120)) << "still running\n"
+                                                                      << program.Output();
+        ASSERT_TRUE(WIFEXITED(program.status)) << program.Output();
+        EXPECT_EQ(WEXITSTATUS(program.status), 0) << program.Output();
+        if (second == SIGHUP)
+        {
+            EXPECT_EQ(CountLogged(LogLines(program),
+                                  "zelvanconductor > hang-up signal (SIGHUP): the editor ends"),
+                      1);
+        }
+    }
+}
