@@ -3,7 +3,6 @@
 #include "zePlayer.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -249,30 +248,6 @@ struct MeasuredRun
 };
 
 MeasuredRun g_Measure;
-
-// A hang-up (the terminal the show runs in was closed) ends the show as a
-// termination signal does: the frame loop ends, the console finishes and
-// the log writes what it still holds. SDL turns SIGINT and SIGTERM into a
-// quit event; SIGHUP it leaves to its default, which kills the program.
-std::atomic<int> g_HangUp{0};
-
-void OnHangUp(int)
-{
-    g_HangUp.store(1);
-}
-
-// Takes SIGHUP, unless the program was started to ignore it (nohup).
-void CatchHangUp()
-{
-    struct sigaction current = {};
-    if (sigaction(SIGHUP, nullptr, &current) != 0 || current.sa_handler == SIG_IGN)
-        return;
-    struct sigaction action = {};
-    action.sa_handler = OnHangUp;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGHUP, &action, nullptr);
-}
 
 } // namespace
 
@@ -809,9 +784,11 @@ bool PlayerFrame(zeConsole& console, zeGLManager& glmanager)
         return false;
     if (devices == nullptr || devices->m_bOutputClose || devices->m_bPreviewClose)
         return false;
-    if (g_HangUp.exchange(0) != 0)
+    // SDL turns SIGINT and SIGTERM into a quit event; a hang-up is the core
+    // library's to catch.
+    if (const int signal = zeTakeEndSignal())
     {
-        zeLogMessage("zelvanplayer > hang-up signal (SIGHUP): the show ends");
+        zeLogMessage(zeText0("zelvanplayer > ") + zeEndSignalName(signal) + ": the show ends");
         return false;
     }
 
@@ -1027,7 +1004,11 @@ int PlayerMain(int argc, char** argv)
         }
     }
 
-    CatchHangUp();
+    // A hang-up (the terminal the show runs in was closed) ends the show as
+    // a termination signal does: the frame loop ends, the console finishes
+    // and the log writes what it still holds. SDL leaves SIGHUP to its
+    // default, which kills the program; under nohup it stays ignored.
+    zeCatchEndSignal(SIGHUP);
 
     // 4.
     std::cout << "ZelvanPlayer, compiled with SDL version " << SDL_MAJOR_VERSION

@@ -19,10 +19,12 @@ char s_StartFolder[PATH_MAX];
 // files in the working folder when it loads, so the folder changes before any
 // library starts: the loader runs this before the libraries' initialisation.
 // Nothing of the libraries is ready yet: only system calls here (the answer
-// to a broken pipe is one sigaction).
+// to a broken pipe is one sigaction, and so is each end signal's: one that
+// comes while the editor starts waits for its main loop).
 void EnterProgramFolder(int, char**, char**)
 {
     zeKeepOnBrokenPipe();
+    zeConductorApp::CatchEndSignals();
     if (getcwd(s_StartFolder, sizeof s_StartFolder) == nullptr)
         s_StartFolder[0] = '\0';
     char program[PATH_MAX];

@@ -1,5 +1,6 @@
 #include "zeConductorApp.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <vector>
@@ -11,12 +12,14 @@
 #include <wx/image.h>
 #include <wx/snglinst.h>
 #include <wx/stdpaths.h>
+#include <wx/evtloop.h>
 #include <wx/settings.h>
 
 #include "foundation/zeCommon.h"
 #include "media/zeGsGraph.h"
 #include "zeConductorCore.h"
 #include "zeConductorFrame.h"
+#include "zeConductorPrompt.h"
 #include "zeConductorText.h"
 
 namespace
@@ -69,6 +72,8 @@ bool zeConductorApp::OnInit()
     // A closed standard output ends no show (done already where the program
     // entered its own folder first).
     zeKeepOnBrokenPipe();
+    CatchEndSignals();
+    zeConductorFollowBoxes();
     // The toolkit's scroll bars show only while the pointer moves over them:
     // a layer row wider than its pane, or a long log line, would give no sign
     // that there is more to scroll to. Every scrolled window made from here
@@ -121,6 +126,7 @@ bool zeConductorApp::OnInit()
     Print("Conductor Frame...");
     // Without a GL context the frame tells the user and ends the program.
     zeConductorFrame* frame = new zeConductorFrame(name);
+    m_pFrame = frame;
     const wxString icon = "../../data/icons/zelvanlogo.png";
     if (wxFileExists(icon))
         frame->SetIcon(wxIcon(icon, wxBITMAP_TYPE_PNG));
@@ -151,6 +157,12 @@ bool zeConductorApp::OnInit()
     frame->Maximize(true);
     frame->AddStartPage();
     Print("Success!!! rock and roll!!");
+    // A signal that came while the editor started is taken from the first
+    // look on.
+    m_EndSignalWatch.SetOwner(this);
+    Bind(
+        wxEVT_TIMER, [this](wxTimerEvent&) { WatchEndSignals(); }, m_EndSignalWatch.GetId());
+    m_EndSignalWatch.Start(50);
 
     const wxString project = ProjectArgument(static_cast<int>(args.size()), args.data(), program);
     if (!project.empty())
@@ -161,6 +173,30 @@ bool zeConductorApp::OnInit()
         OpenWhenShown(frame, ProjectDescriptor(project, startFolder));
     }
     return true;
+}
+
+void zeConductorApp::CatchEndSignals()
+{
+    for (const int signal : {SIGHUP, SIGINT, SIGTERM})
+        zeCatchEndSignal(signal);
+}
+
+void zeConductorApp::WatchEndSignals()
+{
+    if (m_EndSignal == 0)
+        m_EndSignal = zeTakeEndSignal();
+    if (m_EndSignal == 0)
+        return;
+    if (!zeConductorAskingEnded())
+        zeConductorEndAsking();
+    // Under a box, a yield or a console step the window cannot go yet: the
+    // box closes, the step ends, and a later look ends the editor.
+    const wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    if (zeConductorBoxesUp() > 0 || loop == nullptr || !loop->IsMain() || loop->IsYielding())
+        return;
+    m_EndSignalWatch.Stop();
+    if (m_pFrame != nullptr)
+        m_pFrame->EndBySignal(m_EndSignal);
 }
 
 void zeConductorApp::OpenWhenShown(zeConductorFrame* frame, const zeProjectDescriptor& project)
@@ -181,6 +217,8 @@ void zeConductorApp::OpenWhenShown(zeConductorFrame* frame, const zeProjectDescr
 
 int zeConductorApp::OnExit()
 {
+    m_EndSignalWatch.Stop();
+    m_pFrame = nullptr;
     delete m_pSingleInstanceChecker;
     m_pSingleInstanceChecker = nullptr;
     // The window is gone; the core's console and managers go with it.

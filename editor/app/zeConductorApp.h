@@ -5,6 +5,7 @@
 #define ZE_EDITOR_ZECONDUCTORAPP_H
 
 #include <wx/app.h>
+#include <wx/timer.h>
 
 #include "zeDescriptors.h"
 
@@ -31,11 +32,23 @@ public:
     // OnInit being that folder.
     static const char* s_pStartFolder;
 
+    // The end signals the program takes (SIGHUP unless ignored from the
+    // start, SIGINT, SIGTERM): the program's entry catches them first.
+    static void CatchEndSignals();
+
 private:
+    // Looks for an end signal: once one came, nothing more is asked (the
+    // boxes up now close as by Cancel), and once the main loop runs outside
+    // any box and console step, the main window ends the editor.
+    void WatchEndSignals();
     // Opens the project once the frame's canvas is on screen.
     void OpenWhenShown(zeConductorFrame* frame, const zeProjectDescriptor& project);
 
     int m_iOpenTries = 0;
+    zeConductorFrame* m_pFrame = nullptr;
+    wxTimer m_EndSignalWatch;
+    // The end signal taken, until the main window ends the editor for it.
+    int m_EndSignal = 0;
     wxSingleInstanceChecker* m_pSingleInstanceChecker = nullptr;
     zeConductorCore* m_pConductorCore = nullptr;
 };

@@ -12,7 +12,9 @@
 class wxWindow;
 
 // Text, caption and the box's style flags (wxOK, wxYES_NO, wxCANCEL, icons);
-// answers wxOK, wxYES, wxNO or wxCANCEL as the message box does.
+// answers wxOK, wxYES, wxNO or wxCANCEL as the message box does. Once asking
+// has ended, nothing is shown: the answer is Cancel, No for a box without
+// Cancel, OK for a box with OK alone.
 int zeConductorPrompt(const wxString& text, const wxString& caption, long style,
                       wxWindow* parent = nullptr);
 
@@ -20,5 +22,18 @@ int zeConductorPrompt(const wxString& text, const wxString& caption, long style,
 typedef std::function<int(const wxString& text, const wxString& caption, long style)>
     zeConductorPromptAnswerer;
 void zeSetConductorPromptAnswerer(zeConductorPromptAnswerer answerer);
+
+// From the call on, the modal boxes and dialogs the toolkit shows (the
+// message boxes, the file chooser, the editor's own dialogs) are followed:
+// the program calls it before its first window.
+void zeConductorFollowBoxes();
+// How many of them are up now.
+int zeConductorBoxesUp();
+// The program ends without the user (an end signal): from now on nothing is
+// asked, every modal box or dialog answering Cancel without being shown,
+// and those up now close as by their Cancel. Their callers go on as after a
+// Cancel, back to the main loop.
+void zeConductorEndAsking();
+bool zeConductorAskingEnded();
 
 #endif

@@ -102,6 +102,20 @@ public:
     // there is no console to tell.
     bool IsZobChanged(const zeZobDescriptor& zob) const;
 
+    // ---- Ending without the user -------------------------------------------------------
+    // An end signal (SIGHUP, SIGINT, SIGTERM) ends the editor as closing its
+    // window does, asking nothing and saving nothing: the log names the
+    // signal and warns of the unsaved changes it leaves, the object pages
+    // close, the project closes (its console finishes) and the window goes.
+    // The caller has ended asking (zeConductorEndAsking) and is back in the
+    // main loop.
+    void EndBySignal(int signal);
+    // The unsaved changes an end without saving leaves, as the warning names
+    // them: "project P" when its list of objects changed, "project P
+    // (objects A, B)" with the object pages holding unsaved edits, "objects
+    // A, B of project P" with those alone; empty when there are none.
+    zeText0 UnsavedChanges() const;
+
     // ---- Command handlers --------------------------------------------------------------
     void OnAddZob(wxCommandEvent& event);
     void OnNewProject(wxCommandEvent& event);
@@ -284,6 +298,8 @@ private:
     // The descriptor being saved, while SaveZob lasts: it may rename the
     // object at its place (label and file at once), whose page follows.
     const zeZobDescriptor* m_pSavingZob = nullptr;
+    // The end signal the window closes for; 0 while the user closes it.
+    int m_EndSignal = 0;
     int m_ProjectUpdates;
     int m_ValueUpdates;
     int m_OutputSwitches;

@@ -7,6 +7,7 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 
+#include "foundation/zeAbstract.h"
 #include "foundation/zeCommon.h"
 #include "zeConductorChildFrame.h"
 #include "zeConductorConsole.h"
@@ -211,8 +212,58 @@ void zeConductorFrame::OnQuit(wxCommandEvent&)
     Close(true);
 }
 
+zeText0 zeConductorFrame::UnsavedChanges() const
+{
+    zeConductorConsole* console =
+        m_pConductorCore != nullptr ? m_pConductorCore->GetConductorConsole() : nullptr;
+    if (console == nullptr || !console->Initialized())
+        return zeText0();
+    zeText0 objects;
+    if (m_pFilesbook != nullptr)
+        for (size_t i = 0; i < m_pFilesbook->GetPageCount(); i++)
+        {
+            const zeConductorChildFrame* page = ObjectPage(i);
+            if (page == nullptr || !console->IsZobChanged(page->GetZobDescriptor()))
+                continue;
+            if (objects.Length() > 0)
+                objects += ", ";
+            objects += page->GetZobDescriptor().m_ZobDefinition.GetLabelName();
+        }
+    const zeText0 project = zeText0("project ") + console->GetProject().m_FileName;
+    if (console->IsProjectChanged())
+        return objects.Length() > 0 ? project + " (objects " + objects + ")" : project;
+    return objects.Length() > 0 ? zeText0("objects ") + objects + " of " + project : zeText0();
+}
+
+void zeConductorFrame::EndBySignal(int signal)
+{
+    zeLogMessage(zeText0("zelvanconductor > ") + zeEndSignalName(signal) + ": the editor ends");
+    const zeText0 unsaved = UnsavedChanges();
+    if (unsaved.Length() > 0)
+        zeLogWarning(zeText0("zelvanconductor > ended by ") + zeEndSignalShortName(signal) +
+                     " with unsaved changes, not saved: " + unsaved);
+    m_EndSignal = signal;
+    Close(true);
+}
+
 void zeConductorFrame::OnClose(wxCloseEvent& event)
 {
+    if (m_EndSignal != 0)
+    {
+        // Nothing asked, nothing saved: the pages go with their edits, the
+        // project closes as on Close Project.
+        if (m_pFilesbook != nullptr)
+            for (size_t i = m_pFilesbook->GetPageCount(); i-- > 0;)
+                if (ObjectPage(i) != nullptr)
+                    DestroyObjectPage(i);
+        CloseProject();
+        CloseApp();
+        PanesChanged();
+        SetNextActionHandler(nullptr);
+        m_pConductorCore = nullptr;
+        event.Skip();
+        return;
+    }
     if (zeConductorPrompt("Really close Zelvan Conductor?", "Please confirm",
                           wxYES_NO | wxICON_QUESTION) == wxYES &&
         ConfirmSaveProject() && CloseProject() == ZE_CONDUCTOR_STATUS_OK &&

@@ -1,7 +1,10 @@
 #include "foundation/zeCommon.h"
 
 #include <csignal>
+#include <atomic>
 #include <cstdlib>
+
+#include <unistd.h>
 
 float zerand()
 {
@@ -88,4 +91,72 @@ void zeKeepOnBrokenPipe()
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     sigaction(SIGPIPE, &action, nullptr);
+}
+
+namespace
+{
+// The end signal caught and not taken yet (0: none), and whether one was
+// taken. Lock-free: the handler only loads and stores them.
+std::atomic<int> s_EndSignal{0};
+std::atomic<bool> s_Ending{false};
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free,
+              "the end signals' marks are set from a signal handler");
+
+void OnEndSignal(int signal)
+{
+    if (s_Ending.load())
+    {
+        if (signal != SIGHUP)
+            _exit(0);
+        return;
+    }
+    int none = 0;
+    s_EndSignal.compare_exchange_strong(none, signal);
+}
+} // namespace
+
+void zeCatchEndSignal(int signal)
+{
+    struct sigaction current = {};
+    if (sigaction(signal, nullptr, &current) != 0 || current.sa_handler == SIG_IGN)
+        return;
+    struct sigaction action = {};
+    action.sa_handler = OnEndSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(signal, &action, nullptr);
+}
+
+int zeTakeEndSignal()
+{
+    const int signal = s_EndSignal.exchange(0);
+    if (signal != 0)
+        s_Ending.store(true);
+    return signal;
+}
+
+zeText0 zeEndSignalShortName(int signal)
+{
+    switch (signal)
+    {
+        case SIGHUP:
+            return "SIGHUP";
+        case SIGINT:
+            return "SIGINT";
+        case SIGTERM:
+            return "SIGTERM";
+        default:
+            return zeText0("signal ") + IntToStr(signal);
+    }
+}
+
+zeText0 zeEndSignalName(int signal)
+{
+    const char* kind = signal == SIGHUP    ? "hang-up"
+                       : signal == SIGINT  ? "interrupt"
+                       : signal == SIGTERM ? "termination"
+                                           : nullptr;
+    if (kind == nullptr)
+        return zeEndSignalShortName(signal);
+    return zeText0(kind) + " signal (" + zeEndSignalShortName(signal) + ")";
 }

@@ -1,6 +1,6 @@
 // Small helpers of the core library: random numbers, HSV to RGB, the library's
 // version text, three colour and normal entry points that do nothing, and
-// the programs' answer to a broken pipe.
+// the programs' answers to a broken pipe and to the signals that end them.
 #ifndef ZE_FOUNDATION_ZECOMMON_H
 #define ZE_FOUNDATION_ZECOMMON_H
 
@@ -26,5 +26,25 @@ void zeColor3f(float r, float g, float b);
 // programs a show starts get the usual behaviour back; a program started
 // with the signal ignored keeps it ignored. Each program calls it first.
 void zeKeepOnBrokenPipe();
+
+// The signals that end a program from outside: a hang-up (SIGHUP, the
+// terminal it runs in was closed), an interrupt (SIGINT, Ctrl-C) and a
+// termination (SIGTERM). A caught one only marks itself; the program's own
+// loop takes it (zeTakeEndSignal) and ends as it would otherwise: its work
+// finished, its log written whole, exit code 0.
+// zeCatchEndSignal catches one of them, unless the program was started with
+// it ignored (nohup): it then stays ignored. Safe before any library starts
+// (one sigaction).
+void zeCatchEndSignal(int signal);
+// The first caught end signal not taken yet; 0 when none came. Once one
+// was taken the program is ending: a hang-up after it changes nothing (a
+// closed terminal may send more than one), and any other end signal ends
+// the program at once with exit code 0, for an ending that does not finish.
+int zeTakeEndSignal();
+// The log's name of an end signal: "hang-up signal (SIGHUP)", "interrupt
+// signal (SIGINT)", "termination signal (SIGTERM)"; "signal N" otherwise.
+zeText0 zeEndSignalName(int signal);
+// Its short name: "SIGHUP", "SIGINT", "SIGTERM"; "signal N" otherwise.
+zeText0 zeEndSignalShortName(int signal);
 
 #endif

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -56,6 +57,7 @@
 #include "zeValueCtrl.h"
 #include "ze_editor_rig.h"
 #include "ze_editor_pixels.h"
+#include "ze_log_util.h"
 
 using namespace zetest;
 namespace fs = std::filesystem;
@@ -2070,6 +2072,84 @@ TEST(ClosingTheEditor, AsksOnlyAboutObjectsWithUnsavedEdits)
         ASSERT_EQ(file.LoadConfig((rig.data + "/e1.cfg").c_str()), 0);
         EXPECT_EQ(std::string(file.GetParam("alpha").GetValue(1).GetSubValue(0).Text()), c.kept);
         EXPECT_EQ(rig.Errors().find("zeConductor"), std::string::npos) << rig.Errors();
+    }
+}
+
+// Ended by a signal, the editor names what it leaves unsaved: the project
+// when its list of objects changed, the object pages holding unsaved edits;
+// it asks nothing, closes its pages and the project, and writes nothing.
+TEST(ClosingTheEditor, ASignalEndsItAskingNothingAndNamesTheUnsavedChanges)
+{
+    struct Case
+    {
+        const char* what;
+        bool editE1;
+        bool editE2;
+        bool addObject;
+        const char* unsaved;
+    };
+    const Case cases[] = {
+        {"nothing changed", false, false, false, ""},
+        {"two pages edited", true, true, false, "objects e1, e2 of project project.zel"},
+        {"an object added", false, false, true, "project project.zel"},
+        {"an object added, a page edited", false, true, true, "project project.zel (objects e2)"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EditorRig rig;
+        rig.WriteObject("e1");
+        rig.WriteObject("e2");
+        rig.lists["effect"] = {{"consoletesteffect", "e1", "e1", "0", "1"},
+                               {"consoletesteffect", "e2", "e2", "0", "1"}};
+        rig.WriteProject();
+        ASSERT_TRUE(rig.Open());
+        for (const char* label : {"e1", "e2"})
+            ASSERT_EQ(rig.frame->OpenZob(Labelled(rig.frame, label)), 16);
+        const std::string e1 = ReadFile(rig.data + "/e1.cfg");
+        const std::string project = ReadFile(rig.data + "/project.zel");
+        if (c.editE1)
+        {
+            ASSERT_TRUE(EditRow(ObjectPageOf(rig.frame, "e1"), "alpha", 1, "0.3"));
+        }
+        if (c.editE2)
+        {
+            ASSERT_TRUE(EditRow(ObjectPageOf(rig.frame, "e2"), "alpha", 1, "0.3"));
+        }
+        if (c.addObject)
+        {
+            ASSERT_EQ(rig.frame->NewZob(zeZobDescriptor(rig.Project(), Spark())),
+                      ZE_CONDUCTOR_STATUS_OK);
+        }
+        EXPECT_EQ(std::string(rig.frame->UnsavedChanges()), c.unsaved);
+
+        rig.prompts.asked.clear();
+        TakeLog();
+        rig.frame->EndBySignal(SIGTERM);
+        const std::vector<std::string> log = TakeLog();
+        EXPECT_TRUE(rig.prompts.asked.empty()) << rig.prompts.asked.front();
+        EXPECT_EQ(ObjectPages(rig.frame), 0u);
+        EXPECT_EQ(rig.console->GetProject().m_State, ZE_PROJECT_CLOSED);
+        EXPECT_EQ(
+            CountLogged(log, "zelvanconductor > termination signal (SIGTERM): the editor ends"), 1);
+        // The warning's line ends with what it names.
+        const std::string warning =
+            std::string("zelvanconductor > ended by SIGTERM with unsaved changes, not saved: ") +
+            c.unsaved;
+        EXPECT_EQ(CountLogged(log, "with unsaved changes"), c.unsaved[0] != 0 ? 1 : 0);
+        if (c.unsaved[0] != 0)
+        {
+            EXPECT_TRUE(std::any_of(log.begin(), log.end(),
+                                    [&](const std::string& line)
+                                    {
+                                        return line.size() >= warning.size() &&
+                                               line.compare(line.size() - warning.size(),
+                                                            warning.size(), warning) == 0;
+                                    }))
+                << warning;
+        }
+        EXPECT_EQ(ReadFile(rig.data + "/e1.cfg"), e1);
+        EXPECT_EQ(ReadFile(rig.data + "/project.zel"), project);
     }
 }
 

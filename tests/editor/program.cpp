@@ -3,11 +3,16 @@
 // settings file, logs its start-up, runs console steps, and ends with 0 once
 // its window is closed and the question answered; on an X server without GL
 // it tells the user in a message box and ends with 1 once it is answered.
+// Ended by a signal (a hang-up, an interrupt, a termination), it asks nothing,
+// saves nothing, names what it leaves unsaved, and ends with 0 and its log
+// whole.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <regex>
 #include <set>
 #include <string>
 #include <thread>
@@ -22,6 +27,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "ze_log_util.h"
+#include "ze_osc_loopback.h"
 #include "ze_own_display.h"
 #include "ze_status_line.h"
 #include "ze_test_util.h"
@@ -649,4 +656,247 @@ TEST(EditorProgram, WithoutGLItTellsTheUserAndEndsWithOne)
                                                              << program.Output();
     ASSERT_TRUE(WIFEXITED(program.status)) << program.Output();
     EXPECT_EQ(WEXITSTATUS(program.status), 1) << program.Output();
+}
+
+namespace
+{
+
+// The remote control of the run tree's default project on the given ports
+// (it listens on 3334 and answers on 3335).
+::testing::AssertionResult MoveRemoteControl(const Program& program, int requestPort, int replyPort)
+{
+    for (const auto& [file, from, to] : {std::tuple{"zelvanapioscin.cfg", "3334", requestPort},
+                                         std::tuple{"zelvanapioscout.cfg", "3335", replyPort}})
+    {
+        const std::string path = (program.work / "data" / file).string();
+        const std::string text = ReadFile(path);
+        const std::string moved =
+            std::regex_replace(text, std::regex(std::string("<D type=\"INT\">") + from + "</D>"),
+                               "<D type=\"INT\">" + std::to_string(to) + "</D>");
+        if (moved == text)
+            return ::testing::AssertionFailure() << file << " names no port " << from;
+        WriteFile(path, moved);
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Until the remote control answers "consolegetstate" (asked every 200 ms);
+// false when the program ended or a minute went by first.
+bool Answers(Program& program, LoopbackSocket& sender, int requestPort, LoopbackSocket& replies)
+{
+    const std::string state = ZelvanRequest({"consolegetstate"});
+    return WaitFor(
+               [&]()
+               {
+                   sender.SendTo(requestPort, state);
+                   return program.Exited() ||
+                          replies.ReceiveReply("consolegetstate", std::chrono::milliseconds(200));
+               },
+               60) &&
+           !program.Exited();
+}
+
+std::vector<std::string> LogLines(const Program& program)
+{
+    return LogFileLines(ReadFile((program.bin / "zelvanlog.txt").string()));
+}
+
+// How the editor is ended from outside: the signal, and whether the user
+// had the window's close question up then, unanswered.
+struct Ending
+{
+    const char* name;
+    int signal;
+    bool questionUp;
+};
+
+const Ending kEndings[] = {
+    {"SIGHUP", SIGHUP, false}, {"SIGTERM", SIGTERM, false}, {"SIGINT", SIGINT, true}};
+
+class EditorSignal : public ::testing::TestWithParam<Ending>
+{
+};
+
+void PrintTo(const Ending& ending, std::ostream* out)
+{
+    *out << ending.name << (ending.questionUp ? " under the close question" : "");
+}
+
+std::string EndingName(const ::testing::TestParamInfo<Ending>& info)
+{
+    return std::string(info.param.name) + (info.param.questionUp ? "UnderTheCloseQuestion" : "");
+}
+
+} // namespace
+
+// A signal ends the editor as closing its window does, without a question:
+// with a project changed and unsaved (an object duplicated in the explorer),
+// 60 refused remote requests run and others streaming in, the program ends
+// with 0; the log has every refused request (the repeats' counts still
+// pending are written), the console finished the project (its remote
+// control telling the requests it did not run), a line names the signal
+// and a warning the unsaved project, whose file is as it was. Before, a
+// hang-up ended the program with 129, a termination with 143, the log cut.
+TEST_P(EditorSignal, EndsWithZeroAWholeLogAndTheUnsavedChangesNamed)
+{
+    const Ending ending = GetParam();
+    Program program;
+    LoopbackSocket replies;
+    ASSERT_TRUE(replies.Bound());
+    LoopbackSocket sender;
+    const int requestPort = FreePort();
+    ASSERT_TRUE(MoveRemoteControl(program, requestPort, replies.Port()));
+    const fs::path project = program.work / "data" / "console.zel";
+    const std::string saved = ReadFile(project.string());
+    Display* display = nullptr;
+    Window frame = 0;
+    ASSERT_NO_FATAL_FAILURE(RunUntilItsWindowShows(program, project, display, frame));
+    ASSERT_TRUE(Answers(program, sender, requestPort, replies)) << program.Output();
+
+    // The explorer's first effect (the scene), duplicated and confirmed.
+    const std::string click =
+        "xdotool mousemove --window " + std::to_string(frame) + " 60 120 click 1 2>/dev/null";
+    EXPECT_EQ(std::system(click.c_str()), 0);
+    EXPECT_EQ(Press(frame, "--delay 100 Home Right Down Down Right Down alt+d"), 0);
+    const Window question = WaitForWindow(display, "Please confirm");
+    ASSERT_NE(question, 0u) << program.Output();
+    EXPECT_EQ(Press(question, "Return"), 0);
+    EXPECT_TRUE(WaitFor(
+        [&]()
+        { return FindWindow(display, DefaultRootWindow(display), "Please confirm", true) == 0; }));
+
+    // Refused requests, paced; once the state asked after them is answered,
+    // they have all run.
+    const std::string refused = ZelvanRequest({"valueset", "nosuchobject", "alpha", "0", "1"});
+    for (int i = 0; i < 60; i++)
+    {
+        ASSERT_TRUE(sender.SendTo(requestPort, refused));
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    replies.Drain();
+    ASSERT_TRUE(Answers(program, sender, requestPort, replies)) << program.Output();
+    if (ending.questionUp)
+    {
+        AskToClose(display, frame);
+        ASSERT_NE(WaitForWindow(display, "Please confirm"), 0u) << program.Output();
+    }
+    XCloseDisplay(display);
+
+    // Requests stream in while the program ends: more than it runs at once,
+    // some answered before the signal.
+    std::atomic<bool> stop{false};
+    std::atomic<long> sent{0};
+    std::thread stream(
+        [&]()
+        {
+            const std::string request = ZelvanRequest({"consolegetstate"});
+            while (!stop)
+                if (sender.SendTo(requestPort, request))
+                    sent++;
+                else
+                    std::this_thread::sleep_for(std::chrono::microseconds(100));
+        });
+    replies.Drain();
+    EXPECT_TRUE(WaitFor(
+        [&]()
+        {
+            return program.Exited() ||
+                   (replies.ReceiveReply("consolegetstate", std::chrono::milliseconds(200)) &&
+                    sent.load() > 2000);
+        }));
+    kill(program.pid, ending.signal);
+    const bool exited = WaitFor([&]() { return program.Exited(); }, 120);
+    stop = true;
+    stream.join();
+    ASSERT_TRUE(exited) << "still running\n" << program.Output();
+    ASSERT_TRUE(WIFEXITED(program.status)) << program.Output();
+    EXPECT_EQ(WEXITSTATUS(program.status), 0) << program.Output();
+
+    const std::vector<std::string> lines = LogLines(program);
+    EXPECT_EQ(CountLogged(lines, "fxObject not found for nosuchobject"), 60);
+    // The project closed: its remote control tells what it had not run, at
+    // the console or still at its receiver.
+    EXPECT_TRUE(Logged(lines, "zeConsole::Finish > remote control: ") ||
+                Logged(lines, "zeOscPacketListener::Stop > "))
+        << program.Output();
+    const std::string name = ending.signal == SIGHUP   ? "hang-up signal (SIGHUP)"
+                             : ending.signal == SIGINT ? "interrupt signal (SIGINT)"
+                                                       : "termination signal (SIGTERM)";
+    EXPECT_EQ(CountLogged(lines, "zelvanconductor > " + name + ": the editor ends"), 1);
+    EXPECT_EQ(CountLogged(lines, std::string("Warning! zelvanconductor > ended by ") + ending.name +
+                                     " with unsaved changes, not saved: project console.zel"),
+              1)
+        << program.Output();
+    EXPECT_EQ(ReadFile(project.string()), saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(End, EditorSignal, ::testing::ValuesIn(kEndings), EndingName);
+
+// Started to ignore hang-ups (nohup), the editor goes on when its terminal
+// closes, and still ends cleanly on a termination signal.
+TEST(EditorProgram, StartedUnderNohupItGoesOnAfterAHangUp)
+{
+    Program program;
+    LoopbackSocket replies;
+    ASSERT_TRUE(replies.Bound());
+    LoopbackSocket sender;
+    const int requestPort = FreePort();
+    ASSERT_TRUE(MoveRemoteControl(program, requestPort, replies.Port()));
+    const fs::path project = program.work / "data" / "console.zel";
+    // The program takes the ignored hang-up from the test, as from nohup.
+    struct sigaction ignore = {};
+    struct sigaction before = {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGHUP, &ignore, &before);
+    program.Start(program.work, project.string());
+    sigaction(SIGHUP, &before, nullptr);
+    ASSERT_GT(program.pid, 0);
+    ASSERT_TRUE(Answers(program, sender, requestPort, replies)) << program.Output();
+
+    kill(program.pid, SIGHUP);
+    replies.Drain();
+    EXPECT_TRUE(Answers(program, sender, requestPort, replies)) << program.Output();
+    kill(program.pid, SIGTERM);
+    ASSERT_TRUE(WaitFor([&]() { return program.Exited(); }, 120)) << "still running\n"
+                                                                  << program.Output();
+    ASSERT_TRUE(WIFEXITED(program.status)) << program.Output();
+    EXPECT_EQ(WEXITSTATUS(program.status), 0) << program.Output();
+    const std::vector<std::string> lines = LogLines(program);
+    EXPECT_EQ(CountLogged(lines, "hang-up signal"), 0);
+    EXPECT_EQ(CountLogged(lines, "zelvanconductor > termination signal (SIGTERM): the editor ends"),
+              1);
+}
+
+// Two signals in a row (a closed terminal's hang-ups, a second Ctrl-C while
+// the editor ends) end it with 0 all the same: a second hang-up changes
+// nothing, the editor ending as for one; any other ends it at once.
+TEST(EditorProgram, TwoSignalsInARowEndItWithZero)
+{
+    const std::pair<int, int> pairs[] = {{SIGHUP, SIGHUP}, {SIGTERM, SIGINT}};
+    for (const auto& [first, second] : pairs)
+    {
+        SCOPED_TRACE(std::to_string(first) + " then " + std::to_string(second));
+        Program program;
+        LoopbackSocket replies;
+        ASSERT_TRUE(replies.Bound());
+        LoopbackSocket sender;
+        const int requestPort = FreePort();
+        ASSERT_TRUE(MoveRemoteControl(program, requestPort, replies.Port()));
+        program.Start(program.work, (program.work / "data" / "console.zel").string());
+        ASSERT_GT(program.pid, 0);
+        ASSERT_TRUE(Answers(program, sender, requestPort, replies)) << program.Output();
+        kill(program.pid, first);
+        kill(program.pid, second);
+        ASSERT_TRUE(WaitFor([&]() { return program.Exited(); }, 120)) << "still running\n"
+                                                                      << program.Output();
+        ASSERT_TRUE(WIFEXITED(program.status)) << program.Output();
+        EXPECT_EQ(WEXITSTATUS(program.status), 0) << program.Output();
+        if (second == SIGHUP)
+        {
+            EXPECT_EQ(CountLogged(LogLines(program),
+                                  "zelvanconductor > hang-up signal (SIGHUP): the editor ends"),
+                      1);
+        }
+    }
 }
