@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -338,6 +339,56 @@ TEST_F(TuioReceiverTest, PathPointsBecomeFeatures)
     EXPECT_NEAR(data->GetVariance().X(), varX, 1e-6);
     EXPECT_EQ(data->GetPositionMatrix(0.1f, 0.1f), 0);
     EXPECT_EQ(CountLogged(Log(), "Error!"), 0);
+}
+
+// One datagram of 200 cursors (some 12 KB, past what a 4 KB read holds):
+// the first 128 become touches, the other 72 are told in the warnings as
+// past the limit, and nothing is told as malformed or too large.
+TEST_F(TuioReceiverTest, ADatagramOf200CursorsGivesTheFirst128AndTellsTheRest)
+{
+    const int port = FreePort();
+    ASSERT_NE(AddReceiver("tuioin", port, "", 0), nullptr);
+    ASSERT_TRUE(WaitLogged("TUIO Listener Connected to port: " + std::to_string(port)));
+    std::vector<int32_t> ids;
+    std::vector<CursorSet> sets;
+    for (int32_t i = 0; i < 200; i++)
+    {
+        ids.push_back(i);
+        sets.push_back({i, i / 200.0f, 0.5f, 0, 0, 0});
+    }
+    SendTo(port, CursorFrame(ids, sets, 1));
+
+    const std::string told =
+        "Warning! TUIO client: input dropped on port " + std::to_string(port) + ": ";
+    auto past = [&]
+    {
+        long n = 0;
+        for (const std::string& line : Log())
+            if (line.rfind(told, 0) == 0 &&
+                line.find("(last: cursor beyond the limit)") != std::string::npos)
+                n += std::atol(line.c_str() + told.size());
+        return n;
+    };
+    std::vector<zeEvent> touches;
+    ASSERT_TRUE(WaitFor(
+        [&]
+        {
+            NextFrame();
+            m_Manager.Update();
+            for (const zeEvent& e : TouchEvents())
+                touches.push_back(e);
+            return touches.size() >= TUIO::MaxContainers && past() >= 72;
+        }))
+        << touches.size() << " touches; " << past() << " told";
+    ASSERT_EQ(touches.size(), TUIO::MaxContainers);
+    for (size_t i = 0; i < touches.size(); i++)
+    {
+        EXPECT_EQ(touches[i].m_iDeviceCode, 0);
+        EXPECT_EQ(touches[i].m_iReserved1, static_cast<int>(i));
+    }
+    EXPECT_EQ(past(), 72);
+    EXPECT_FALSE(Logged(Log(), "malformed"));
+    EXPECT_FALSE(Logged(Log(), "too large"));
 }
 
 // How the senders of TuioTwoSendersTest differ: sockets of their own (no
