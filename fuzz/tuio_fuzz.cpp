@@ -4,8 +4,12 @@
 // updated or removed only while present, present cursors hold distinct
 // cursor ids and present containers distinct session ids, positions lie in
 // 0..1 and every number is finite, and no more than the limit are present.
-// The datagram is read twice (a sender repeating its frame), and the
-// client's lists must then match what the listener saw.
+// The datagram is read twice from one sender (a sender repeating its frame),
+// then once more from a sender at another IP address on the same port: a
+// source is its name from its sender's address (or, unnamed, the sender's
+// address and port), so what the third read reports never touches a cursor
+// or object of the first sender's sources, whatever names the datagram
+// gives. The client's lists must then match what the listener saw.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -31,9 +35,14 @@ class Checker : public TUIO::TuioListener
 public:
     std::set<TUIO::TuioCursor*> cursors;
     std::set<TUIO::TuioObject*> objects;
+    // Whether the second sender is read; the source ids of what the first
+    // one's reads added.
+    bool second = false;
+    std::set<int> firstSources;
 
     void addTuioObject(TUIO::TuioObject* object) override
     {
+        Noted(object);
         Check(objects.insert(object).second, "an object added twice");
         Check(objects.size() <= TUIO::MaxContainers, "objects beyond the limit");
         Sane(object);
@@ -45,17 +54,20 @@ public:
     }
     void updateTuioObject(TUIO::TuioObject* object) override
     {
+        Noted(object);
         Check(objects.count(object) == 1, "an absent object updated");
         Sane(object);
         Check(std::isfinite(object->getAngle()), "finite angle");
     }
     void removeTuioObject(TUIO::TuioObject* object) override
     {
+        Noted(object);
         Check(objects.erase(object) == 1, "an absent object removed");
         Check(object->getTuioState() == TUIO::TUIO_REMOVED, "a removed object in state removed");
     }
     void addTuioCursor(TUIO::TuioCursor* cursor) override
     {
+        Noted(cursor);
         Check(cursors.insert(cursor).second, "a cursor added twice");
         Check(cursors.size() <= TUIO::MaxContainers, "cursors beyond the limit");
         Sane(cursor);
@@ -75,17 +87,27 @@ public:
     }
     void updateTuioCursor(TUIO::TuioCursor* cursor) override
     {
+        Noted(cursor);
         Check(cursors.count(cursor) == 1, "an absent cursor updated");
         Sane(cursor);
     }
     void removeTuioCursor(TUIO::TuioCursor* cursor) override
     {
+        Noted(cursor);
         Check(cursors.erase(cursor) == 1, "an absent cursor removed");
         Check(cursor->getTuioState() == TUIO::TUIO_REMOVED, "a removed cursor in state removed");
     }
     void refresh(TUIO::TuioTime) override {}
 
 private:
+    void Noted(const TUIO::TuioContainer* c)
+    {
+        if (!second)
+            firstSources.insert(c->getSourceID());
+        else
+            Check(firstSources.count(c->getSourceID()) == 0,
+                  "one sender's frame touched another sender's cursor or object");
+    }
     static void Sane(const TUIO::TuioContainer* c)
     {
         Check(c->getX() >= 0.0f && c->getX() <= 1.0f && c->getY() >= 0.0f && c->getY() <= 1.0f,
@@ -110,8 +132,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     client.setLogSink([](const std::string&) {});
 
     const char* bytes = reinterpret_cast<const char*>(data);
-    client.processPacket(bytes, size);
-    client.processPacket(bytes, size);
+    client.processPacket(bytes, size, "127.0.0.1:3334");
+    client.processPacket(bytes, size, "127.0.0.1:3334");
+    checker.second = true;
+    client.processPacket(bytes, size, "127.0.0.2:3334");
 
     client.lockCursorList();
     const std::list<TUIO::TuioCursor*> cursors = client.getTuioCursors();

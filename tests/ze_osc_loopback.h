@@ -59,12 +59,14 @@ inline std::string ZelvanRequest(const std::vector<std::string>& words)
 // Memory is taken only by datagrams waiting in it.
 constexpr int kBurstReceiveBuffer = 32 << 20;
 
-// A UDP socket on 127.0.0.1: bound to a port given (or one the system
-// chose), sending to others and receiving what comes to it.
+// A UDP socket on 127.0.0.1 (or another loopback address given, in host
+// byte order: all of 127/8 is this machine's): bound to a port given (or one
+// the system chose), sending to 127.0.0.1 and receiving what comes to it.
 class LoopbackSocket
 {
 public:
-    explicit LoopbackSocket(int port = 0, int receiveBuffer = kBurstReceiveBuffer)
+    explicit LoopbackSocket(int port = 0, int receiveBuffer = kBurstReceiveBuffer,
+                            uint32_t address = INADDR_LOOPBACK)
     {
         m_Fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
         if (m_Fd < 0)
@@ -82,7 +84,7 @@ public:
         m_CountsDrops = setsockopt(m_Fd, SOL_SOCKET, SO_RXQ_OVFL, &on, sizeof(on)) == 0;
         sockaddr_in a{};
         a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_addr.s_addr = htonl(address);
         a.sin_port = htons(static_cast<uint16_t>(port));
         m_Bound = bind(m_Fd, reinterpret_cast<sockaddr*>(&a), sizeof(a)) == 0;
     }

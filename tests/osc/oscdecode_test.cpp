@@ -16,6 +16,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include <functional>
 #include <iostream>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -901,6 +902,77 @@ TEST(ReceiveSocket, DatagramsTheSystemDropsAreCountedAndTold)
                              " datagram(s) before they were read: the socket's receive buffer of ";
     EXPECT_TRUE(zetest::Logged(told, "here " + line) ||
                 zetest::Logged(told, "here at the end: " + line));
+}
+
+// A datagram longer than the socket takes is cut by the system's read: it
+// is never handed on but told as too large, with its sender, and the one
+// of exactly the size taken arrives whole. The tick runs while the loop
+// waits; a loop that a break ended runs again, and a break that comes
+// before the loop ends it at once. (The largest taken is made small here:
+// UDP over IPv4 brings nothing past the 65,507 bytes the socket takes.)
+TEST(ReceiveSocket, DatagramsPastTheLargestAreToldAsTooLargeAndTheLoopRunsAgain)
+{
+    struct Taken : PacketListener
+    {
+        std::mutex lock;
+        std::vector<std::string> datagrams;
+        void ProcessPacket(const char* data, int size, const IpEndpointName&) override
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            datagrams.emplace_back(data, static_cast<size_t>(size));
+        }
+        std::vector<std::string> All()
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            return datagrams;
+        }
+    } taken;
+    zeOscReceiveSocket socket(4096);
+    EXPECT_EQ(socket.Largest(), 4096);
+    EXPECT_EQ(zeOscReceiveSocket(1 << 20).Largest(), int{zeOscReceiveSocket::MaxDatagram});
+    zeText0 error;
+    ASSERT_TRUE(socket.Bind(0x7F000001UL, 0, error)) << static_cast<const char*>(error);
+    std::mutex lock;
+    std::vector<int> tooLargeFrom;
+    std::atomic<int> ticks{0};
+    socket.SetTooLarge(
+        [&](const IpEndpointName& from)
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            tooLargeFrom.push_back(from.port);
+        });
+    socket.SetTick(5, [&] { ticks++; });
+    auto tooLarge = [&]
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        return tooLargeFrom;
+    };
+
+    zetest::LoopbackSocket peer;
+    const int port = socket.Port();
+    std::thread loop([&] { socket.Run(&taken); });
+    ASSERT_TRUE(zetest::WaitUntil([&] { return ticks.load() >= 3; }));
+    const std::string whole(4096, 'a'), cut(4097, 'b'), far(60000, 'c'), small(8, 'd');
+    for (const std::string* d : {&whole, &cut, &far, &small})
+        ASSERT_TRUE(peer.SendTo(port, *d));
+    ASSERT_TRUE(
+        zetest::WaitUntil([&] { return taken.All().size() >= 2 && tooLarge().size() >= 2; }));
+    socket.Break();
+    loop.join();
+    EXPECT_EQ(taken.All(), (std::vector<std::string>{whole, small}));
+    EXPECT_EQ(tooLarge(), (std::vector<int>{peer.Port(), peer.Port()}));
+
+    // Run again after the break: it takes what comes.
+    std::thread again([&] { socket.Run(&taken); });
+    ASSERT_TRUE(peer.SendTo(port, small));
+    ASSERT_TRUE(zetest::WaitUntil([&] { return taken.All().size() >= 3; }));
+    socket.Break();
+    again.join();
+    // A break before the loop starts ends it as soon as it does.
+    socket.Break();
+    socket.Run(&taken);
+    EXPECT_EQ(taken.All().size(), 3u);
+    EXPECT_EQ(tooLarge().size(), 2u);
 }
 
 // At the end, what the listener still held and the drops not told yet are

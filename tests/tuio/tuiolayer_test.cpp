@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -378,7 +379,8 @@ TEST_F(TuioClientTest, EachSourceGovernsItsOwnCursorsAndFrames)
     EXPECT_EQ(recorder.Refreshes(), refreshes + 1);
     EXPECT_TRUE(client.getTuioCursors().empty());
     ASSERT_EQ(log.size(), 4u);
-    for (const char* name : {"127.0.0.1:4002", "left@stage", "right@stage", "127.0.0.1:4004"})
+    for (const char* name : {"127.0.0.1:4002", "left@stage from 127.0.0.1",
+                             "right@stage from 127.0.0.1", "127.0.0.1:4004"})
     {
         bool found = false;
         for (const std::string& line : log)
@@ -519,6 +521,113 @@ TEST_F(TuioClientTest, BadInputIsDroppedAndTheThreadGoesOn)
     EXPECT_EQ(calls[0].y, 0.0f);
     ASSERT_FALSE(log.empty());
     EXPECT_NE(log[0].find("input dropped"), std::string::npos);
+}
+
+// What the "input dropped" lines of a log tell of one reason: the dropped
+// counted in them, and the lines that gave another reason.
+struct Told
+{
+    long count = 0;
+    std::vector<std::string> others;
+};
+
+Told DroppedAs(const std::vector<std::string>& lines, const std::string& why)
+{
+    Told told;
+    for (const std::string& line : lines)
+    {
+        const std::string mark = "input dropped on port ";
+        const size_t at = line.find(mark);
+        if (at == std::string::npos)
+            continue;
+        const size_t colon = line.find(": ", at + mark.size());
+        if (line.find("(last: " + why + ")") == std::string::npos || colon == std::string::npos)
+        {
+            told.others.push_back(line);
+            continue;
+        }
+        told.count += std::atol(line.c_str() + colon + 2);
+    }
+    return told;
+}
+
+TEST_F(TuioClientTest, DatagramsUpTo64KBAreTakenWholeAndCursorsPastTheLimitTold)
+{
+    std::mutex lock;
+    std::vector<std::string> lines;
+    client.setLogSink(
+        [&](const std::string& line)
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            lines.push_back(line);
+        });
+    auto logged = [&]
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        return lines;
+    };
+    client.connect(false);
+    ASSERT_TRUE(client.isConnected());
+    const int port = client.getPort();
+
+    // 200 cursors in one frame of one datagram (some 12 KB, about three
+    // times what a 4 KB read would hold): the first 128 are kept, each of
+    // the other 72 is told as past the limit, and nothing as malformed.
+    std::vector<int32_t> ids;
+    std::vector<CursorSet> sets;
+    for (int32_t i = 0; i < 200; i++)
+    {
+        ids.push_back(1000 + i);
+        sets.push_back({1000 + i, i / 200.0f, 0.5f, 0, 0, 0});
+    }
+    const std::string many = CursorFrame(ids, sets, 1);
+    ASSERT_GT(many.size(), 2 * 4096u);
+    SendTo(port, many);
+    const long past = 200 - static_cast<long>(TUIO::MaxContainers);
+    ASSERT_TRUE(
+        WaitFor([&] { return DroppedAs(logged(), "cursor beyond the limit").count >= past; }))
+        << recorder.Count() << " callbacks; log: " << ::testing::PrintToString(logged());
+    EXPECT_EQ(recorder.Count(), TUIO::MaxContainers);
+    const std::vector<Recorder::Call> calls = recorder.Calls();
+    for (size_t i = 0; i < calls.size(); i++)
+    {
+        EXPECT_EQ(calls[i].what, "add");
+        EXPECT_EQ(calls[i].sessionId, 1000 + static_cast<long>(i));
+        EXPECT_EQ(calls[i].cursorId, static_cast<int>(i));
+    }
+
+    // The largest OSC datagram UDP over IPv4 carries (65,504 bytes, the
+    // last multiple of four): the kept cursors' next frame, led by a message
+    // of a command nobody knows that fills it up, is taken whole.
+    std::vector<CursorSet> moved;
+    for (size_t i = 0; i < TUIO::MaxContainers; i++)
+        moved.push_back({1000 + static_cast<int32_t>(i), 0.75f, 0.25f, 0, 0, 0});
+    auto filled = [&](size_t textBytes)
+    {
+        std::vector<OscMessage> ms{OscMessage{
+            "/tuio/2Dcur", {OscArg::Str("padding"), OscArg::Str(std::string(textBytes, 'x'))}}};
+        std::vector<OscMessage> frame;
+        EXPECT_TRUE(DecodeBundle(CursorFrame(ids, moved, 2), frame));
+        ms.insert(ms.end(), frame.begin(), frame.end());
+        return EncodeBundle(ms);
+    };
+    const std::string largest = filled(65504 - 1 - (filled(0).size() - 4));
+    ASSERT_EQ(largest.size(), 65504u);
+    SendTo(port, largest);
+    ASSERT_TRUE(WaitFor([&] { return recorder.Count() >= 2 * TUIO::MaxContainers; }))
+        << recorder.Count() << " callbacks; log: " << ::testing::PrintToString(logged());
+    client.disconnect();
+    const std::vector<Recorder::Call> after = recorder.Calls();
+    ASSERT_EQ(after.size(), 2 * TUIO::MaxContainers);
+    for (size_t i = TUIO::MaxContainers; i < after.size(); i++)
+    {
+        EXPECT_EQ(after[i].what, "upd");
+        EXPECT_FLOAT_EQ(after[i].x, 0.75f);
+    }
+    // Nothing else was dropped (the second frame adds nobody).
+    const Told told = DroppedAs(logged(), "cursor beyond the limit");
+    EXPECT_EQ(told.count, past);
+    EXPECT_TRUE(told.others.empty()) << ::testing::PrintToString(told.others);
 }
 
 // ---- Both ends -------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -340,24 +341,87 @@ TEST_F(TuioReceiverTest, PathPointsBecomeFeatures)
     EXPECT_EQ(CountLogged(Log(), "Error!"), 0);
 }
 
-// Two senders on one stage at once, told apart by their sockets' ports or,
-// from one socket, by the names their "source" messages give: each one's
-// "alive" and frame numbers govern its own cursors only, a session id is
-// the sender's own, and a sender that vanishes mid-stroke loses its cursor
-// after the silence that ends a source, the other's untouched.
-class TuioTwoSendersTest : public TuioReceiverTest, public ::testing::WithParamInterface<bool>
+// One datagram of 200 cursors (some 12 KB, past what a 4 KB read holds):
+// the first 128 become touches, the other 72 are told in the warnings as
+// past the limit, and nothing is told as malformed or too large.
+TEST_F(TuioReceiverTest, ADatagramOf200CursorsGivesTheFirst128AndTellsTheRest)
+{
+    const int port = FreePort();
+    ASSERT_NE(AddReceiver("tuioin", port, "", 0), nullptr);
+    ASSERT_TRUE(WaitLogged("TUIO Listener Connected to port: " + std::to_string(port)));
+    std::vector<int32_t> ids;
+    std::vector<CursorSet> sets;
+    for (int32_t i = 0; i < 200; i++)
+    {
+        ids.push_back(i);
+        sets.push_back({i, i / 200.0f, 0.5f, 0, 0, 0});
+    }
+    SendTo(port, CursorFrame(ids, sets, 1));
+
+    const std::string told =
+        "Warning! TUIO client: input dropped on port " + std::to_string(port) + ": ";
+    auto past = [&]
+    {
+        long n = 0;
+        for (const std::string& line : Log())
+            if (line.rfind(told, 0) == 0 &&
+                line.find("(last: cursor beyond the limit)") != std::string::npos)
+                n += std::atol(line.c_str() + told.size());
+        return n;
+    };
+    std::vector<zeEvent> touches;
+    ASSERT_TRUE(WaitFor(
+        [&]
+        {
+            NextFrame();
+            m_Manager.Update();
+            for (const zeEvent& e : TouchEvents())
+                touches.push_back(e);
+            return touches.size() >= TUIO::MaxContainers && past() >= 72;
+        }))
+        << touches.size() << " touches; " << past() << " told";
+    ASSERT_EQ(touches.size(), TUIO::MaxContainers);
+    for (size_t i = 0; i < touches.size(); i++)
+    {
+        EXPECT_EQ(touches[i].m_iDeviceCode, 0);
+        EXPECT_EQ(touches[i].m_iReserved1, static_cast<int>(i));
+    }
+    EXPECT_EQ(past(), 72);
+    EXPECT_FALSE(Logged(Log(), "malformed"));
+    EXPECT_FALSE(Logged(Log(), "too large"));
+}
+
+// How the senders of TuioTwoSendersTest differ: sockets of their own (no
+// "source" message), names of their own from one socket, or one name
+// ("tracker", as two trackers of one kind give) from addresses of their own.
+enum class Apart
+{
+    BySocket,
+    BySourceName,
+    ByAddress
+};
+
+// Two senders on one stage at once, told apart by their sockets' ports, by
+// the names their "source" messages give, or, giving one name, by the
+// addresses they send from: each one's "alive" and frame numbers govern its
+// own cursors only, a session id is the sender's own, and a sender that
+// vanishes mid-stroke loses its cursor after the silence that ends a
+// source, the other's untouched.
+class TuioTwoSendersTest : public TuioReceiverTest, public ::testing::WithParamInterface<Apart>
 {
 protected:
     using Clock = std::chrono::steady_clock;
     // The touch events' codes.
     static constexpr int ZE_TOUCH_ADDED = 0, ZE_TOUCH_REMOVED = 1, ZE_TOUCH_UPDATED = 2;
 
-    // A sender: its socket, the name it gives (none: known by its port), the
-    // session of its finger (-1 when lifted) and its own frame count.
+    // A sender: its socket and the address it is bound to, the name it gives
+    // (none: known by its port), the session of its finger (-1 when lifted)
+    // and its own frame count.
     struct Sender
     {
         const LoopbackSocket* socket;
         std::string name;
+        std::string address;
         int session = -1;
         float x = 0, y = 0;
         int fseq = 1;
@@ -366,7 +430,8 @@ protected:
 
         std::string Source() const
         {
-            return name.empty() ? "127.0.0.1:" + std::to_string(socket->Port()) : name;
+            return name.empty() ? address + ":" + std::to_string(socket->Port())
+                                : name + " from " + address;
         }
     };
 
@@ -444,7 +509,8 @@ protected:
 
 TEST_P(TuioTwoSendersTest, EachKeepsItsOwnCursorsAndOneThatVanishesLosesItsOwn)
 {
-    const bool byName = GetParam();
+    const bool byName = GetParam() == Apart::BySourceName;
+    const bool byAddress = GetParam() == Apart::ByAddress;
     std::string outlets = Val({"TRACKERTUIORECEIVER", "POINTER", "sink", "tracker"});
     for (int n = 1; n <= 3; n++)
         for (const char* s : {"TOUCHON", "TOUCHOFF", "X", "Y"})
@@ -462,11 +528,19 @@ TEST_P(TuioTwoSendersTest, EachKeepsItsOwnCursorsAndOneThatVanishesLosesItsOwn)
     ASSERT_NE(data, nullptr);
 
     // By port: three sockets, the same session id everywhere. By name: one
-    // socket, three names.
-    LoopbackSocket socketA, socketB, socketC;
-    Sender a{&socketA, byName ? "left@stage" : ""};
-    Sender b{byName ? &socketA : &socketB, byName ? "right@stage" : ""};
-    Sender c{byName ? &socketA : &socketC, byName ? "late@stage" : ""};
+    // socket, three names (of the "name@address" form). By address: three
+    // sockets on 127.0.0.1, .2 and .3, one name, the same session id.
+    const uint32_t addressB = byAddress ? 0x7F000002 : INADDR_LOOPBACK;
+    const uint32_t addressC = byAddress ? 0x7F000003 : INADDR_LOOPBACK;
+    LoopbackSocket socketA, socketB(0, kBurstReceiveBuffer, addressB),
+        socketC(0, kBurstReceiveBuffer, addressC);
+    ASSERT_TRUE(socketA.Bound() && socketB.Bound() && socketC.Bound());
+    auto name = [&](const char* own) { return byName ? own : byAddress ? "tracker" : ""; };
+    Sender a{&socketA, name("left@stage"), "127.0.0.1"};
+    Sender b{byName ? &socketA : &socketB, name("right@stage"),
+             byAddress ? "127.0.0.2" : "127.0.0.1"};
+    Sender c{byName ? &socketA : &socketC, name("late@stage"),
+             byAddress ? "127.0.0.3" : "127.0.0.1"};
     const int sa = 700, sb = byName ? 800 : 700;
     m_Senders = {&a, &b};
 
@@ -569,9 +643,14 @@ TEST_P(TuioTwoSendersTest, EachKeepsItsOwnCursorsAndOneThatVanishesLosesItsOwn)
     EXPECT_EQ(CountLogged(Log(), "Error!"), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(BySocketOrBySourceName, TuioTwoSendersTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info)
-                         { return info.param ? "BySourceName" : "BySocket"; });
+INSTANTIATE_TEST_SUITE_P(BySocketNameOrAddress, TuioTwoSendersTest,
+                         ::testing::Values(Apart::BySocket, Apart::BySourceName, Apart::ByAddress),
+                         [](const ::testing::TestParamInfo<Apart>& info)
+                         {
+                             return info.param == Apart::BySourceName ? "BySourceName"
+                                    : info.param == Apart::ByAddress  ? "ByAddressUnderOneName"
+                                                                      : "BySocket";
+                         });
 
 TEST_F(TuioReceiverTest, ATakenPortIsReportedAndTheDeviceRunsWithoutInput)
 {

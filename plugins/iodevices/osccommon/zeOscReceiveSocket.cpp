@@ -8,24 +8,30 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 
 #include <ip/IpEndpointName.h>
 
-namespace
+zeOscReceiveSocket::zeOscReceiveSocket(int largest)
+    : m_Largest(std::max(1, std::min(largest, static_cast<int>(MaxDatagram)))),
+      m_Fd(-1), m_Wake{-1, -1}, m_bBreak(false), m_ReceiveBuffer(0), m_bCountsDrops(false),
+      m_KernelDrops(0), m_TickMilliseconds(0)
 {
+}
 
-// One byte more than a datagram can hold: a longer one would show as cut.
-const size_t s_BufferSize = zeOscReceiveSocket::MaxDatagram + 1;
-
-} // namespace
-
-zeOscReceiveSocket::zeOscReceiveSocket()
-    : m_Fd(-1), m_Wake{-1, -1}, m_bBreak(false), m_ReceiveBuffer(0), m_bCountsDrops(false),
-      m_KernelDrops(0)
+void zeOscReceiveSocket::SetTooLarge(std::function<void(const IpEndpointName&)> tooLarge)
 {
+    m_TooLarge = std::move(tooLarge);
+}
+
+void zeOscReceiveSocket::SetTick(int periodMilliseconds, std::function<void()> tick)
+{
+    m_TickMilliseconds = tick ? std::max(0, periodMilliseconds) : 0;
+    m_Tick = m_TickMilliseconds > 0 ? std::move(tick) : std::function<void()>();
 }
 
 zeOscReceiveSocket::~zeOscReceiveSocket()
@@ -52,7 +58,8 @@ bool zeOscReceiveSocket::Bind(unsigned long address, int port, zeText0& error, b
         m_Wake[0] = m_Wake[1] = -1;
         return false;
     }
-    fcntl(m_Wake[1], F_SETFL, fcntl(m_Wake[1], F_GETFL) | O_NONBLOCK);
+    for (int fd : m_Wake)
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
 
     const int fd = socket(AF_INET, SOCK_DGRAM, 0);
     if (fd < 0)
@@ -106,8 +113,11 @@ void zeOscReceiveSocket::Run(PacketListener* listener)
 {
     if (m_Fd < 0 || listener == nullptr)
         return;
+    // One byte more than the longest datagram taken: a longer one shows as
+    // cut (the system also flags it).
+    const size_t bufferSize = static_cast<size_t>(m_Largest) + 1;
     if (!m_Buffer)
-        m_Buffer.reset(new char[s_BufferSize]);
+        m_Buffer.reset(new char[bufferSize]);
     char* buffer = m_Buffer.get();
     pollfd waits[2] = {{m_Fd, POLLIN, 0}, {m_Wake[0], POLLIN, 0}};
     // The system's count of dropped datagrams comes with a datagram that
@@ -117,11 +127,19 @@ void zeOscReceiveSocket::Run(PacketListener* listener)
         cmsghdr header;
         char bytes[CMSG_SPACE(sizeof(uint32_t))];
     } control;
+    using Clock = std::chrono::steady_clock;
+    const Clock::duration period = std::chrono::milliseconds(m_TickMilliseconds);
+    Clock::time_point nextTick = Clock::now() + period;
     while (!m_bBreak.load(std::memory_order_acquire))
     {
+        if (m_Tick && Clock::now() >= nextTick)
+        {
+            m_Tick();
+            nextTick = Clock::now() + period;
+        }
         // Every datagram already waiting, then sleep.
         sockaddr_in from;
-        iovec piece = {buffer, s_BufferSize};
+        iovec piece = {buffer, bufferSize};
         msghdr m;
         std::memset(&m, 0, sizeof(m));
         m.msg_name = &from;
@@ -143,10 +161,11 @@ void zeOscReceiveSocket::Run(PacketListener* listener)
                     m_KernelDrops.store(static_cast<long>(total), std::memory_order_release);
                 }
 #endif
-            if (static_cast<size_t>(n) < s_BufferSize)
-                listener->ProcessPacket(
-                    buffer, static_cast<int>(n),
-                    IpEndpointName(ntohl(from.sin_addr.s_addr), ntohs(from.sin_port)));
+            const IpEndpointName sender(ntohl(from.sin_addr.s_addr), ntohs(from.sin_port));
+            if ((m.msg_flags & MSG_TRUNC) == 0 && n <= m_Largest)
+                listener->ProcessPacket(buffer, static_cast<int>(n), sender);
+            else if (m_TooLarge)
+                m_TooLarge(sender);
             continue;
         }
         if (errno == EINTR)
@@ -154,11 +173,31 @@ void zeOscReceiveSocket::Run(PacketListener* listener)
         if (errno == EBADF || errno == ENOTSOCK)
             return;
         // Nothing waiting (or an error the system held for the socket, which
-        // reading it has cleared): sleep until a datagram or Break comes.
-        if (poll(waits, 2, -1) < 0 && errno != EINTR)
+        // reading it has cleared): sleep until a datagram, the tick or Break
+        // comes.
+        int timeout = -1;
+        if (m_Tick)
+        {
+            const auto left =
+                std::chrono::ceil<std::chrono::milliseconds>(nextTick - Clock::now()).count();
+            timeout = static_cast<int>(std::max<long long>(0, left));
+        }
+        if (poll(waits, 2, timeout) < 0 && errno != EINTR)
             return;
+        // A wake without a break pending is left from one already spent.
         if (waits[1].revents != 0)
-            return;
+            DrainWake();
+    }
+    // The break is spent: a later Run runs.
+    DrainWake();
+    m_bBreak.store(false, std::memory_order_release);
+}
+
+void zeOscReceiveSocket::DrainWake()
+{
+    char bytes[16];
+    while (m_Wake[0] >= 0 && read(m_Wake[0], bytes, sizeof(bytes)) > 0)
+    {
     }
 }
 

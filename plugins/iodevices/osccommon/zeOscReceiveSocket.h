@@ -4,8 +4,13 @@
 // be (65,507 bytes): a bundle of many messages is not cut at some buffer
 // size. The receive loop hands each datagram to a packet listener on the
 // thread that runs it, and drains every datagram that is waiting before it
-// sleeps again. Break ends the loop from any thread, also one that has not
-// started yet; the socket is closed when the object is deleted.
+// sleeps again. A datagram longer than the largest taken (one the system's
+// read cut) is never handed on: it goes to the too-large handler, when one
+// is set. A tick, when set, runs on the same thread about every period while
+// the loop runs, also while datagrams keep coming. Break ends the loop from
+// any thread, also one that has not started yet (that loop ends as soon as
+// it starts); a loop that ended may be run again. The socket is closed when
+// the object is deleted.
 //
 // Bind asks the system for a receive buffer of ReceiveBuffer bytes, so that
 // a burst of datagrams waits in the system while the receive thread is busy
@@ -16,6 +21,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 #include <ip/PacketListener.h>
@@ -30,7 +36,9 @@ public:
     // The receive buffer Bind asks for.
     static const int ReceiveBuffer = 8 << 20;
 
-    zeOscReceiveSocket();
+    // largest: the longest datagram taken (MaxDatagram at most); a longer
+    // one goes to the too-large handler.
+    explicit zeOscReceiveSocket(int largest = MaxDatagram);
     ~zeOscReceiveSocket();
     zeOscReceiveSocket(const zeOscReceiveSocket&) = delete;
     zeOscReceiveSocket& operator=(const zeOscReceiveSocket&) = delete;
@@ -52,12 +60,24 @@ public:
     // full, as far as the receive loop has read it (any thread).
     long KernelDrops() const { return m_KernelDrops.load(std::memory_order_acquire); }
 
+    // The longest datagram taken, in bytes.
+    int Largest() const { return m_Largest; }
+
+    // Set before Run: what Run's thread calls for a datagram longer than
+    // Largest() (with its sender), and the tick it runs about every
+    // periodMilliseconds (0: none).
+    void SetTooLarge(std::function<void(const IpEndpointName& from)> tooLarge);
+    void SetTick(int periodMilliseconds, std::function<void()> tick);
+
     // Hands every datagram to the listener until Break.
     void Run(PacketListener* listener);
     // Ends Run now or, when it has not started, as soon as it does.
     void Break();
 
 private:
+    void DrainWake();
+
+    int m_Largest;
     int m_Fd;
     int m_Wake[2];
     std::atomic<bool> m_bBreak;
@@ -65,4 +85,7 @@ private:
     int m_ReceiveBuffer;
     bool m_bCountsDrops;
     std::atomic<long> m_KernelDrops;
+    std::function<void(const IpEndpointName&)> m_TooLarge;
+    int m_TickMilliseconds;
+    std::function<void()> m_Tick;
 };

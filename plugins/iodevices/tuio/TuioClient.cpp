@@ -7,10 +7,10 @@
 #include <limits>
 #include <unordered_set>
 
+#include "ip/IpEndpointName.h"
 #include "ip/PacketListener.h"
-#include "ip/TimerListener.h"
-#include "ip/UdpSocket.h"
 #include "osc/OscReceivedElements.h"
+#include "zeOscReceiveSocket.h"
 #include "zeOscWire.h"
 
 namespace TUIO
@@ -19,8 +19,8 @@ namespace TUIO
 namespace
 {
 
-// How often the receive thread looks whether it is asked to stop.
-const int StopCheckMilliseconds = 10;
+// How often the receive thread ends silent sources and tells drops.
+const int TickMilliseconds = 10;
 // Nested bundles deeper than this are not read.
 const int MaxBundleDepth = 8;
 // A datagram with bundles nested deeper than this is no packet at all.
@@ -62,6 +62,13 @@ float Clamp01(float v)
     return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
 }
 
+// The IP address of a sender given as "address:port".
+std::string SenderAddress(const std::string& from)
+{
+    const std::size_t colon = from.rfind(':');
+    return colon == std::string::npos ? from : from.substr(0, colon);
+}
+
 } // namespace
 
 // One profile's messages of the datagram being read.
@@ -94,19 +101,22 @@ struct TuioClient::Frame
     }
 };
 
-// The socket and its receive loop. The loop checks the stop request on a
-// short timer, so stopping never depends on a packet arriving.
-class TuioClient::Receiver : public PacketListener, public TimerListener
+// The socket and its receive loop: whole datagrams up to the largest UDP
+// over IPv4 carries, a longer one told as too large, and a tick that ends
+// silent sources and tells what was dropped.
+class TuioClient::Receiver : public PacketListener
 {
 public:
-    explicit Receiver(TuioClient& client) : m_Client(client), m_bStop(false), m_bAttached(false) {}
-    ~Receiver() override
+    explicit Receiver(TuioClient& client) : m_Client(client)
     {
-        if (m_bAttached)
-        {
-            m_Mux.DetachPeriodicTimerListener(this);
-            m_Mux.DetachSocketListener(m_pSocket.get(), this);
-        }
+        m_Socket.SetTooLarge([this](const IpEndpointName&)
+                             { m_Client.reportDropped("datagram too large"); });
+        m_Socket.SetTick(TickMilliseconds,
+                         [this]()
+                         {
+                             m_Client.expireSilentSources(TuioTime::getSessionTime());
+                             m_Client.flushDropped();
+                         });
     }
 
     void ProcessPacket(const char* data, int size, const IpEndpointName& from) override
@@ -117,31 +127,9 @@ public:
         from.AddressAndPortAsString(address);
         m_Client.processPacket(data, static_cast<std::size_t>(size), address);
     }
-    void TimerExpired() override
-    {
-        if (m_bStop.load())
-            m_Mux.Break();
-        else
-        {
-            m_Client.expireSilentSources(TuioTime::getSessionTime());
-            m_Client.flushDropped();
-        }
-    }
-
-    void attach()
-    {
-        if (m_bAttached)
-            return;
-        m_Mux.AttachSocketListener(m_pSocket.get(), this);
-        m_Mux.AttachPeriodicTimerListener(StopCheckMilliseconds, this);
-        m_bAttached = true;
-    }
 
     TuioClient& m_Client;
-    std::unique_ptr<UdpSocket> m_pSocket;
-    SocketReceiveMultiplexer m_Mux;
-    std::atomic<bool> m_bStop;
-    bool m_bAttached;
+    zeOscReceiveSocket m_Socket;
     int m_Port = -1;
 };
 
@@ -175,14 +163,10 @@ void TuioClient::open(const std::string& host, int port)
     if (!resolveHost(host, address, m_Error))
         return;
     std::unique_ptr<Receiver> receiver(new Receiver(*this));
-    try
+    zeText0 error;
+    if (!receiver->m_Socket.Bind(address, port, error))
     {
-        receiver->m_pSocket.reset(new UdpSocket());
-        receiver->m_pSocket->Bind(IpEndpointName(address, port));
-    }
-    catch (const std::exception& e)
-    {
-        m_Error = host + ":" + std::to_string(port) + ": " + e.what();
+        m_Error = host + ":" + std::to_string(port) + ": " + static_cast<const char*>(error);
         return;
     }
     receiver->m_Port = port;
@@ -231,15 +215,13 @@ void TuioClient::connect(bool)
 {
     if (m_pReceiver == nullptr || m_bConnected.load())
         return;
-    m_pReceiver->m_bStop.store(false);
-    m_pReceiver->attach();
     Receiver* receiver = m_pReceiver.get();
     m_Thread = std::thread(
         [this, receiver]()
         {
             try
             {
-                receiver->m_Mux.Run();
+                receiver->m_Socket.Run(receiver);
             }
             catch (const std::exception& e)
             {
@@ -254,7 +236,7 @@ void TuioClient::disconnect()
 {
     if (m_Thread.joinable())
     {
-        m_pReceiver->m_bStop.store(true);
+        m_pReceiver->m_Socket.Break();
         m_Thread.join();
     }
     m_bConnected.store(false);
@@ -439,15 +421,22 @@ void TuioClient::readElement(const char* data, std::size_t size, const std::stri
 TuioClient::Source* TuioClient::sourceOf(const Frame& frame, const std::string& from,
                                          const TuioTime& now)
 {
-    // A named source and an address never share a key.
-    const std::string key = frame.source.empty() ? "@" + from : "=" + frame.source;
+    // A named source is its name from the sender's IP address (two trackers
+    // of one kind on two machines give one name); one without a name is its
+    // sender's address and port. The two never share a key: an address holds
+    // no space.
+    const std::string address = SenderAddress(from);
+    const bool named = !frame.source.empty();
+    const std::string key = named ? "=" + address + " " + frame.source : "@" + from;
     auto it = m_Sources.find(key);
     if (it == m_Sources.end())
     {
         if (m_Sources.size() >= MaxSources)
             return nullptr;
-        Source source{m_NextSourceId, frame.source.empty() ? from : frame.source, -1, TuioTime(),
-                      now};
+        std::string name = named ? frame.source : from;
+        if (named && !address.empty())
+            name += " from " + address;
+        Source source{m_NextSourceId, name, -1, TuioTime(), now};
         // Numbers are taken afresh for each source; 0 is a server's own.
         m_NextSourceId = m_NextSourceId == std::numeric_limits<int>::max() ? 1 : m_NextSourceId + 1;
         it = m_Sources.emplace(key, source).first;

@@ -2,21 +2,29 @@
 // receive thread of its own, and the cursors (/tuio/2Dcur) and objects
 // (/tuio/2Dobj) that the senders report.
 //
+// Datagrams are read whole, up to the largest UDP over IPv4 carries (65,507
+// bytes, the OSC receiver's socket): a bundle of many cursors is not cut. A
+// longer one (cut by the system's read) is dropped and told as "datagram too
+// large".
+//
 // Frames. Each datagram is read on its own: its "alive" message names the
 // session ids still present, its "set" messages move or add them and its
 // "fseq" message closes the frame, which is then applied at once. A frame
 // whose number is older than the last one taken from its source (by up to
 // 100, within a second) arrived late and is dropped; fseq -1 is always taken.
 //
-// Sources. Several senders may talk to one client. A frame belongs to the
-// source its "source" message names ("name@address"), else to the address
-// and port it came from. A source's "alive" and "fseq" govern only its own
-// cursors and objects, and a session id is the sender's own: cursors are
-// told apart by source and session id. A source that has said nothing for
-// SourceTimeoutMicroseconds (a running sender says "alive" every frame, and
-// about once a second when idle) has its cursors and objects removed, with
-// the usual remove callbacks, and is forgotten; so is a silent source that
-// has none.
+// Sources. Several senders may talk to one client. A frame that a "source"
+// message names belongs to that name as sent from the IP address the
+// datagram came from: two trackers of one kind on two machines may both say
+// "tracker" and stay apart, and the "name@address" form (the address the
+// sender gives for itself) is a name like any other. A frame without a
+// "source" message belongs to the address and port it came from. A source's
+// "alive" and "fseq" govern only its own cursors and objects, and a session
+// id is the sender's own: cursors are told apart by source and session id.
+// A source that has said nothing for SourceTimeoutMicroseconds (a running
+// sender says "alive" every frame, and about once a second when idle) has
+// its cursors and objects removed, with the usual remove callbacks, and is
+// forgotten; so is a silent source that has none.
 //
 // Cursors get the lowest cursor id that no present cursor of any source
 // holds. A cursor's state is TUIO_ADDED until it first moves, then
@@ -112,7 +120,8 @@ public:
 
     // Reads one datagram as the receive thread does (for the thread and for
     // tests that feed bytes directly); from is the sender's address and port
-    // ("127.0.0.1:4000"), the source of frames that name none.
+    // ("127.0.0.1:4000"): the source of frames that name none, and the
+    // address that tells apart the senders that give one name.
     void processPacket(const char* data, std::size_t size, const std::string& from = std::string());
     // Removes the cursors and objects of every source silent for longer than
     // SourceTimeoutMicroseconds at time now, and forgets the source (run by
