@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "TuioClient.h"
-#include "ip/UdpSocket.h"
 #include "osc/OscOutboundPacketStream.h"
+#include "zeOscTransmitSocket.h"
 
 namespace TUIO
 {
@@ -33,24 +33,38 @@ float Clamp01(float v)
 
 } // namespace
 
-TuioServer::TuioServer() : m_FrameId(0), m_NextSessionId(0), m_bChanged(false), m_Packets(0)
+TuioServer::TuioServer()
+    : m_FrameId(0), m_NextSessionId(0), m_bChanged(false), m_Packets(0), m_bFinished(false)
 {
     open(DefaultHost, DefaultPort);
 }
 
 TuioServer::TuioServer(const std::string& host, int port)
-    : m_FrameId(0), m_NextSessionId(0), m_bChanged(false), m_Packets(0)
+    : m_FrameId(0), m_NextSessionId(0), m_bChanged(false), m_Packets(0), m_bFinished(false)
 {
     open(host, port);
 }
 
 TuioServer::~TuioServer()
 {
+    finish();
+}
+
+void TuioServer::finish()
+{
+    if (m_bFinished)
+        return;
     for (TuioCursor* cursor : m_Cursors)
         delete cursor;
     m_Cursors.clear();
     sendAlive(CursorProfile, false, -1);
     sendAlive(ObjectProfile, false, -1);
+    m_bFinished = true;
+}
+
+long TuioServer::takeUnsent(bool now, std::string& why)
+{
+    return m_pSocket != nullptr ? m_pSocket->TakeUnsent(now, why) : 0;
 }
 
 void TuioServer::open(const std::string& host, int port)
@@ -67,7 +81,7 @@ void TuioServer::open(const std::string& host, int port)
         {
             try
             {
-                m_pSocket.reset(new UdpTransmitSocket(IpEndpointName(address, port)));
+                m_pSocket.reset(new zeOscTransmitSocket(address, port));
             }
             catch (const std::exception& e)
             {
@@ -222,16 +236,8 @@ void TuioServer::sendAlive(const char* profile, bool withCursors, int64_t fseq)
 
 void TuioServer::send(const char* data, std::size_t size)
 {
-    if (m_pSocket == nullptr)
-        return;
-    try
-    {
-        m_pSocket->Send(data, size);
+    if (m_pSocket != nullptr && !m_bFinished && m_pSocket->Send(data, size))
         m_Packets++;
-    }
-    catch (const std::exception&)
-    {
-    }
 }
 
 } // namespace TUIO
