@@ -53,6 +53,7 @@ TEST_F(TuioSleepingHost, AHostThatDoesNotAnswerCostsTheOtherSenderNothing)
 
     // A finger down, then moving every frame: every frame is a bundle.
     const int frames = 1000;
+    const auto begin = Clock::now();
     double longest = 0.0;
     std::vector<int> got;
     for (int f = 0; f < frames; f++)
@@ -81,6 +82,18 @@ TEST_F(TuioSleepingHost, AHostThatDoesNotAnswerCostsTheOtherSenderNothing)
     EXPECT_TRUE(Logged(Log(), "datagram(s) that could not be sent (the system's send buffer is "
                               "full"));
     EXPECT_FALSE(Logged(Log(), "127.0.0.1:" + std::to_string(port.Port()) + " dropped "));
+
+    // The sender goes: its closing bundles cannot be sent either while the
+    // system still asks for the address (seconds after the first frame), and
+    // what was not told yet is told at the end.
+    const bool stillAsking = Clock::now() - begin < std::chrono::seconds(2);
+    m_Manager.RemoveIODevice(0);
+    if (stillAsking)
+    {
+        EXPECT_TRUE(Logged(Log(), "zeNetTUIOServer::Finish > " +
+                                      std::string(SleepingHost::kAddress) +
+                                      ":3333 at the end: dropped "));
+    }
 }
 
 } // namespace
