@@ -18,6 +18,8 @@ zeOscTransmitSocket::zeOscTransmitSocket(unsigned long address, int port)
     if (m_Fd < 0)
         throw std::runtime_error(std::strerror(errno));
     m_bConnected = ::connect(m_Fd, reinterpret_cast<const sockaddr*>(&m_To), sizeof m_To) == 0;
+    if (!m_bConnected)
+        m_ConnectError = errno;
 }
 
 zeOscTransmitSocket::~zeOscTransmitSocket()

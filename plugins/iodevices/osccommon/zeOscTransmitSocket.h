@@ -44,6 +44,8 @@ public:
     bool Send(const char* data, std::size_t size);
 
     bool Connected() const { return m_bConnected; }
+    // Why the connect failed; 0 when it did not.
+    int ConnectError() const { return m_ConnectError; }
 
     // The datagrams not sent since the last telling and why (one reason, or
     // each reason with its count), when they may be told now (see
@@ -72,6 +74,7 @@ private:
     int m_Fd = -1;
     sockaddr_in m_To = {};
     bool m_bConnected = false;
+    int m_ConnectError = 0;
     Dropped m_Dropped[Reasons] = {};
     int m_Kinds = 0;
     zeOscTellGate m_Gate;

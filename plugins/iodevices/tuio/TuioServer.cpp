@@ -1,6 +1,7 @@
 #include "TuioServer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 #include <unordered_set>
 #include <vector>
@@ -62,6 +63,11 @@ void TuioServer::finish()
     m_bFinished = true;
 }
 
+bool TuioServer::isConnected() const
+{
+    return m_pSocket != nullptr && m_pSocket->Connected();
+}
+
 long TuioServer::takeUnsent(bool now, std::string& why)
 {
     return m_pSocket != nullptr ? m_pSocket->TakeUnsent(now, why) : 0;
@@ -82,6 +88,10 @@ void TuioServer::open(const std::string& host, int port)
             try
             {
                 m_pSocket.reset(new zeOscTransmitSocket(address, port));
+                if (!m_pSocket->Connected())
+                    m_Error = host + ":" + std::to_string(port) + ": cannot connect (" +
+                              std::strerror(m_pSocket->ConnectError()) +
+                              "); datagrams are sent to the address all the same";
             }
             catch (const std::exception& e)
             {

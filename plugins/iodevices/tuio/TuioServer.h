@@ -16,7 +16,8 @@
 //
 // A new server sends an empty cursor bundle and an empty object bundle (fseq
 // -1), and so does a server that finishes (or is destroyed). A server whose
-// socket could not be made keeps working and sends nothing. A send never
+// socket could not be made keeps working and sends nothing; one whose socket
+// could not connect sends each datagram to the host's address. A send never
 // waits: a datagram the system cannot take at once (its send buffer full, as
 // while a host on the local network does not answer) is dropped and counted
 // for the owner to tell (takeUnsent).
@@ -50,7 +51,10 @@ public:
     TuioServer(const TuioServer&) = delete;
     TuioServer& operator=(const TuioServer&) = delete;
 
-    bool isConnected() const { return m_pSocket != nullptr; }
+    // Whether its socket was made and connected to the host. A socket whose
+    // connect failed (no route yet) sends each datagram to the host's
+    // address all the same.
+    bool isConnected() const;
     const std::string& getError() const { return m_Error; }
 
     // Starts the next frame at the given time.
