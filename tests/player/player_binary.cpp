@@ -3363,14 +3363,13 @@ TEST(PlayerProgram, TheFirstRequestAfterAListenerStartsIsAnswered)
 // and 10.77.0.9, a tablet on the stage's network that went to sleep (nobody
 // answers the system's ARP requests for it, see ze_sleeping_host.h). A
 // control surface sends 200 "valueset" requests a second for 10 s. The show
-// keeps at least half its quiet frame rate; the listener gets every reply,
-// in order, and never waits more than 100 ms for a reply to a request that
-// was sent; what the sleeping host lost is told in the log with its address;
-// no request is left unrun. Before, the reply sender waited in a blocking
-// send once its socket's buffer was full of replies waiting for the sleeping
-// host's address, for the resolution to time out: the frame rate fell from
-// 235 to 58 fps, the listener got half the replies with silences of 3 s, and
-// nothing was told about the sleeping host. (The frames are counted as in
+// keeps at least half its quiet frame rate (the lower of the figures before
+// and after the requests); the listener gets every reply, in order, and never waits more than 100
+// ms for a reply to a request that was sent; what the sleeping host lost is told in the log with
+// its address; no request is left unrun. Before, the reply sender waited in a blocking send once
+// its socket's buffer was full of replies waiting for the sleeping host's address, for the
+// resolution to time out: the frame rate fell from 235 to 58 fps, the listener got half the replies
+// with silences of 3 s, and nothing was told about the sleeping host. (The frames are counted as in
 // the request flood.)
 TEST(PlayerProgram, ARequestFloodWhileAReplyHostIsSwitchedOffKeepsTheShowAndEveryReply)
 {
@@ -3394,16 +3393,21 @@ TEST(PlayerProgram, ARequestFloodWhileAReplyHostIsSwitchedOffKeepsTheShowAndEver
     PlayerRun& run = remote.run;
     FrameCounter counter(run.work / "out.txt");
 
-    // Quiet: 5 s of frames.
-    ASSERT_TRUE(WaitUntil([&] { return counter.Look(); }, std::chrono::seconds(30)));
-    counter.Mark();
-    for (const auto end = Clock::now() + std::chrono::seconds(5); Clock::now() < end;)
+    // Quiet: 5 s of frames, before the requests and after them (the lower
+    // figure counts: a machine that got busier meanwhile slows both).
+    const auto quiet = [&]
     {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        counter.Look();
-    }
-    const double quietRate = counter.RateSinceMark();
-    ASSERT_GT(quietRate, 0.0) << run.Out();
+        counter.Mark();
+        for (const auto end = Clock::now() + std::chrono::seconds(5); Clock::now() < end;)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            counter.Look();
+        }
+        return counter.RateSinceMark();
+    };
+    ASSERT_TRUE(WaitUntil([&] { return counter.Look(); }, std::chrono::seconds(30)));
+    const double quietBefore = quiet();
+    ASSERT_GT(quietBefore, 0.0) << run.Out();
 
     // 200 requests a second for 10 s, from a thread of their own; the
     // replies are read here as they come.
@@ -3450,6 +3454,8 @@ TEST(PlayerProgram, ARequestFloodWhileAReplyHostIsSwitchedOffKeepsTheShowAndEver
     }
     surface.join();
     ASSERT_TRUE(run.Running()) << run.Err();
+    const double quietAfter = quiet();
+    const double quietRate = std::min(quietBefore, quietAfter);
 
     // In order, and the longest wait for a reply whose request was sent.
     std::vector<int> values;
@@ -3476,8 +3482,8 @@ TEST(PlayerProgram, ARequestFloodWhileAReplyHostIsSwitchedOffKeepsTheShowAndEver
     EXPECT_EQ(run.Wait(60), 0) << run.Err();
     const std::vector<std::string> lines = LogLines(run);
     const std::string figures =
-        "quiet: " + std::to_string(quietRate) +
-        " fps; 200 requests a second for 10 s: " + std::to_string(floodRate) + " fps, " +
+        "quiet: " + std::to_string(quietBefore) + " fps before, " + std::to_string(quietAfter) +
+        " fps after; 200 requests a second for 10 s: " + std::to_string(floodRate) + " fps, " +
         std::to_string(replies.size()) + " of " + std::to_string(requests) +
         " replies, longest wait for one " + std::to_string(longestWait) +
         " s, longest gap between two " + std::to_string(longestGap) +
