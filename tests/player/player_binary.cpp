@@ -51,6 +51,7 @@
 #include "ze_own_display.h"
 #include "ze_picture_bomb.h"
 #include "ze_sample_ports.h"
+#include "ze_sleeping_host.h"
 #include "ze_status_line.h"
 #include "ze_test_util.h"
 #include "ze_wait.h"
@@ -3357,4 +3358,149 @@ TEST(PlayerProgram, TheFirstRequestAfterAListenerStartsIsAnswered)
     EXPECT_EQ(CountLogged(LogLines(run), "could not be sent"), 0);
     kill(run.Pid(), SIGTERM);
     EXPECT_EQ(run.Wait(120), 0) << run.Err();
+}
+
+// ---- A reply host switched off on the local network ------------------------------------------
+
+// The default project answers two hosts: the test's listener on the loopback
+// and 10.77.0.9, a tablet on the stage's network that went to sleep (nobody
+// answers the system's ARP requests for it, see ze_sleeping_host.h). A
+// control surface sends 200 "valueset" requests a second for 10 s. The show
+// keeps at least half its quiet frame rate (the lower of the figures before
+// and after the requests); the listener gets every reply, in order, and never waits more than 100
+// ms for a reply to a request that was sent; what the sleeping host lost is told in the log with
+// its address; no request is left unrun. Before, the reply sender waited in a blocking send once
+// its socket's buffer was full of replies waiting for the sleeping host's address, for the
+// resolution to time out: the frame rate fell from 235 to 58 fps, the listener got half the replies
+// with silences of 3 s, and nothing was told about the sleeping host. (The frames are counted as in
+// the request flood.)
+TEST(PlayerProgram, ARequestFloodWhileAReplyHostIsSwitchedOffKeepsTheShowAndEveryReply)
+{
+    SleepingHost asleep;
+    if (!asleep.Ready())
+        GTEST_SKIP() << asleep.Why();
+    const std::string asleepHost = std::string(SleepingHost::kAddress) + ":9";
+    RemotePlayer remote;
+    ASSERT_NO_FATAL_FAILURE(remote.Start(
+        [&]
+        {
+            // The sleeping host after the listener in the reply sender's hosts.
+            const fs::path file = remote.run.work / "data/zelvanapioscout.cfg";
+            std::string text = ReadFile(file);
+            const size_t at = text.find("</PARAM>");
+            ASSERT_NE(at, std::string::npos) << text;
+            text.insert(at, std::string("<VAL><D type=\"TXT\">") + SleepingHost::kAddress +
+                                "</D><D type=\"INT\">9</D></VAL>");
+            WriteFile(file, text);
+        }));
+    PlayerRun& run = remote.run;
+    FrameCounter counter(run.work / "out.txt");
+
+    // Quiet: 5 s of frames, before the requests and after them (the lower
+    // figure counts: a machine that got busier meanwhile slows both).
+    const auto quiet = [&]
+    {
+        counter.Mark();
+        for (const auto end = Clock::now() + std::chrono::seconds(5); Clock::now() < end;)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            counter.Look();
+        }
+        return counter.RateSinceMark();
+    };
+    ASSERT_TRUE(WaitUntil([&] { return counter.Look(); }, std::chrono::seconds(30)));
+    const double quietBefore = quiet();
+    ASSERT_GT(quietBefore, 0.0) << run.Out();
+
+    // 200 requests a second for 10 s, from a thread of their own; the
+    // replies are read here as they come.
+    const int requests = 2000;
+    std::vector<Clock::time_point> sentAt(requests);
+    std::atomic<bool> sending{true};
+    remote.replies.Drain();
+    counter.Mark();
+    const auto begin = Clock::now();
+    std::thread surface(
+        [&]
+        {
+            for (int i = 0; i < requests; i++)
+            {
+                std::this_thread::sleep_until(begin + std::chrono::microseconds(5000) * i);
+                sentAt[static_cast<size_t>(i)] = Clock::now();
+                remote.Send(
+                    ZelvanRequest({"valueset", "particles", "alpha", "0", std::to_string(i)}));
+            }
+            sending = false;
+        });
+    std::vector<std::pair<int, Clock::time_point>> replies;
+    double floodRate = -1.0;
+    auto lastLook = Clock::now();
+    Clock::time_point sendingEnded;
+    for (std::string d;;)
+    {
+        if (floodRate < 0.0 && !sending)
+        {
+            floodRate = counter.RateSinceMark();
+            sendingEnded = Clock::now();
+        }
+        if (replies.size() >= static_cast<size_t>(requests) ||
+            (floodRate >= 0.0 && Clock::now() - sendingEnded > std::chrono::seconds(30)))
+            break;
+        if (remote.replies.Receive(d, std::chrono::milliseconds(20)))
+            for (const std::string& v : RepliedValues({d}, "alpha"))
+                replies.emplace_back(std::atoi(v.c_str()), Clock::now());
+        if (Clock::now() - lastLook > std::chrono::milliseconds(250))
+        {
+            counter.Look();
+            lastLook = Clock::now();
+        }
+    }
+    surface.join();
+    ASSERT_TRUE(run.Running()) << run.Err();
+    const double quietAfter = quiet();
+    const double quietRate = std::min(quietBefore, quietAfter);
+
+    // In order, and the longest wait for a reply whose request was sent.
+    std::vector<int> values;
+    double longestWait = 0.0;
+    double longestGap = 0.0;
+    for (size_t k = 0; k < replies.size(); k++)
+    {
+        values.push_back(replies[k].first);
+        if (k == 0 || replies[k].first < 0 || replies[k].first >= requests)
+            continue;
+        const Clock::time_point waitedFrom =
+            std::max(replies[k - 1].second, sentAt[static_cast<size_t>(replies[k].first)]);
+        longestWait = std::max(
+            longestWait, std::chrono::duration<double>(replies[k].second - waitedFrom).count());
+        longestGap = std::max(
+            longestGap,
+            std::chrono::duration<double>(replies[k].second - replies[k - 1].second).count());
+    }
+    std::vector<int> expected(static_cast<size_t>(requests));
+    for (int i = 0; i < requests; i++)
+        expected[static_cast<size_t>(i)] = i;
+
+    remote.x.Close(remote.window);
+    EXPECT_EQ(run.Wait(60), 0) << run.Err();
+    const std::vector<std::string> lines = LogLines(run);
+    const std::string figures =
+        "quiet: " + std::to_string(quietBefore) + " fps before, " + std::to_string(quietAfter) +
+        " fps after; 200 requests a second for 10 s: " + std::to_string(floodRate) + " fps, " +
+        std::to_string(replies.size()) + " of " + std::to_string(requests) +
+        " replies, longest wait for one " + std::to_string(longestWait) +
+        " s, longest gap between two " + std::to_string(longestGap) +
+        " s; the sleeping host's drops told in " +
+        std::to_string(CountLogged(lines, asleepHost + " dropped ")) + " line(s)";
+    std::cout << figures << std::endl;
+    ::testing::Test::RecordProperty("figures", figures);
+    EXPECT_GE(floodRate, quietRate / 2) << figures;
+    EXPECT_EQ(values, expected) << figures << "; " << remote.replies.DropNote();
+    EXPECT_LE(longestWait, 0.1) << figures;
+    EXPECT_TRUE(Logged(lines, "zeOscSender::Update zelvanapioscout > " + asleepHost + " dropped "))
+        << figures;
+    EXPECT_TRUE(Logged(lines, "OscSender UdptransmitSocket Created at" + asleepHost));
+    EXPECT_FALSE(Logged(lines, "127.0.0.1:" + std::to_string(remote.replies.Port()) + " dropped "))
+        << figures;
+    EXPECT_FALSE(Logged(lines, "request(s) not run")) << figures;
 }

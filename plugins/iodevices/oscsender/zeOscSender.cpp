@@ -1,16 +1,9 @@
 #include "zeOscSender.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <exception>
-#include <stdexcept>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include <string>
 
 #include <osc/OscOutboundPacketStream.h>
 
@@ -20,84 +13,7 @@
 #include "resources/zeIODevicePlugin.h"
 #include "resources/zePluginExport.h"
 #include "zeOscNet.h"
-#include "zeOscTellGate.h"
-
-// A UDP socket for one host. It connects to the host when it can; when the
-// connect fails it stays usable and sends every datagram to the host's
-// address instead. Sending never throws and never raises a signal.
-//
-// A connected socket keeps the system's answer to an earlier datagram (a
-// port nobody listens on answers "port unreachable") as an error pending on
-// it, and the next send fails with that error without sending its datagram:
-// a reply sent before anyone listened would take the next reply with it.
-// Such a datagram is sent again once. One that still cannot be sent is
-// counted, with the error, for the device to tell.
-class zeOscTransmitSocket
-{
-public:
-    // Throws std::runtime_error when the system gives no socket.
-    zeOscTransmitSocket(unsigned long address, int port)
-    {
-        m_To.sin_family = AF_INET;
-        m_To.sin_addr.s_addr = htonl(static_cast<uint32_t>(address));
-        m_To.sin_port = htons(static_cast<uint16_t>(port));
-        m_Fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-        if (m_Fd < 0)
-            throw std::runtime_error(std::strerror(errno));
-        m_bConnected = ::connect(m_Fd, reinterpret_cast<const sockaddr*>(&m_To), sizeof m_To) == 0;
-    }
-    ~zeOscTransmitSocket() { ::close(m_Fd); }
-    zeOscTransmitSocket(const zeOscTransmitSocket&) = delete;
-    zeOscTransmitSocket& operator=(const zeOscTransmitSocket&) = delete;
-
-    void Send(const char* data, std::size_t size)
-    {
-        int error = SendOnce(data, size);
-        if (error == ECONNREFUSED || error == EHOSTUNREACH || error == ENETUNREACH)
-            error = SendOnce(data, size);
-        if (error != 0)
-        {
-            m_Unsent++;
-            m_LastError = error;
-        }
-    }
-
-    bool Connected() const { return m_bConnected; }
-
-    // The datagrams not sent since the last telling, and the error of the
-    // last of them, when they may be told now (see zeOscTellGate); 0 when
-    // none or not yet. The count starts again.
-    long TakeUnsent(bool now, int& error)
-    {
-        if (m_Unsent == 0 || !m_Gate.Due(now))
-            return 0;
-        const long unsent = m_Unsent;
-        m_Unsent = 0;
-        error = m_LastError;
-        return unsent;
-    }
-
-private:
-    // 0 when the datagram went, else the error.
-    int SendOnce(const char* data, std::size_t size)
-    {
-        ssize_t n = -1;
-        do
-        {
-            n = m_bConnected ? ::send(m_Fd, data, size, MSG_NOSIGNAL)
-                             : ::sendto(m_Fd, data, size, MSG_NOSIGNAL,
-                                        reinterpret_cast<const sockaddr*>(&m_To), sizeof m_To);
-        } while (n < 0 && errno == EINTR);
-        return n < 0 ? errno : 0;
-    }
-
-    int m_Fd = -1;
-    sockaddr_in m_To = {};
-    bool m_bConnected = false;
-    long m_Unsent = 0;
-    int m_LastError = 0;
-    zeOscTellGate m_Gate;
-};
+#include "zeOscTransmitSocket.h"
 
 namespace
 {
@@ -251,13 +167,13 @@ void zeOscSender::TellUnsent(bool atEnd)
     for (unsigned i = 0; i < m_Sockets.Count(); i++)
     {
         zeOscTransmitSocket* socket = m_Sockets.Get(static_cast<int>(i));
-        int error = 0;
-        const long unsent = socket != nullptr ? socket->TakeUnsent(atEnd, error) : 0;
+        std::string why;
+        const long unsent = socket != nullptr ? socket->TakeUnsent(atEnd, why) : 0;
         if (unsent > 0)
             zeLogWarning(who + m_HostNames.Get(static_cast<int>(i)) + ":" +
                          IntToStr(static_cast<int>(m_Ports.Get(static_cast<int>(i)))) +
                          (atEnd ? " at the end:" : "") + " dropped " + IntToStr(unsent) +
-                         " datagram(s) that could not be sent (" + std::strerror(error) + ")");
+                         " datagram(s) that could not be sent (" + why.c_str() + ")");
     }
 }
 

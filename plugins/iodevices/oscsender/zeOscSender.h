@@ -34,16 +34,19 @@
 //  11 debug            NUM   0
 // Hosts and their sockets are fixed at Init; the rest is read every frame.
 //
-// Sending never throws into the frame loop: a host that cannot be resolved
-// gets no socket (logged), a socket whose connect fails sends each datagram
-// to its address instead. A datagram refused for the system's answer to an
-// earlier one (nobody listened on the host's port) is sent again once; the
-// datagrams that still could not be sent are counted per host and told in
-// one warning a second at most, "zeOscSender::Update LABEL > HOST:PORT
-// dropped N datagram(s) that could not be sent (ERROR)", and what is left
-// untold at Finish (or a new Init) as "zeOscSender::Finish LABEL > HOST:PORT
-// at the end: dropped ...". A host that is not there (its port closed) loses
-// only the datagrams sent to it.
+// Sending never throws into the frame loop and never waits in it: a host
+// that cannot be resolved gets no socket (logged), a socket whose connect
+// fails sends each datagram to its address instead, and a datagram the system
+// cannot take at once (its send buffer full, as while a host on the local
+// network does not answer) is dropped (see zeOscTransmitSocket). A datagram
+// refused for the system's answer to an earlier one (nobody listened on the
+// host's port) is sent again once; the datagrams that still could not be
+// sent are counted per host and told in one warning a second at most,
+// "zeOscSender::Update LABEL > HOST:PORT dropped N datagram(s) that could not
+// be sent (WHY)", and what is left untold at Finish (or a new Init) as
+// "zeOscSender::Finish LABEL > HOST:PORT at the end: dropped ...". A host
+// that is not there (its port closed, the device switched off) loses only the
+// datagrams sent to it; the other hosts get theirs in the same frame.
 #pragma once
 
 #include <cstdint>

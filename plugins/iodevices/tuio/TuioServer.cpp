@@ -1,13 +1,14 @@
 #include "TuioServer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 #include <unordered_set>
 #include <vector>
 
 #include "TuioClient.h"
-#include "ip/UdpSocket.h"
 #include "osc/OscOutboundPacketStream.h"
+#include "zeOscTransmitSocket.h"
 
 namespace TUIO
 {
@@ -33,24 +34,43 @@ float Clamp01(float v)
 
 } // namespace
 
-TuioServer::TuioServer() : m_FrameId(0), m_NextSessionId(0), m_bChanged(false), m_Packets(0)
+TuioServer::TuioServer()
+    : m_FrameId(0), m_NextSessionId(0), m_bChanged(false), m_Packets(0), m_bFinished(false)
 {
     open(DefaultHost, DefaultPort);
 }
 
 TuioServer::TuioServer(const std::string& host, int port)
-    : m_FrameId(0), m_NextSessionId(0), m_bChanged(false), m_Packets(0)
+    : m_FrameId(0), m_NextSessionId(0), m_bChanged(false), m_Packets(0), m_bFinished(false)
 {
     open(host, port);
 }
 
 TuioServer::~TuioServer()
 {
+    finish();
+}
+
+void TuioServer::finish()
+{
+    if (m_bFinished)
+        return;
     for (TuioCursor* cursor : m_Cursors)
         delete cursor;
     m_Cursors.clear();
     sendAlive(CursorProfile, false, -1);
     sendAlive(ObjectProfile, false, -1);
+    m_bFinished = true;
+}
+
+bool TuioServer::isConnected() const
+{
+    return m_pSocket != nullptr && m_pSocket->Connected();
+}
+
+long TuioServer::takeUnsent(bool now, std::string& why)
+{
+    return m_pSocket != nullptr ? m_pSocket->TakeUnsent(now, why) : 0;
 }
 
 void TuioServer::open(const std::string& host, int port)
@@ -67,7 +87,11 @@ void TuioServer::open(const std::string& host, int port)
         {
             try
             {
-                m_pSocket.reset(new UdpTransmitSocket(IpEndpointName(address, port)));
+                m_pSocket.reset(new zeOscTransmitSocket(address, port));
+                if (!m_pSocket->Connected())
+                    m_Error = host + ":" + std::to_string(port) + ": cannot connect (" +
+                              std::strerror(m_pSocket->ConnectError()) +
+                              "); datagrams are sent to the address all the same";
             }
             catch (const std::exception& e)
             {
@@ -222,16 +246,8 @@ void TuioServer::sendAlive(const char* profile, bool withCursors, int64_t fseq)
 
 void TuioServer::send(const char* data, std::size_t size)
 {
-    if (m_pSocket == nullptr)
-        return;
-    try
-    {
-        m_pSocket->Send(data, size);
+    if (m_pSocket != nullptr && !m_bFinished && m_pSocket->Send(data, size))
         m_Packets++;
-    }
-    catch (const std::exception&)
-    {
-    }
 }
 
 } // namespace TUIO

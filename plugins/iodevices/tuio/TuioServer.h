@@ -15,8 +15,12 @@
 // sender lives.
 //
 // A new server sends an empty cursor bundle and an empty object bundle (fseq
-// -1), and so does a server being destroyed. A server whose socket could not
-// be made or connected keeps working and sends nothing.
+// -1), and so does a server that finishes (or is destroyed). A server whose
+// socket could not be made keeps working and sends nothing; one whose socket
+// could not connect sends each datagram to the host's address. A send never
+// waits: a datagram the system cannot take at once (its send buffer full, as
+// while a host on the local network does not answer) is dropped and counted
+// for the owner to tell (takeUnsent).
 #pragma once
 
 #include <cstddef>
@@ -29,7 +33,7 @@
 #include "TuioNet.h"
 #include "TuioTime.h"
 
-class UdpTransmitSocket;
+class zeOscTransmitSocket;
 
 namespace TUIO
 {
@@ -47,7 +51,10 @@ public:
     TuioServer(const TuioServer&) = delete;
     TuioServer& operator=(const TuioServer&) = delete;
 
-    bool isConnected() const { return m_pSocket != nullptr; }
+    // Whether its socket was made and connected to the host. A socket whose
+    // connect failed (no route yet) sends each datagram to the host's
+    // address all the same.
+    bool isConnected() const;
     const std::string& getError() const { return m_Error; }
 
     // Starts the next frame at the given time.
@@ -69,10 +76,19 @@ public:
     void stopUntouchedMovingCursors();
     void commitFrame();
 
+    // Sends the closing bundles (an empty cursor and object bundle) and
+    // drops the cursors; the destructor does it when it was not done. A
+    // finished server sends nothing more.
+    void finish();
+
     int64_t getFrameID() const { return m_FrameId; }
     const TuioTime& getFrameTime() const { return m_FrameTime; }
     // Datagrams sent so far.
     int64_t getPacketCount() const { return m_Packets; }
+    // The datagrams the socket could not send since they were last taken,
+    // and why, when they may be told now (at most once a second; always
+    // with now); 0 when none or not yet.
+    long takeUnsent(bool now, std::string& why);
 
 private:
     void open(const std::string& host, int port);
@@ -82,7 +98,7 @@ private:
     void sendAlive(const char* profile, bool withCursors, int64_t fseq);
     void send(const char* data, std::size_t size);
 
-    std::unique_ptr<UdpTransmitSocket> m_pSocket;
+    std::unique_ptr<zeOscTransmitSocket> m_pSocket;
     std::string m_Error;
     std::list<TuioCursor*> m_Cursors;
     TuioTime m_FrameTime;
@@ -91,6 +107,7 @@ private:
     long m_NextSessionId;
     bool m_bChanged;
     int64_t m_Packets;
+    bool m_bFinished;
 };
 
 } // namespace TUIO

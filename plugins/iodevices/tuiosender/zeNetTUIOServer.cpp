@@ -21,7 +21,7 @@ const float s_RemoveRadius = 25.0f;
 
 zeNetTUIOServer::zeNetTUIOServer(zeInlets* inlets, const zeText0& host, int port)
     : m_pInlets(nullptr), m_pServer(nullptr), m_pCurrentCursor(nullptr), m_bVerbose(true),
-      m_iWidth(1280)
+      m_iWidth(1280), m_Port(0)
 {
     Init(inlets, host, port);
     m_iWidth = 1280;
@@ -29,8 +29,29 @@ zeNetTUIOServer::zeNetTUIOServer(zeInlets* inlets, const zeText0& host, int port
 
 zeNetTUIOServer::~zeNetTUIOServer()
 {
+    ReleaseServer();
+}
+
+void zeNetTUIOServer::ReleaseServer()
+{
+    if (m_pServer != nullptr)
+    {
+        m_pServer->finish();
+        TellUnsent(true);
+    }
     delete m_pServer;
     m_pServer = nullptr;
+}
+
+void zeNetTUIOServer::TellUnsent(bool atEnd)
+{
+    std::string why;
+    const long unsent = m_pServer != nullptr ? m_pServer->takeUnsent(atEnd, why) : 0;
+    if (unsent > 0)
+        zeLogWarning(
+            zeText0(atEnd ? "zeNetTUIOServer::Finish > " : "zeNetTUIOServer::updateServer > ") +
+            m_Host + ":" + IntToStr(m_Port) + (atEnd ? " at the end:" : "") + " dropped " +
+            IntToStr(unsent) + " datagram(s) that could not be sent (" + why.c_str() + ")");
 }
 
 bool zeNetTUIOServer::Init(zeInlets* inlets, const zeText0& host, int port)
@@ -44,9 +65,10 @@ bool zeNetTUIOServer::Init(zeInlets* inlets, const zeText0& host, int port)
                 ZEDebug2->Push("CURSORS inlet ready.");
         }
 
-    delete m_pServer;
-    m_pServer = nullptr;
+    ReleaseServer();
     m_pCurrentCursor = nullptr;
+    m_Host = host;
+    m_Port = port;
 
     m_pServer = new TUIO::TuioServer(std::string(static_cast<const char*>(host)), port);
     if (m_pServer == nullptr || !m_pServer->isConnected())
@@ -101,6 +123,7 @@ void zeNetTUIOServer::updateServer(zeEventList* events)
 
     m_pServer->stopUntouchedMovingCursors();
     m_pServer->commitFrame();
+    TellUnsent(false);
 }
 
 void zeNetTUIOServer::Release(float x, float y)

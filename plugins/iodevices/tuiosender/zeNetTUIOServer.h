@@ -7,6 +7,12 @@
 // added) closer than 300 / 1280 to the event's position; a removal removes
 // the nearest cursor closer than 25 / 1280, or else the cursor of the last
 // add (while that one was not removed yet).
+//
+// The server's sends never wait; the datagrams its socket could not send are
+// told with the host, once a second at most ("zeNetTUIOServer::updateServer >
+// HOST:PORT dropped N datagram(s) that could not be sent (WHY)"), and what is
+// left when the server goes ("zeNetTUIOServer::Finish > HOST:PORT at the end:
+// dropped ...").
 #ifndef ZE_TUIOSENDER_ZENETTUIOSERVER_H
 #define ZE_TUIOSENDER_ZENETTUIOSERVER_H
 
@@ -22,7 +28,8 @@ class zeNetTUIOServer : public zeAbstract
 {
 public:
     zeNetTUIOServer(zeInlets* inlets, const zeText0& host, int port);
-    // Deletes the TUIO server, which sends its closing bundles.
+    // Finishes the TUIO server (its closing bundles), tells what it could
+    // not send and deletes it.
     ~zeNetTUIOServer() override;
 
     using zeAbstract::Init;
@@ -37,6 +44,10 @@ public:
 
 private:
     void Release(float x, float y);
+    // Tells the datagrams the server could not send: at most once a second,
+    // or all that is left at the end (the server is finished first).
+    void TellUnsent(bool atEnd);
+    void ReleaseServer();
 
     zeInlets* m_pInlets;
     TUIO::TuioServer* m_pServer;
@@ -44,6 +55,9 @@ private:
     TUIO::TuioTime m_FrameTime;
     bool m_bVerbose;
     int m_iWidth;
+    // Where the server sends, for the log.
+    zeText0 m_Host;
+    int m_Port;
 };
 
 #endif
