@@ -27,8 +27,9 @@
 // flooding sender cannot stall the frame loop. Nor does the frame thread ever
 // wait for a datagram to be read: the receive thread checks, decodes and
 // counts each one on its own, and holds the queue's lock only to weigh it
-// against the bounds and hand it over (or count it dropped), which takes the
-// same short time whatever the datagram holds.
+// against the bounds and hand it over (or count it dropped): a short time
+// however many messages the datagram holds (its debug lines, when they are
+// asked for, are moved in there too).
 //
 // The listener has two bounds: QueueBytes, the memory of all it holds, and
 // within it QueueRequestBytes, that of the requests. What a message is
