@@ -173,11 +173,11 @@ const char* zeOscPacketListener::BindingLabel(int binding)
 }
 
 zeOscPacketListener::zeOscPacketListener()
-    : m_pSocket(nullptr), m_bStopping(false), m_HeldBytes(0), m_HeldRequestBytes(0),
-      m_PendingLogBytes(0), m_Queued(0), m_bDebug(false), m_bReceiveEvents(false), m_Next(0),
-      m_NextDatagram(0), m_NextInDatagram(0), m_DrainingRetained(0), m_DrainingRequests(0),
-      m_PublishedBytes(0), m_Credit(HandOnBurst), m_bCreditAt(false), m_KeptBytes(0),
-      m_PostedBytes(0), m_RefusedEvents(0)
+    : m_pSocket(nullptr), m_bStopping(false), m_ReusedBytes(0), m_HeldBytes(0),
+      m_HeldRequestBytes(0), m_PendingLogBytes(0), m_Queued(0), m_bDebug(false),
+      m_bReceiveEvents(false), m_Next(0), m_NextDatagram(0), m_NextInDatagram(0),
+      m_DrainingRetained(0), m_DrainingRequests(0), m_PublishedBytes(0), m_Credit(HandOnBurst),
+      m_bCreditAt(false), m_KeptBytes(0), m_PostedBytes(0), m_RefusedEvents(0)
 {
     for (zeOutlet*& binding : m_Bindings)
         binding = nullptr;
@@ -224,6 +224,7 @@ void zeOscPacketListener::Stop()
         messages = m_Queue.messages + m_Draining.messages - m_Next;
         m_Queue.Clear();
         m_Draining.Clear();
+        std::deque<Datagram>().swap(m_Spare);
         m_Next = 0;
         m_NextDatagram = 0;
         m_NextInDatagram = 0;
@@ -232,6 +233,9 @@ void zeOscPacketListener::Stop()
         m_HeldBytes = 0;
         m_HeldRequestBytes = 0;
     }
+    // The receive thread has ended.
+    std::deque<Datagram>().swap(m_Reused);
+    m_ReusedBytes = 0;
     if (m_pSocket != nullptr)
         counts.system = m_pSocket->KernelDrops();
     const size_t kept = m_Kept.size();
@@ -666,18 +670,60 @@ bool zeOscPacketListener::IsWellFormed(const char* data, int size)
     return size > 0 && zeOscIsWellFormed(data, static_cast<size_t>(size), MaxBundleDepth);
 }
 
+namespace
+{
+
+// The storage a decoded datagram holds, in bytes.
+size_t Capacity(const zeOscPacketListener::Datagram& datagram)
+{
+    return datagram.bytes.capacity() +
+           datagram.messages.capacity() * sizeof(zeOscPacketListener::Waiting) +
+           datagram.arguments.capacity() * sizeof(zeOscPacketListener::Argument);
+}
+
+} // namespace
+
+zeOscPacketListener::Datagram zeOscPacketListener::Reused()
+{
+    Datagram datagram;
+    if (!m_Reused.empty())
+    {
+        datagram = std::move(m_Reused.back());
+        m_Reused.pop_back();
+        m_ReusedBytes -= std::min(m_ReusedBytes, Capacity(datagram));
+        datagram.bytes.clear();
+        datagram.messages.clear();
+        datagram.arguments.clear();
+    }
+    return datagram;
+}
+
 void zeOscPacketListener::ProcessPacket(const char* data, int size, const IpEndpointName&)
 {
     const bool debug = m_bDebug.load(std::memory_order_relaxed);
     bool valid = data != nullptr && size > 0;
     // A datagram whose copy alone passes the byte bound is only counted. Its
-    // size is weighed under the lock; it is walked outside it.
+    // size is weighed under the lock; it is walked outside it. The datagrams
+    // the frames have handed on come back here, to be decoded into.
     if (valid)
     {
         bool door = false;
+        std::deque<Datagram> spare;
         {
             std::lock_guard<std::mutex> hold(m_QueueMutex);
             door = m_Queue.Bytes() + m_HeldBytes + static_cast<size_t>(size) > QueueBytes;
+            if (m_Reused.empty())
+                spare.swap(m_Spare);
+        }
+        // As much of their storage as a busy frame needs is kept; the rest
+        // is given back.
+        for (Datagram& d : spare)
+        {
+            const size_t bytes = Capacity(d);
+            if (m_ReusedBytes + bytes > KeptBytes)
+                break;
+            m_ReusedBytes += bytes;
+            m_Reused.push_back(std::move(d));
         }
         if (door)
         {
@@ -696,9 +742,9 @@ void zeOscPacketListener::ProcessPacket(const char* data, int size, const IpEndp
         }
     }
 
-    // Decoded on its own, outside the lock (and given back there, after it,
-    // when it is dropped).
-    Datagram datagram;
+    // Decoded on its own, outside the lock (and kept for the next one when
+    // it is dropped).
+    Datagram datagram = Reused();
     zeOscQueueWriter writer{datagram, data, 0, 0, m_bReceiveEvents.load(std::memory_order_relaxed)};
     std::vector<zeText0> lines;
     try
@@ -723,44 +769,66 @@ void zeOscPacketListener::ProcessPacket(const char* data, int size, const IpEndp
         valid = false; // out of memory: the datagram is lost, the thread lives on
     }
 
-    std::lock_guard<std::mutex> hold(m_QueueMutex);
+    bool handed = false;
+    {
+        std::lock_guard<std::mutex> hold(m_QueueMutex);
+        handed =
+            HandOver(datagram, valid, writer.queued, writer.retained, writer.requestBytes, lines);
+    }
+    const size_t bytes = handed ? 0 : Capacity(datagram);
+    if (!handed && bytes > 0 && m_ReusedBytes + bytes <= KeptBytes)
+    {
+        try
+        {
+            m_Reused.push_back(std::move(datagram));
+            m_ReusedBytes += bytes;
+        }
+        catch (...)
+        {
+        }
+    }
+}
+
+bool zeOscPacketListener::HandOver(Datagram& datagram, bool valid, long queued, size_t retained,
+                                   size_t requestBytes, std::vector<zeText0>& lines)
+{
     if (!valid)
     {
         m_Counts.malformed++;
-        return;
+        return false;
     }
     // Its messages, and the data messages they become, count too (a
     // datagram of many short arguments takes far more room decoded than as
     // bytes). It leaves room for one as large again, up to an eighth of the
     // bound.
     const size_t before = m_Queue.Bytes() + m_HeldBytes;
-    const size_t after = before + datagram.Storage() + writer.retained;
+    const size_t after = before + datagram.Storage() + retained;
     if (after + std::min(after - before, QueueBytes / 8) > QueueBytes)
     {
         m_Counts.dropped++;
-        m_Counts.droppedMessages += writer.queued;
-        return;
+        m_Counts.droppedMessages += queued;
+        return false;
     }
-    if (writer.requestBytes > 0 &&
-        m_Queue.requestBytes + writer.requestBytes + m_HeldRequestBytes > QueueRequestBytes)
+    if (requestBytes > 0 &&
+        m_Queue.requestBytes + requestBytes + m_HeldRequestBytes > QueueRequestBytes)
     {
         m_Counts.droppedRequests++;
-        m_Counts.droppedRequestMessages += writer.queued;
-        return;
+        m_Counts.droppedRequestMessages += queued;
+        return false;
     }
-    if (writer.queued == 0)
-        return;
+    if (queued == 0)
+        return false;
     try
     {
-        m_Queue.Add(std::move(datagram), writer.retained, writer.requestBytes);
+        m_Queue.Add(std::move(datagram), retained, requestBytes);
     }
     catch (...)
     {
         m_Counts.malformed++; // out of memory, as above
-        return;
+        return false;
     }
-    m_Counts.queued += writer.queued;
-    m_Queued.fetch_add(writer.queued, std::memory_order_release);
+    m_Counts.queued += queued;
+    m_Queued.fetch_add(queued, std::memory_order_release);
     for (zeText0& line : lines)
     {
         if (m_PendingLog.size() >= PendingLogLines ||
@@ -772,6 +840,7 @@ void zeOscPacketListener::ProcessPacket(const char* data, int size, const IpEndp
         m_PendingLogBytes += line.Length();
         m_PendingLog.push_back(std::move(line));
     }
+    return true;
 }
 
 zeOscListenerCounts zeOscPacketListener::Counts() const
@@ -939,10 +1008,13 @@ int zeOscPacketListener::Update(zeOutlets* outlets, bool debug, zeEventList* eve
         m_PostedBytes = m_KeptBytes;
         m_KeptBytes = 0;
     }
-    // A queue handed on gives its storage back now, not at the next frame.
+    // A queue handed on counts no more from now, not from the next frame:
+    // its datagrams go back to the receive thread (which decodes the next
+    // ones into their storage and gives the rest back), unless it has not
+    // taken those given back before yet.
     if (drained)
     {
-        m_Draining.Clear();
+        m_Draining.Forget();
         m_Next = 0;
         m_NextDatagram = 0;
         m_NextInDatagram = 0;
@@ -951,7 +1023,11 @@ int zeOscPacketListener::Update(zeOutlets* outlets, bool debug, zeEventList* eve
         std::lock_guard<std::mutex> hold(m_QueueMutex);
         m_PublishedBytes = published;
         Hold();
+        if (drained && m_Spare.empty())
+            m_Spare.swap(m_Draining.datagrams);
     }
+    if (drained && !m_Draining.datagrams.empty())
+        m_Draining.Clear();
     // Only a backlog pays the debt. The time spent here is no time for the
     // share to grow; a frame that handed on nothing spent none of it.
     const auto now = Clock::now();

@@ -317,6 +317,14 @@ public:
             std::swap(retained, other.retained);
             std::swap(requestBytes, other.requestBytes);
         }
+        // Forgets its counts, keeping its datagrams (to be reused).
+        void Forget()
+        {
+            messages = 0;
+            storage = 0;
+            retained = 0;
+            requestBytes = 0;
+        }
         // Empties the queue and gives its storage back.
         void Clear()
         {
@@ -327,6 +335,10 @@ public:
             requestBytes = 0;
         }
     };
+    // The storage of datagrams handed on that the receive thread keeps to
+    // decode the next ones into, at most (what a busy frame needs; a
+    // flood's is given back).
+    static const size_t KeptBytes = 1 << 22;
     static const int32_t NoRow = -1;
     static const int32_t ApiRow = -2;
     // The row of the address table an address of length bytes matches.
@@ -367,6 +379,13 @@ private:
     // Frame side: what it holds, as the door counts it (under the queue's
     // lock).
     void Hold();
+    // Receive side, under the queue's lock: takes the decoded datagram into
+    // the queue, or counts it dropped (then false).
+    bool HandOver(Datagram& datagram, bool valid, long queued, size_t retained, size_t requestBytes,
+                  std::vector<zeText0>& lines);
+    // Receive side: a datagram to decode into, from those handed on where
+    // one is kept.
+    Datagram Reused();
     // Frame side, per message; true when it kept a request.
     bool Route(const zeDatas& message, zeOutlets* outlets, bool debug, zeEventList* events, int api,
                int objectId, bool receiveEvents, zeOscRequests* requests);
@@ -375,8 +394,12 @@ private:
     zeText0 m_Where;
     std::atomic<bool> m_bStopping;
 
-    // Receive thread only: a message built for its debug lines.
+    // Receive thread only: a message built for its debug lines; datagrams
+    // handed on, whose storage the next ones are decoded into, and that
+    // storage in bytes.
     zeDatas m_DebugMessage;
+    std::deque<Datagram> m_Reused;
+    size_t m_ReusedBytes;
 
     // Guarded by m_QueueMutex.
     mutable std::mutex m_QueueMutex;
@@ -389,6 +412,8 @@ private:
     size_t m_PendingLogBytes;
     zeOscListenerCounts m_Counts;
     std::atomic<long> m_Queued;
+    // Datagrams handed on, given back by the frame thread for reuse.
+    std::deque<Datagram> m_Spare;
 
     std::atomic<bool> m_bDebug;
     std::atomic<bool> m_bReceiveEvents;
