@@ -31,11 +31,14 @@
 // values each) takes while it waits and, at most, while the frames hand it
 // on ("waiting_MB", "peak_MB"), and the messages it holds.
 //
-// BundleFlood: bundles of 5,415 tiny messages, 400 a second, to a listener's
-// socket for 5 s, with 2,000 DATA datagrams a second beside them and frames
-// at 60 a second: the share of the time the frames spend in the listener
-// ("frame_share"), its longest frame ("max_frame_ms"), the messages handed on
-// a second and the share of the stream delivered.
+// BundleFlood: bundles of 5,415 tiny messages, 400 a second (argument 0) or
+// as fast as one sender sends them (argument 1), to a listener's socket for
+// 5 s, with 2,000 DATA datagrams a second beside them and frames at 60 a
+// second: the share of the time the frames spend in the listener
+// ("frame_share"), its longest frame ("max_frame_ms"), the frame thread's
+// longest wait for the listener's lock (its queue's count, read every
+// millisecond between the frames: "max_lock_wait_ms"), the bundles sent, the
+// messages handed on a second and the share of the stream delivered.
 #include <benchmark/benchmark.h>
 
 #include <arpa/inet.h>
@@ -433,8 +436,10 @@ void BM_BundleFlood(benchmark::State& state)
     const std::string flood(bundle.Data(), bundle.Size());
     for (auto _ : state)
     {
+        const bool fullRate = state.range(0) != 0;
         const auto begin = Clock::now();
         const auto end = begin + std::chrono::seconds(5);
+        std::atomic<long> bundles{0};
         std::thread flooding(
             [&]
             {
@@ -442,7 +447,9 @@ void BM_BundleFlood(benchmark::State& state)
                 for (auto next = begin; Clock::now() < end; next += std::chrono::microseconds(2500))
                 {
                     out.Send(flood.data(), flood.size());
-                    std::this_thread::sleep_until(next);
+                    bundles++;
+                    if (!fullRate)
+                        std::this_thread::sleep_until(next);
                 }
             });
         const long streamed = 10000;
@@ -462,11 +469,20 @@ void BM_BundleFlood(benchmark::State& state)
             });
         Clock::duration inFrames{};
         Clock::duration longest{};
+        Clock::duration longestWait{};
         long handed = 0;
         long delivered = 0;
         const auto frame = std::chrono::microseconds(16667);
         for (long n = 1; Clock::now() < end; n++)
         {
+            // Between the frames, the lock is taken every millisecond.
+            while (Clock::now() + std::chrono::milliseconds(1) < begin + n * frame)
+            {
+                const auto asked = Clock::now();
+                benchmark::DoNotOptimize(listener.Pending());
+                longestWait = std::max(longestWait, Clock::now() - asked);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
             std::this_thread::sleep_until(begin + n * frame);
             const auto t0 = Clock::now();
             handed += listener.Update(&outlets, false, nullptr, 0, 100, false, nullptr);
@@ -491,6 +507,9 @@ void BM_BundleFlood(benchmark::State& state)
         }
         state.counters["frame_share"] = std::chrono::duration<double>(inFrames).count() / seconds;
         state.counters["max_frame_ms"] = std::chrono::duration<double, std::milli>(longest).count();
+        state.counters["max_lock_wait_ms"] =
+            std::chrono::duration<double, std::milli>(longestWait).count();
+        state.counters["bundles"] = static_cast<double>(bundles.load());
         state.counters["handed_per_s"] = handed / seconds;
         state.counters["delivered"] = static_cast<double>(delivered) / streamed;
     }
@@ -500,7 +519,7 @@ void BM_BundleFlood(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_FullBound)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BundleFlood)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_BundleFlood)->Arg(0)->Arg(1)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_Stream)->Arg(30)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_ReceiveOscpackOnly)
     ->Arg(1000)

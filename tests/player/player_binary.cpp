@@ -2324,24 +2324,139 @@ std::pair<long, long> DroppedAtTheBound(const std::vector<std::string>& lines)
     return sum;
 }
 
+// An immediate bundle of the messages (each an OSC message's bytes).
+std::string OscBundle(const std::vector<std::string>& messages)
+{
+    std::string bundle;
+    OscText(bundle, "#bundle");
+    OscInt(bundle, 0);
+    OscInt(bundle, 1);
+    for (const std::string& m : messages)
+    {
+        OscInt(bundle, static_cast<uint32_t>(m.size()));
+        bundle += m;
+    }
+    return bundle;
+}
+
+// A flood: the datagrams one sender sends in turn (one every `period`, or
+// as fast as it can when that is zero) for `seconds`, the messages the
+// listener counts in each, and whether they are requests for the console
+// (and so may fill the requests' bound).
+struct Flood
+{
+    const char* name;
+    std::vector<std::string> (*datagrams)();
+    long messages;
+    bool requests;
+    std::chrono::microseconds period;
+    int seconds;
+    // The memory the player may take beyond its quiet figure, in MB.
+    long memoryMB;
+};
+
+void PrintTo(const Flood& flood, std::ostream* out)
+{
+    *out << flood.name;
+}
+
+// "/a" without arguments, 5,415 times.
+std::vector<std::string> TinyMessageBundles()
+{
+    std::string tiny;
+    OscText(tiny, "/a");
+    OscText(tiny, ",");
+    return {OscBundle(std::vector<std::string>(5415, tiny))};
+}
+
+// 64 KB requests: settings of parameters with long or refused names, padded
+// console descriptions, objects with a 64 KB configuration name, and junk.
+std::vector<std::string> LargeRequests()
+{
+    const std::string pad(65000, 'x');
+    return {
+        ZelvanRequest({"valueset", "particles", pad, "0", "1"}),
+        ZelvanRequest({"valueset", pad, "alpha", "0", "1"}),
+        ZelvanRequest({"valueset", "particles", "texture", "0", "../../../../etc/" + pad}),
+        ZelvanRequest({"consoleget", pad}),
+        ZelvanRequest({"objectadd", "plainswarm", "flood", pad, "3", "", "1", "", "0"}),
+        std::string(65000, '\x7f'),
+    };
+}
+
+// 1,100 "/zelvan EVENT" messages with the event's seven values.
+std::vector<std::string> EventMessageBundles()
+{
+    std::vector<std::string> events;
+    for (uint32_t i = 0; i < 1100; i++)
+    {
+        std::string m;
+        OscText(m, "/zelvan");
+        OscText(m, ",siiiiii");
+        OscText(m, "EVENT");
+        for (uint32_t v : {7u, i, 3u, 4u, 5u, 6u})
+            OscInt(m, v);
+        events.push_back(m);
+    }
+    return {OscBundle(events)};
+}
+
+// 60 messages of a 1,000-byte text each.
+std::vector<std::string> LargeMessageBundles()
+{
+    std::string m;
+    OscText(m, "/large");
+    OscText(m, ",s");
+    OscText(m, std::string(1000, 'y'));
+    return {OscBundle(std::vector<std::string>(60, m))};
+}
+
+const std::chrono::microseconds kFullRate{0};
+
+const Flood kFloods[] = {
+    {"TinyMessageBundles400ASecond", TinyMessageBundles, 5415, false,
+     std::chrono::microseconds(2500), 20, 64},
+    {"TinyMessageBundles", TinyMessageBundles, 5415, false, kFullRate, 10, 64},
+    {"LargeRequests", LargeRequests, 1, true, kFullRate, 10, 256},
+    {"EventMessageBundles", EventMessageBundles, 1100, true, kFullRate, 10, 64},
+    {"LargeMessageBundles", LargeMessageBundles, 60, false, kFullRate, 10, 64},
+};
+
+class PlayerFlood : public ::testing::TestWithParam<Flood>
+{
+};
+
 } // namespace
 
-// A client floods the default project's remote control for 20 s with
-// bundles of 5,415 tiny messages, 400 a second (2.2 million messages a
-// second, more than the frames' share hands on), while a control surface
-// sends a stream of 2,000 DATA datagrams a second beside it. The show goes
-// on (its frame rate stays at least half the quiet one, as far as a 60 Hz
-// screen shows frames, and its memory within 64 MB of the quiet figure),
-// and the stream arrives whole: the listener drops the flood's bundles
-// only, whole (the messages it tells dropped are 5,415 a datagram), the
-// system drops nothing, and nothing is left unhandled at the end. Before,
-// every frame took the whole queue: the show fell to a fraction of its
-// frame rate, and the stream's datagrams were dropped with the bundles.
-// The remote control's receiver publishes every message on a DATAMESSAGES
-// outlet here, as a show's receiver does for its scripts. (The frames are
-// counted and the memory read as in the request flood.)
-TEST(PlayerProgram, ABundleFloodLeavesTheShowItsFrameRateAndAStreamBesideItArrivesWhole)
+// One client floods the default project's remote control from a thread of
+// its own: bundles of 5,415 tiny messages 400 a second for 20 s (2.2 million
+// messages a second, more than the frames' share hands on), and for 10 s as
+// fast as one sender can send, bundles of tiny messages, 64 KB requests,
+// bundles of EVENT messages or of large ones; a control surface sends a
+// stream of 2,000 DATA datagrams a second beside it (each a bundle of two,
+// so that a drop of one shows in the counts). The show goes on (its frame
+// rate stays at least half the quiet one, as far as a 60 Hz screen shows
+// frames, and its memory within bounds of the quiet figure), the listener
+// drops whole datagrams only, and nothing is left unhandled at the end. At
+// 400 bundles a second the listener drops the flood's bundles only and the
+// system drops nothing: the stream arrives whole. As fast as one sender
+// sends 64 KB datagrams over loopback, the system drops a third of them or
+// more before any reader takes them, whatever the reader does with them (one
+// that only reads them takes two thirds); which ones is its draw, the
+// stream's among them, and it tells how many. (Where the flood's datagrams
+// are large, the room they leave at the bound holds some tens of
+// milliseconds of the stream: a frame that comes later than that drops some
+// of the stream there too.) Before, the frames waited for the listener's
+// lock while the receive thread took a whole bundle apart under it: at full
+// rate the show fell from 235 to 20 frames a second. (Before that, every
+// frame took the whole queue, and the stream's datagrams were dropped with
+// the bundles.) The remote control's receiver publishes every message on a
+// DATAMESSAGES outlet here, as a show's receiver does for its scripts. (The
+// frames are counted and the memory read as in the request flood.)
+TEST_P(PlayerFlood, LeavesTheShowItsFrameRateAndDropsWholeDatagramsOnly)
 {
+    const Flood& kind = GetParam();
+    const bool fullRate = kind.period == kFullRate;
     RemotePlayer remote;
     ASSERT_NO_FATAL_FAILURE(remote.Start(
         [&]
@@ -2363,37 +2478,29 @@ TEST(PlayerProgram, ABundleFloodLeavesTheShowItsFrameRateAndAStreamBesideItArriv
     const double quietRate = counter.RateSinceMark();
     ASSERT_GT(quietRate, 0.0) << run.Out();
 
-    // The bundle: "/a" without arguments, 5,415 times, immediately.
-    std::string bundle;
-    OscText(bundle, "#bundle");
-    OscInt(bundle, 0);
-    OscInt(bundle, 1);
-    std::string tiny;
-    OscText(tiny, "/a");
-    OscText(tiny, ",");
-    for (int i = 0; i < 5415; i++)
-    {
-        OscInt(bundle, static_cast<uint32_t>(tiny.size()));
-        bundle += tiny;
-    }
-    ASSERT_LE(bundle.size(), 65000u);
+    const std::vector<std::string> datagrams = kind.datagrams();
+    for (const std::string& d : datagrams)
+        ASSERT_LE(d.size(), 65507u);
 
     counter.Mark();
     std::atomic<bool> stop{false};
-    std::atomic<long> bundles{0};
+    std::atomic<long> sent{0};
     std::atomic<long> streamed{0};
-    const auto floodEnd = Clock::now() + std::chrono::seconds(20);
+    const auto floodEnd = Clock::now() + std::chrono::seconds(kind.seconds);
     LoopbackSocket flooder;
     std::thread flood(
         [&]
         {
             auto next = Clock::now();
-            while (!stop && Clock::now() < floodEnd)
+            for (size_t i = 0; !stop && Clock::now() < floodEnd; i++)
             {
-                if (flooder.SendTo(requestPort, bundle))
-                    bundles++;
-                next += std::chrono::microseconds(2500);
-                std::this_thread::sleep_until(next);
+                if (flooder.SendTo(requestPort, datagrams[i % datagrams.size()]))
+                    sent++;
+                if (!fullRate)
+                {
+                    next += kind.period;
+                    std::this_thread::sleep_until(next);
+                }
             }
         });
     std::thread stream(
@@ -2402,13 +2509,18 @@ TEST(PlayerProgram, ABundleFloodLeavesTheShowItsFrameRateAndAStreamBesideItArriv
             auto next = Clock::now();
             while (!stop && Clock::now() < floodEnd)
             {
-                std::string data;
-                OscText(data, "/zelvan");
-                OscText(data, ",ssi");
-                OscText(data, "DATA");
-                OscText(data, "fader");
-                OscInt(data, static_cast<uint32_t>(streamed.load()));
-                if (remote.sender.SendTo(requestPort, data))
+                std::vector<std::string> faders;
+                for (const char* fader : {"fader", "fader2"})
+                {
+                    std::string data;
+                    OscText(data, "/zelvan");
+                    OscText(data, ",ssi");
+                    OscText(data, "DATA");
+                    OscText(data, fader);
+                    OscInt(data, static_cast<uint32_t>(streamed.load()));
+                    faders.push_back(data);
+                }
+                if (remote.sender.SendTo(requestPort, OscBundle(faders)))
                     streamed++;
                 next += std::chrono::microseconds(500);
                 std::this_thread::sleep_until(next);
@@ -2431,26 +2543,47 @@ TEST(PlayerProgram, ABundleFloodLeavesTheShowItsFrameRateAndAStreamBesideItArriv
     remote.x.Close(remote.window);
     EXPECT_EQ(run.Wait(60), 0) << run.Err();
     const std::vector<std::string> lines = LogLines(run);
-    const auto [datagrams, messages] = DroppedAtTheBound(lines);
+    const auto [dropped, messages] = DroppedAtTheBound(lines);
+    const int system = CountLogged(lines, "the system dropped");
+    // Of the datagrams dropped at the bound, those of the stream (two
+    // messages each); a part left over would be no whole datagram.
+    const long streamDropped = (kind.messages * dropped - messages) / (kind.messages - 2);
+    const long partDropped = (kind.messages * dropped - messages) % (kind.messages - 2);
 
     const std::string figures =
-        "quiet: " + std::to_string(quietRate) + " fps, " + std::to_string(quietKB / 1024) +
-        " MB; flood of " + std::to_string(bundles.load()) + " bundles beside " +
-        std::to_string(streamed.load()) + " DATA datagrams: " + std::to_string(floodRate) +
-        " fps, up to " + std::to_string(floodKB / 1024) + " MB; dropped at the bound " +
-        std::to_string(datagrams) + " datagram(s) with " + std::to_string(messages) + " message(s)";
+        std::string(kind.name) + ": quiet: " + std::to_string(quietRate) + " fps, " +
+        std::to_string(quietKB / 1024) + " MB; flood of " + std::to_string(sent.load()) +
+        " datagrams beside " + std::to_string(streamed.load()) +
+        " DATA datagrams: " + std::to_string(floodRate) + " fps, up to " +
+        std::to_string(floodKB / 1024) + " MB; dropped at the bound " + std::to_string(dropped) +
+        " datagram(s) with " + std::to_string(messages) + " message(s) (" +
+        std::to_string(streamDropped) + " of the stream); " + std::to_string(system) +
+        " warning(s) of the system's drops";
     std::cout << figures << std::endl;
     ::testing::Test::RecordProperty("figures", figures);
-    EXPECT_GT(bundles.load(), 4000) << figures;
-    EXPECT_GT(streamed.load(), 20000) << figures;
+    EXPECT_GT(sent.load(), 200 * kind.seconds) << figures;
+    EXPECT_GT(streamed.load(), 1000 * kind.seconds) << figures;
     EXPECT_GE(floodRate, std::min(quietRate, 60.0) / 2) << figures;
-    EXPECT_LE(floodKB, quietKB + 64 * 1024) << figures;
-    // Only whole bundles were dropped: none of the stream.
-    EXPECT_EQ(messages, 5415 * datagrams) << figures;
-    EXPECT_EQ(CountLogged(lines, "the system dropped"), 0) << figures;
-    EXPECT_EQ(CountLogged(lines, "held their bound of 4 MB"), 0) << figures;
+    EXPECT_LE(floodKB, quietKB + kind.memoryMB * 1024) << figures;
+    // Only whole datagrams were dropped, and at 400 bundles a second only
+    // the flood's: the stream arrives whole.
+    EXPECT_EQ(partDropped, 0) << figures;
+    EXPECT_GE(streamDropped, 0) << figures;
+    if (!fullRate)
+    {
+        EXPECT_EQ(streamDropped, 0) << figures;
+        EXPECT_EQ(system, 0) << figures;
+    }
+    if (!kind.requests)
+    {
+        EXPECT_EQ(CountLogged(lines, "held their bound of 4 MB"), 0) << figures;
+    }
     EXPECT_EQ(CountLogged(lines, "message(s) not handled"), 0) << figures;
 }
+
+INSTANTIATE_TEST_SUITE_P(Floods, PlayerFlood, ::testing::ValuesIn(kFloods),
+                         [](const ::testing::TestParamInfo<Flood>& info)
+                         { return std::string(info.param.name); });
 
 // A show whose remote control is busy to its last frame ends cleanly, however
 // it ends: its measured run's last frame, an interrupt, a termination or a

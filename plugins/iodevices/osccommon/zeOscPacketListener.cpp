@@ -173,8 +173,9 @@ const char* zeOscPacketListener::BindingLabel(int binding)
 }
 
 zeOscPacketListener::zeOscPacketListener()
-    : m_pSocket(nullptr), m_bStopping(false), m_HeldBytes(0), m_HeldRequestBytes(0),
-      m_PendingLogBytes(0), m_Queued(0), m_bDebug(false), m_bReceiveEvents(false), m_Next(0),
+    : m_pSocket(nullptr), m_bStopping(false), m_ReusedBytes(0), m_HeldBytes(0),
+      m_HeldRequestBytes(0), m_PendingLogBytes(0), m_Queued(0), m_bDebug(false),
+      m_bReceiveEvents(false), m_Next(0), m_NextDatagram(0), m_NextInDatagram(0),
       m_DrainingRetained(0), m_DrainingRequests(0), m_PublishedBytes(0), m_Credit(HandOnBurst),
       m_bCreditAt(false), m_KeptBytes(0), m_PostedBytes(0), m_RefusedEvents(0)
 {
@@ -220,15 +221,21 @@ void zeOscPacketListener::Stop()
     {
         std::lock_guard<std::mutex> hold(m_QueueMutex);
         counts = m_Counts;
-        messages = m_Queue.messages.size() + m_Draining.messages.size() - m_Next;
+        messages = m_Queue.messages + m_Draining.messages - m_Next;
         m_Queue.Clear();
         m_Draining.Clear();
+        std::deque<Datagram>().swap(m_Spare);
         m_Next = 0;
+        m_NextDatagram = 0;
+        m_NextInDatagram = 0;
         m_DrainingRetained = 0;
         m_DrainingRequests = 0;
         m_HeldBytes = 0;
         m_HeldRequestBytes = 0;
     }
+    // The receive thread has ended.
+    std::deque<Datagram>().swap(m_Reused);
+    m_ReusedBytes = 0;
     if (m_pSocket != nullptr)
         counts.system = m_pSocket->KernelDrops();
     const size_t kept = m_Kept.size();
@@ -318,10 +325,11 @@ struct zeOscMessageCounter
     void EndMessage() {}
 };
 
-// Reads the datagram's messages into the queue as the walk reaches them.
+// Reads the datagram's messages into its decoded form as the walk reaches
+// them.
 struct zeOscQueueWriter
 {
-    zeOscPacketListener::Queue& queue;
+    zeOscPacketListener::Datagram& queue;
     const char* data;
     size_t base;
     size_t counted;
@@ -662,107 +670,177 @@ bool zeOscPacketListener::IsWellFormed(const char* data, int size)
     return size > 0 && zeOscIsWellFormed(data, static_cast<size_t>(size), MaxBundleDepth);
 }
 
+namespace
+{
+
+// The storage a decoded datagram holds, in bytes.
+size_t Capacity(const zeOscPacketListener::Datagram& datagram)
+{
+    return datagram.bytes.capacity() +
+           datagram.messages.capacity() * sizeof(zeOscPacketListener::Waiting) +
+           datagram.arguments.capacity() * sizeof(zeOscPacketListener::Argument);
+}
+
+} // namespace
+
+zeOscPacketListener::Datagram zeOscPacketListener::Reused()
+{
+    Datagram datagram;
+    if (!m_Reused.empty())
+    {
+        datagram = std::move(m_Reused.back());
+        m_Reused.pop_back();
+        m_ReusedBytes -= std::min(m_ReusedBytes, Capacity(datagram));
+        datagram.bytes.clear();
+        datagram.messages.clear();
+        datagram.arguments.clear();
+    }
+    return datagram;
+}
+
 void zeOscPacketListener::ProcessPacket(const char* data, int size, const IpEndpointName&)
 {
     const bool debug = m_bDebug.load(std::memory_order_relaxed);
-    std::lock_guard<std::mutex> hold(m_QueueMutex);
-    Queue& queue = m_Queue;
-    const size_t base = queue.bytes.size();
-    const size_t messages = queue.messages.size();
-    const size_t arguments = queue.arguments.size();
     bool valid = data != nullptr && size > 0;
-    const size_t before = queue.Bytes() + m_HeldBytes;
-    // A datagram whose copy alone passes the byte bound is only counted.
-    if (valid && before + static_cast<size_t>(size) > QueueBytes)
+    // A datagram whose copy alone passes the byte bound is only counted. Its
+    // size is weighed under the lock; it is walked outside it. The datagrams
+    // the frames have handed on come back here, to be decoded into.
+    if (valid)
     {
-        zeOscMessageCounter counter;
-        if (zeOscWalkPacket(data, static_cast<size_t>(size), MaxBundleDepth, counter))
+        bool door = false;
+        std::deque<Datagram> spare;
         {
-            m_Counts.dropped++;
-            m_Counts.droppedMessages += counter.messages;
+            std::lock_guard<std::mutex> hold(m_QueueMutex);
+            door = m_Queue.Bytes() + m_HeldBytes + static_cast<size_t>(size) > QueueBytes;
+            if (m_Reused.empty())
+                spare.swap(m_Spare);
         }
-        else
-            m_Counts.malformed++;
-        return;
+        // As much of their storage as a busy frame needs is kept; the rest
+        // is given back.
+        for (Datagram& d : spare)
+        {
+            const size_t bytes = Capacity(d);
+            if (m_ReusedBytes + bytes > KeptBytes)
+                break;
+            m_ReusedBytes += bytes;
+            m_Reused.push_back(std::move(d));
+        }
+        if (door)
+        {
+            zeOscMessageCounter counter;
+            const bool wellFormed =
+                zeOscWalkPacket(data, static_cast<size_t>(size), MaxBundleDepth, counter);
+            std::lock_guard<std::mutex> hold(m_QueueMutex);
+            if (wellFormed)
+            {
+                m_Counts.dropped++;
+                m_Counts.droppedMessages += counter.messages;
+            }
+            else
+                m_Counts.malformed++;
+            return;
+        }
     }
-    zeOscQueueWriter writer{queue, data, base, messages,
-                            m_bReceiveEvents.load(std::memory_order_relaxed)};
-    bool fits = true;
-    bool requestsFit = true;
+
+    // Decoded on its own, outside the lock (and kept for the next one when
+    // it is dropped).
+    Datagram datagram = Reused();
+    zeOscQueueWriter writer{datagram, data, 0, 0, m_bReceiveEvents.load(std::memory_order_relaxed)};
+    std::vector<zeText0> lines;
     try
     {
-        // Texts and blobs are read from the datagram's copy: it goes in first.
+        // Texts and blobs are read from the datagram's copy.
         if (valid)
         {
-            queue.bytes.insert(queue.bytes.end(), data, data + size);
+            datagram.bytes.assign(data, data + size);
             valid = zeOscWalkPacket(data, static_cast<size_t>(size), MaxBundleDepth, writer);
         }
-        // Its messages and arguments count too (a datagram of many short
-        // arguments takes more room decoded than as bytes).
-        // Its messages, and the data messages they become, count too (a
-        // datagram of many short arguments takes far more room decoded than
-        // as bytes). It leaves room for one as large again, up to an eighth
-        // of the bound.
         writer.EndMessage();
-        const size_t after = queue.Storage() + queue.retained + writer.retained + m_HeldBytes;
-        fits = !valid || after + std::min(after - before, QueueBytes / 8) <= QueueBytes;
-        requestsFit =
-            !valid || writer.requestBytes == 0 ||
-            queue.requestBytes + writer.requestBytes + m_HeldRequestBytes <= QueueRequestBytes;
-        if (valid && fits && requestsFit && debug)
-            for (size_t i = messages; i < queue.messages.size(); i++)
-            {
+        if (valid && debug)
+            for (const Waiting& m : datagram.messages)
                 // A message without arguments has its first argument at the
                 // end of the list: the list is read through its data, never
                 // indexed there.
-                std::vector<zeText0> lines;
-                BuildMessage(queue.messages[i],
-                             queue.arguments.data() + queue.messages[i].firstArgument,
-                             queue.bytes.data() + base, m_DebugMessage, &lines);
-                for (zeText0& line : lines)
-                {
-                    if (m_PendingLog.size() >= PendingLogLines ||
-                        m_PendingLogBytes + line.Length() > PendingLogBytes)
-                    {
-                        m_Counts.unlogged++;
-                        continue;
-                    }
-                    m_PendingLogBytes += line.Length();
-                    m_PendingLog.push_back(line);
-                }
-            }
+                BuildMessage(m, datagram.arguments.data() + m.firstArgument, datagram.bytes.data(),
+                             m_DebugMessage, &lines);
     }
     catch (...)
     {
         valid = false; // out of memory: the datagram is lost, the thread lives on
     }
-    if (!valid || !fits || !requestsFit || writer.queued == 0)
+
+    bool handed = false;
     {
-        queue.bytes.resize(base);
-        queue.messages.resize(messages);
-        queue.arguments.resize(arguments);
+        std::lock_guard<std::mutex> hold(m_QueueMutex);
+        handed =
+            HandOver(datagram, valid, writer.queued, writer.retained, writer.requestBytes, lines);
     }
+    const size_t bytes = handed ? 0 : Capacity(datagram);
+    if (!handed && bytes > 0 && m_ReusedBytes + bytes <= KeptBytes)
+    {
+        try
+        {
+            m_Reused.push_back(std::move(datagram));
+            m_ReusedBytes += bytes;
+        }
+        catch (...)
+        {
+        }
+    }
+}
+
+bool zeOscPacketListener::HandOver(Datagram& datagram, bool valid, long queued, size_t retained,
+                                   size_t requestBytes, std::vector<zeText0>& lines)
+{
     if (!valid)
     {
         m_Counts.malformed++;
-        return;
+        return false;
     }
-    if (!fits)
+    // Its messages, and the data messages they become, count too (a
+    // datagram of many short arguments takes far more room decoded than as
+    // bytes). It leaves room for one as large again, up to an eighth of the
+    // bound.
+    const size_t before = m_Queue.Bytes() + m_HeldBytes;
+    const size_t after = before + datagram.Storage() + retained;
+    if (after + std::min(after - before, QueueBytes / 8) > QueueBytes)
     {
         m_Counts.dropped++;
-        m_Counts.droppedMessages += writer.queued;
-        return;
+        m_Counts.droppedMessages += queued;
+        return false;
     }
-    if (!requestsFit)
+    if (requestBytes > 0 &&
+        m_Queue.requestBytes + requestBytes + m_HeldRequestBytes > QueueRequestBytes)
     {
         m_Counts.droppedRequests++;
-        m_Counts.droppedRequestMessages += writer.queued;
-        return;
+        m_Counts.droppedRequestMessages += queued;
+        return false;
     }
-    queue.retained += writer.retained;
-    queue.requestBytes += writer.requestBytes;
-    m_Counts.queued += writer.queued;
-    m_Queued.fetch_add(writer.queued, std::memory_order_release);
+    if (queued == 0)
+        return false;
+    try
+    {
+        m_Queue.Add(std::move(datagram), retained, requestBytes);
+    }
+    catch (...)
+    {
+        m_Counts.malformed++; // out of memory, as above
+        return false;
+    }
+    m_Counts.queued += queued;
+    m_Queued.fetch_add(queued, std::memory_order_release);
+    for (zeText0& line : lines)
+    {
+        if (m_PendingLog.size() >= PendingLogLines ||
+            m_PendingLogBytes + line.Length() > PendingLogBytes)
+        {
+            m_Counts.unlogged++;
+            continue;
+        }
+        m_PendingLogBytes += line.Length();
+        m_PendingLog.push_back(std::move(line));
+    }
+    return true;
 }
 
 zeOscListenerCounts zeOscPacketListener::Counts() const
@@ -776,7 +854,7 @@ zeOscListenerCounts zeOscPacketListener::Counts() const
 size_t zeOscPacketListener::Pending() const
 {
     std::lock_guard<std::mutex> hold(m_QueueMutex);
-    return m_Queue.messages.size() + m_Draining.messages.size() - m_Next;
+    return m_Queue.messages + m_Draining.messages - m_Next;
 }
 
 void zeOscPacketListener::Hold()
@@ -805,11 +883,14 @@ int zeOscPacketListener::Update(zeOutlets* outlets, bool debug, zeEventList* eve
     size_t queuedRequests = 0;
     {
         std::lock_guard<std::mutex> hold(m_QueueMutex);
-        if (m_Next >= m_Draining.messages.size())
+        // The queue drained was given back at the end of the frame that
+        // drained it: what changes hands here is only moved.
+        if (m_Next >= m_Draining.messages)
         {
-            m_Draining.Clear();
-            std::swap(m_Draining, m_Queue);
+            m_Draining.Swap(m_Queue);
             m_Next = 0;
+            m_NextDatagram = 0;
+            m_NextInDatagram = 0;
             m_DrainingRetained = m_Draining.retained;
             m_DrainingRequests = m_Draining.requestBytes;
             Hold();
@@ -840,7 +921,7 @@ int zeOscPacketListener::Update(zeOutlets* outlets, bool debug, zeEventList* eve
     // list (the last frame's messages written over), or else in one message
     // written over by the next. The clock is read every few messages.
     static const size_t Step = 32;
-    const size_t count = m_Draining.messages.size();
+    const size_t count = m_Draining.messages;
     zeOutlet* all = m_Bindings[DATAMESSAGES];
     zeDataMessages* list = all != nullptr ? &all->GetMessages() : nullptr;
     const unsigned listed = list != nullptr ? list->Count() : 0;
@@ -851,12 +932,19 @@ int zeOscPacketListener::Update(zeOutlets* outlets, bool debug, zeEventList* eve
         const size_t end = std::min(count, m_Next + Step);
         for (; m_Next < end; m_Next++, handled++)
         {
-            const Waiting& queued = m_Draining.messages[m_Next];
+            // Every datagram queued holds a message at least.
+            const Datagram& datagram = m_Draining.datagrams[m_NextDatagram];
+            const Waiting& queued = datagram.messages[m_NextInDatagram];
+            if (++m_NextInDatagram >= datagram.messages.size())
+            {
+                m_NextDatagram++;
+                m_NextInDatagram = 0;
+            }
             if (list != nullptr && static_cast<unsigned>(handled) >= list->Count())
                 list->Add(zeDatas());
             zeDatas& message = list != nullptr ? list->GetRef(handled) : m_Message;
-            BuildMessage(queued, m_Draining.arguments.data() + queued.firstArgument,
-                         m_Draining.bytes.data() + queued.base, message, nullptr);
+            BuildMessage(queued, datagram.arguments.data() + queued.firstArgument,
+                         datagram.bytes.data() + queued.base, message, nullptr);
             m_DrainingRetained -= queued.bytes;
             if (queued.request)
                 m_DrainingRequests -= queued.bytes;
@@ -920,17 +1008,26 @@ int zeOscPacketListener::Update(zeOutlets* outlets, bool debug, zeEventList* eve
         m_PostedBytes = m_KeptBytes;
         m_KeptBytes = 0;
     }
-    // A queue handed on gives its storage back now, not at the next frame.
+    // A queue handed on counts no more from now, not from the next frame:
+    // its datagrams go back to the receive thread (which decodes the next
+    // ones into their storage and gives the rest back), unless it has not
+    // taken those given back before yet.
     if (drained)
     {
-        m_Draining.Clear();
+        m_Draining.Forget();
         m_Next = 0;
+        m_NextDatagram = 0;
+        m_NextInDatagram = 0;
     }
     {
         std::lock_guard<std::mutex> hold(m_QueueMutex);
         m_PublishedBytes = published;
         Hold();
+        if (drained && m_Spare.empty())
+            m_Spare.swap(m_Draining.datagrams);
     }
+    if (drained && !m_Draining.datagrams.empty())
+        m_Draining.Clear();
     // Only a backlog pays the debt. The time spent here is no time for the
     // share to grow; a frame that handed on nothing spent none of it.
     const auto now = Clock::now();

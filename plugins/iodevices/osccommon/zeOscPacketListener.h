@@ -23,8 +23,13 @@
 // running past its end, an unknown type tag, bundles nested too deep) is
 // dropped whole and counted; nothing escapes into the receive loop, so the
 // thread lives on. Decoded messages wait in a queue guarded by a mutex of the
-// listener's own, taken once a datagram: the receive thread never takes the
-// process-wide lock, so a flooding sender cannot stall the frame loop.
+// listener's own; the receive thread never takes the process-wide lock, so a
+// flooding sender cannot stall the frame loop. Nor does the frame thread ever
+// wait for a datagram to be read: the receive thread checks, decodes and
+// counts each one on its own, and holds the queue's lock only to weigh it
+// against the bounds and hand it over (or count it dropped): a short time
+// however many messages the datagram holds (its debug lines, when they are
+// asked for, are moved in there too).
 //
 // The listener has two bounds: QueueBytes, the memory of all it holds, and
 // within it QueueRequestBytes, that of the requests. What a message is
@@ -47,11 +52,12 @@
 // by the system before the socket was read) is told in one warning a second
 // at most, with the counts since the last one and the bound that applied.
 //
-// The queue holds each message in a compact form: its kind (a row of the
-// address table, or its address), and per argument its number or, for a
-// text or blob, where its bytes stand in a copy of the datagram. The frame
-// thread builds the data message from it: a text becomes a zeText0 only
-// there, when it is stored.
+// The queue holds each datagram as the receive thread decoded it: a copy of
+// its bytes and each of its messages in a compact form: its kind (a row of
+// the address table, or its address), and per argument its number or, for a
+// text or blob, where its bytes stand in the copy. The frame thread builds
+// the data message from it: a text becomes a zeText0 only there, when it is
+// stored.
 //
 // The frame thread takes the whole queue in Update once it has handed on the
 // one taken before (the receive thread fills a fresh one meanwhile) and
@@ -77,6 +83,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include <ip/IpEndpointName.h>
@@ -239,9 +246,9 @@ public:
     static void DecodeMessage(const osc::ReceivedMessage& m, zeDatas& message,
                               std::vector<zeText0>* debug);
 
-    // A message waiting in the queue: its kind, and its arguments in the
-    // queue's argument list. Offsets count from the start of its datagram's
-    // copy in the queue's bytes.
+    // A message waiting in the queue: its kind, and its arguments in its
+    // datagram's argument list. Offsets count from the start of its
+    // datagram's copy.
     struct Argument
     {
         zeNumber number;
@@ -251,7 +258,7 @@ public:
     };
     struct Waiting
     {
-        size_t base;      // its datagram in the queue's bytes
+        size_t base;      // its datagram in the bytes it is read from
         uint32_t address; // offset of its address
         int32_t row;      // its row of the address table, or NoRow / ApiRow
         size_t firstArgument;
@@ -261,41 +268,77 @@ public:
         // Whether the door counted it as a request.
         bool request;
     };
-    struct Queue
+    // One datagram as the receive thread decoded it, on its own: its copy,
+    // its messages and their arguments.
+    struct Datagram
     {
         std::vector<char> bytes;
         std::vector<Waiting> messages;
         std::vector<Argument> arguments;
-        // What its messages and its requests become (as Waiting::bytes).
-        size_t retained = 0;
-        size_t requestBytes = 0;
-        // The queue's own storage, in bytes.
+        // Its storage, in bytes (as QueueBytes counts it).
         size_t Storage() const
         {
             return bytes.size() + messages.size() * sizeof(Waiting) +
                    arguments.size() * sizeof(Argument);
         }
+    };
+    // The datagrams waiting, in arrival order. Handing one over, or the
+    // whole queue, moves it, never copies it.
+    struct Queue
+    {
+        std::deque<Datagram> datagrams;
+        // Their messages, their storage, and what their messages and their
+        // requests become (as Waiting::bytes).
+        size_t messages = 0;
+        size_t storage = 0;
+        size_t retained = 0;
+        size_t requestBytes = 0;
+        // The queue's own storage, in bytes.
+        size_t Storage() const { return storage; }
         // What the queue holds, in bytes (as QueueBytes counts them).
-        size_t Bytes() const { return Storage() + retained; }
-        // Empties the queue; storage beyond what a busy frame needs (left by
-        // a flood) is given back.
-        void Clear()
+        size_t Bytes() const { return storage + retained; }
+        // Takes the decoded datagram in, at the end.
+        void Add(Datagram&& datagram, size_t datagramRetained, size_t datagramRequests)
         {
-            bytes.clear();
-            messages.clear();
-            arguments.clear();
+            const size_t bytes = datagram.Storage();
+            const size_t count = datagram.messages.size();
+            datagrams.push_back(std::move(datagram));
+            messages += count;
+            storage += bytes;
+            retained += datagramRetained;
+            requestBytes += datagramRequests;
+        }
+        // Trades contents with the other queue, in place.
+        void Swap(Queue& other) noexcept
+        {
+            datagrams.swap(other.datagrams);
+            std::swap(messages, other.messages);
+            std::swap(storage, other.storage);
+            std::swap(retained, other.retained);
+            std::swap(requestBytes, other.requestBytes);
+        }
+        // Forgets its counts, keeping its datagrams (to be reused).
+        void Forget()
+        {
+            messages = 0;
+            storage = 0;
             retained = 0;
             requestBytes = 0;
-            if (bytes.capacity() > KeptBytes)
-                std::vector<char>().swap(bytes);
-            if (messages.capacity() > KeptMessages)
-                std::vector<Waiting>().swap(messages);
-            if (arguments.capacity() > 8 * KeptMessages)
-                std::vector<Argument>().swap(arguments);
+        }
+        // Empties the queue and gives its storage back.
+        void Clear()
+        {
+            std::deque<Datagram>().swap(datagrams);
+            messages = 0;
+            storage = 0;
+            retained = 0;
+            requestBytes = 0;
         }
     };
+    // The storage of datagrams handed on that the receive thread keeps to
+    // decode the next ones into, at most (what a busy frame needs; a
+    // flood's is given back).
     static const size_t KeptBytes = 1 << 22;
-    static const size_t KeptMessages = 1 << 14;
     static const int32_t NoRow = -1;
     static const int32_t ApiRow = -2;
     // The row of the address table an address of length bytes matches.
@@ -336,6 +379,13 @@ private:
     // Frame side: what it holds, as the door counts it (under the queue's
     // lock).
     void Hold();
+    // Receive side, under the queue's lock: takes the decoded datagram into
+    // the queue, or counts it dropped (then false).
+    bool HandOver(Datagram& datagram, bool valid, long queued, size_t retained, size_t requestBytes,
+                  std::vector<zeText0>& lines);
+    // Receive side: a datagram to decode into, from those handed on where
+    // one is kept.
+    Datagram Reused();
     // Frame side, per message; true when it kept a request.
     bool Route(const zeDatas& message, zeOutlets* outlets, bool debug, zeEventList* events, int api,
                int objectId, bool receiveEvents, zeOscRequests* requests);
@@ -344,8 +394,12 @@ private:
     zeText0 m_Where;
     std::atomic<bool> m_bStopping;
 
-    // Receive thread only: a message built for its debug lines.
+    // Receive thread only: a message built for its debug lines; datagrams
+    // handed on, whose storage the next ones are decoded into, and that
+    // storage in bytes.
     zeDatas m_DebugMessage;
+    std::deque<Datagram> m_Reused;
+    size_t m_ReusedBytes;
 
     // Guarded by m_QueueMutex.
     mutable std::mutex m_QueueMutex;
@@ -358,18 +412,23 @@ private:
     size_t m_PendingLogBytes;
     zeOscListenerCounts m_Counts;
     std::atomic<long> m_Queued;
+    // Datagrams handed on, given back by the frame thread for reuse.
+    std::deque<Datagram> m_Spare;
 
     std::atomic<bool> m_bDebug;
     std::atomic<bool> m_bReceiveEvents;
 
-    // Frame thread only: the queue being drained (its storage goes back to
-    // the receive thread once it is handed on), its next message to hand on
-    // and what those from there on become, all of them and the requests;
+    // Frame thread only: the queue being drained (given back once it is
+    // handed on), its next message to hand on (in all, and as its datagram
+    // and its place there) and what those from there on become, all of them
+    // and the requests;
     // what the messages published this frame take; the message each queued
     // one is built into when no DATAMESSAGES outlet keeps them; the requests
     // kept for the console with their bytes; the time share.
     Queue m_Draining;
     size_t m_Next;
+    size_t m_NextDatagram;
+    size_t m_NextInDatagram;
     size_t m_DrainingRetained;
     size_t m_DrainingRequests;
     size_t m_PublishedBytes;
