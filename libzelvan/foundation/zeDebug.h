@@ -7,7 +7,8 @@
 //   Message  standard output, zelvanlog.txt, queue
 //   Log      zelvanlog.txt
 //   Push     queue
-// Every line is flushed as soon as it is written. The one log of the process is
+// Every line is flushed as soon as it is written (standard output's, when it
+// is a pipe or a terminal, as soon as its reader takes it: see below). The one log of the process is
 // zeAbstract::ZEDebug2 (see zeAbstract.h).
 //
 // A text never breaks its line, whatever it holds (a name a remote request
