@@ -871,17 +871,24 @@ void zeDebug::TellRoomNews()
     int error = 0;
     if (m_pRoom->TakeGone(error))
     {
+        // The repeats of the last line are told first, into the files only:
+        // what is written now comes between the line and its next repeats.
+        m_bStdoutGone = true;
+        EndRepeats();
         StdoutGone(error);
+        m_pLast = nullptr;
         return;
     }
     long long logLines = 0;
     long long traces = 0;
     if (m_bStdoutGone || !m_pRoom->TakeLeftOut(logLines, traces))
         return;
+    EndRepeats();
     // Said where the lines were left out, and in the file that has them.
     const std::string told = NotShown(NOT_READ, logLines, traces);
     WriteLine(m_LogFile, "", told.data(), told.size());
     m_pRoom->Put(told + "\n", logLines, traces, true, true);
+    m_pLast = nullptr;
 }
 
 void zeDebug::DrainRoom(std::chrono::steady_clock::time_point deadline, bool ending)
@@ -909,8 +916,10 @@ void zeDebug::DrainRoom(std::chrono::steady_clock::time_point deadline, bool end
         m_pRoom->TakeAll(logLines, traces);
     if (logLines > 0 || traces > 0)
     {
+        EndRepeats();
         const std::string told = NotShown(NOT_READ, logLines, traces);
         WriteLine(m_LogFile, "", told.data(), told.size());
+        m_pLast = nullptr;
     }
     if (!ending)
         return;

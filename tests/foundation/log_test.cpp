@@ -792,7 +792,9 @@ TEST_F(LogTest, AStandardOutputWhoseReaderIsGoneIsLeftAndTheFilesKeepEveryLine)
 }
 
 // Standard output into a pipe of the test's own, whose reader reads when the
-// test says so; the test's standard output comes back at the end.
+// test says so; the test's standard output comes back with Restore (or at
+// the end). The checks come after that: gtest writes what fails to standard
+// output.
 class StdoutPipe
 {
 public:
@@ -810,14 +812,22 @@ public:
     }
     ~StdoutPipe()
     {
-        std::fflush(stdout);
-        ::dup2(m_Saved, STDOUT_FILENO);
-        ::close(m_Saved);
-        ::close(m_Reader);
+        Restore();
+        if (m_Reader >= 0)
+            ::close(m_Reader);
     }
     StdoutPipe(const StdoutPipe&) = delete;
     StdoutPipe& operator=(const StdoutPipe&) = delete;
 
+    void Restore()
+    {
+        if (m_Saved < 0)
+            return;
+        std::fflush(stdout);
+        ::dup2(m_Saved, STDOUT_FILENO);
+        ::close(m_Saved);
+        m_Saved = -1;
+    }
     bool Ready() const { return m_Saved >= 0 && m_Reader >= 0; }
     // Reads until at least bytes more came, or the time is over.
     void ReadAtLeast(std::size_t bytes, std::chrono::seconds within)
@@ -857,11 +867,12 @@ private:
 };
 
 // What a reader of standard output got: the numbers of the lines "zeA::Op >
-// line N" (each line whole), and the lines of the log that the lines telling
-// what it did not get count.
+// line N" and "zeA::Op > again N" (each line whole), the count that the
+// lines telling what it did not get give, and the other lines.
 struct Shown
 {
     std::vector<int> numbers;
+    std::vector<int> agains;
     long long notShown = 0;
     std::vector<std::string> others;
 };
@@ -895,10 +906,21 @@ Shown ShownLines(const std::string& read)
             shown.notShown += count;
         else if (std::sscanf(line.c_str(), "zeA::Op > line %d%c", &n, &end) == 1)
             shown.numbers.push_back(n);
+        else if (std::sscanf(line.c_str(), "zeA::Op > again %d%c", &n, &end) == 1)
+            shown.agains.push_back(n);
         else
             shown.others.push_back(line);
     }
     return shown;
+}
+
+// The lines the log file counts as not shown on standard output.
+long long CountedNotShown(const std::string& file)
+{
+    long long counted = 0;
+    for (const std::string& line : zetest::LogFileLines(file))
+        counted += std::max(0LL, NotShownCount(line, kNotRead));
+    return counted;
 }
 
 // Standard output into a pipe whose reader reads 3,000 bytes and then stops
@@ -914,7 +936,12 @@ TEST_F(LogTest, AReaderThatStopsHoldsUpNoCallerAndIsToldHowManyLinesItMissed)
     ASSERT_TRUE(out.Ready());
     const int lines = 6000;
     const std::size_t room = 16 * 1024;
-    Shown shown;
+    std::size_t firstRead = 0;
+    bool answered = false;
+    std::size_t waiting = 0;
+    int filedWhileStopped = 0;
+    bool told = false;
+    int agains = 0;
     {
         zeDebug log;
         log.SetStdoutBound(0, 0);
@@ -922,7 +949,7 @@ TEST_F(LogTest, AReaderThatStopsHoldsUpNoCallerAndIsToldHowManyLinesItMissed)
         for (int i = 0; i < 200; i++)
             log.Message(("zeA::Op > line " + std::to_string(i)).c_str());
         out.ReadAtLeast(3000, std::chrono::seconds(60));
-        ASSERT_GE(out.Read().size(), 3000u);
+        firstRead = out.Read().size();
 
         // The reader stops: some 150 KB of lines, more than the pipe and
         // the room hold together.
@@ -933,45 +960,50 @@ TEST_F(LogTest, AReaderThatStopsHoldsUpNoCallerAndIsToldHowManyLinesItMissed)
                            for (int i = 200; i < lines; i++)
                                log.Message(("zeA::Op > line " + std::to_string(i)).c_str());
                        });
-        const bool answered =
-            logging.wait_for(std::chrono::seconds(120)) == std::future_status::ready;
-        EXPECT_TRUE(answered) << "the log waited for the stopped reader";
+        answered = logging.wait_for(std::chrono::seconds(120)) == std::future_status::ready;
         if (!answered)
             out.ReadAll();
         logging.wait();
-        EXPECT_LE(log.StdoutWaiting(), room);
-        EXPECT_EQ(zetest::CountLogged(zetest::LogFileLines(File("zelvanlog.txt")), "line "), lines);
+        waiting = log.StdoutWaiting();
+        filedWhileStopped =
+            zetest::CountLogged(zetest::LogFileLines(File("zelvanlog.txt")), "line ");
 
         // The reader reads again; the count comes with the next lines.
-        EXPECT_TRUE(zetest::WaitUntil(
+        told = zetest::WaitUntil(
             [&]
             {
                 out.ReadFor(std::chrono::milliseconds(20));
-                log.Message("zeA::Op > again");
+                log.Message(("zeA::Op > again " + std::to_string(agains++)).c_str());
                 return out.Read().find(kNotRead) != std::string::npos;
             },
-            std::chrono::seconds(120), std::chrono::milliseconds(1)));
+            std::chrono::seconds(120), std::chrono::milliseconds(1));
     }
     out.ReadAll();
-    shown = ShownLines(out.Read());
+    out.Restore();
 
+    EXPECT_EQ(firstRead, 3000u);
+    EXPECT_TRUE(answered) << "the log waited for the stopped reader";
+    EXPECT_LE(waiting, room);
+    EXPECT_EQ(filedWhileStopped, lines);
+    EXPECT_TRUE(told);
     // Every line the reader got came whole and in order; with those counted
-    // it is every line of the log.
-    EXPECT_TRUE(std::is_sorted(shown.numbers.begin(), shown.numbers.end()));
-    EXPECT_EQ(std::adjacent_find(shown.numbers.begin(), shown.numbers.end()), shown.numbers.end());
+    // it is every line of the log (those logged after it read again may be
+    // left out too, while the room is still full).
+    const Shown shown = ShownLines(out.Read());
+    for (const std::vector<int>* numbers : {&shown.numbers, &shown.agains})
+    {
+        EXPECT_TRUE(std::is_sorted(numbers->begin(), numbers->end()));
+        EXPECT_EQ(std::adjacent_find(numbers->begin(), numbers->end()), numbers->end());
+    }
     EXPECT_GT(shown.notShown, 0);
-    EXPECT_EQ(static_cast<long long>(shown.numbers.size()) + shown.notShown, lines);
-    for (const std::string& other : shown.others)
-        EXPECT_EQ(other, "zeA::Op > again");
+    EXPECT_EQ(static_cast<long long>(shown.numbers.size() + shown.agains.size()) + shown.notShown,
+              lines + agains);
+    EXPECT_TRUE(shown.others.empty()) << shown.others.front();
     // The pipe and the room hold what the reader got after it stopped.
     EXPECT_LT(out.Read().size(), 3000u + 2 * 65536u + room);
 
-    const std::vector<std::string> logged = zetest::LogFileLines(File("zelvanlog.txt"));
-    EXPECT_EQ(zetest::CountLogged(logged, "line "), lines);
-    long long counted = 0;
-    for (const std::string& line : logged)
-        counted += std::max(0LL, NotShownCount(line, kNotRead));
-    EXPECT_EQ(counted, shown.notShown);
+    EXPECT_EQ(zetest::CountLogged(zetest::LogFileLines(File("zelvanlog.txt")), "line "), lines);
+    EXPECT_EQ(CountedNotShown(File("zelvanlog.txt")), shown.notShown);
 }
 
 // At the log's end (the program's end, SIGTERM, SIGHUP), the lines still
@@ -984,8 +1016,8 @@ TEST_F(LogTest, AtItsEndTheLogWaitsAShortTimeForAStoppedReader)
     for (const bool reads : {true, false})
     {
         SCOPED_TRACE(reads ? "the reader reads again" : "the reader does not read again");
-        StdoutPipe out;
-        ASSERT_TRUE(out.Ready());
+        auto out = std::make_unique<StdoutPipe>();
+        ASSERT_TRUE(out->Ready());
         const int lines = 4000;
         std::atomic<bool> ending{false};
         std::atomic<bool> ended{false};
@@ -997,27 +1029,31 @@ TEST_F(LogTest, AtItsEndTheLogWaitsAShortTimeForAStoppedReader)
                     while (!ending.load())
                         std::this_thread::sleep_for(std::chrono::milliseconds(1));
                     while (!ended.load())
-                        out.ReadFor(std::chrono::milliseconds(10));
+                        out->ReadFor(std::chrono::milliseconds(10));
                 });
         auto log = std::make_unique<zeDebug>();
         log->SetStdoutBound(0, 0);
         for (int i = 0; i < lines; i++)
             log->Message(("zeA::Op > line " + std::to_string(i)).c_str());
-        EXPECT_GT(log->StdoutWaiting(), 0u);
+        const std::size_t waiting = log->StdoutWaiting();
         ending = true;
         auto end = std::async(std::launch::async, [&] { log.reset(); });
-        EXPECT_EQ(end.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+        const bool endedInTime =
+            end.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+        if (!endedInTime)
+            out->ReadAll();
         end.wait();
         ended = true;
         if (reader.joinable())
             reader.join();
-        out.ReadAll();
+        out->ReadAll();
+        out->Restore();
 
-        const Shown shown = ShownLines(out.Read());
+        EXPECT_GT(waiting, 0u);
+        EXPECT_TRUE(endedInTime);
+        const Shown shown = ShownLines(out->Read());
         EXPECT_TRUE(shown.others.empty());
-        long long counted = 0;
-        for (const std::string& line : zetest::LogFileLines(File("zelvanlog.txt")))
-            counted += std::max(0LL, NotShownCount(line, kNotRead));
+        const long long counted = CountedNotShown(File("zelvanlog.txt"));
         EXPECT_EQ(static_cast<long long>(shown.numbers.size()) + counted, lines);
         if (reads)
             EXPECT_EQ(counted, 0);
