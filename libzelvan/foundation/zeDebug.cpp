@@ -423,12 +423,12 @@ private:
             const int error = n < 0 ? errno : EIO;
             if (error == EINTR || error == EAGAIN)
                 continue;
-            if (error == EPIPE)
+            if (error == EPIPE || error == EBADF)
                 return error;
             // A terminal that was hung up says so to a look at its
             // descriptor too.
             pollfd look = {fd, POLLOUT, 0};
-            if (::poll(&look, 1, 0) == 1 && (look.revents & (POLLERR | POLLHUP)) != 0)
+            if (::poll(&look, 1, 0) == 1 && (look.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0)
                 return error;
             return -1;
         }

@@ -1062,6 +1062,46 @@ TEST_F(LogTest, AtItsEndTheLogWaitsAShortTimeForAStoppedReader)
     }
 }
 
+// A standard output that was closed (its descriptor gone) is left as a pipe
+// whose reader went: told once in the files, which keep every line, and no
+// count of lines not shown after each line.
+TEST_F(LogTest, AClosedStandardOutputIsToldOnceAndTheFilesKeepEveryLine)
+{
+    std::cout.rdbuf(m_OldCout);
+    std::cout.flush();
+    std::fflush(stdout);
+    const int savedOut = ::dup(STDOUT_FILENO);
+    ASSERT_GE(savedOut, 0);
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    ::dup2(pipeFds[1], STDOUT_FILENO);
+    ::close(pipeFds[1]);
+    {
+        zeDebug log;
+        log.SetStdoutBound(0, 0);
+        log.Message("zeA::Op > line 0");
+        char piped[64] = {0};
+        EXPECT_GT(::read(pipeFds[0], piped, sizeof piped - 1), 0);
+        ::close(STDOUT_FILENO);
+        for (int i = 1; i < 50; i++)
+        {
+            log.Message(("zeA::Op > line " + std::to_string(i)).c_str());
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    ::dup2(savedOut, STDOUT_FILENO);
+    ::close(savedOut);
+    ::close(pipeFds[0]);
+    std::clearerr(stdout);
+
+    const std::vector<std::string> lines = zetest::LogFileLines(File("zelvanlog.txt"));
+    EXPECT_EQ(zetest::CountLogged(lines, "line "), 50);
+    EXPECT_EQ(zetest::CountLogged(lines, "Warning! zeDebug > standard output is closed (Bad file "
+                                         "descriptor): the log goes on in its files only"),
+              1);
+    EXPECT_EQ(zetest::CountLogged(lines, kNotRead), 0);
+}
+
 TEST(Abstract, InitializedFlag)
 {
     zeAbstract a;
