@@ -8,8 +8,8 @@
 //   Log      zelvanlog.txt
 //   Push     queue
 // Every line is flushed as soon as it is written (standard output's, when it
-// is a pipe or a terminal, as soon as its reader takes it: see below). The one log of the process
-// is zeAbstract::ZEDebug2 (see zeAbstract.h).
+// is a pipe or a terminal, as soon as its reader takes it: see below). The
+// one log of the process is zeAbstract::ZEDebug2 (see zeAbstract.h).
 //
 // A text never breaks its line, whatever it holds (a name a remote request
 // gave may hold line feeds and terminal codes): its control characters are
@@ -54,10 +54,11 @@
 // lines still waiting are written if the reader takes them within
 // STDOUT_END_WAIT; those it does not take are counted in zelvanlog.txt, and
 // the end never waits longer. A standard output that was closed (a write
-// fails with EBADF) is gone as a pipe whose reader went. Others who write to standard output
-// (printf, std::cout) do so as they did, beside the log's thread: a stopped reader holds up them,
-// not the log. A regular file standard output goes into, or std::cout given another stream buffer,
-// is written at once by the caller.
+// fails with EBADF) is gone as a pipe whose reader went. Others who write
+// to standard output (printf, std::cout) do so as they did, beside the
+// log's thread: a stopped reader holds them up, not the log. A regular file
+// standard output goes into, or std::cout given another stream buffer, is
+// written at once by the caller.
 //
 // Each log file is kept within a size bound (64 MB): a line that would pass
 // it moves the file to NAME.1, replacing the one before, and the file starts
@@ -84,7 +85,6 @@
 #include <chrono>
 #include <cstdint>
 #include <fstream>
-#include <deque>
 #include <list>
 #include <streambuf>
 #include <string>
