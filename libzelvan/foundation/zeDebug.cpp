@@ -209,15 +209,33 @@ private:
 class zeStdoutRoom : public zeThread
 {
 public:
-    explicit zeStdoutRoom(std::size_t bound) : m_Guard(m_RoomLock), m_Bound(bound) {}
+    // The room writes into what standard output is now (a descriptor of its
+    // own onto it), wherever standard output goes later.
+    explicit zeStdoutRoom(std::size_t bound) : m_Guard(m_RoomLock), m_Bound(bound)
+    {
+        m_Fd = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+        struct stat out;
+        if (m_Fd >= 0 && ::fstat(m_Fd, &out) == 0)
+        {
+            m_Device = out.st_dev;
+            m_Node = out.st_ino;
+        }
+    }
     ~zeStdoutRoom() override
     {
         Stop();
         KillThread();
+        if (m_Fd >= 0)
+            ::close(m_Fd);
     }
 
     // Starts the thread; false when it cannot be started.
-    bool Start() { return CreateThread(); }
+    bool Start() { return m_Fd >= 0 && CreateThread(); }
+    // Whether standard output is still what the room writes into.
+    bool Writes(const struct stat& out) const
+    {
+        return out.st_dev == m_Device && out.st_ino == m_Node;
+    }
 
     void SetBound(std::size_t bytes)
     {
@@ -399,7 +417,7 @@ private:
     // (given up at the end, or a failure that leaves the reader there).
     int WriteOut(const std::string& line)
     {
-        const int fd = STDOUT_FILENO;
+        const int fd = m_Fd;
         std::size_t done = 0;
         while (done < line.size())
         {
@@ -436,6 +454,9 @@ private:
         return 0;
     }
 
+    int m_Fd = -1;
+    dev_t m_Device = 0;
+    ino_t m_Node = 0;
     zeLock m_RoomLock{ZE_LOCK_OWN};
     zeRoomLock m_Guard;
     std::condition_variable_any m_Changed;
@@ -822,8 +843,14 @@ void zeDebug::TellStdoutDropped()
 
 bool zeDebug::ThroughRoom() const
 {
-    return !m_bRoomRefused && !m_bRoomEnded && !m_bStdoutRegular &&
-           std::cout.rdbuf() == ConsoleBuffer();
+    if (m_bRoomRefused || m_bRoomEnded || m_bStdoutRegular || std::cout.rdbuf() != ConsoleBuffer())
+        return false;
+    // Standard output sent elsewhere for a while (into a file that captures
+    // it, a pipe of another reader, or closed) is written at once.
+    struct stat out;
+    if (::fstat(STDOUT_FILENO, &out) != 0 || S_ISREG(out.st_mode))
+        return false;
+    return m_pRoom == nullptr || m_pRoom->Writes(out);
 }
 
 zeStdoutRoom* zeDebug::Room()
@@ -875,6 +902,7 @@ void zeDebug::TellRoomNews()
         // The repeats of the last line are told first, into the files only:
         // what is written now comes between the line and its next repeats.
         m_bStdoutGone = true;
+        m_bConsoleGone = true;
         EndRepeats();
         StdoutGone(error);
         m_pLast = nullptr;
@@ -977,7 +1005,7 @@ void zeDebug::WriteStdoutLine(const char* prefix, const char* text, std::size_t 
     // tries no more). A pipe whose reader is gone, as a terminal that was
     // hung up, also says so to a look at its descriptor.
     const int error = errno;
-    if (error != EPIPE)
+    if (error != EPIPE && error != EBADF)
     {
         pollfd out = {::fileno(stdout), POLLOUT, 0};
         if (::poll(&out, 1, 0) != 1 || (out.revents & POLLERR) == 0)
