@@ -56,9 +56,11 @@
 // the end never waits longer. A standard output that was closed (a write
 // fails with EBADF) is gone as a pipe whose reader went. Others who write
 // to standard output (printf, std::cout) do so as they did, beside the
-// log's thread: a stopped reader holds them up, not the log. A regular file
-// standard output goes into, or std::cout given another stream buffer, is
-// written at once by the caller.
+// log's thread: a stopped reader holds them up, not the log. The thread
+// writes into a descriptor of its own onto the pipe or terminal it was made
+// for; a regular file standard output goes into, std::cout given another
+// stream buffer, or standard output sent elsewhere for a while (a file that
+// captures it) is written at once by the caller.
 //
 // Each log file is kept within a size bound (64 MB): a line that would pass
 // it moves the file to NAME.1, replacing the one before, and the file starts
