@@ -23,14 +23,18 @@ namespace
 // Creates the log objects when the library loads, before the other static
 // objects of the library (which may log), once the standard streams exist.
 // They are never destroyed: every line was flushed when it was written, and
-// the repeat counts not told yet are written when the program ends (other
-// static objects may still log after this one is gone).
+// the repeat counts not told yet are written when the program ends, with the
+// lines still waiting for standard output (other static objects may still
+// log after this one is gone).
 struct zeLogObjects
 {
     ~zeLogObjects()
     {
         if (zeAbstract::ZEDebug2 != nullptr)
+        {
             zeAbstract::ZEDebug2->TellRepeats();
+            zeAbstract::ZEDebug2->EndStdout();
+        }
     }
 
     std::ios_base::Init m_Streams;

@@ -1,12 +1,18 @@
 #include "foundation/zeDebug.h"
 
+#include "foundation/zeThread.h"
+
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <iostream>
 #include <iterator>
+#include <mutex>
 #include <string_view>
 
 #include <fcntl.h>
@@ -150,7 +156,326 @@ bool SameFile(const struct stat& a, const struct stat& b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// The stream buffer std::cout had when the first log was made (the process's
+// own, at the library's load): standard output's lines go through the room
+// only while std::cout writes into it.
+std::streambuf* ConsoleBuffer()
+{
+    static std::streambuf* const console = std::cout.rdbuf();
+    return console;
+}
+
+// The line that tells how many lines standard output did not get: "(HEAD:
+// N lines of the log not shown; zelvanlog.txt has them; M trace lines not
+// shown)", each part when it counts any.
+std::string NotShown(const char* head, long long logLines, long long traces)
+{
+    std::string told = std::string("(") + head + ": ";
+    if (logLines > 0)
+        told += std::to_string(logLines) + " lines of the log not shown; zelvanlog.txt has them";
+    if (traces > 0)
+        told += std::string(logLines > 0 ? "; " : "") + std::to_string(traces) +
+                " trace lines not shown";
+    return told + ")";
+}
+
+const char* const NOT_READ = "standard output was not read";
+
+// How long the room's thread waits at most for standard output to take a
+// line before it looks whether it is to end.
+const int WRITE_LOOK_MS = 100;
+
+// The zeLock of the room as a lock std::condition_variable_any can wait with.
+class zeRoomLock
+{
+public:
+    explicit zeRoomLock(zeLock& lock) : m_Lock(lock) {}
+    void lock() { m_Lock.Lock(); }
+    void unlock() { m_Lock.Unlock(); }
+
+private:
+    zeLock& m_Lock;
+};
+
 } // namespace
+
+// ------------------------------------------------------------- zeStdoutRoom
+
+// The lines that wait for a standard output that is a pipe or a terminal, and
+// the thread that writes them there, one at a time, in order, each whole in
+// one write. Only the log puts lines in, under its own lock. The room holds
+// no reference to the log: when its thread is held in a write at the log's
+// end, the room is left to live until the process ends.
+class zeStdoutRoom : public zeThread
+{
+public:
+    // The room writes into what standard output is now (a descriptor of its
+    // own onto it), wherever standard output goes later.
+    explicit zeStdoutRoom(std::size_t bound) : m_Guard(m_RoomLock), m_Bound(bound)
+    {
+        m_Fd = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+        struct stat out;
+        if (m_Fd >= 0 && ::fstat(m_Fd, &out) == 0)
+        {
+            m_Device = out.st_dev;
+            m_Node = out.st_ino;
+        }
+    }
+    ~zeStdoutRoom() override
+    {
+        Stop();
+        KillThread();
+        if (m_Fd >= 0)
+            ::close(m_Fd);
+    }
+
+    // Starts the thread; false when it cannot be started.
+    bool Start() { return m_Fd >= 0 && CreateThread(); }
+    // Whether standard output is still what the room writes into.
+    bool Writes(const struct stat& out) const
+    {
+        return out.st_dev == m_Device && out.st_ino == m_Node;
+    }
+
+    void SetBound(std::size_t bytes)
+    {
+        std::unique_lock<zeRoomLock> guard(m_Guard);
+        m_Bound = bytes;
+    }
+    std::size_t Bytes()
+    {
+        std::unique_lock<zeRoomLock> guard(m_Guard);
+        return m_Bytes;
+    }
+
+    // Puts a line (its line end included) in the room. It stands for
+    // logLines lines of the log and traces trace lines; told: their count
+    // was written in the log file already (a count of lines left out). A line
+    // that does not fit is left out and counted, unless forced in. A reader
+    // that is gone takes nothing: the line is let go.
+    void Put(std::string line, long long logLines, long long traces, bool told, bool forced)
+    {
+        std::unique_lock<zeRoomLock> guard(m_Guard);
+        if (m_bGone)
+            return;
+        if (!forced && m_Bytes + line.size() > m_Bound)
+        {
+            m_LeftLog += logLines;
+            m_LeftTraces += traces;
+            m_News.store(true, std::memory_order_release);
+            return;
+        }
+        m_Bytes += line.size();
+        m_Lines.push_back(zeEntry{std::move(line), told ? 0 : logLines, told ? 0 : traces});
+        m_Changed.notify_all();
+    }
+
+    // Whether there may be news: lines left out, or a reader that went.
+    bool HasNews() const { return m_News.load(std::memory_order_acquire); }
+
+    // The reader went (error: the failure that said so): true once.
+    bool TakeGone(int& error)
+    {
+        std::unique_lock<zeRoomLock> guard(m_Guard);
+        if (!m_bGoneNews)
+            return false;
+        m_bGoneNews = false;
+        error = m_GoneError;
+        m_LeftLog = 0;
+        m_LeftTraces = 0;
+        m_News.store(false, std::memory_order_release);
+        return true;
+    }
+
+    // The counts of the lines left out, once standard output has taken the
+    // room down to half its bound; false (and nothing taken) before.
+    bool TakeLeftOut(long long& logLines, long long& traces)
+    {
+        std::unique_lock<zeRoomLock> guard(m_Guard);
+        if (m_bGoneNews || (m_LeftLog <= 0 && m_LeftTraces <= 0) || m_Bytes > m_Bound / 2)
+            return false;
+        logLines = m_LeftLog;
+        traces = m_LeftTraces;
+        m_LeftLog = 0;
+        m_LeftTraces = 0;
+        m_News.store(false, std::memory_order_release);
+        return true;
+    }
+
+    // Waits until deadline for the room to be empty with no line being
+    // written; whether it is.
+    bool WaitEmpty(std::chrono::steady_clock::time_point deadline)
+    {
+        std::unique_lock<zeRoomLock> guard(m_Guard);
+        return m_Changed.wait_until(guard, deadline,
+                                    [this] { return m_Lines.empty() && !m_bWriting; });
+    }
+
+    // Takes every line out of the room: the counts they stand for, those of
+    // the line being written (when it is) and of the lines left out, not
+    // written in the log file yet.
+    void TakeAll(long long& logLines, long long& traces)
+    {
+        std::unique_lock<zeRoomLock> guard(m_Guard);
+        logLines = m_LeftLog;
+        traces = m_LeftTraces;
+        for (const zeEntry& entry : m_Lines)
+        {
+            logLines += entry.logLines;
+            traces += entry.traces;
+        }
+        if (m_bWriting)
+        {
+            logLines += m_Writing.logLines;
+            traces += m_Writing.traces;
+            m_Writing = zeEntry();
+            m_bWritingTaken = true;
+        }
+        m_Lines.clear();
+        m_Bytes = 0;
+        m_LeftLog = 0;
+        m_LeftTraces = 0;
+        m_News.store(m_bGoneNews, std::memory_order_release);
+        m_Changed.notify_all();
+    }
+
+    // Asks the thread to end: a line it is writing is given up once standard
+    // output has taken none for a while.
+    void Stop()
+    {
+        std::unique_lock<zeRoomLock> guard(m_Guard);
+        m_bStopping.store(true, std::memory_order_release);
+        m_Changed.notify_all();
+    }
+
+    // Waits until deadline for the thread to end; whether it did (or never
+    // ran).
+    bool WaitEnded(std::chrono::steady_clock::time_point deadline)
+    {
+        std::unique_lock<zeRoomLock> guard(m_Guard);
+        return m_Changed.wait_until(guard, deadline, [this] { return !m_bRunning; });
+    }
+
+    int ThreadUserFunction() override
+    {
+        std::unique_lock<zeRoomLock> guard(m_Guard);
+        m_bRunning = true;
+        while (!m_bStopping.load(std::memory_order_acquire))
+        {
+            if (m_Lines.empty())
+            {
+                m_Changed.wait_for(guard, std::chrono::milliseconds(WRITE_LOOK_MS));
+                continue;
+            }
+            m_Writing = std::move(m_Lines.front());
+            m_Lines.pop_front();
+            m_bWriting = true;
+            const std::string line = m_Writing.line;
+            guard.unlock();
+            const int result = WriteOut(line);
+            guard.lock();
+            // The room and its line may have been taken out meanwhile.
+            if (!m_bWritingTaken)
+                m_Bytes -= line.size();
+            m_bWritingTaken = false;
+            m_bWriting = false;
+            if (result > 0 && !m_bGone)
+            {
+                // The files keep every line: those waiting are let go.
+                m_bGone = true;
+                m_bGoneNews = true;
+                m_GoneError = result;
+                m_Lines.clear();
+                m_Bytes = 0;
+                m_News.store(true, std::memory_order_release);
+            }
+            else if (result < 0)
+            {
+                m_LeftLog += m_Writing.logLines;
+                m_LeftTraces += m_Writing.traces;
+                m_News.store(true, std::memory_order_release);
+            }
+            m_Writing = zeEntry();
+            m_Changed.notify_all();
+        }
+        m_bRunning = false;
+        m_Changed.notify_all();
+        return 0;
+    }
+
+private:
+    struct zeEntry
+    {
+        std::string line;
+        long long logLines = 0;
+        long long traces = 0;
+    };
+
+    // Writes the line whole to standard output's descriptor, waiting as long
+    // as its reader takes nothing unless the thread is to end. 0 when it is
+    // written; the error when the reader is gone; -1 when the line is lost
+    // (given up at the end, or a failure that leaves the reader there).
+    int WriteOut(const std::string& line)
+    {
+        const int fd = m_Fd;
+        std::size_t done = 0;
+        while (done < line.size())
+        {
+            pollfd out = {fd, POLLOUT, 0};
+            const int ready = ::poll(&out, 1, WRITE_LOOK_MS);
+            if (ready == 0)
+            {
+                if (m_bStopping.load(std::memory_order_acquire))
+                    return -1;
+                continue;
+            }
+            if (ready < 0 && errno != EINTR)
+                return -1;
+            if (ready < 0)
+                continue;
+            const ssize_t n = ::write(fd, line.data() + done, line.size() - done);
+            if (n > 0)
+            {
+                done += static_cast<std::size_t>(n);
+                continue;
+            }
+            const int error = n < 0 ? errno : EIO;
+            if (error == EINTR || error == EAGAIN)
+                continue;
+            if (error == EPIPE || error == EBADF)
+                return error;
+            // A terminal that was hung up says so to a look at its
+            // descriptor too.
+            pollfd look = {fd, POLLOUT, 0};
+            if (::poll(&look, 1, 0) == 1 && (look.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0)
+                return error;
+            return -1;
+        }
+        return 0;
+    }
+
+    int m_Fd = -1;
+    dev_t m_Device = 0;
+    ino_t m_Node = 0;
+    zeLock m_RoomLock{ZE_LOCK_OWN};
+    zeRoomLock m_Guard;
+    std::condition_variable_any m_Changed;
+    std::deque<zeEntry> m_Lines;
+    // The line being written, taken out of the room.
+    zeEntry m_Writing;
+    bool m_bWriting = false;
+    bool m_bWritingTaken = false;
+    std::size_t m_Bytes = 0;
+    std::size_t m_Bound;
+    long long m_LeftLog = 0;
+    long long m_LeftTraces = 0;
+    bool m_bGone = false;
+    bool m_bGoneNews = false;
+    int m_GoneError = 0;
+    bool m_bRunning = false;
+    std::atomic<bool> m_bStopping{false};
+    std::atomic<bool> m_News{false};
+};
 
 // ---------------------------------------------------------------- zeTextHeap
 
@@ -291,6 +616,8 @@ const int zeDebug::WRITES_BEFORE_FOLDING;
 const unsigned zeDebug::DEFAULT_QUICK_REPEAT;
 const unsigned zeDebug::STDOUT_LINES_PER_SECOND;
 const unsigned zeDebug::STDOUT_BURST;
+const std::size_t zeDebug::STDOUT_ROOM_BYTES;
+const unsigned zeDebug::STDOUT_END_WAIT;
 
 zeDebug::zeDebug()
     : m_Heap(4096), m_pRedirectedBuf(nullptr), m_pSavedBuf(nullptr), m_SavedStdoutFd(-1),
@@ -307,6 +634,7 @@ zeDebug::zeDebug()
     for (zeLogFile* file : {&m_ErrorsFile, &m_LogFile})
         file->stream.open(file->path, std::ios::out | std::ios::trunc);
     m_pSavedBuf = std::cout.rdbuf();
+    ConsoleBuffer();
     FindStdoutFile();
 }
 
@@ -316,6 +644,7 @@ zeDebug::~zeDebug()
         zeLogSection section(m_Lock);
         TellRepeats();
     }
+    EndStdout();
     std::cout.flush();
     std::cout.rdbuf(m_pSavedBuf);
     RestoreConsole();
@@ -365,7 +694,8 @@ void zeDebug::FindStdoutFile()
 {
     m_StdoutPath.clear();
     struct stat out;
-    if (::fstat(::fileno(stdout), &out) != 0 || !S_ISREG(out.st_mode))
+    m_bStdoutRegular = ::fstat(::fileno(stdout), &out) == 0 && S_ISREG(out.st_mode);
+    if (!m_bStdoutRegular)
         return;
     // The name the file has now, as the system knows it; a file that has
     // none (removed) or another one under its name is not moved aside.
@@ -389,6 +719,9 @@ void zeDebug::SetStdout(const zeText0& name)
     path.Trim();
 
     zeLogSection section(m_Lock);
+    // The lines waiting for the target before go there first, as long as it
+    // takes them.
+    DrainRoom(std::chrono::steady_clock::now() + std::chrono::milliseconds(STDOUT_END_WAIT), false);
     std::cout.flush();
     // A file standard output goes into is written to; the console it comes
     // back to is written to unless its reader went.
@@ -500,18 +833,164 @@ void zeDebug::TellStdoutDropped()
 {
     if (m_StdoutDropped <= 0 && m_TracesDropped <= 0)
         return;
-    std::string told = "(standard output: ";
-    if (m_StdoutDropped > 0)
-        told +=
-            std::to_string(m_StdoutDropped) + " lines of the log not shown; zelvanlog.txt has them";
-    if (m_TracesDropped > 0)
-        told += std::string(m_StdoutDropped > 0 ? "; " : "") + std::to_string(m_TracesDropped) +
-                " trace lines not shown";
-    told += ")";
+    const std::string told = NotShown("standard output", m_StdoutDropped, m_TracesDropped);
+    const long long logLines = m_StdoutDropped;
+    const long long traces = m_TracesDropped;
     m_StdoutDropped = 0;
     m_TracesDropped = 0;
-    BoundStdoutFile(static_cast<long long>(told.size() + 1));
-    WriteStdoutLine("", told.data(), told.size());
+    ShowLine("", told.data(), told.size(), logLines, traces);
+}
+
+bool zeDebug::ThroughRoom() const
+{
+    if (m_bRoomRefused || m_bRoomEnded || m_bStdoutRegular || std::cout.rdbuf() != ConsoleBuffer())
+        return false;
+    // Standard output sent elsewhere for a while (into a file that captures
+    // it, a pipe of another reader, or closed) is written at once.
+    struct stat out;
+    if (::fstat(STDOUT_FILENO, &out) != 0 || S_ISREG(out.st_mode))
+        return false;
+    return m_pRoom == nullptr || m_pRoom->Writes(out);
+}
+
+zeStdoutRoom* zeDebug::Room()
+{
+    if (m_pRoom == nullptr && !m_bRoomRefused && !m_bRoomEnded)
+    {
+        // A line logged while the thread starts (it failed) is written at
+        // once.
+        m_bRoomRefused = true;
+        zeStdoutRoom* room = new zeStdoutRoom(m_RoomBytes);
+        if (room->Start())
+        {
+            m_pRoom = room;
+            m_bRoomRefused = false;
+        }
+        else
+            delete room;
+    }
+    return m_pRoom;
+}
+
+void zeDebug::ShowLine(const char* prefix, const char* text, std::size_t length, long long logLines,
+                       long long traces)
+{
+    if (ThroughRoom() && Room() != nullptr)
+    {
+        TellRoomNews();
+        if (m_bStdoutGone)
+            return;
+        std::string line;
+        line.reserve(std::strlen(prefix) + length + 1);
+        line.append(prefix);
+        line.append(text, length);
+        line.push_back('\n');
+        m_pRoom->Put(std::move(line), logLines, traces, false, false);
+        return;
+    }
+    BoundStdoutFile(static_cast<long long>(std::strlen(prefix) + length + 1));
+    WriteStdoutLine(prefix, text, length);
+}
+
+void zeDebug::TellRoomNews()
+{
+    if (m_pRoom == nullptr || !m_pRoom->HasNews())
+        return;
+    int error = 0;
+    if (m_pRoom->TakeGone(error))
+    {
+        // The repeats of the last line are told first, into the files only:
+        // what is written now comes between the line and its next repeats.
+        m_bStdoutGone = true;
+        m_bConsoleGone = true;
+        EndRepeats();
+        StdoutGone(error);
+        m_pLast = nullptr;
+        return;
+    }
+    long long logLines = 0;
+    long long traces = 0;
+    if (m_bStdoutGone || !m_pRoom->TakeLeftOut(logLines, traces))
+        return;
+    EndRepeats();
+    // Said where the lines were left out, and in the file that has them.
+    const std::string told = NotShown(NOT_READ, logLines, traces);
+    WriteLine(m_LogFile, "", told.data(), told.size());
+    m_pRoom->Put(told + "\n", logLines, traces, true, true);
+    m_pLast = nullptr;
+}
+
+void zeDebug::DrainRoom(std::chrono::steady_clock::time_point deadline, bool ending)
+{
+    if (ending)
+        m_bRoomEnded = true;
+    if (m_pRoom == nullptr)
+        return;
+    TellRoomNews();
+    m_pRoom->WaitEmpty(deadline);
+    // The count of the lines left out, once standard output took those
+    // before them.
+    TellRoomNews();
+    const bool drained = m_pRoom->WaitEmpty(deadline);
+    TellRoomNews();
+    bool ended = false;
+    if (ending)
+    {
+        m_pRoom->Stop();
+        ended = m_pRoom->WaitEnded(std::chrono::steady_clock::now() + std::chrono::seconds(1));
+    }
+    long long logLines = 0;
+    long long traces = 0;
+    if (ending || !drained)
+        m_pRoom->TakeAll(logLines, traces);
+    if (logLines > 0 || traces > 0)
+    {
+        EndRepeats();
+        const std::string told = NotShown(NOT_READ, logLines, traces);
+        WriteLine(m_LogFile, "", told.data(), told.size());
+        m_pLast = nullptr;
+    }
+    if (!ending)
+        return;
+    // A thread held in a write keeps its room until the process ends.
+    if (ended)
+        delete m_pRoom;
+    m_pRoom = nullptr;
+    // A reader that took not all of them gets no more: the files have them.
+    if (!drained)
+        m_bStdoutGone = true;
+}
+
+void zeDebug::EndStdout()
+{
+    zeLogSection section(m_Lock);
+    DrainRoom(std::chrono::steady_clock::now() + std::chrono::milliseconds(STDOUT_END_WAIT), true);
+}
+
+void zeDebug::SetStdoutRoom(std::size_t bytes)
+{
+    zeLogSection section(m_Lock);
+    m_RoomBytes = bytes;
+    if (m_pRoom != nullptr)
+        m_pRoom->SetBound(bytes);
+}
+
+std::size_t zeDebug::StdoutWaiting()
+{
+    zeLogSection section(m_Lock);
+    return m_pRoom != nullptr ? m_pRoom->Bytes() : 0;
+}
+
+void zeDebug::StdoutGone(int error)
+{
+    m_bStdoutGone = true;
+    m_bConsoleGone = m_bConsoleGone || std::cout.rdbuf() == m_pSavedBuf || ThroughRoom();
+    const std::string told = std::string("zeDebug > standard output is closed (") +
+                             (error != 0 ? std::strerror(error) : "its reader is gone") +
+                             "): the log goes on in its files only";
+    WriteLine(m_ErrorsFile, WARNING_PREFIX, told.data(), told.size());
+    WriteLine(m_LogFile, WARNING_PREFIX, told.data(), told.size());
+    m_Heap.Push(zeText0(WARNING_PREFIX) + told.c_str(), ZE_LOG_WARNING);
 }
 
 void zeDebug::WriteStdoutLine(const char* prefix, const char* text, std::size_t length)
@@ -526,20 +1005,13 @@ void zeDebug::WriteStdoutLine(const char* prefix, const char* text, std::size_t 
     // tries no more). A pipe whose reader is gone, as a terminal that was
     // hung up, also says so to a look at its descriptor.
     const int error = errno;
-    if (error != EPIPE)
+    if (error != EPIPE && error != EBADF)
     {
         pollfd out = {::fileno(stdout), POLLOUT, 0};
         if (::poll(&out, 1, 0) != 1 || (out.revents & POLLERR) == 0)
             return;
     }
-    m_bStdoutGone = true;
-    m_bConsoleGone = m_bConsoleGone || std::cout.rdbuf() == m_pSavedBuf;
-    const std::string told = std::string("zeDebug > standard output is closed (") +
-                             (error != 0 ? std::strerror(error) : "its reader is gone") +
-                             "): the log goes on in its files only";
-    WriteLine(m_ErrorsFile, WARNING_PREFIX, told.data(), told.size());
-    WriteLine(m_LogFile, WARNING_PREFIX, told.data(), told.size());
-    m_Heap.Push(zeText0(WARNING_PREFIX) + told.c_str(), ZE_LOG_WARNING);
+    StdoutGone(error);
 }
 
 void zeDebug::WriteStdout(const char* prefix, const char* text, std::size_t length, bool traced)
@@ -566,8 +1038,7 @@ void zeDebug::WriteStdout(const char* prefix, const char* text, std::size_t leng
         }
         m_StdoutCredit -= 1.0;
     }
-    BoundStdoutFile(static_cast<long long>(std::strlen(prefix) + length + 1));
-    WriteStdoutLine(prefix, text, length);
+    ShowLine(prefix, text, length, traced ? 0 : 1, traced ? 1 : 0);
 }
 
 void zeDebug::Emit(int op, const char* text, std::size_t length, bool prefixed)
@@ -630,6 +1101,7 @@ void zeDebug::EndRepeats()
 
 void zeDebug::TellDue(std::chrono::steady_clock::time_point now)
 {
+    TellRoomNews();
     if (now - m_StdoutSecond >= std::chrono::seconds(1))
     {
         TellStdoutDropped();
@@ -717,6 +1189,7 @@ void zeDebug::TellRepeats()
     m_RecentBytes = 0;
     m_pLast = nullptr;
     TellStdoutDropped();
+    TellRoomNews();
 }
 
 void zeDebug::Write(int op, const zeText0& t)

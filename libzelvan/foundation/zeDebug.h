@@ -7,8 +7,9 @@
 //   Message  standard output, zelvanlog.txt, queue
 //   Log      zelvanlog.txt
 //   Push     queue
-// Every line is flushed as soon as it is written. The one log of the process is
-// zeAbstract::ZEDebug2 (see zeAbstract.h).
+// Every line is flushed as soon as it is written (standard output's, when it
+// is a pipe or a terminal, as soon as its reader takes it: see below). The
+// one log of the process is zeAbstract::ZEDebug2 (see zeAbstract.h).
 //
 // A text never breaks its line, whatever it holds (a name a remote request
 // gave may hold line feeds and terminal codes): its control characters are
@@ -40,6 +41,26 @@
 // lines past those are counted, and the count is written at most once a
 // second, "(standard output: N lines of the log not shown; zelvanlog.txt has
 // them)".
+//
+// A standard output that is a pipe or a terminal is written by a thread of
+// its own: its lines wait in a room of their own (STDOUT_ROOM_BYTES) and a
+// reader that stops (a "| less" left on its first page, a terminal held with
+// Ctrl-S) holds up that thread alone, never a caller of the log. A line that
+// does not fit in the room is left out and counted; once the reader took
+// the room down to half its bound, the count is written there, where the
+// lines were left out, and in zelvanlog.txt: "(standard output was not
+// read: N lines of the log not shown; zelvanlog.txt has them)". The files
+// keep every line. At the log's end (EndStdout, the program's end) the
+// lines still waiting are written if the reader takes them within
+// STDOUT_END_WAIT; those it does not take are counted in zelvanlog.txt, and
+// the end never waits longer. A standard output that was closed (a write
+// fails with EBADF) is gone as a pipe whose reader went. Others who write
+// to standard output (printf, std::cout) do so as they did, beside the
+// log's thread: a stopped reader holds them up, not the log. The thread
+// writes into a descriptor of its own onto the pipe or terminal it was made
+// for; a regular file standard output goes into, std::cout given another
+// stream buffer, or standard output sent elsewhere for a while (a file that
+// captures it) is written at once by the caller.
 //
 // Each log file is kept within a size bound (64 MB): a line that would pass
 // it moves the file to NAME.1, replacing the one before, and the file starts
@@ -83,6 +104,8 @@ enum zeLogKind
     ZE_LOG_WARNING = 2,
     ZE_LOG_ERROR = 3
 };
+
+class zeStdoutRoom;
 
 // A fixed-capacity first-in first-out store of texts. It fills from the last
 // slot toward the first: the oldest text always sits in the last slot. It has
@@ -159,6 +182,11 @@ public:
     static const unsigned DEFAULT_QUICK_REPEAT = 1000;
     static const unsigned STDOUT_LINES_PER_SECOND = 300;
     static const unsigned STDOUT_BURST = 5000;
+    // The most bytes of lines that wait for a pipe or a terminal standard
+    // output goes into, and how long the log's end waits for them, in
+    // milliseconds.
+    static const std::size_t STDOUT_ROOM_BYTES = 256 * 1024;
+    static const unsigned STDOUT_END_WAIT = 2000;
     // The bytes of a line's text that are written (its control characters
     // escaped); a longer text (a name of 64 KB a remote request gave) is cut
     // there and says so.
@@ -219,6 +247,17 @@ public:
     // many at once (STDOUT_LINES_PER_SECOND and STDOUT_BURST at first); a
     // rate of 0: no bound.
     void SetStdoutBound(unsigned linesPerSecond, unsigned burst);
+
+    // The bytes the room for standard output holds at most
+    // (STDOUT_ROOM_BYTES at first), and the bytes of lines waiting there now.
+    void SetStdoutRoom(std::size_t bytes);
+    std::size_t StdoutWaiting();
+    // Writes the lines still waiting for standard output, when its reader
+    // takes them within STDOUT_END_WAIT; counts the others in zelvanlog.txt
+    // and ends the thread that writes there. The lines that come after go
+    // straight to standard output, or to the files only when its reader took
+    // not all of them. The destructor and the program's end call it.
+    void EndStdout();
 
     // Take and release the log's lock, for callers that work on m_Heap
     // directly.
@@ -299,6 +338,28 @@ private:
     // Writes one line, prefix and text, to standard output, unless its reader
     // is gone; finds out when it went.
     void WriteStdoutLine(const char* prefix, const char* text, std::size_t length);
+    // One line for standard output: into the room when a thread writes
+    // there, else written at once. It stands for logLines lines of the log
+    // and traces trace lines (a count of lines kept off stands for them).
+    void ShowLine(const char* prefix, const char* text, std::size_t length, long long logLines,
+                  long long traces);
+    // Whether standard output's lines go through the room: standard output is
+    // the console's stream and neither a regular file nor gone.
+    bool ThroughRoom() const;
+    // The room, made and its thread started at the first line; nullptr when
+    // no thread can be started (the lines are then written at once).
+    zeStdoutRoom* Room();
+    // Tells what the room's thread found: a reader that is gone, and the
+    // lines left out once the room has space again.
+    void TellRoomNews();
+    // Standard output's reader is gone (error: the failure that said so, 0
+    // when a look at the descriptor did): nothing more is written there, and
+    // the files and the queue say so once.
+    void StdoutGone(int error);
+    // Waits until deadline for standard output to take the lines in the
+    // room; those it did not take are counted in zelvanlog.txt. ending: the
+    // room's thread ends too.
+    void DrainRoom(std::chrono::steady_clock::time_point deadline, bool ending);
     // Finds the regular file standard output goes into (m_StdoutPath), when
     // it goes into one.
     void FindStdoutFile();
@@ -322,6 +383,7 @@ private:
     // file it is (device and node); an empty name while standard output is a
     // terminal, a pipe or a file without a name.
     std::string m_StdoutPath;
+    bool m_bStdoutRegular = false;
     dev_t m_StdoutDevice = 0;
     ino_t m_StdoutNode = 0;
     // Standard output's reader is gone: nothing more is written there; the
@@ -357,6 +419,13 @@ private:
     long long m_StdoutDropped;
     long long m_TracesDropped = 0;
     std::chrono::steady_clock::time_point m_StdoutSecond;
+
+    // The room standard output's lines wait in, and its bound; the room was
+    // refused (no thread could be started) or ended (EndStdout).
+    zeStdoutRoom* m_pRoom = nullptr;
+    std::size_t m_RoomBytes = STDOUT_ROOM_BYTES;
+    bool m_bRoomRefused = false;
+    bool m_bRoomEnded = false;
 
 public:
     // The log's own lock (not the process-wide one).

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include "foundation/zeAbstract.h"
@@ -28,6 +30,7 @@
 #include "foundation/zeDebugManager.h"
 #include "ze_log_util.h"
 #include "ze_test_util.h"
+#include "ze_wait.h"
 
 namespace
 {
@@ -786,6 +789,317 @@ TEST_F(LogTest, AStandardOutputWhoseReaderIsGoneIsLeftAndTheFilesKeepEveryLine)
     EXPECT_NE(kinds.find(closed + "|" + std::to_string(ZE_LOG_WARNING)), std::string::npos)
         << kinds;
     EXPECT_EQ(File("out.txt"), "zeA::Op > into the file\n");
+}
+
+// Standard output into a pipe of the test's own, whose reader reads when the
+// test says so; the test's standard output comes back with Restore (or at
+// the end). The checks come after that: gtest writes what fails to standard
+// output.
+class StdoutPipe
+{
+public:
+    StdoutPipe()
+    {
+        std::cout.flush();
+        std::fflush(stdout);
+        m_Saved = ::dup(STDOUT_FILENO);
+        int ends[2];
+        if (::pipe(ends) != 0)
+            return;
+        ::dup2(ends[1], STDOUT_FILENO);
+        ::close(ends[1]);
+        m_Reader = ends[0];
+    }
+    ~StdoutPipe()
+    {
+        Restore();
+        if (m_Reader >= 0)
+            ::close(m_Reader);
+    }
+    StdoutPipe(const StdoutPipe&) = delete;
+    StdoutPipe& operator=(const StdoutPipe&) = delete;
+
+    void Restore()
+    {
+        if (m_Saved < 0)
+            return;
+        std::fflush(stdout);
+        ::dup2(m_Saved, STDOUT_FILENO);
+        ::close(m_Saved);
+        m_Saved = -1;
+    }
+    bool Ready() const { return m_Saved >= 0 && m_Reader >= 0; }
+    // Reads until at least bytes more came, or the time is over.
+    void ReadAtLeast(std::size_t bytes, std::chrono::seconds within)
+    {
+        const std::size_t until = m_Read.size() + bytes;
+        const auto end = std::chrono::steady_clock::now() + within;
+        while (m_Read.size() < until && std::chrono::steady_clock::now() < end)
+            ReadFor(std::chrono::milliseconds(100), until - m_Read.size());
+    }
+    // Reads what comes within the time, at most bytes.
+    void ReadFor(std::chrono::milliseconds within, std::size_t bytes = 1 << 20)
+    {
+        pollfd in = {m_Reader, POLLIN, 0};
+        if (::poll(&in, 1, static_cast<int>(within.count())) != 1)
+            return;
+        char buffer[65536];
+        const ssize_t n = ::read(m_Reader, buffer, std::min(sizeof buffer, bytes));
+        if (n > 0)
+            m_Read.append(buffer, static_cast<std::size_t>(n));
+    }
+    // Reads everything written so far.
+    void ReadAll()
+    {
+        std::size_t before = ~std::size_t(0);
+        while (m_Read.size() != before)
+        {
+            before = m_Read.size();
+            ReadFor(std::chrono::milliseconds(0));
+        }
+    }
+    const std::string& Read() const { return m_Read; }
+
+private:
+    int m_Saved = -1;
+    int m_Reader = -1;
+    std::string m_Read;
+};
+
+// What a reader of standard output got: the numbers of the lines "zeA::Op >
+// line N" and "zeA::Op > again N" (each line whole), the count that the
+// lines telling what it did not get give, and the other lines.
+struct Shown
+{
+    std::vector<int> numbers;
+    std::vector<int> agains;
+    long long notShown = 0;
+    std::vector<std::string> others;
+};
+
+const char kNotRead[] = "(standard output was not read: ";
+
+// The count a line "(HEAD: N lines of the log not shown; ...)" tells; -1 for
+// any other line.
+long long NotShownCount(const std::string& line, const std::string& head)
+{
+    if (line.compare(0, head.size(), head) != 0)
+        return -1;
+    const std::string tail = " lines of the log not shown; zelvanlog.txt has them)";
+    const size_t at = line.find(tail, head.size());
+    if (at == std::string::npos || at + tail.size() != line.size())
+        return -1;
+    return std::stoll(line.substr(head.size(), at - head.size()));
+}
+
+Shown ShownLines(const std::string& read)
+{
+    Shown shown;
+    std::istringstream in(read);
+    std::string line;
+    while (std::getline(in, line))
+    {
+        int n = -1;
+        char end = 0;
+        const long long count = NotShownCount(line, kNotRead);
+        if (count >= 0)
+            shown.notShown += count;
+        else if (std::sscanf(line.c_str(), "zeA::Op > line %d%c", &n, &end) == 1)
+            shown.numbers.push_back(n);
+        else if (std::sscanf(line.c_str(), "zeA::Op > again %d%c", &n, &end) == 1)
+            shown.agains.push_back(n);
+        else
+            shown.others.push_back(line);
+    }
+    return shown;
+}
+
+// The lines the log file counts as not shown on standard output.
+long long CountedNotShown(const std::string& file)
+{
+    long long counted = 0;
+    for (const std::string& line : zetest::LogFileLines(file))
+        counted += std::max(0LL, NotShownCount(line, kNotRead));
+    return counted;
+}
+
+// Standard output into a pipe whose reader reads 3,000 bytes and then stops
+// (a "| less" left on its first page): the log's callers go on at once, the
+// lines past the room's bound are counted, and once the reader reads again
+// it gets those that waited, in order and whole, and the count of those
+// left out, which zelvanlog.txt tells too; the files keep every line. Before,
+// the caller waited in the write once the pipe was full.
+TEST_F(LogTest, AReaderThatStopsHoldsUpNoCallerAndIsToldHowManyLinesItMissed)
+{
+    std::cout.rdbuf(m_OldCout);
+    StdoutPipe out;
+    ASSERT_TRUE(out.Ready());
+    const int lines = 6000;
+    const std::size_t room = 16 * 1024;
+    std::size_t firstRead = 0;
+    bool answered = false;
+    std::size_t waiting = 0;
+    int filedWhileStopped = 0;
+    bool told = false;
+    int agains = 0;
+    {
+        zeDebug log;
+        log.SetStdoutBound(0, 0);
+        log.SetStdoutRoom(room);
+        for (int i = 0; i < 200; i++)
+            log.Message(("zeA::Op > line " + std::to_string(i)).c_str());
+        out.ReadAtLeast(3000, std::chrono::seconds(60));
+        firstRead = out.Read().size();
+
+        // The reader stops: some 150 KB of lines, more than the pipe and
+        // the room hold together.
+        auto logging =
+            std::async(std::launch::async,
+                       [&]
+                       {
+                           for (int i = 200; i < lines; i++)
+                               log.Message(("zeA::Op > line " + std::to_string(i)).c_str());
+                       });
+        answered = logging.wait_for(std::chrono::seconds(120)) == std::future_status::ready;
+        if (!answered)
+            out.ReadAll();
+        logging.wait();
+        waiting = log.StdoutWaiting();
+        filedWhileStopped =
+            zetest::CountLogged(zetest::LogFileLines(File("zelvanlog.txt")), "line ");
+
+        // The reader reads again; the count comes with the next lines.
+        told = zetest::WaitUntil(
+            [&]
+            {
+                out.ReadFor(std::chrono::milliseconds(20));
+                log.Message(("zeA::Op > again " + std::to_string(agains++)).c_str());
+                return out.Read().find(kNotRead) != std::string::npos;
+            },
+            std::chrono::seconds(120), std::chrono::milliseconds(1));
+    }
+    out.ReadAll();
+    out.Restore();
+
+    EXPECT_EQ(firstRead, 3000u);
+    EXPECT_TRUE(answered) << "the log waited for the stopped reader";
+    EXPECT_LE(waiting, room);
+    EXPECT_EQ(filedWhileStopped, lines);
+    EXPECT_TRUE(told);
+    // Every line the reader got came whole and in order; with those counted
+    // it is every line of the log (those logged after it read again may be
+    // left out too, while the room is still full).
+    const Shown shown = ShownLines(out.Read());
+    for (const std::vector<int>* numbers : {&shown.numbers, &shown.agains})
+    {
+        EXPECT_TRUE(std::is_sorted(numbers->begin(), numbers->end()));
+        EXPECT_EQ(std::adjacent_find(numbers->begin(), numbers->end()), numbers->end());
+    }
+    EXPECT_GT(shown.notShown, 0);
+    EXPECT_EQ(static_cast<long long>(shown.numbers.size() + shown.agains.size()) + shown.notShown,
+              lines + agains);
+    EXPECT_TRUE(shown.others.empty()) << shown.others.front();
+    // The pipe and the room hold what the reader got after it stopped.
+    EXPECT_LT(out.Read().size(), 3000u + 2 * 65536u + room);
+
+    EXPECT_EQ(zetest::CountLogged(zetest::LogFileLines(File("zelvanlog.txt")), "line "), lines);
+    EXPECT_EQ(CountedNotShown(File("zelvanlog.txt")), shown.notShown);
+}
+
+// At the log's end (the program's end, SIGTERM, SIGHUP), the lines still
+// waiting for a stopped reader are written if it reads again within a short
+// time; a reader that does not read holds up the end no longer, and the log
+// file counts the lines it did not get.
+TEST_F(LogTest, AtItsEndTheLogWaitsAShortTimeForAStoppedReader)
+{
+    std::cout.rdbuf(m_OldCout);
+    for (const bool reads : {true, false})
+    {
+        SCOPED_TRACE(reads ? "the reader reads again" : "the reader does not read again");
+        auto out = std::make_unique<StdoutPipe>();
+        ASSERT_TRUE(out->Ready());
+        const int lines = 4000;
+        std::atomic<bool> ending{false};
+        std::atomic<bool> ended{false};
+        std::thread reader;
+        if (reads)
+            reader = std::thread(
+                [&]
+                {
+                    while (!ending.load())
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    while (!ended.load())
+                        out->ReadFor(std::chrono::milliseconds(10));
+                });
+        auto log = std::make_unique<zeDebug>();
+        log->SetStdoutBound(0, 0);
+        for (int i = 0; i < lines; i++)
+            log->Message(("zeA::Op > line " + std::to_string(i)).c_str());
+        const std::size_t waiting = log->StdoutWaiting();
+        ending = true;
+        auto end = std::async(std::launch::async, [&] { log.reset(); });
+        const bool endedInTime =
+            end.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+        if (!endedInTime)
+            out->ReadAll();
+        end.wait();
+        ended = true;
+        if (reader.joinable())
+            reader.join();
+        out->ReadAll();
+        out->Restore();
+
+        EXPECT_GT(waiting, 0u);
+        EXPECT_TRUE(endedInTime);
+        const Shown shown = ShownLines(out->Read());
+        EXPECT_TRUE(shown.others.empty());
+        const long long counted = CountedNotShown(File("zelvanlog.txt"));
+        EXPECT_EQ(static_cast<long long>(shown.numbers.size()) + counted, lines);
+        if (reads)
+            EXPECT_EQ(counted, 0);
+        else
+            EXPECT_GT(counted, 0);
+    }
+}
+
+// A standard output that was closed (its descriptor gone) is left as a pipe
+// whose reader went: told once in the files, which keep every line, and no
+// count of lines not shown after each line.
+TEST_F(LogTest, AClosedStandardOutputIsToldOnceAndTheFilesKeepEveryLine)
+{
+    std::cout.rdbuf(m_OldCout);
+    std::cout.flush();
+    std::fflush(stdout);
+    const int savedOut = ::dup(STDOUT_FILENO);
+    ASSERT_GE(savedOut, 0);
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    ::dup2(pipeFds[1], STDOUT_FILENO);
+    ::close(pipeFds[1]);
+    {
+        zeDebug log;
+        log.SetStdoutBound(0, 0);
+        log.Message("zeA::Op > line 0");
+        char piped[64] = {0};
+        EXPECT_GT(::read(pipeFds[0], piped, sizeof piped - 1), 0);
+        ::close(STDOUT_FILENO);
+        for (int i = 1; i < 50; i++)
+        {
+            log.Message(("zeA::Op > line " + std::to_string(i)).c_str());
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    ::dup2(savedOut, STDOUT_FILENO);
+    ::close(savedOut);
+    ::close(pipeFds[0]);
+    std::clearerr(stdout);
+
+    const std::vector<std::string> lines = zetest::LogFileLines(File("zelvanlog.txt"));
+    EXPECT_EQ(zetest::CountLogged(lines, "line "), 50);
+    EXPECT_EQ(zetest::CountLogged(lines, "Warning! zeDebug > standard output is closed (Bad file "
+                                         "descriptor): the log goes on in its files only"),
+              1);
+    EXPECT_EQ(zetest::CountLogged(lines, kNotRead), 0);
 }
 
 TEST(Abstract, InitializedFlag)

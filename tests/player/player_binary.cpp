@@ -153,6 +153,26 @@ public:
         }
         return m_PipedOut;
     }
+    // With outputIntoPipe: reads the program's standard output until `bytes`
+    // more came or the time is over; what was read so far.
+    std::string ReadOutput(std::size_t bytes, std::chrono::milliseconds within)
+    {
+        const std::size_t until = m_PipedOut.size() + bytes;
+        const auto end = Clock::now() + within;
+        char buffer[65536];
+        while (m_OutputReader >= 0 && m_PipedOut.size() < until && Clock::now() < end)
+        {
+            pollfd p{m_OutputReader, POLLIN, 0};
+            if (poll(&p, 1, 20) <= 0)
+                continue;
+            const ssize_t n =
+                read(m_OutputReader, buffer, std::min(sizeof buffer, until - m_PipedOut.size()));
+            if (n <= 0)
+                break;
+            m_PipedOut.append(buffer, static_cast<size_t>(n));
+        }
+        return m_PipedOut;
+    }
     // The reader of the program's standard output goes, as "tee" does when
     // its terminal is closed.
     void CloseOutputReader()
@@ -2760,6 +2780,81 @@ TEST_P(ShowSignal, WithItsOutputReaderGoneEndsWithZeroAndAWholeLog)
 INSTANTIATE_TEST_SUITE_P(End, ShowEnding, ::testing::ValuesIn(kEndings), EndingName);
 INSTANTIATE_TEST_SUITE_P(End, ShowSignal, ::testing::ValuesIn(kEndings + 1, std::end(kEndings)),
                          EndingName);
+
+// Standard output into a pipe whose reader reads 3,000 bytes and then stops
+// reading without closing it (a "| less" left on its first page, a terminal
+// held with Ctrl-S), while refused requests write some 500 KB of log: every
+// value set and "consoleget" is answered while the reader is stopped, and
+// when it reads again it gets the count of the lines left out, which the
+// log file has too with every refusal. Before, once some 64 KB had gone into
+// the pipe, the frame loop waited in the write and the requests after it
+// went unanswered.
+TEST(PlayerProgram, AStoppedOutputReaderHoldsUpNoRequest)
+{
+    LoopbackSocket replies;
+    ASSERT_TRUE(replies.Bound());
+    LoopbackSocket sender;
+    const int requestPort = FreePort();
+    PlayerRun run;
+    ASSERT_TRUE(MoveRemoteControl(run, run.work / "data", requestPort, replies.Port()));
+    run.outputIntoPipe = true;
+    run.Start({"-zel", kProject});
+    ASSERT_GE(run.ReadOutput(3000, std::chrono::seconds(120)).size(), 3000u) << run.Err();
+    // The reader stops here.
+    ASSERT_TRUE(WaitForRemoteControl(sender, requestPort, replies)) << run.Err();
+
+    // Each refusal writes two lines of some 950 bytes (the label, then the
+    // refusal naming it), none the same.
+    const std::string pad(900, 'x');
+    const int rounds = 30;
+    const int refusals = 10;
+    const std::string valueSet = ZelvanRequest({"valueset", "particles", "gravity", "0", "0.5"});
+    const std::string consoleGet = ZelvanRequest({"consoleget"});
+    int valueAnswers = 0;
+    int consoleAnswers = 0;
+    for (int r = 0; r < rounds && run.Running(); r++)
+    {
+        for (int i = 0; i < refusals; i++)
+            sender.SendTo(
+                requestPort,
+                ZelvanRequest({"valueset", "nosuchobject" + std::to_string(r * refusals + i) + pad,
+                               "alpha", "0", "1"}));
+        const bool value = sender.SendTo(requestPort, valueSet) &&
+                           replies.ReceiveReply("valueget", std::chrono::seconds(30));
+        const bool console = sender.SendTo(requestPort, consoleGet) &&
+                             replies.ReceiveReply("consoleget", std::chrono::seconds(30));
+        valueAnswers += value ? 1 : 0;
+        consoleAnswers += console ? 1 : 0;
+        if (!value && !console)
+            break;
+    }
+    EXPECT_EQ(valueAnswers, rounds);
+    EXPECT_EQ(consoleAnswers, rounds);
+    ASSERT_TRUE(run.Running()) << run.Err();
+
+    // The reader reads again: the lines that waited, then, with the next
+    // lines, the count of those left out.
+    const std::string told = "(standard output was not read: ";
+    const std::string another = ZelvanRequest({"valueset", "nosuchreader", "alpha", "0", "1"});
+    EXPECT_TRUE(WaitUntil(
+        [&]
+        {
+            sender.SendTo(requestPort, another);
+            return run.ReadOutput(1 << 20, std::chrono::milliseconds(100)).find(told) !=
+                   std::string::npos;
+        },
+        std::chrono::seconds(120), std::chrono::milliseconds(1)));
+    const std::string out = run.ReadOutput(1 << 20, std::chrono::milliseconds(100));
+    const size_t at = out.find(told);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_GT(std::atol(out.c_str() + at + told.size()), 0) << out.substr(at, 200);
+    kill(run.Pid(), SIGTERM);
+    EXPECT_EQ(run.Wait(120), 0) << run.Err();
+
+    const std::vector<std::string> lines = LogLines(run);
+    EXPECT_GE(CountLogged(lines, told), 1);
+    EXPECT_EQ(CountLogged(lines, "fxObject not found for nosuchobject"), rounds * refusals);
+}
 
 // A show started to ignore hang-ups (nohup) goes on when its terminal closes,
 // and still ends cleanly on a termination signal.
