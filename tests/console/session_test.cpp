@@ -820,3 +820,212 @@ TEST_F(SessionConsole, AFaderTakeHoldsLittleMemoryAndANewTakeGivesItBack)
     EXPECT_LT((saved - before) / keys, 2048) << figures;
     EXPECT_LT((replaced - before) / keys, 256) << figures;
 }
+
+namespace
+{
+
+// The number the i-th fader request sets: six digits, each key its own.
+std::string FaderNumber(int i)
+{
+    return "0." + std::to_string(1000000 + i % 1000000).substr(1);
+}
+
+// The numbers of the value sets of a session file, in file order.
+std::vector<std::string> FileNumbers(const std::string& file)
+{
+    std::vector<std::string> numbers;
+    const std::string head = "<zeValueBase type=\"FUNCTION\" value=\"";
+    for (size_t p = file.find(head); p != std::string::npos; p = file.find(head, p + 1))
+    {
+        const size_t start = p + head.size();
+        numbers.push_back(file.substr(start, file.find('"', start) - start));
+    }
+    return numbers;
+}
+
+} // namespace
+
+// A take of 120,000 fader keys (eight faders at 60 Hz for over four minutes,
+// past what a count of keys once kept) is recorded through the console's
+// remote requests, saved whole, read back and played whole: every frame of
+// the playback leaves the value of the last key due.
+TEST_F(SessionConsole, ATakeOf120000FaderKeysIsRecordedSavedAndPlayedWhole)
+{
+    const int keys = 120000;
+    const std::string file = data + "/sesion.zes";
+    zeConsole console;
+    ASSERT_TRUE(Start(console));
+    zeDataSession* session = Session(console);
+    ASSERT_NE(session, nullptr);
+    zeEffect* a = Effect(console, 0);
+    const int alpha = a->GetConfig().GetParamIndex("alpha");
+    ASSERT_GE(alpha, 0);
+
+    console.ConsoleRecordSession();
+    ASSERT_EQ(console.GetConsoleMode(), ZE_CONSOLE_RECORD_SESSION);
+    int warnings = 0;
+    for (int i = 0; i < keys; i++)
+    {
+        PostRequest(console, {"valueset", "a", "alpha", "0", FaderNumber(i)});
+        if (i % 2000 == 1999)
+            warnings += CountLogged(TakeLog(), "Warning! zeDataSession::");
+    }
+    warnings += CountLogged(TakeLog(), "Warning! zeDataSession::");
+    EXPECT_EQ(warnings, 0);
+    ASSERT_EQ(session->GetKeyCount(), keys);
+    EXPECT_EQ(session->GetDroppedKeys(), 0);
+    // Saved, rendered (nothing is drawn here), then live.
+    console.ConsoleRecordSession();
+    console.ConsoleRecordSession();
+    ASSERT_EQ(console.GetConsoleMode(), ZE_CONSOLE_LIVE);
+    TakeLog();
+    {
+        const std::vector<std::string> numbers = FileNumbers(ReadFile(file));
+        ASSERT_EQ(numbers.size(), static_cast<size_t>(keys));
+        for (int i = 0; i < keys; i++)
+            ASSERT_EQ(numbers[static_cast<size_t>(i)], FaderNumber(i)) << i;
+    }
+
+    // Read back from the file, every key as recorded, in time order.
+    ASSERT_TRUE(session->LoadFromFile(""));
+    ASSERT_EQ(session->GetKeyCount(), keys);
+    int last = 0;
+    for (int i = 0; i < keys; i++)
+    {
+        const zeDataSessionKey* key = session->GetKey(i);
+        ASSERT_NE(key, nullptr);
+        ASSERT_EQ(key->m_ActionType, ZE_ACTION_VALUE_SET) << i;
+        ASSERT_EQ(key->m_ObjectId, a->GetId()) << i;
+        ASSERT_EQ(key->m_ParamId, alpha) << i;
+        ASSERT_EQ(key->m_ValueId, 0) << i;
+        ASSERT_GE(key->m_TimeCode, last) << i;
+        last = key->m_TimeCode;
+        ASSERT_EQ(Text(const_cast<zeDataSessionKey*>(key)->m_Value.GetSubValue(0).ToText()),
+                  FaderNumber(i))
+            << i;
+    }
+
+    // Played on the stepped clock, 41 ms a frame, to the last key.
+    SteppedClock clock;
+    console.ConsolePlaySession();
+    ASSERT_EQ(console.GetConsoleMode(), ZE_CONSOLE_PLAY_SESSION);
+    ASSERT_EQ(session->GetKeyCount(), keys);
+    const int frames = last / 41 + 100;
+    int frame = 0;
+    for (; frame < frames && !session->SessionEnded(); frame++)
+    {
+        console.ConsoleModeUpdate();
+        const int applied = session->GetActualKeyIndex();
+        if (applied > 0)
+        {
+            ASSERT_EQ(Text(a->GetConfig().GetParam(alpha).GetValue(0).GetSubValue(0).ToText()),
+                      FaderNumber(applied - 1))
+                << "frame " << frame;
+        }
+        if (frame % 50 == 0)
+            TakeLog();
+    }
+    TakeLog();
+    EXPECT_TRUE(session->SessionEnded()) << frame << " frames";
+    EXPECT_EQ(session->GetActualKeyIndex(), keys);
+    EXPECT_EQ(Text(a->GetConfig().GetParam(alpha).GetValue(0).GetSubValue(0).ToText()),
+              FaderNumber(keys - 1));
+}
+
+// A take that reaches the memory bound of the session's keys (lowered here)
+// keeps every key before it, tells the bound once, as a warning with how long
+// the take ran and how many keys it kept, drops the later keys without a
+// line and tells their count when it stops. The saved file holds the keys
+// kept; a file read under a lower bound keeps its first keys and says so.
+TEST_F(SessionConsole, ATakeThatReachesTheMemoryBoundIsToldOnceAndKeepsTheKeysBeforeIt)
+{
+    const std::string file = data + "/sesion.zes";
+    const size_t bound = 20000;
+    const int sent = 2000;
+    int kept = 0;
+    {
+        zeConsole console;
+        ASSERT_TRUE(Start(console));
+        zeDataSession* session = Session(console);
+        ASSERT_NE(session, nullptr);
+        EXPECT_EQ(session->GetKeyMemory(), zeDataSession::DefaultKeyMemory);
+        session->SetKeyMemory(bound);
+
+        console.ConsoleRecordSession();
+        std::vector<std::string> lines = TakeLog();
+        for (int i = 0; i < sent; i++)
+        {
+            PostRequest(console, {"valueset", "a", "alpha", "0", FaderNumber(i)});
+            if (i % 500 == 499)
+                for (const std::string& line : TakeLog())
+                    lines.push_back(line);
+        }
+        for (const std::string& line : TakeLog())
+            lines.push_back(line);
+        kept = session->GetKeyCount();
+        ASSERT_GT(kept, 10);
+        ASSERT_LT(kept, sent);
+        EXPECT_LE(session->GetKeyBytes(), bound);
+        EXPECT_EQ(session->GetDroppedKeys(), sent - kept);
+        EXPECT_EQ(CountLogged(lines, "zeDataSession::AddKey > {"), kept);
+        const std::string told = "Warning! zeDataSession::AddKey > the session's keys reached "
+                                 "their memory bound (20000 B): the recording ran ";
+        ASSERT_EQ(CountLogged(lines, told), 1);
+        EXPECT_EQ(CountLogged(lines, "Warning! "), 1);
+        for (const std::string& line : lines)
+            if (line.find(told) != std::string::npos)
+            {
+                EXPECT_NE(line.find(" s) and kept " + std::to_string(kept) +
+                                    " keys, later keys are dropped"),
+                          std::string::npos)
+                    << line;
+            }
+
+        // Stopped: the dropped keys are counted, the kept ones saved.
+        console.ConsoleRecordSession();
+        console.ConsoleRecordSession();
+        lines = TakeLog();
+        EXPECT_EQ(CountLogged(lines, "Warning! zeDataSession::StopRecord > " +
+                                         std::to_string(sent - kept) +
+                                         " keys dropped past the memory bound of the session's "
+                                         "keys, " +
+                                         std::to_string(kept) + " keys kept in "),
+                  1);
+        // A new take starts with room again.
+        console.ConsoleRecordSession();
+        PostRequest(console, {"valueset", "a", "alpha", "0", "0.5"});
+        EXPECT_EQ(session->GetKeyCount(), 1);
+        EXPECT_EQ(session->GetDroppedKeys(), 0);
+        EXPECT_FALSE(Logged(TakeLog(), "Warning! "));
+        console.Finish();
+        TakeLog();
+    }
+    // The first take's file (the second one was never stopped).
+    const std::vector<std::string> numbers = FileNumbers(ReadFile(file));
+    ASSERT_EQ(numbers.size(), static_cast<size_t>(kept));
+    for (int i = 0; i < kept; i++)
+        EXPECT_EQ(numbers[static_cast<size_t>(i)], FaderNumber(i)) << i;
+
+    ProjectSessionConfig config(*this);
+    zeDataSession whole;
+    SetKeys(whole, config);
+    ASSERT_TRUE(whole.LoadFromFile(""));
+    EXPECT_EQ(whole.GetKeyCount(), kept);
+    EXPECT_FALSE(Logged(TakeLog(), "Warning! "));
+
+    zeDataSession part;
+    SetKeys(part, config);
+    part.SetKeyMemory(bound / 2);
+    ASSERT_TRUE(part.LoadFromFile(""));
+    const std::vector<std::string> lines = TakeLog();
+    ASSERT_GT(part.GetKeyCount(), 0);
+    ASSERT_LT(part.GetKeyCount(), kept);
+    EXPECT_LE(part.GetKeyBytes(), bound / 2);
+    EXPECT_EQ(part.GetDroppedKeys(), kept - part.GetKeyCount());
+    EXPECT_EQ(CountLogged(lines, "Warning! zeDataSession::LoadFromFile > the session's keys "
+                                 "reached their memory bound (10000 B): the first " +
+                                     std::to_string(part.GetKeyCount()) + " keys are kept"),
+              1);
+    for (int i = 0; i < part.GetKeyCount(); i++)
+        EXPECT_EQ(Text(part.GetKey(i)->m_Value.GetSubValue(0).ToText()), FaderNumber(i)) << i;
+}
