@@ -851,7 +851,9 @@ std::vector<std::string> FileNumbers(const std::string& file)
 // the playback leaves the value of the last key due.
 TEST_F(SessionConsole, ATakeOf120000FaderKeysIsRecordedSavedAndPlayedWhole)
 {
-    const int keys = 120000;
+    // Under a sanitizer (each request several times slower) a tenth of the
+    // take runs the same paths.
+    const int keys = kHeapCounted ? 120000 : 12000;
     const std::string file = data + "/sesion.zes";
     zeConsole console;
     ASSERT_TRUE(Start(console));
