@@ -616,11 +616,12 @@ bool zeDataSession::AddKey(const zeDataSessionKey& key)
     if (m_bFullReported || !Keep(key))
     {
         if (!m_bFullReported)
-            zeLogWarning(zeText0("zeDataSession::AddKey > the session's keys reached their memory "
-                                 "bound (") +
-                         IntToStr(static_cast<long long>(m_KeyMemory)) + " B): the recording ran " +
-                         Duration(RecordingTime()) + " and kept " + IntToStr(GetKeyCount()) +
-                         " keys, later keys are dropped");
+            zeLogWarningShown(
+                zeText0("zeDataSession::AddKey > the session's keys reached their memory "
+                        "bound (") +
+                IntToStr(static_cast<long long>(m_KeyMemory)) + " B): the recording ran " +
+                Duration(RecordingTime()) + " and kept " + IntToStr(GetKeyCount()) +
+                " keys, later keys are dropped");
         m_bFullReported = true;
         m_DroppedKeys++;
         return false;

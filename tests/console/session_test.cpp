@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "console/zeConsole.h"
 #include "console/zeDataSession.h"
 #include "console/zeReactionListener.h"
+#include "foundation/zeDebug.h"
 #include "foundation/zeFileManager.h"
 #include "foundation/zeTimer.h"
 #include "resources/zeDataManager.h"
@@ -830,6 +833,28 @@ std::string FaderNumber(int i)
     return "0." + std::to_string(1000000 + i % 1000000).substr(1);
 }
 
+// Standard output into a text, and the log's bound there set, while it
+// lives.
+class StandardOutput
+{
+public:
+    StandardOutput(unsigned linesPerSecond, unsigned burst) : m_Old(std::cout.rdbuf(m_Text.rdbuf()))
+    {
+        zeAbstract::ZEDebug2->SetStdoutBound(linesPerSecond, burst);
+    }
+    ~StandardOutput()
+    {
+        zeAbstract::ZEDebug2->SetStdoutBound(zeDebug::STDOUT_LINES_PER_SECOND,
+                                             zeDebug::STDOUT_BURST);
+        std::cout.rdbuf(m_Old);
+    }
+    std::string Text() const { return m_Text.str(); }
+
+private:
+    std::ostringstream m_Text;
+    std::streambuf* m_Old;
+};
+
 // The numbers of the value sets of a session file, in file order.
 std::vector<std::string> FileNumbers(const std::string& file)
 {
@@ -949,12 +974,19 @@ TEST_F(SessionConsole, ATakeThatReachesTheMemoryBoundIsToldOnceAndKeepsTheKeysBe
 
         console.ConsoleRecordSession();
         std::vector<std::string> lines = TakeLog();
-        for (int i = 0; i < sent; i++)
+        // Standard output takes one line a second here, as a flood leaves it:
+        // the warning is shown all the same.
+        std::string shown;
         {
-            PostRequest(console, {"valueset", "a", "alpha", "0", FaderNumber(i)});
-            if (i % 500 == 499)
-                for (const std::string& line : TakeLog())
-                    lines.push_back(line);
+            StandardOutput out(1, 1);
+            for (int i = 0; i < sent; i++)
+            {
+                PostRequest(console, {"valueset", "a", "alpha", "0", FaderNumber(i)});
+                if (i % 500 == 499)
+                    for (const std::string& line : TakeLog())
+                        lines.push_back(line);
+            }
+            shown = out.Text();
         }
         for (const std::string& line : TakeLog())
             lines.push_back(line);
@@ -968,6 +1000,7 @@ TEST_F(SessionConsole, ATakeThatReachesTheMemoryBoundIsToldOnceAndKeepsTheKeysBe
                                  "their memory bound (20000 B): the recording ran ";
         ASSERT_EQ(CountLogged(lines, told), 1);
         EXPECT_EQ(CountLogged(lines, "Warning! "), 1);
+        EXPECT_EQ(CountLogged({shown}, told), 1) << shown.substr(0, 2000);
         for (const std::string& line : lines)
             if (line.find(told) != std::string::npos)
             {
