@@ -706,22 +706,21 @@ bool zeDataSession::SaveToFile(const zeText0& filename)
         zeParamDefinition definition = config.GetConfigDefinition()->GetParamDefinition(kKeysParam);
         config.CreateParam(definition);
     }
-    zeParam& keys = config.GetParam(zeText0(kKeysParam));
-    keys.GetValues().Empty();
+    config.GetParam(zeText0(kKeysParam)).GetValues().Empty();
 
-    // 5. One XML sub-value per key.
+    // 5. One XML sub-value per key, made as the file takes it and written
+    // there: the file's text is never held whole.
     zeDataSessionKey key;
-    for (int i = 0; i < GetKeyCount(); i++)
+    const auto value = [this, &key](int i, zeValue& out)
     {
         Restore(m_Keys[static_cast<size_t>(i)], key);
         const zeText0 xml = key.ToXML();
-        zeValue value(xml, ZE_VALUE_XML);
         zeLogMessage(zeText0("zeDataSession::SaveToFile > keyi: ") + IntToStr(i) + " xml:" + xml);
-        keys.AddValue(value);
-    }
+        out = zeValue(xml, ZE_VALUE_XML);
+    };
 
-    // 6. The file holds the keys now; the parameter's copy of them goes.
-    const bool saved = config.SaveConfig(target) == 0;
+    // 6. The file holds the keys now; the parameter has none of them.
+    const bool saved = config.SaveConfigStreamed(target, kKeysParam, GetKeyCount(), value) == 0;
     ReleaseFileKeys();
     GiveBackHeap();
     return saved;
@@ -738,24 +737,34 @@ bool zeDataSession::LoadFromFile(const zeText0& filename)
     const zeText0 source =
         filename.Length() > 0 ? filename : m_pDataSessionConfig->GetSessionFileName();
     zeDataSessionConfig& config = *m_pDataSessionConfig;
-    if (config.LoadConfig(source) != 0)
-    {
-        zeLogError(
-            zeText0("zeDataSession::LoadFromFile > could not load the session config file at ") +
-            source);
-        return false;
-    }
 
-    // 4. - 5. A file can hold any number of values: those within the bound
-    // of the keys' memory become keys.
+    // The keys held are kept until the file proves to be a session.
+    std::deque<StoredKey> previous;
+    previous.swap(m_Keys);
+    const size_t previousBytes = m_KeyBytes;
+    const int32_t previousDropped = m_DroppedKeys;
+    const int32_t previousIndex = m_ActualKeyIndex;
+    const bool previousFull = m_bFullReported;
     EmptyKeys();
-    const int position = config.GetParamIndex(kKeysParam);
-    const int count = position >= 0 ? config.GetValuesCount(position) : 0;
-    for (int i = 0; i < count; i++)
+
+    // 4. - 5. A file can hold any number of values, read one at a time:
+    // those within the bound of the keys' memory become keys.
+    int count = 0;
+    int full = -1;
+    const auto take = [&](int i, const zeValue& value)
     {
-        zeValue& value = config.GetValue(position, i);
+        if (i == 0)
+        {
+            // The values start again (the file read whole after all).
+            EmptyKeys();
+            count = 0;
+            full = -1;
+        }
+        count = i + 1;
+        if (full >= 0)
+            return;
         if (value.GetSubValueCount() < 1 || value.GetSubValue(0).GetType() != ZE_VALUE_XML)
-            continue;
+            return;
         // A fresh key for each, so that a payload its reader refuses stays
         // empty.
         zeDataSessionKey key;
@@ -764,22 +773,37 @@ bool zeDataSession::LoadFromFile(const zeText0& filename)
             // It could never play as recorded (the reason is logged above).
             zeLogError(zeText0("zeDataSession::LoadFromFile > key ") + IntToStr(i) +
                        " skipped: " + source);
-            continue;
+            return;
         }
         if (!Keep(key))
-        {
-            m_DroppedKeys = count - i;
-            zeLogWarning(zeText0("zeDataSession::LoadFromFile > the session's keys reached their "
-                                 "memory bound (") +
-                         IntToStr(static_cast<long long>(m_KeyMemory)) + " B): the first " +
-                         IntToStr(GetKeyCount()) + " keys are kept, up to " +
-                         Duration(m_Keys.empty() ? 0 : m_Keys.back().timecode) + ", " +
-                         IntToStr(m_DroppedKeys) + " values of the file dropped: " + source);
-            break;
-        }
+            full = i;
+    };
+    if (config.LoadConfigStreamed(source, kKeysParam, take) != 0)
+    {
+        zeLogError(
+            zeText0("zeDataSession::LoadFromFile > could not load the session config file at ") +
+            source);
+        m_Keys.swap(previous);
+        m_KeyBytes = previousBytes;
+        m_DroppedKeys = previousDropped;
+        m_ActualKeyIndex = previousIndex;
+        m_bFullReported = previousFull;
+        return false;
+    }
+    std::deque<StoredKey>().swap(previous);
+    if (full >= 0)
+    {
+        m_DroppedKeys = count - full;
+        zeLogWarning(zeText0("zeDataSession::LoadFromFile > the session's keys reached their "
+                             "memory bound (") +
+                     IntToStr(static_cast<long long>(m_KeyMemory)) + " B): the first " +
+                     IntToStr(GetKeyCount()) + " keys are kept, up to " +
+                     Duration(m_Keys.empty() ? 0 : m_Keys.back().timecode) + ", " +
+                     IntToStr(m_DroppedKeys) + " values of the file dropped: " + source);
     }
     m_Keys.shrink_to_fit();
     ReleaseFileKeys();
+    GiveBackHeap();
     return true;
 }
 
