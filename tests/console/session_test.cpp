@@ -622,6 +622,155 @@ TEST(SessionKeys, AKnownTakeSavesToTheSameBytesAndPlaysTheSameFromMemoryAndFromI
     EXPECT_EQ(ReadFile(file), expected);
 }
 
+namespace
+{
+
+// The keys of a session as the texts of their files.
+std::vector<std::string> KeyTexts(zeDataSession& session)
+{
+    std::vector<std::string> texts;
+    for (int i = 0; i < session.GetKeyCount(); i++)
+        texts.push_back(Text(session.GetKey(i)->ToXML()));
+    return texts;
+}
+
+// The keys a whole read of the session file at path gives: the document
+// loaded into a configuration, each value of its "keys" parameter read as a
+// key.
+std::vector<std::string> WholeReadKeys(const TempDataFolder& folder, const std::string& path)
+{
+    ProjectSessionConfig config(folder);
+    std::vector<std::string> texts;
+    if (config.LoadConfig(path.c_str()) != 0)
+        return texts;
+    const int position = config.GetParamIndex("keys");
+    for (int i = 0; position >= 0 && i < config.GetValuesCount(position); i++)
+    {
+        zeDataSessionKey key;
+        if (key.Set(config.GetValue(position, i).GetSubValue(0).ToText()) == 0)
+            texts.push_back(Text(key.ToXML()));
+    }
+    return texts;
+}
+
+// Replaces every from in text by to.
+std::string Replaced(std::string text, const std::string& from, const std::string& to)
+{
+    for (size_t p = text.find(from); p != std::string::npos; p = text.find(from, p + to.size()))
+        text.replace(p, from.size(), to);
+    return text;
+}
+
+} // namespace
+
+// A session's save writes its keys one at a time, and its file is byte for
+// byte the one the whole document of its configuration makes with every key
+// in the "keys" parameter (none, one and many keys). A read takes the keys
+// one at a time and gives those of a whole read of the document, also from
+// a file laid out otherwise by hand (line ends, indentation, a comment
+// among the keys, the parameter's attributes in another order, an empty
+// value); a file broken among its keys leaves the keys held as they were.
+TEST(SessionKeys, ASaveAndAReadGoKeyByKeyAndGiveWhatTheWholeDocumentGives)
+{
+    TempDataFolder folder;
+    const std::string file = folder.data + "/sesion.zes";
+    const std::string whole = folder.data + "/whole.zes";
+    std::vector<zeDataSessionKey> take;
+    for (int round = 0; round < 5; round++)
+        for (zeDataSessionKey key : KnownTake())
+        {
+            key.m_TimeCode += round * 1000;
+            take.push_back(key);
+        }
+    for (size_t keys : {size_t{0}, size_t{1}, take.size()})
+    {
+        SCOPED_TRACE(std::to_string(keys) + " keys");
+        ProjectSessionConfig config(folder);
+        zeDataSession session;
+        SetKeys(session, config);
+        for (size_t i = 0; i < keys; i++)
+            ASSERT_TRUE(session.AddKey(take[i]));
+        ASSERT_TRUE(session.SaveToFile(""));
+        EXPECT_EQ(config.GetValuesCount(config.GetParamIndex("keys")), 0);
+
+        // The same configuration written whole, every key a value.
+        zeParam& param = config.GetParam(zeText0("keys"));
+        for (int i = 0; i < session.GetKeyCount(); i++)
+        {
+            zeValue value(session.GetKey(i)->ToXML(), ZE_VALUE_XML);
+            param.AddValue(value);
+        }
+        ASSERT_EQ(config.SaveConfig(whole.c_str()), 0);
+        param.GetValues().Empty();
+        const std::string text = ReadFile(file);
+        ASSERT_EQ(text, ReadFile(whole));
+
+        zeDataSession read;
+        SetKeys(read, config);
+        ASSERT_TRUE(read.LoadFromFile(""));
+        EXPECT_EQ(KeyTexts(read), KeyTexts(session));
+        EXPECT_EQ(KeyTexts(read), WholeReadKeys(folder, file));
+        EXPECT_FALSE(Logged(TakeLog(), "Warning! "));
+    }
+
+    const std::string text = ReadFile(file);
+    const std::vector<std::string> expected = WholeReadKeys(folder, file);
+    ASSERT_EQ(expected.size(), take.size());
+    int params = 0;
+    {
+        ProjectSessionConfig config(folder);
+        ASSERT_EQ(config.LoadConfig(file.c_str()), 0);
+        params = config.GetParamsCount();
+    }
+    const std::string firstVal = "<PARAM name=\"keys\" type=\"TEXT\">\n            <VAL>";
+    ASSERT_NE(text.find(firstVal), std::string::npos);
+    const struct
+    {
+        const char* name;
+        std::string text;
+    } edited[] = {
+        {"CR LF line ends", Replaced(text, "\n", "\r\n")},
+        {"tabs and no indentation", Replaced(Replaced(text, "    ", "\t"), "\n\t", "\n")},
+        {"a comment among the keys",
+         Replaced(text, "</VAL>\n            <VAL>", "</VAL><!-- cut here --><VAL>")},
+        {"attributes in another order", Replaced(text, "<PARAM name=\"keys\" type=\"TEXT\">",
+                                                 "<PARAM type=\"TEXT\" name=\"keys\">")},
+        {"an empty value first",
+         Replaced(text, firstVal,
+                  "<PARAM name=\"keys\" type=\"TEXT\">\n            <VAL />\n            <VAL>")},
+    };
+    for (const auto& edit : edited)
+    {
+        SCOPED_TRACE(edit.name);
+        ASSERT_NE(edit.text, text);
+        WriteFile(file, edit.text);
+        ProjectSessionConfig config(folder);
+        zeDataSession read;
+        SetKeys(read, config);
+        ASSERT_TRUE(read.LoadFromFile(""));
+        EXPECT_EQ(KeyTexts(read), expected);
+        EXPECT_EQ(config.GetValuesCount(config.GetParamIndex("keys")), 0);
+        EXPECT_EQ(config.GetParamsCount(), params);
+        EXPECT_EQ(Text(config.Text(zeText0("resolution"))), "1024x768");
+        TakeLog();
+    }
+
+    // Broken in its last key: nothing read, the keys held stay.
+    const size_t last = text.rfind("</zeDataSessionKey>");
+    ASSERT_NE(last, std::string::npos);
+    WriteFile(file, text.substr(0, last) + text.substr(last + 19));
+    ProjectSessionConfig config(folder);
+    zeDataSession read;
+    SetKeys(read, config);
+    ASSERT_TRUE(read.AddKey(take[0]));
+    ASSERT_TRUE(read.AddKey(take[1]));
+    const std::vector<std::string> held = KeyTexts(read);
+    EXPECT_FALSE(read.LoadFromFile(""));
+    EXPECT_EQ(KeyTexts(read), held);
+    EXPECT_TRUE(Logged(TakeLog(), "zeDataSession::LoadFromFile > could not load the session config "
+                                  "file at "));
+}
+
 class SessionConsole : public ::testing::Test, public ConsoleRig
 {
 protected:
