@@ -94,6 +94,8 @@ BENCHMARK(BM_FaderRequest)
 //   left_B_per_key    what the stopped, saved session still holds, per key
 //   freed_B_per_key   heap after a new recording replaced it minus before,
 //                     per key (0: all of it went)
+//   bound_B_per_key   what the session counts against its keys' memory
+//                     bound (GetKeyBytes), per key
 void BM_FaderRecording(benchmark::State& state)
 {
     Project project;
@@ -127,6 +129,7 @@ void BM_FaderRecording(benchmark::State& state)
     zetest::TakeLog();
     const double recorded = zetest::HeapInUse();
     const double keys = session->GetKeyCount() > 0 ? session->GetKeyCount() : 1;
+    const double counted = static_cast<double>(session->GetKeyBytes());
     // Stopped and saved (the console then renders), and back to live.
     console.ConsoleRecordSession();
     console.ConsoleRecordSession();
@@ -142,6 +145,7 @@ void BM_FaderRecording(benchmark::State& state)
     state.counters["kept_B_per_key"] = (recorded - before) / keys;
     state.counters["left_B_per_key"] = (saved - before) / keys;
     state.counters["freed_B_per_key"] = (replaced - before) / keys;
+    state.counters["bound_B_per_key"] = counted / keys;
     console.Finish();
     zetest::TakeLog();
 }

@@ -4,17 +4,32 @@
 //                       session configuration and every key read from it.
 //   BM_SessionParseXML  TinyXML parsing the same file alone (the floor: no
 //                       configuration, no keys).
+//   BM_SessionMemory    the heap a save (SaveToFile) and a read
+//                       (LoadFromFile) of the keys take at their peak, per
+//                       key, above what the session held before
+//                       (save_peak_B_per_key, read_peak_B_per_key); "whole"
+//                       the same done through the whole document, every key a
+//                       value of the configuration's "keys" parameter
+//                       (SaveConfig, LoadConfig), as sessions were once
+//                       written and read. read_kept_B_per_key: the keys read.
 // The keys mix the shapes a performance records: value sets with their value,
 // preconfig sets, effect plays and effect states. Quote the pair as a ratio.
 #include <benchmark/benchmark.h>
 
 #include <tinyxml.h>
 
+#include <malloc.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "config/zeValue.h"
 #include "console/zeDataSession.h"
@@ -130,6 +145,116 @@ void BM_SessionLoad(benchmark::State& state)
     state.counters["keys"] = session.GetKeyCount();
 }
 BENCHMARK(BM_SessionLoad)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
+
+double HeapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd);
+}
+
+// The most heap in use while work runs, above what was in use before it, as
+// a thread looking every 10 ms sees it (each look holds the allocator).
+double PeakAbove(const std::function<void()>& work)
+{
+    malloc_trim(0);
+    const double before = HeapInUse();
+    std::atomic<bool> done{false};
+    double peak = before;
+    std::thread watch(
+        [&]()
+        {
+            while (!done.load())
+            {
+                peak = std::max(peak, HeapInUse());
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        });
+    work();
+    peak = std::max(peak, HeapInUse());
+    done = true;
+    watch.join();
+    peak = std::max(peak, HeapInUse());
+    return peak - before;
+}
+
+// A session as BM_SessionLoad reads it; whole: written and read through the
+// whole document.
+void BM_SessionMemory(benchmark::State& state)
+{
+    SessionFile& file = File();
+    const bool whole = state.range(0) != 0;
+    const std::string saved = file.Folder() + "/saved.zes";
+    zeDataSessionConfig config("", file.Folder().c_str(), "console.zel", "sesion.zes", "sesion.mp4",
+                               10000, 3600000, 0, 0);
+    zeDataSession session;
+    session.Set("session 1", &config, ZE_DATASESSION_MODE_DEFAULT, ZE_DATASESSION_RECORD_KEYS,
+                ZE_DATASESSION_PLAYBACK_KEYS, nullptr);
+    if (!session.LoadFromFile(zeText0()) || session.GetKeyCount() != Keys)
+    {
+        state.SkipWithError("the session does not load every key");
+        return;
+    }
+    const double keys = Keys;
+    double save = 0;
+    double read = 0;
+    double kept = 0;
+    for (auto _ : state)
+    {
+        save = PeakAbove(
+            [&]()
+            {
+                if (!whole)
+                {
+                    session.SaveToFile(saved.c_str());
+                    return;
+                }
+                zeParam& param = config.GetParam(zeText0("keys"));
+                for (int i = 0; i < session.GetKeyCount(); i++)
+                {
+                    zeValue value(session.GetKey(i)->ToXML(), ZE_VALUE_XML);
+                    param.AddValue(value);
+                }
+                config.SaveConfig(saved.c_str());
+                param.GetValues().Empty();
+            });
+        zeDataSession loaded;
+        loaded.Set("session 2", &config, ZE_DATASESSION_MODE_DEFAULT, ZE_DATASESSION_RECORD_KEYS,
+                   ZE_DATASESSION_PLAYBACK_KEYS, nullptr);
+        const double before = HeapInUse();
+        read = PeakAbove(
+            [&]()
+            {
+                if (!whole)
+                {
+                    loaded.LoadFromFile(saved.c_str());
+                    return;
+                }
+                config.LoadConfig(saved.c_str());
+                const int position = config.GetParamIndex("keys");
+                for (int i = 0; i < config.GetValuesCount(position); i++)
+                {
+                    zeDataSessionKey key;
+                    key.Set(config.GetValue(position, i).GetSubValue(0).ToText());
+                    loaded.AddKey(key);
+                }
+                config.GetParam(zeText0("keys")).GetValues().Empty();
+            });
+        malloc_trim(0);
+        kept = HeapInUse() - before;
+        if (loaded.GetKeyCount() != Keys)
+            state.SkipWithError("the saved session does not read back every key");
+    }
+    state.counters["keys"] = keys;
+    state.counters["save_peak_B_per_key"] = save / keys;
+    state.counters["read_peak_B_per_key"] = read / keys;
+    state.counters["read_kept_B_per_key"] = kept / keys;
+}
+BENCHMARK(BM_SessionMemory)
+    ->ArgName("whole")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 void BM_SessionParseXML(benchmark::State& state)
 {

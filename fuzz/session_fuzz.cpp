@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 ZE_DATASESSION_PLAYBACK_KEYS, nullptr);
     if (!session.LoadFromFile(zeText0(input.c_str())))
         return 0;
-    zefuzz::Check(session.GetKeyCount() <= zeDataSession::MaxKeys, "keys within the bound");
+    zefuzz::Check(session.GetKeyBytes() <= session.GetKeyMemory(), "keys within the bound");
     for (int i = 0; i < session.GetKeyCount(); i++)
     {
         zeDataSessionKey* key = session.GetKey(i);

@@ -28,6 +28,8 @@
 #define ZE_CONFIG_ZECONFIG_H
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 #include "config/zeConfigDefinition.h"
 #include "config/zeData.h"
@@ -38,6 +40,9 @@
 #include "config/zeValue.h"
 #include "foundation/zeText0.h"
 #include "math/zeVector.h"
+
+class TiXmlDocument;
+class TiXmlElement;
 
 class zeMathFunction;
 class zeParserFunction;
@@ -66,6 +71,23 @@ public:
     // configuration's current file name. The old file stays whole when the
     // write fails.
     int SaveConfig(zeText0 path = zeText0());
+    // SaveConfig with the values of the parameter named name (one that
+    // exists) given one at a time by value(i, out), i from 0 to count - 1, in
+    // place of its own: each is written as it comes and none is held, so
+    // that a parameter of millions of values takes no more memory to write
+    // than one of them. The file is byte for byte the one SaveConfig writes
+    // with those values in the parameter.
+    int SaveConfigStreamed(zeText0 path, const zeText0& name, int count,
+                           const std::function<void(int, zeValue&)>& value);
+    // LoadConfig that hands the values of the parameter named name to
+    // take(i, value) one at a time, in file order, and leaves the parameter
+    // without them: the memory of the read is the file's text and one value.
+    // A file whose parameter is not laid out as a save lays it out (one
+    // PARAM of that name holding VAL elements alone) is read whole as
+    // LoadConfig reads it, and its values handed the same way; when that is
+    // found part way through, take is called again from 0.
+    int LoadConfigStreamed(zeText0 path, const zeText0& name,
+                           const std::function<void(int, const zeValue&)>& take);
     // 1 when a new file was created and written, 0 otherwise (also when a
     // file exists at the path or the configuration is loaded).
     int CreateDefault(const zeText0& path);
@@ -244,6 +266,12 @@ public:
     static zeTexture* m_pTexture;
 
 protected:
+    // The document SaveConfig writes, the values of parameter streamed (-1:
+    // none) left out: there stands the element marker (when given).
+    void MakeDocument(TiXmlDocument& document, int streamed, TiXmlElement* marker, int count);
+    // LoadConfig on the text of a file.
+    int LoadContent(const std::string& content, const zeText0& path);
+
     // The parameter a reference number stands for.
     zeParam& Resolve(zeParamReference reference)
     {

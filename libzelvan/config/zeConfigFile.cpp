@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -121,6 +122,43 @@ void AppendXML(TiXmlElement* element, const zeText0& text)
         element->LinkEndChild(node->Clone());
 }
 
+// Fills val, a VAL element, with the sub-values of value.
+void AppendValue(TiXmlElement* val, zeValue& value)
+{
+    for (int s = 0; s < value.GetSubValueCount(); s++)
+    {
+        zeValueBase& sub = value.GetSubValue(s);
+        TiXmlElement* d = new TiXmlElement("D");
+        val->LinkEndChild(d);
+        zeText0 type = sub.GetTypeStr();
+        SetAttribute(d, "type", type);
+        if (sub.GetCodeName().Length() > 0)
+            SetAttribute(d, "code", sub.GetCodeName());
+        if (sub.GetAttribute().Length() > 0)
+            SetAttribute(d, "attribute", sub.GetAttribute());
+        // The ends are compared as written, never as values: ends
+        // that print the same would not come back as they were, and
+        // ends that print differently must be written again on the
+        // next save, even when they read back equal (-0 and 0).
+        float min = 0.0f;
+        float max = 0.0f;
+        sub.GetRange(&min, &max);
+        zeText0 minText = FloatToStr(min);
+        zeText0 maxText = FloatToStr(max);
+        if (minText != maxText)
+        {
+            SetAttribute(d, "min", minText);
+            SetAttribute(d, "max", maxText);
+        }
+        if (type == "XML")
+            AppendXML(d, sub.Text());
+        else if (type == "CHAR")
+            AppendText(d, CharText(sub.Char()));
+        else
+            AppendText(d, sub.ToText());
+    }
+}
+
 // The text of an element: its first child's text, empty when the first
 // child is no text.
 zeText0 ElementText(const TiXmlElement* element)
@@ -155,24 +193,65 @@ const TiXmlElement* NthChild(const TiXmlElement* parent, const char* name, int n
 // hold the program: why tells what was refused.
 bool ReadWhole(const char* path, std::string& content, zeText0& why)
 {
-    std::string raw;
-    if (!zeFileManager::ReadWhole(path, raw, why))
+    if (!zeFileManager::ReadWhole(path, content, why))
         return false;
-    content.clear();
-    content.reserve(raw.size());
-    for (size_t i = 0; i < raw.size(); i++)
+    // Made in place: the text is never held twice.
+    size_t out = 0;
+    for (size_t i = 0; i < content.size(); i++)
     {
-        if (raw[i] == '\r')
+        if (content[i] == '\r')
         {
-            content += '\n';
-            if (i + 1 < raw.size() && raw[i + 1] == '\n')
+            content[out++] = '\n';
+            if (i + 1 < content.size() && content[i + 1] == '\n')
                 i++;
         }
         else
-            content += raw[i];
+            content[out++] = content[i];
+    }
+    content.resize(out);
+    return true;
+}
+
+// The text of the configuration file at path (its separators made "/"), with
+// the lines LoadConfig writes on the way.
+bool ReadConfigText(zeText0& path, std::string& content)
+{
+    path.ReplaceChar("\\", "/");
+    if (!zeFileManager::FileExists(path))
+        zeAbstract::ZEDebug2->Error("zeConfig::LoadConfig > Error " + path + " doesn't exists.");
+
+    Out("XML DOM about to load...");
+    zeText0 why;
+    if (!ReadWhole(path, content, why))
+    {
+        zeAbstract::ZEDebug2->Error("XML ERROR:" + path + " XML error:Failed to open file (" + why +
+                                    ")");
+        return false;
     }
     return true;
 }
+
+// The document printed as TinyXML writes it to a file.
+bool PrintDocument(const TiXmlDocument& document, std::string& text)
+{
+    char* buffer = nullptr;
+    size_t size = 0;
+    FILE* file = open_memstream(&buffer, &size);
+    if (file == nullptr)
+        return false;
+    const bool printed = document.SaveFile(file);
+    const bool closed = std::fclose(file) == 0;
+    if (printed && closed)
+        text.assign(buffer, size);
+    std::free(buffer);
+    return printed && closed;
+}
+
+// The element that stands where the values of a streamed parameter go, and
+// as the printer lays it out: one line of its own at the depth of a VAL of a
+// parameter (3).
+const char* const kStreamedMarker = "zestreamedvalues";
+const int kValDepth = 3;
 
 // A NUM sub-value is read as an integer; a hand-written fraction ("0.1")
 // would vanish without a word, so the reader says what it became.
@@ -187,6 +266,48 @@ void WarnLostFraction(const zeText0& path, const zeText0& param, const zeText0& 
                                   ": the NUM value \"" + text +
                                   "\" has a fraction and is read as the integer " +
                                   IntToStr(became) + " (type it FLOAT to keep the fraction)");
+}
+
+// The sub-value text of an XML D element: the first child printed back to
+// XML (a text child gives its text), taken from condensed (the same D in a
+// parse with white space condensed) when that has one.
+zeText0 Fragment(const TiXmlElement* d, const std::function<const TiXmlElement*()>& condensed)
+{
+    const TiXmlNode* first = d->FirstChild();
+    if (first == nullptr)
+        return zeText0();
+    if (first->ToText() != nullptr)
+        return zeText0(first->Value());
+    const TiXmlElement* same = condensed();
+    if (same != nullptr && same->FirstChild() != nullptr)
+        first = same->FirstChild();
+    TiXmlPrinter printer;
+    first->Accept(&printer);
+    return zeText0(printer.CStr());
+}
+
+// The value of a VAL element (no sub-value for a VAL without D) of the
+// parameter param of the file path; condensedVal gives the same VAL parsed
+// with white space condensed.
+void ReadVal(const TiXmlElement* val, const std::function<const TiXmlElement*()>& condensedVal,
+             const zeText0& path, const zeText0& param, zeValue& value)
+{
+    int k = 0;
+    for (const TiXmlElement* d = val->FirstChildElement("D"); d != nullptr;
+         d = d->NextSiblingElement("D"), k++)
+    {
+        zeText0 type = Attribute(d, "type");
+        zeText0 text = type == "XML" ? Fragment(d, [&condensedVal, k]()
+                                                { return NthChild(condensedVal(), "D", k); })
+                                     : ElementText(d);
+        value.AddSubValue(text, type);
+        zeValueBase& sub = value.GetLastSubValue();
+        if (type == "NUM")
+            WarnLostFraction(path, param, text, sub.Int());
+        sub.SetCodeName(Attribute(d, "code"));
+        sub.SetAttribute(Attribute(d, "attribute"));
+        sub.SetRange(Attribute(d, "min"), Attribute(d, "max"));
+    }
 }
 
 // Reads the parameters of a document. The document is parsed with white
@@ -216,20 +337,9 @@ public:
              val = val->NextSiblingElement("VAL"), v++)
         {
             zeValue value;
-            int k = 0;
-            for (const TiXmlElement* d = val->FirstChildElement("D"); d != nullptr;
-                 d = d->NextSiblingElement("D"), k++)
-            {
-                zeText0 type = Attribute(d, "type");
-                zeText0 text = type == "XML" ? Fragment(d, index, v, k) : ElementText(d);
-                value.AddSubValue(text, type);
-                zeValueBase& sub = value.GetLastSubValue();
-                if (type == "NUM")
-                    WarnLostFraction(m_Path, definition.GetName(), text, sub.Int());
-                sub.SetCodeName(Attribute(d, "code"));
-                sub.SetAttribute(Attribute(d, "attribute"));
-                sub.SetRange(Attribute(d, "min"), Attribute(d, "max"));
-            }
+            ReadVal(
+                val, [this, index, v]() { return CondensedVal(index, v); }, m_Path,
+                definition.GetName(), value);
             // A VAL without D leaves no value; where it stood is kept for
             // the save.
             if (value.GetSubValueCount() > 0)
@@ -243,23 +353,6 @@ public:
     }
 
 private:
-    // The sub-value text of D number k of VAL v of PARAM p: the first child
-    // printed back to XML (a text child gives its text).
-    zeText0 Fragment(const TiXmlElement* d, int p, int v, int k)
-    {
-        const TiXmlNode* first = d->FirstChild();
-        if (first == nullptr)
-            return zeText0();
-        if (first->ToText() != nullptr)
-            return zeText0(first->Value());
-        const TiXmlElement* same = NthChild(CondensedVal(p, v), "D", k);
-        if (same != nullptr && same->FirstChild() != nullptr)
-            first = same->FirstChild();
-        TiXmlPrinter printer;
-        first->Accept(&printer);
-        return zeText0(printer.CStr());
-    }
-
     // VAL number v of PARAM number p in the condensed parse. The values of a
     // parameter are read in order, so the walk goes on from the VAL found
     // last: a parameter of n values costs n steps, not n * n / 2.
@@ -307,11 +400,10 @@ private:
 // Writes the document whole or not at all (zeFileManager::WriteReplacing),
 // synced to disc; the temporary files that ended saves of the same file left
 // beside it are removed first, each with a line.
-bool WriteWhole(const TiXmlDocument& document, const std::string& path, std::string& why)
+bool WriteWhole(const std::function<bool(FILE*)>& write, const std::string& path, std::string& why)
 {
     std::vector<std::string> removed;
-    const bool ok = zeFileManager::WriteReplacing(
-        path, [&document](FILE* file) { return document.SaveFile(file); }, why, true, &removed);
+    const bool ok = zeFileManager::WriteReplacing(path, write, why, true, &removed);
     for (const std::string& leftover : removed)
         zeAbstract::ZEDebug2->Message(
             zeText0("zeConfig::SaveConfig > removed the temporary file of an ended save: ") +
@@ -323,21 +415,16 @@ bool WriteWhole(const TiXmlDocument& document, const std::string& path, std::str
 
 int zeConfig::LoadConfig(zeText0 path)
 {
-    path.ReplaceChar("\\", "/");
-    if (!zeFileManager::FileExists(path))
-        zeAbstract::ZEDebug2->Error("zeConfig::LoadConfig > Error " + path + " doesn't exists.");
-
-    Out("XML DOM about to load...");
-    WhiteSpace keep(false);
     std::string content;
-    TiXmlDocument document;
-    zeText0 why;
-    if (!ReadWhole(path, content, why))
-    {
-        zeAbstract::ZEDebug2->Error("XML ERROR:" + path + " XML error:Failed to open file (" + why +
-                                    ")");
+    if (!ReadConfigText(path, content))
         return -1;
-    }
+    return LoadContent(content, path);
+}
+
+int zeConfig::LoadContent(const std::string& content, const zeText0& path)
+{
+    WhiteSpace keep(false);
+    TiXmlDocument document;
     document.Parse(content.c_str(), nullptr, TIXML_ENCODING_LEGACY);
     if (document.Error())
     {
@@ -422,22 +509,8 @@ int zeConfig::LoadConfig(zeText0 path)
     return 0;
 }
 
-int zeConfig::SaveConfig(zeText0 path)
+void zeConfig::MakeDocument(TiXmlDocument& document, int streamed, TiXmlElement* marker, int count)
 {
-    if (path.Length() == 0)
-        path = m_FileName;
-    path.ReplaceChar("\\", "/");
-    Out("zeConfig::SaveConfig > filename is " + path);
-    if (path.Length() == 0)
-    {
-        Out("zeConfig::SaveConfig > ERROR ");
-        zeAbstract::ZEDebug2->Error("zeConfig::SaveConfig > Error: no file name to save " +
-                                    m_Definition.GetObjectName() + " to");
-        return -1;
-    }
-
-    WhiteSpace keep(false);
-    TiXmlDocument document;
     document.LinkEndChild(new TiXmlDeclaration("1.0", "ISO-8859-1", ""));
     TiXmlElement* root = new TiXmlElement("ZECONFIG");
     document.LinkEndChild(root);
@@ -472,6 +545,15 @@ int zeConfig::SaveConfig(zeText0 path)
             SetAttribute(element, "interpolation", function);
             SetAttribute(element, "duration", IntToStr(pdef.GetInterpolation().GetDuration()));
         }
+        if (static_cast<int>(i) == streamed)
+        {
+            if (marker != nullptr)
+                element->LinkEndChild(marker);
+            else
+                for (int n = param.EmptyValuesBefore(0, count); n > 0; n--)
+                    element->LinkEndChild(new TiXmlElement("VAL"));
+            continue;
+        }
         zeValues& values = param.GetValues();
         const auto writeEmpty = [&](int before)
         {
@@ -484,38 +566,7 @@ int zeConfig::SaveConfig(zeText0 path)
             zeValue& value = values.GetRef(static_cast<int>(v));
             TiXmlElement* val = new TiXmlElement("VAL");
             element->LinkEndChild(val);
-            for (int s = 0; s < value.GetSubValueCount(); s++)
-            {
-                zeValueBase& sub = value.GetSubValue(s);
-                TiXmlElement* d = new TiXmlElement("D");
-                val->LinkEndChild(d);
-                zeText0 type = sub.GetTypeStr();
-                SetAttribute(d, "type", type);
-                if (sub.GetCodeName().Length() > 0)
-                    SetAttribute(d, "code", sub.GetCodeName());
-                if (sub.GetAttribute().Length() > 0)
-                    SetAttribute(d, "attribute", sub.GetAttribute());
-                // The ends are compared as written, never as values: ends
-                // that print the same would not come back as they were, and
-                // ends that print differently must be written again on the
-                // next save, even when they read back equal (-0 and 0).
-                float min = 0.0f;
-                float max = 0.0f;
-                sub.GetRange(&min, &max);
-                zeText0 minText = FloatToStr(min);
-                zeText0 maxText = FloatToStr(max);
-                if (minText != maxText)
-                {
-                    SetAttribute(d, "min", minText);
-                    SetAttribute(d, "max", maxText);
-                }
-                if (type == "XML")
-                    AppendXML(d, sub.Text());
-                else if (type == "CHAR")
-                    AppendText(d, CharText(sub.Char()));
-                else
-                    AppendText(d, sub.ToText());
-            }
+            AppendValue(val, value);
         }
         writeEmpty(static_cast<int>(values.Count()));
     }
@@ -545,10 +596,29 @@ int zeConfig::SaveConfig(zeText0 path)
             AppendText(p, IntToStr(static_cast<int>(entry.m_ValueIndex)));
         }
     }
+}
 
+int zeConfig::SaveConfig(zeText0 path)
+{
+    if (path.Length() == 0)
+        path = m_FileName;
+    path.ReplaceChar("\\", "/");
+    Out("zeConfig::SaveConfig > filename is " + path);
+    if (path.Length() == 0)
+    {
+        Out("zeConfig::SaveConfig > ERROR ");
+        zeAbstract::ZEDebug2->Error("zeConfig::SaveConfig > Error: no file name to save " +
+                                    m_Definition.GetObjectName() + " to");
+        return -1;
+    }
+
+    WhiteSpace keep(false);
+    TiXmlDocument document;
+    MakeDocument(document, -1, nullptr, 0);
     Out("zeConfig::SaveConfig > saving file to " + path);
     std::string why;
-    if (!WriteWhole(document, static_cast<const char*>(path), why))
+    if (!WriteWhole([&document](FILE* file) { return document.SaveFile(file); },
+                    static_cast<const char*>(path), why))
     {
         Out("zeConfig::SaveConfig > ERROR ");
         zeAbstract::ZEDebug2->Error("zeConfig::SaveConfig > Error writing " + path + ": " +
@@ -558,6 +628,203 @@ int zeConfig::SaveConfig(zeText0 path)
     Out("zeConfig::SaveConfig > success ");
     m_FileName = path;
     return 0;
+}
+
+int zeConfig::SaveConfigStreamed(zeText0 path, const zeText0& name, int count,
+                                 const std::function<void(int, zeValue&)>& value)
+{
+    const int streamed = GetParamIndex(name);
+    if (streamed < 0)
+    {
+        zeAbstract::ZEDebug2->Error("zeConfig::SaveConfig > Error: no parameter " + name +
+                                    " to save in " + m_Definition.GetObjectName());
+        return -1;
+    }
+    zeParam& param = GetParam(streamed);
+    // Where the printed document is not laid out as expected, the values go
+    // into the parameter and the document is written whole.
+    const auto whole = [&]()
+    {
+        zeValues& values = param.GetValues();
+        values.Empty();
+        for (int i = 0; i < count; i++)
+        {
+            zeValue one;
+            value(i, one);
+            param.AddValue(one);
+        }
+        const int saved = SaveConfig(path);
+        values.Empty();
+        return saved;
+    };
+    if (count <= 0)
+        return whole();
+
+    if (path.Length() == 0)
+        path = m_FileName;
+    path.ReplaceChar("\\", "/");
+    if (path.Length() == 0)
+        return whole();
+    Out("zeConfig::SaveConfig > filename is " + path);
+
+    // The document without the values, printed: the file is its text up to
+    // the marker's line, each value's VAL printed as the document would
+    // print it there, then the rest of the text.
+    WhiteSpace keep(false);
+    std::string text;
+    {
+        TiXmlDocument document;
+        TiXmlElement* marker = new TiXmlElement("VAL");
+        marker->SetAttribute(kStreamedMarker, "");
+        MakeDocument(document, streamed, marker, count);
+        if (!PrintDocument(document, text))
+            return whole();
+    }
+    const std::string mark = std::string("<VAL ") + kStreamedMarker + "=\"\" />";
+    const std::string indent = "\n" + std::string(4 * kValDepth, ' ');
+    const size_t at = text.find(mark);
+    if (at == std::string::npos || text.find(mark, at + 1) != std::string::npos ||
+        at < indent.size() || text.compare(at - indent.size(), indent.size(), indent) != 0)
+        return whole();
+    const size_t head = at - indent.size();
+    const size_t tail = at + mark.size();
+
+    const auto write = [&](FILE* file)
+    {
+        if (std::fwrite(text.data(), 1, head, file) != head)
+            return false;
+        const auto writeEmpty = [&](int before)
+        {
+            for (int n = param.EmptyValuesBefore(before, count); n > 0; n--)
+            {
+                const TiXmlElement val("VAL");
+                std::fputc('\n', file);
+                val.Print(file, kValDepth);
+            }
+        };
+        for (int i = 0; i < count; i++)
+        {
+            writeEmpty(i);
+            zeValue one;
+            value(i, one);
+            TiXmlElement val("VAL");
+            AppendValue(&val, one);
+            std::fputc('\n', file);
+            val.Print(file, kValDepth);
+            if (std::ferror(file) != 0)
+                return false;
+        }
+        writeEmpty(count);
+        const size_t rest = text.size() - tail;
+        return std::fwrite(text.data() + tail, 1, rest, file) == rest && std::ferror(file) == 0;
+    };
+    Out("zeConfig::SaveConfig > saving file to " + path);
+    std::string why;
+    if (!WriteWhole(write, static_cast<const char*>(path), why))
+    {
+        Out("zeConfig::SaveConfig > ERROR ");
+        zeAbstract::ZEDebug2->Error("zeConfig::SaveConfig > Error writing " + path + ": " +
+                                    why.c_str());
+        return -1;
+    }
+    Out("zeConfig::SaveConfig > success ");
+    m_FileName = path;
+    return 0;
+}
+
+int zeConfig::LoadConfigStreamed(zeText0 path, const zeText0& name,
+                                 const std::function<void(int, const zeValue&)>& take)
+{
+    std::string content;
+    if (!ReadConfigText(path, content))
+        return -1;
+    // The document read whole, the parameter's values handed from there.
+    const auto whole = [&]()
+    {
+        const int loaded = LoadContent(content, path);
+        const int position = GetParamIndex(name);
+        if (loaded != 0 || position < 0)
+            return loaded;
+        zeValues& values = GetParam(position).GetValues();
+        for (unsigned int i = 0; i < values.Count(); i++)
+            take(static_cast<int>(i), values.GetRef(static_cast<int>(i)));
+        values.Empty();
+        return loaded;
+    };
+
+    // The one PARAM of that name, and its start tag's end.
+    const std::string tag = "<PARAM name=\"" + std::string(static_cast<const char*>(name)) + "\"";
+    const size_t start = content.find(tag);
+    if (start == std::string::npos || content.find(tag, start + 1) != std::string::npos)
+        return whole();
+    const size_t open = content.find('>', start);
+    if (open == std::string::npos || content[open - 1] == '/')
+        return whole();
+
+    // Its VAL elements one at a time, up to its end tag; anything else
+    // between them (a comment, a text) leaves the read to the whole
+    // document.
+    const char* p = content.c_str() + open + 1;
+    std::vector<int> empty;
+    int count = 0;
+    size_t close = std::string::npos;
+    for (;;)
+    {
+        while (*p != '\0' && std::isspace(static_cast<unsigned char>(*p)))
+            p++;
+        if (std::strncmp(p, "</PARAM", 7) == 0)
+        {
+            close = static_cast<size_t>(p - content.c_str());
+            break;
+        }
+        if (std::strncmp(p, "<VAL", 4) != 0 ||
+            !(std::isspace(static_cast<unsigned char>(p[4])) || p[4] == '>' || p[4] == '/'))
+            break;
+        TiXmlElement val("");
+        const char* end = nullptr;
+        {
+            WhiteSpace kept(false);
+            end = val.Parse(p, nullptr, TIXML_ENCODING_LEGACY);
+        }
+        if (end == nullptr || val.ValueStr() != "VAL")
+            break;
+        TiXmlElement condensed("");
+        int parsed = 0;
+        const char* from = p;
+        const auto condensedVal = [&]() -> const TiXmlElement*
+        {
+            if (parsed == 0)
+            {
+                WhiteSpace condensing(true);
+                parsed = condensed.Parse(from, nullptr, TIXML_ENCODING_LEGACY) != nullptr ? 1 : -1;
+            }
+            return parsed > 0 ? &condensed : nullptr;
+        };
+        zeValue value;
+        ReadVal(&val, condensedVal, path, name, value);
+        // A VAL without D leaves no value, as in a whole read.
+        if (value.GetSubValueCount() > 0)
+            take(count++, value);
+        else
+            empty.push_back(count);
+        p = end;
+    }
+    const size_t after = close != std::string::npos ? content.find('>', close) : close;
+    if (after == std::string::npos)
+        return whole();
+
+    // The rest of the document, the parameter without its values.
+    std::string rest;
+    rest.reserve(open + 1 + 8 + content.size() - after - 1);
+    rest.append(content, 0, open + 1);
+    rest += "</PARAM>";
+    rest.append(content, after + 1, std::string::npos);
+    std::string().swap(content);
+    const int loaded = LoadContent(rest, path);
+    const int position = GetParamIndex(name);
+    if (loaded == 0 && position >= 0)
+        GetParam(position).SetEmptyValues(empty, count);
+    return loaded;
 }
 
 int zeConfig::CreateDefault(const zeText0& path)

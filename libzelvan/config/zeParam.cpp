@@ -31,9 +31,9 @@ zeParam& zeParam::operator=(const zeParam& other)
     return *this;
 }
 
-int zeParam::EmptyValuesBefore(int i) const
+int zeParam::EmptyValuesBefore(int i, int count) const
 {
-    if (GetValuesCount() != m_ReadValues)
+    if (count != m_ReadValues)
         return 0;
     int n = 0;
     for (int before : m_EmptyValues)

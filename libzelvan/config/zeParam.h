@@ -94,7 +94,9 @@ public:
     }
     // The empty values that stand before value i (i = the value count:
     // after the last); none once the value count is not the one read.
-    int EmptyValuesBefore(int i) const;
+    int EmptyValuesBefore(int i) const { return EmptyValuesBefore(i, GetValuesCount()); }
+    // The same for a parameter of count values.
+    int EmptyValuesBefore(int i, int count) const;
 
 protected:
     zeParamDefinition m_Definition;

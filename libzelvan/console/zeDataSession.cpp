@@ -6,11 +6,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <string>
 #include <system_error>
-#include <vector>
 
 #include "config/zeTextEscape.h"
 #include "console/zeConsoleState.h"
@@ -33,11 +34,238 @@ const int32_t kRenderStart = 41;
 // Longest wait (ms) for a live recording's file to be completed.
 const unsigned int kEndRecordingTimeout = 10000;
 
+// What a block of n bytes takes on the heap: the allocator's header, rounded
+// to its 16-byte steps, at least its smallest chunk.
+size_t HeapBlock(size_t n)
+{
+    const size_t chunk = (n + sizeof(size_t) + 15) & ~static_cast<size_t>(15);
+    return chunk < 32 ? 32 : chunk;
+}
+
+// ---- Packed values ---------------------------------------------------------------------
+//
+// A value packed into one block: the count of sub-values, then for each
+//   value type + 1, datum type + 1, what-follows flags   one byte each
+//   the datum's number                                   8 bytes, numbers only
+//   its text                                             length, bytes
+//   code name, attribute                                 length, bytes (flagged)
+//   index, range                                         4, 8 bytes (flagged)
+// Lengths and the count are written 7 bits a byte, low bits first.
+
+enum PackedFlags : unsigned char
+{
+    kCodeName = 1,
+    kAttribute = 2,
+    kIndex = 4,
+    kRange = 8
+};
+
+bool IsNumber(zeDataType type)
+{
+    return type >= ZE_DATA_NUMBER && type <= ZE_DATA_NUMBER_MIDI;
+}
+
+void PutCount(std::string& out, size_t n)
+{
+    while (n >= 0x80)
+    {
+        out.push_back(static_cast<char>((n & 0x7f) | 0x80));
+        n >>= 7;
+    }
+    out.push_back(static_cast<char>(n));
+}
+
+void PutText(std::string& out, const zeText0& text)
+{
+    const size_t length = static_cast<size_t>(text.Length());
+    PutCount(out, length);
+    out.append(static_cast<const char*>(text), length);
+}
+
+void PutBytes(std::string& out, const void* bytes, size_t n)
+{
+    out.append(static_cast<const char*>(bytes), n);
+}
+
+size_t GetCount(const unsigned char*& in)
+{
+    size_t n = 0;
+    for (int shift = 0;; shift += 7)
+    {
+        const unsigned char byte = *in++;
+        n |= static_cast<size_t>(byte & 0x7f) << shift;
+        if ((byte & 0x80) == 0)
+            return n;
+    }
+}
+
+zeText0 GetText(const unsigned char*& in)
+{
+    const size_t length = GetCount(in);
+    const std::string text(reinterpret_cast<const char*>(in), length);
+    in += length;
+    return zeText0(text.c_str());
+}
+
+void GetBytes(const unsigned char*& in, void* bytes, size_t n)
+{
+    std::memcpy(bytes, in, n);
+    in += n;
+}
+
+// The block of value's sub-values, its size in size; null for a value
+// without sub-values.
+std::unique_ptr<unsigned char[]> PackValue(const zeValue& value, size_t& size)
+{
+    size = 0;
+    const int count = value.GetSubValueCount();
+    if (count == 0)
+        return nullptr;
+    static const zeValueBase blank;
+    float blankmin = 0, blankmax = 0;
+    blank.GetRange(&blankmin, &blankmax);
+    std::string out;
+    PutCount(out, static_cast<size_t>(count));
+    for (int i = 0; i < count; i++)
+    {
+        const zeValueBase& sub = value.GetSubValue(i);
+        const zeDataType datum = sub.Type();
+        const zeText0 codename = sub.GetCodeName();
+        const zeText0 attribute = sub.GetAttribute();
+        const int32_t index = sub.GetIndex();
+        float range[2] = {0, 0};
+        sub.GetRange(&range[0], &range[1]);
+        unsigned char flags = 0;
+        if (codename.Length() > 0)
+            flags |= kCodeName;
+        if (attribute.Length() > 0)
+            flags |= kAttribute;
+        if (index != blank.GetIndex())
+            flags |= kIndex;
+        if (std::memcmp(&range[0], &blankmin, sizeof(float)) != 0 ||
+            std::memcmp(&range[1], &blankmax, sizeof(float)) != 0)
+            flags |= kRange;
+        out.push_back(static_cast<char>(static_cast<int>(sub.GetType()) + 1));
+        out.push_back(static_cast<char>(static_cast<int>(datum) + 1));
+        out.push_back(static_cast<char>(flags));
+        if (IsNumber(datum))
+        {
+            const zeNumber number = sub.Number();
+            PutBytes(out, &number, sizeof(number));
+            PutText(out, sub.TextRef());
+        }
+        else if (datum == ZE_DATA_FUNCTION || datum == ZE_DATA_TEXT || datum == ZE_DATA_UNDEFINED)
+            PutText(out, sub.TextRef());
+        else
+            // A datum that refers to a resource (a texture, a message) keeps
+            // its text only: the object resolves it again when it is set.
+            PutText(out, sub.ToText());
+        if ((flags & kCodeName) != 0)
+            PutText(out, codename);
+        if ((flags & kAttribute) != 0)
+            PutText(out, attribute);
+        if ((flags & kIndex) != 0)
+            PutBytes(out, &index, sizeof(index));
+        if ((flags & kRange) != 0)
+            PutBytes(out, range, sizeof(range));
+    }
+    size = out.size();
+    std::unique_ptr<unsigned char[]> block(new unsigned char[size]);
+    std::memcpy(block.get(), out.data(), size);
+    return block;
+}
+
+// The sub-values of a block PackValue made, appended to value.
+void UnpackValue(const unsigned char* in, zeValue& value)
+{
+    if (in == nullptr)
+        return;
+    const size_t count = GetCount(in);
+    for (size_t i = 0; i < count; i++)
+    {
+        const zeValueType type = static_cast<zeValueType>(static_cast<int>(*in++) - 1);
+        const zeDataType datum = static_cast<zeDataType>(static_cast<int>(*in++) - 1);
+        const unsigned char flags = *in++;
+        zeValueBase sub;
+        if (IsNumber(datum))
+        {
+            zeNumber number;
+            GetBytes(in, &number, sizeof(number));
+            const zeText0 text = GetText(in);
+            switch (datum)
+            {
+                case ZE_DATA_NUMBER_CHAR:
+                    sub.SetChar(number.c);
+                    break;
+                case ZE_DATA_NUMBER_INT:
+                    sub.SetInt(number.i);
+                    break;
+                case ZE_DATA_NUMBER_LONG:
+                    sub.SetLong(number.l);
+                    break;
+                case ZE_DATA_NUMBER_DOUBLE:
+                    sub.SetDouble(number.d);
+                    break;
+                case ZE_DATA_NUMBER_FLOAT:
+                    sub.SetFloat(number.f);
+                    break;
+                default:
+                    sub.SetNumber(number);
+                    break;
+            }
+            // A text of its own (the setter writes the number's): the number
+            // stays as it was.
+            if (!(sub.TextRef() == text))
+                sub.SetText(text);
+            sub.SetType(datum);
+        }
+        else if (datum == ZE_DATA_FUNCTION)
+            sub.SetFun(GetText(in));
+        else
+        {
+            const zeText0 text = GetText(in);
+            if (datum != ZE_DATA_UNDEFINED || text.Length() > 0)
+                sub.SetText(text);
+            if (datum == ZE_DATA_UNDEFINED)
+                sub.SetType(ZE_DATA_UNDEFINED);
+        }
+        sub.SetType(type);
+        if ((flags & kCodeName) != 0)
+            sub.SetCodeName(GetText(in));
+        if ((flags & kAttribute) != 0)
+            sub.SetAttribute(GetText(in));
+        if ((flags & kIndex) != 0)
+        {
+            int32_t index = 0;
+            GetBytes(in, &index, sizeof(index));
+            sub.SetIndex(index);
+        }
+        if ((flags & kRange) != 0)
+        {
+            float range[2] = {0, 0};
+            GetBytes(in, range, sizeof(range));
+            sub.SetRange(range[0], range[1]);
+        }
+        value.AddSubValue(sub);
+    }
+}
+
+// "4812.3 s (80 min 12 s)"
+zeText0 Duration(int milliseconds)
+{
+    const int ms = milliseconds > 0 ? milliseconds : 0;
+    char text[64];
+    std::snprintf(text, sizeof(text), "%d.%d s (%d min %d s)", ms / 1000, ms % 1000 / 100,
+                  ms / 60000, ms / 1000 % 60);
+    return zeText0(text);
+}
+
 } // namespace
 
 zeDataSession::zeDataSession()
     : m_StartTimeCode(0), m_EndTimeCode(0), m_pDataSessionConfig(nullptr),
-      m_pResourceManager(nullptr), m_ActualKeyIndex(0), m_SessionMode(ZE_DATASESSION_MODE_DEFAULT),
+      m_pResourceManager(nullptr), m_ActualKeyIndex(0), m_KeyBytes(0),
+      m_KeyMemory(DefaultKeyMemory), m_DroppedKeys(0), m_SessionMode(ZE_DATASESSION_MODE_DEFAULT),
       m_RecordMode(ZE_DATASESSION_RECORD_DEFAULT), m_PlaybackMode(ZE_DATASESSION_PLAYBACK_KEYS),
       m_pVideoGraph(nullptr), m_RenderedFrames(0), m_RecordStartTicks(0), m_PlayStartTicks(0),
       m_bFullReported(false), m_bSteppedClock(false)
@@ -59,7 +287,9 @@ zeDataSession::~zeDataSession()
 
 void zeDataSession::EmptyKeys()
 {
-    std::vector<StoredKey>().swap(m_Keys);
+    std::deque<StoredKey>().swap(m_Keys);
+    m_KeyBytes = 0;
+    m_DroppedKeys = 0;
     m_ActualKeyIndex = 0;
     m_bFullReported = false;
 }
@@ -75,7 +305,7 @@ void zeDataSession::GiveBackHeap()
 #endif
 }
 
-zeDataSession::StoredKey zeDataSession::Store(const zeDataSessionKey& key)
+zeDataSession::StoredKey zeDataSession::Store(const zeDataSessionKey& key, size_t& bytes)
 {
     StoredKey stored;
     stored.timecode = key.m_TimeCode;
@@ -84,14 +314,21 @@ zeDataSession::StoredKey zeDataSession::Store(const zeDataSessionKey& key)
     stored.paramid = key.m_ParamId;
     stored.valueid = key.m_ValueId;
     stored.preconfid = key.m_PreconfId;
-    const int subvalues = key.m_Value.GetSubValueCount();
-    stored.value.reserve(static_cast<size_t>(subvalues));
-    for (int i = 0; i < subvalues; i++)
-        stored.value.push_back(key.m_Value.GetSubValue(i));
+    bytes = sizeof(StoredKey);
+    size_t packed = 0;
+    stored.value = PackValue(key.m_Value, packed);
+    if (stored.value != nullptr)
+        bytes += HeapBlock(packed);
     if (key.m_ActionType == ZE_ACTION_PARAM_SET)
+    {
         stored.paramdefinition = std::make_unique<zeParamDefinition>(key.m_ParamDefinition);
+        bytes += HeapBlock(sizeof(zeParamDefinition));
+    }
     if (key.m_ActionType == ZE_ACTION_EFFECT_SETSTATE)
+    {
         stored.effectstate = std::make_unique<zeEffectState>(key.m_EffectState);
+        bytes += HeapBlock(sizeof(zeEffectState));
+    }
     return stored;
 }
 
@@ -106,11 +343,21 @@ void zeDataSession::Restore(const StoredKey& stored, zeDataSessionKey& key)
     key.m_ValueId = stored.valueid;
     key.m_PreconfId = stored.preconfid;
     key.m_Value.RemoveSubValues(false);
-    for (const zeValueBase& sub : stored.value)
-        key.m_Value.AddSubValue(sub);
+    UnpackValue(stored.value.get(), key.m_Value);
     key.m_ParamDefinition =
         stored.paramdefinition != nullptr ? *stored.paramdefinition : noDefinition;
     key.m_EffectState = stored.effectstate != nullptr ? *stored.effectstate : noState;
+}
+
+bool zeDataSession::Keep(const zeDataSessionKey& key)
+{
+    size_t bytes = 0;
+    StoredKey stored = Store(key, bytes);
+    if (bytes > m_KeyMemory || m_KeyBytes > m_KeyMemory - bytes)
+        return false;
+    m_Keys.push_back(std::move(stored));
+    m_KeyBytes += bytes;
+    return true;
 }
 
 void zeDataSession::ReleaseFileKeys()
@@ -168,6 +415,10 @@ bool zeDataSession::StopRecord(zeConsoleState& state)
     zeLogMessage(zeText0("zeDataSession::StopRecord > m_StartTimeCode: ") +
                  IntToStr(m_StartTimeCode) + " m_EndTimeCode:" + IntToStr(m_EndTimeCode));
     state.mode = ZE_CONSOLE_LIVE;
+    if (m_DroppedKeys > 0)
+        zeLogWarning(zeText0("zeDataSession::StopRecord > ") + IntToStr(m_DroppedKeys) +
+                     " keys dropped past the memory bound of the session's keys, " +
+                     IntToStr(GetKeyCount()) + " keys kept in " + Duration(RecordingTime()));
     SaveToFile(zeText0());
     return true;
 }
@@ -394,25 +645,28 @@ zeDataSessionKey& zeDataSession::NextKey(zeConsoleState& state)
 
 bool zeDataSession::AddKey(const zeDataSessionKey& key)
 {
-    if (GetKeyCount() >= MaxKeys)
+    if (m_bFullReported || !Keep(key))
     {
         if (!m_bFullReported)
-            zeLogError(zeText0("zeDataSession::AddKey > session full, keys dropped from now on: ") +
-                       IntToStr(MaxKeys));
+            zeLogWarningShown(
+                zeText0("zeDataSession::AddKey > the session's keys reached their memory "
+                        "bound (") +
+                IntToStr(static_cast<long long>(m_KeyMemory)) + " B): the recording ran " +
+                Duration(RecordingTime()) + " and kept " + IntToStr(GetKeyCount()) +
+                " keys, later keys are dropped");
         m_bFullReported = true;
+        m_DroppedKeys++;
         return false;
     }
-    m_Keys.push_back(Store(key));
     // The line tells the key as the session keeps it.
-    zeDataSessionKey kept;
-    Restore(m_Keys.back(), kept);
-    zeLogMessage(zeText0("zeDataSession::AddKey > ") + kept.ToJSON());
+    Restore(m_Keys.back(), m_LoggedKey);
+    zeLogMessage(zeText0("zeDataSession::AddKey > ") + m_LoggedKey.ToJSON());
     return true;
 }
 
 bool zeDataSession::AddEventKey(const zeDataSessionEventKey& eventkey)
 {
-    if (static_cast<int>(m_EventKeys.Count()) >= MaxKeys)
+    if (static_cast<int>(m_EventKeys.Count()) >= MaxEventKeys)
         return false;
     m_EventKeys.Add(new zeDataSessionEventKey(eventkey));
     return true;
@@ -484,22 +738,21 @@ bool zeDataSession::SaveToFile(const zeText0& filename)
         zeParamDefinition definition = config.GetConfigDefinition()->GetParamDefinition(kKeysParam);
         config.CreateParam(definition);
     }
-    zeParam& keys = config.GetParam(zeText0(kKeysParam));
-    keys.GetValues().Empty();
+    config.GetParam(zeText0(kKeysParam)).GetValues().Empty();
 
-    // 5. One XML sub-value per key.
+    // 5. One XML sub-value per key, made as the file takes it and written
+    // there: the file's text is never held whole.
     zeDataSessionKey key;
-    for (int i = 0; i < GetKeyCount(); i++)
+    const auto value = [this, &key](int i, zeValue& out)
     {
         Restore(m_Keys[static_cast<size_t>(i)], key);
         const zeText0 xml = key.ToXML();
-        zeValue value(xml, ZE_VALUE_XML);
         zeLogMessage(zeText0("zeDataSession::SaveToFile > keyi: ") + IntToStr(i) + " xml:" + xml);
-        keys.AddValue(value);
-    }
+        out = zeValue(xml, ZE_VALUE_XML);
+    };
 
-    // 6. The file holds the keys now; the parameter's copy of them goes.
-    const bool saved = config.SaveConfig(target) == 0;
+    // 6. The file holds the keys now; the parameter has none of them.
+    const bool saved = config.SaveConfigStreamed(target, kKeysParam, GetKeyCount(), value) == 0;
     ReleaseFileKeys();
     GiveBackHeap();
     return saved;
@@ -516,31 +769,34 @@ bool zeDataSession::LoadFromFile(const zeText0& filename)
     const zeText0 source =
         filename.Length() > 0 ? filename : m_pDataSessionConfig->GetSessionFileName();
     zeDataSessionConfig& config = *m_pDataSessionConfig;
-    if (config.LoadConfig(source) != 0)
-    {
-        zeLogError(
-            zeText0("zeDataSession::LoadFromFile > could not load the session config file at ") +
-            source);
-        return false;
-    }
 
-    // 4. - 5. A file can hold any number of values: at most MaxKeys become
-    // keys.
+    // The keys held are kept until the file proves to be a session.
+    std::deque<StoredKey> previous;
+    previous.swap(m_Keys);
+    const size_t previousBytes = m_KeyBytes;
+    const int32_t previousDropped = m_DroppedKeys;
+    const int32_t previousIndex = m_ActualKeyIndex;
+    const bool previousFull = m_bFullReported;
     EmptyKeys();
-    const int position = config.GetParamIndex(kKeysParam);
-    const int count = position >= 0 ? config.GetValuesCount(position) : 0;
-    m_Keys.reserve(static_cast<size_t>(count < MaxKeys ? count : MaxKeys));
-    for (int i = 0; i < count; i++)
+
+    // 4. - 5. A file can hold any number of values, read one at a time:
+    // those within the bound of the keys' memory become keys.
+    int count = 0;
+    int full = -1;
+    const auto take = [&](int i, const zeValue& value)
     {
-        zeValue& value = config.GetValue(position, i);
-        if (value.GetSubValueCount() < 1 || value.GetSubValue(0).GetType() != ZE_VALUE_XML)
-            continue;
-        if (GetKeyCount() >= MaxKeys)
+        if (i == 0)
         {
-            zeLogError(zeText0("zeDataSession::LoadFromFile > too many keys, the first ") +
-                       IntToStr(MaxKeys) + " are kept: " + source);
-            break;
+            // The values start again (the file read whole after all).
+            EmptyKeys();
+            count = 0;
+            full = -1;
         }
+        count = i + 1;
+        if (full >= 0)
+            return;
+        if (value.GetSubValueCount() < 1 || value.GetSubValue(0).GetType() != ZE_VALUE_XML)
+            return;
         // A fresh key for each, so that a payload its reader refuses stays
         // empty.
         zeDataSessionKey key;
@@ -549,12 +805,37 @@ bool zeDataSession::LoadFromFile(const zeText0& filename)
             // It could never play as recorded (the reason is logged above).
             zeLogError(zeText0("zeDataSession::LoadFromFile > key ") + IntToStr(i) +
                        " skipped: " + source);
-            continue;
+            return;
         }
-        m_Keys.push_back(Store(key));
+        if (!Keep(key))
+            full = i;
+    };
+    if (config.LoadConfigStreamed(source, kKeysParam, take) != 0)
+    {
+        zeLogError(
+            zeText0("zeDataSession::LoadFromFile > could not load the session config file at ") +
+            source);
+        m_Keys.swap(previous);
+        m_KeyBytes = previousBytes;
+        m_DroppedKeys = previousDropped;
+        m_ActualKeyIndex = previousIndex;
+        m_bFullReported = previousFull;
+        return false;
+    }
+    std::deque<StoredKey>().swap(previous);
+    if (full >= 0)
+    {
+        m_DroppedKeys = count - full;
+        zeLogWarning(zeText0("zeDataSession::LoadFromFile > the session's keys reached their "
+                             "memory bound (") +
+                     IntToStr(static_cast<long long>(m_KeyMemory)) + " B): the first " +
+                     IntToStr(GetKeyCount()) + " keys are kept, up to " +
+                     Duration(m_Keys.empty() ? 0 : m_Keys.back().timecode) + ", " +
+                     IntToStr(m_DroppedKeys) + " values of the file dropped: " + source);
     }
     m_Keys.shrink_to_fit();
     ReleaseFileKeys();
+    GiveBackHeap();
     return true;
 }
 

@@ -21,7 +21,9 @@
 #ifndef ZE_CONSOLE_ZEDATASESSION_H
 #define ZE_CONSOLE_ZEDATASESSION_H
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -184,9 +186,11 @@ enum zeDataSessionPlaybackMode : int32_t
 class zeDataSession : public zeAbstract
 {
 public:
-    // The most keys a session holds (recorded or loaded); more are dropped
-    // with a log line.
-    static const int MaxKeys = 100000;
+    // The memory the keys of a session may take by default (recorded or
+    // loaded): 1 GB. A key past it is not kept (see AddKey, LoadFromFile).
+    static constexpr size_t DefaultKeyMemory = 1000000000;
+    // The most event keys a session holds.
+    static constexpr int MaxEventKeys = 100000;
     // Render folders tried after "temp_render": "temp_render001" ... this.
     static const int MaxRenderFolders = 1001;
 
@@ -244,13 +248,25 @@ public:
     // late the call.
     zeDataSessionKey& NextKey(zeConsoleState& state);
     // Appends a copy; logs "zeDataSession::AddKey > " and its JSON. False
-    // when the session is full.
+    // when the key would take the keys past their memory (GetKeyMemory): the
+    // first such key of a recording is told by a warning that says how long
+    // the recording ran and how many keys it kept; the later ones are
+    // dropped without a line and counted (GetDroppedKeys), their count told
+    // when the recording stops.
     bool AddKey(const zeDataSessionKey& key);
     bool AddEventKey(const zeDataSessionEventKey& eventkey);
 
     bool SessionStart();
     bool SessionEnded() const;
     int GetKeyCount() const { return static_cast<int>(m_Keys.size()); }
+    // The bytes the kept keys take in memory, and the most they may take.
+    size_t GetKeyBytes() const { return m_KeyBytes; }
+    size_t GetKeyMemory() const { return m_KeyMemory; }
+    // A smaller (or larger) bound for the keys recorded or read from now on;
+    // 0 is the default. Kept across Set and new recordings.
+    void SetKeyMemory(size_t bytes) { m_KeyMemory = bytes > 0 ? bytes : DefaultKeyMemory; }
+    // Keys of this recording or file read that the bound dropped.
+    int GetDroppedKeys() const { return m_DroppedKeys; }
     // Key i as a whole key (null out of range): a copy the session holds
     // until the next GetKey, so that changing it changes no recorded key.
     zeDataSessionKey* GetKey(int i);
@@ -262,7 +278,9 @@ public:
     bool LoadSession();
     // The keys into the "keys" parameter of the session file (the
     // configuration's own file when the name is empty), and back. The
-    // parameter's values go once the file is written or read.
+    // parameter's values go once the file is written or read. A file whose
+    // keys would take more than the bound keeps those before it, with a
+    // warning.
     bool SaveToFile(const zeText0& filename);
     bool LoadFromFile(const zeText0& filename);
     // Records into the configuration's video file (a name without a folder
@@ -295,9 +313,11 @@ protected:
     // A key as the session keeps it. A whole zeDataSessionKey takes some
     // 5 KB (its parameter definition alone 3.7 KB) and keeps the texts of its
     // log and file lines; a fader records hundreds of keys a second. Kept
-    // are the numbers, the value's sub-values (of any key that carries a
-    // value) and the parameter definition of a parameter set or the effect
-    // state of an effect-state set: what the key replays and its file holds.
+    // are the numbers and, packed into one block (PackValue), the sub-values
+    // of the value of any key that carries one: value type, datum type,
+    // number, text, code name, attribute, index and range. A parameter set
+    // keeps its parameter definition and an effect-state set its effect
+    // state whole: what the key replays and its file holds.
     struct StoredKey
     {
         int32_t timecode;
@@ -306,13 +326,17 @@ protected:
         int32_t paramid;
         int32_t valueid;
         int32_t preconfid;
-        std::vector<zeValueBase> value;
+        std::unique_ptr<unsigned char[]> value;
         std::unique_ptr<zeParamDefinition> paramdefinition;
         std::unique_ptr<zeEffectState> effectstate;
     };
-    static StoredKey Store(const zeDataSessionKey& key);
+    // The stored key and the bytes of memory it takes.
+    static StoredKey Store(const zeDataSessionKey& key, size_t& bytes);
     // The whole key again: every field of key is set.
     static void Restore(const StoredKey& stored, zeDataSessionKey& key);
+    // Keeps key when the bound leaves room for it: false (nothing kept)
+    // when not.
+    bool Keep(const zeDataSessionKey& key);
 
     // Frees the keys and the room they took.
     void EmptyKeys();
@@ -334,7 +358,10 @@ protected:
     zeDataSessionConfig* m_pDataSessionConfig;
     zeResourceManager* m_pResourceManager;
     int32_t m_ActualKeyIndex;
-    std::vector<StoredKey> m_Keys;
+    std::deque<StoredKey> m_Keys;
+    size_t m_KeyBytes;
+    size_t m_KeyMemory;
+    int32_t m_DroppedKeys;
     zeDataSessionEventKeys m_EventKeys;
     zeDataSessionMode m_SessionMode;
     zeDataSessionRecordMode m_RecordMode;
@@ -343,6 +370,8 @@ protected:
     zeDataSessionKey m_ActualKey;
     // What GetKey hands out.
     zeDataSessionKey m_KeyCopy;
+    // The key AddKey tells, as kept.
+    zeDataSessionKey m_LoggedKey;
     int32_t m_RenderedFrames;
     zeText0 m_RenderedFolder;
     zeText0 m_RenderError;

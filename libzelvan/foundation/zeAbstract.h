@@ -49,6 +49,13 @@ inline void zeLogWarning(const zeText0& text)
         zeAbstract::ZEDebug2->Warning(text);
 }
 
+// A warning that standard output shows whatever its bound (zeDebug::WarningShown).
+inline void zeLogWarningShown(const zeText0& text)
+{
+    if (zeAbstract::ZEDebug2 != nullptr)
+        zeAbstract::ZEDebug2->WarningShown(text);
+}
+
 inline void zeLogMessage(const zeText0& text)
 {
     if (zeAbstract::ZEDebug2 != nullptr)

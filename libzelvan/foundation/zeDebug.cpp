@@ -1024,7 +1024,7 @@ void zeDebug::WriteStdout(const char* prefix, const char* text, std::size_t leng
         TellStdoutDropped();
         m_StdoutSecond = now;
     }
-    if (m_StdoutRate > 0)
+    if (m_StdoutRate > 0 && !m_bStdoutShown)
     {
         // The lines it may take grow at the rate up to the burst.
         const double seconds = std::chrono::duration<double>(now - m_StdoutFilled).count();
@@ -1192,7 +1192,7 @@ void zeDebug::TellRepeats()
     TellRoomNews();
 }
 
-void zeDebug::Write(int op, const zeText0& t)
+void zeDebug::Write(int op, const zeText0& t, bool shown)
 {
     // The line as it is written is the one that is folded: two texts that
     // differ only past the cut, or only in a control character against its
@@ -1231,7 +1231,9 @@ void zeDebug::Write(int op, const zeText0& t)
     EndRepeats();
     if (line == nullptr)
         line = AddRecent(op, text, now);
+    m_bStdoutShown = shown;
     Emit(op, text.data(), text.size(), true);
+    m_bStdoutShown = false;
     ++line->written;
     m_pLast = line;
 }
@@ -1244,6 +1246,11 @@ void zeDebug::Error(zeText0 t)
 void zeDebug::Warning(zeText0 t)
 {
     Write(ZE_LOG_WARNING, t);
+}
+
+void zeDebug::WarningShown(zeText0 t)
+{
+    Write(ZE_LOG_WARNING, t, true);
 }
 
 void zeDebug::Message(zeText0 t)

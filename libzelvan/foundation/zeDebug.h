@@ -40,7 +40,7 @@
 // after a first STDOUT_BURST (a start-up writes a few thousand at once): the
 // lines past those are counted, and the count is written at most once a
 // second, "(standard output: N lines of the log not shown; zelvanlog.txt has
-// them)".
+// them)". A warning written with WarningShown passes the bound.
 //
 // A standard output that is a pipe or a terminal is written by a thread of
 // its own: its lines wait in a room of their own (STDOUT_ROOM_BYTES) and a
@@ -211,6 +211,11 @@ public:
 
     void Error(zeText0 t);
     void Warning(zeText0 t);
+    // A warning that standard output takes whatever its bound: a line that
+    // comes once and must be seen amid a flood of others (a recording that
+    // reached the bound of its keys' memory). Folded, written and queued as
+    // a warning.
+    void WarningShown(zeText0 t);
     void Message(zeText0 t);
     void Log(zeText0 t);
     // A line for standard output alone (a trace of what the program does,
@@ -310,7 +315,8 @@ private:
 
     // One line of kind op (a zeLogKind, or ZE_LOG_NONE for a line of the log
     // file only), folded when it repeats a recent line.
-    void Write(int op, const zeText0& t);
+    // shown: standard output takes the line whatever its bound.
+    void Write(int op, const zeText0& t, bool shown = false);
     // Writes the line to every target of its kind, with the kind's prefix
     // when prefixed, and queues it.
     void Emit(int op, const char* text, std::size_t length, bool prefixed);
@@ -419,6 +425,8 @@ private:
     long long m_StdoutDropped;
     long long m_TracesDropped = 0;
     std::chrono::steady_clock::time_point m_StdoutSecond;
+    // The line being written passes standard output's bound (WarningShown).
+    bool m_bStdoutShown = false;
 
     // The room standard output's lines wait in, and its bound; the room was
     // refused (no thread could be started) or ended (EndStdout).

@@ -450,6 +450,11 @@ bool zeFileManager::ReadWhole(const zeText0& path, std::string& content, zeText0
     if (fd < 0)
         return false;
     content.clear();
+    // Room for the whole file at once: growing by steps would hold the text
+    // twice over for a while.
+    struct stat info;
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+        content.reserve(static_cast<size_t>(info.st_size));
     char buffer[65536];
     bool ok = true;
     for (;;)

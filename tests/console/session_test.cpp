@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "console/zeConsole.h"
 #include "console/zeDataSession.h"
 #include "console/zeReactionListener.h"
+#include "foundation/zeDebug.h"
 #include "foundation/zeFileManager.h"
 #include "foundation/zeTimer.h"
 #include "resources/zeDataManager.h"
@@ -619,6 +622,155 @@ TEST(SessionKeys, AKnownTakeSavesToTheSameBytesAndPlaysTheSameFromMemoryAndFromI
     EXPECT_EQ(ReadFile(file), expected);
 }
 
+namespace
+{
+
+// The keys of a session as the texts of their files.
+std::vector<std::string> KeyTexts(zeDataSession& session)
+{
+    std::vector<std::string> texts;
+    for (int i = 0; i < session.GetKeyCount(); i++)
+        texts.push_back(Text(session.GetKey(i)->ToXML()));
+    return texts;
+}
+
+// The keys a whole read of the session file at path gives: the document
+// loaded into a configuration, each value of its "keys" parameter read as a
+// key.
+std::vector<std::string> WholeReadKeys(const TempDataFolder& folder, const std::string& path)
+{
+    ProjectSessionConfig config(folder);
+    std::vector<std::string> texts;
+    if (config.LoadConfig(path.c_str()) != 0)
+        return texts;
+    const int position = config.GetParamIndex("keys");
+    for (int i = 0; position >= 0 && i < config.GetValuesCount(position); i++)
+    {
+        zeDataSessionKey key;
+        if (key.Set(config.GetValue(position, i).GetSubValue(0).ToText()) == 0)
+            texts.push_back(Text(key.ToXML()));
+    }
+    return texts;
+}
+
+// Replaces every from in text by to.
+std::string Replaced(std::string text, const std::string& from, const std::string& to)
+{
+    for (size_t p = text.find(from); p != std::string::npos; p = text.find(from, p + to.size()))
+        text.replace(p, from.size(), to);
+    return text;
+}
+
+} // namespace
+
+// A session's save writes its keys one at a time, and its file is byte for
+// byte the one the whole document of its configuration makes with every key
+// in the "keys" parameter (none, one and many keys). A read takes the keys
+// one at a time and gives those of a whole read of the document, also from
+// a file laid out otherwise by hand (line ends, indentation, a comment
+// among the keys, the parameter's attributes in another order, an empty
+// value); a file broken among its keys leaves the keys held as they were.
+TEST(SessionKeys, ASaveAndAReadGoKeyByKeyAndGiveWhatTheWholeDocumentGives)
+{
+    TempDataFolder folder;
+    const std::string file = folder.data + "/sesion.zes";
+    const std::string whole = folder.data + "/whole.zes";
+    std::vector<zeDataSessionKey> take;
+    for (int round = 0; round < 5; round++)
+        for (zeDataSessionKey key : KnownTake())
+        {
+            key.m_TimeCode += round * 1000;
+            take.push_back(key);
+        }
+    for (size_t keys : {size_t{0}, size_t{1}, take.size()})
+    {
+        SCOPED_TRACE(std::to_string(keys) + " keys");
+        ProjectSessionConfig config(folder);
+        zeDataSession session;
+        SetKeys(session, config);
+        for (size_t i = 0; i < keys; i++)
+            ASSERT_TRUE(session.AddKey(take[i]));
+        ASSERT_TRUE(session.SaveToFile(""));
+        EXPECT_EQ(config.GetValuesCount(config.GetParamIndex("keys")), 0);
+
+        // The same configuration written whole, every key a value.
+        zeParam& param = config.GetParam(zeText0("keys"));
+        for (int i = 0; i < session.GetKeyCount(); i++)
+        {
+            zeValue value(session.GetKey(i)->ToXML(), ZE_VALUE_XML);
+            param.AddValue(value);
+        }
+        ASSERT_EQ(config.SaveConfig(whole.c_str()), 0);
+        param.GetValues().Empty();
+        const std::string text = ReadFile(file);
+        ASSERT_EQ(text, ReadFile(whole));
+
+        zeDataSession read;
+        SetKeys(read, config);
+        ASSERT_TRUE(read.LoadFromFile(""));
+        EXPECT_EQ(KeyTexts(read), KeyTexts(session));
+        EXPECT_EQ(KeyTexts(read), WholeReadKeys(folder, file));
+        EXPECT_FALSE(Logged(TakeLog(), "Warning! "));
+    }
+
+    const std::string text = ReadFile(file);
+    const std::vector<std::string> expected = WholeReadKeys(folder, file);
+    ASSERT_EQ(expected.size(), take.size());
+    int params = 0;
+    {
+        ProjectSessionConfig config(folder);
+        ASSERT_EQ(config.LoadConfig(file.c_str()), 0);
+        params = config.GetParamsCount();
+    }
+    const std::string firstVal = "<PARAM name=\"keys\" type=\"TEXT\">\n            <VAL>";
+    ASSERT_NE(text.find(firstVal), std::string::npos);
+    const struct
+    {
+        const char* name;
+        std::string text;
+    } edited[] = {
+        {"CR LF line ends", Replaced(text, "\n", "\r\n")},
+        {"tabs and no indentation", Replaced(Replaced(text, "    ", "\t"), "\n\t", "\n")},
+        {"a comment among the keys",
+         Replaced(text, "</VAL>\n            <VAL>", "</VAL><!-- cut here --><VAL>")},
+        {"attributes in another order", Replaced(text, "<PARAM name=\"keys\" type=\"TEXT\">",
+                                                 "<PARAM type=\"TEXT\" name=\"keys\">")},
+        {"an empty value first",
+         Replaced(text, firstVal,
+                  "<PARAM name=\"keys\" type=\"TEXT\">\n            <VAL />\n            <VAL>")},
+    };
+    for (const auto& edit : edited)
+    {
+        SCOPED_TRACE(edit.name);
+        ASSERT_NE(edit.text, text);
+        WriteFile(file, edit.text);
+        ProjectSessionConfig config(folder);
+        zeDataSession read;
+        SetKeys(read, config);
+        ASSERT_TRUE(read.LoadFromFile(""));
+        EXPECT_EQ(KeyTexts(read), expected);
+        EXPECT_EQ(config.GetValuesCount(config.GetParamIndex("keys")), 0);
+        EXPECT_EQ(config.GetParamsCount(), params);
+        EXPECT_EQ(Text(config.Text(zeText0("resolution"))), "1024x768");
+        TakeLog();
+    }
+
+    // Broken in its last key: nothing read, the keys held stay.
+    const size_t last = text.rfind("</zeDataSessionKey>");
+    ASSERT_NE(last, std::string::npos);
+    WriteFile(file, text.substr(0, last) + text.substr(last + 19));
+    ProjectSessionConfig config(folder);
+    zeDataSession read;
+    SetKeys(read, config);
+    ASSERT_TRUE(read.AddKey(take[0]));
+    ASSERT_TRUE(read.AddKey(take[1]));
+    const std::vector<std::string> held = KeyTexts(read);
+    EXPECT_FALSE(read.LoadFromFile(""));
+    EXPECT_EQ(KeyTexts(read), held);
+    EXPECT_TRUE(Logged(TakeLog(), "zeDataSession::LoadFromFile > could not load the session config "
+                                  "file at "));
+}
+
 class SessionConsole : public ::testing::Test, public ConsoleRig
 {
 protected:
@@ -819,4 +971,239 @@ TEST_F(SessionConsole, AFaderTakeHoldsLittleMemoryAndANewTakeGivesItBack)
     EXPECT_LT((recorded - before) / keys, 2048) << figures;
     EXPECT_LT((saved - before) / keys, 2048) << figures;
     EXPECT_LT((replaced - before) / keys, 256) << figures;
+}
+
+namespace
+{
+
+// The number the i-th fader request sets: six digits, each key its own.
+std::string FaderNumber(int i)
+{
+    return "0." + std::to_string(1000000 + i % 1000000).substr(1);
+}
+
+// Standard output into a text, and the log's bound there set, while it
+// lives.
+class StandardOutput
+{
+public:
+    StandardOutput(unsigned linesPerSecond, unsigned burst) : m_Old(std::cout.rdbuf(m_Text.rdbuf()))
+    {
+        zeAbstract::ZEDebug2->SetStdoutBound(linesPerSecond, burst);
+    }
+    ~StandardOutput()
+    {
+        zeAbstract::ZEDebug2->SetStdoutBound(zeDebug::STDOUT_LINES_PER_SECOND,
+                                             zeDebug::STDOUT_BURST);
+        std::cout.rdbuf(m_Old);
+    }
+    std::string Text() const { return m_Text.str(); }
+
+private:
+    std::ostringstream m_Text;
+    std::streambuf* m_Old;
+};
+
+// The numbers of the value sets of a session file, in file order.
+std::vector<std::string> FileNumbers(const std::string& file)
+{
+    std::vector<std::string> numbers;
+    const std::string head = "<zeValueBase type=\"FUNCTION\" value=\"";
+    for (size_t p = file.find(head); p != std::string::npos; p = file.find(head, p + 1))
+    {
+        const size_t start = p + head.size();
+        numbers.push_back(file.substr(start, file.find('"', start) - start));
+    }
+    return numbers;
+}
+
+} // namespace
+
+// A take of 120,000 fader keys (eight faders at 60 Hz for over four minutes,
+// past what a count of keys once kept) is recorded through the console's
+// remote requests, saved whole, read back and played whole: every frame of
+// the playback leaves the value of the last key due.
+TEST_F(SessionConsole, ATakeOf120000FaderKeysIsRecordedSavedAndPlayedWhole)
+{
+    // Under a sanitizer (each request several times slower) a tenth of the
+    // take runs the same paths.
+    const int keys = kHeapCounted ? 120000 : 12000;
+    const std::string file = data + "/sesion.zes";
+    zeConsole console;
+    ASSERT_TRUE(Start(console));
+    zeDataSession* session = Session(console);
+    ASSERT_NE(session, nullptr);
+    zeEffect* a = Effect(console, 0);
+    const int alpha = a->GetConfig().GetParamIndex("alpha");
+    ASSERT_GE(alpha, 0);
+
+    console.ConsoleRecordSession();
+    ASSERT_EQ(console.GetConsoleMode(), ZE_CONSOLE_RECORD_SESSION);
+    // The log's queue is left to fill (and then drop): taking its lines
+    // costs more than the take.
+    for (int i = 0; i < keys; i++)
+        PostRequest(console, {"valueset", "a", "alpha", "0", FaderNumber(i)});
+    TakeLog();
+    ASSERT_EQ(session->GetKeyCount(), keys);
+    EXPECT_EQ(session->GetDroppedKeys(), 0);
+    // Saved, rendered (nothing is drawn here), then live.
+    console.ConsoleRecordSession();
+    console.ConsoleRecordSession();
+    ASSERT_EQ(console.GetConsoleMode(), ZE_CONSOLE_LIVE);
+    TakeLog();
+    {
+        const std::vector<std::string> numbers = FileNumbers(ReadFile(file));
+        ASSERT_EQ(numbers.size(), static_cast<size_t>(keys));
+        for (int i = 0; i < keys; i++)
+            ASSERT_EQ(numbers[static_cast<size_t>(i)], FaderNumber(i)) << i;
+    }
+
+    // Read back from the file, every key as recorded, in time order.
+    ASSERT_TRUE(session->LoadFromFile(""));
+    ASSERT_EQ(session->GetKeyCount(), keys);
+    int last = 0;
+    for (int i = 0; i < keys; i++)
+    {
+        const zeDataSessionKey* key = session->GetKey(i);
+        ASSERT_NE(key, nullptr);
+        ASSERT_EQ(key->m_ActionType, ZE_ACTION_VALUE_SET) << i;
+        ASSERT_EQ(key->m_ObjectId, a->GetId()) << i;
+        ASSERT_EQ(key->m_ParamId, alpha) << i;
+        ASSERT_EQ(key->m_ValueId, 0) << i;
+        ASSERT_GE(key->m_TimeCode, last) << i;
+        last = key->m_TimeCode;
+        ASSERT_EQ(Text(const_cast<zeDataSessionKey*>(key)->m_Value.GetSubValue(0).ToText()),
+                  FaderNumber(i))
+            << i;
+    }
+
+    // Played on the stepped clock, 41 ms a frame, to the last key.
+    SteppedClock clock;
+    console.ConsolePlaySession();
+    ASSERT_EQ(console.GetConsoleMode(), ZE_CONSOLE_PLAY_SESSION);
+    ASSERT_EQ(session->GetKeyCount(), keys);
+    const int frames = last / 41 + 100;
+    int frame = 0;
+    for (; frame < frames && !session->SessionEnded(); frame++)
+    {
+        console.ConsoleModeUpdate();
+        const int applied = session->GetActualKeyIndex();
+        if (applied > 0)
+        {
+            ASSERT_EQ(Text(a->GetConfig().GetParam(alpha).GetValue(0).GetSubValue(0).ToText()),
+                      FaderNumber(applied - 1))
+                << "frame " << frame;
+        }
+    }
+    TakeLog();
+    EXPECT_TRUE(session->SessionEnded()) << frame << " frames";
+    EXPECT_EQ(session->GetActualKeyIndex(), keys);
+    EXPECT_EQ(Text(a->GetConfig().GetParam(alpha).GetValue(0).GetSubValue(0).ToText()),
+              FaderNumber(keys - 1));
+}
+
+// A take that reaches the memory bound of the session's keys (lowered here)
+// keeps every key before it, tells the bound once, as a warning with how long
+// the take ran and how many keys it kept, drops the later keys without a
+// line and tells their count when it stops. The saved file holds the keys
+// kept; a file read under a lower bound keeps its first keys and says so.
+TEST_F(SessionConsole, ATakeThatReachesTheMemoryBoundIsToldOnceAndKeepsTheKeysBeforeIt)
+{
+    const std::string file = data + "/sesion.zes";
+    const size_t bound = 20000;
+    const int sent = 2000;
+    int kept = 0;
+    {
+        zeConsole console;
+        ASSERT_TRUE(Start(console));
+        zeDataSession* session = Session(console);
+        ASSERT_NE(session, nullptr);
+        EXPECT_EQ(session->GetKeyMemory(), zeDataSession::DefaultKeyMemory);
+        session->SetKeyMemory(bound);
+
+        console.ConsoleRecordSession();
+        std::vector<std::string> lines = TakeLog();
+        // Standard output takes one line a second here, as a flood leaves it:
+        // the warning is shown all the same.
+        std::string shown;
+        {
+            StandardOutput out(1, 1);
+            for (int i = 0; i < sent; i++)
+            {
+                PostRequest(console, {"valueset", "a", "alpha", "0", FaderNumber(i)});
+                if (i % 500 == 499)
+                    for (const std::string& line : TakeLog())
+                        lines.push_back(line);
+            }
+            shown = out.Text();
+        }
+        for (const std::string& line : TakeLog())
+            lines.push_back(line);
+        kept = session->GetKeyCount();
+        ASSERT_GT(kept, 10);
+        ASSERT_LT(kept, sent);
+        EXPECT_LE(session->GetKeyBytes(), bound);
+        EXPECT_EQ(session->GetDroppedKeys(), sent - kept);
+        EXPECT_EQ(CountLogged(lines, "zeDataSession::AddKey > {"), kept);
+        const std::string told = "Warning! zeDataSession::AddKey > the session's keys reached "
+                                 "their memory bound (20000 B): the recording ran ";
+        ASSERT_EQ(CountLogged(lines, told), 1);
+        EXPECT_EQ(CountLogged(lines, "Warning! "), 1);
+        EXPECT_EQ(CountLogged({shown}, told), 1) << shown.substr(0, 2000);
+        for (const std::string& line : lines)
+            if (line.find(told) != std::string::npos)
+            {
+                EXPECT_NE(line.find(" s) and kept " + std::to_string(kept) +
+                                    " keys, later keys are dropped"),
+                          std::string::npos)
+                    << line;
+            }
+
+        // Stopped: the dropped keys are counted, the kept ones saved.
+        console.ConsoleRecordSession();
+        console.ConsoleRecordSession();
+        lines = TakeLog();
+        EXPECT_EQ(CountLogged(lines, "Warning! zeDataSession::StopRecord > " +
+                                         std::to_string(sent - kept) +
+                                         " keys dropped past the memory bound of the session's "
+                                         "keys, " +
+                                         std::to_string(kept) + " keys kept in "),
+                  1);
+        // A new take starts with room again.
+        console.ConsoleRecordSession();
+        PostRequest(console, {"valueset", "a", "alpha", "0", "0.5"});
+        EXPECT_EQ(session->GetKeyCount(), 1);
+        EXPECT_EQ(session->GetDroppedKeys(), 0);
+        EXPECT_FALSE(Logged(TakeLog(), "Warning! "));
+        console.Finish();
+        TakeLog();
+    }
+    // The first take's file (the second one was never stopped).
+    const std::vector<std::string> numbers = FileNumbers(ReadFile(file));
+    ASSERT_EQ(numbers.size(), static_cast<size_t>(kept));
+    for (int i = 0; i < kept; i++)
+        EXPECT_EQ(numbers[static_cast<size_t>(i)], FaderNumber(i)) << i;
+
+    ProjectSessionConfig config(*this);
+    zeDataSession whole;
+    SetKeys(whole, config);
+    ASSERT_TRUE(whole.LoadFromFile(""));
+    EXPECT_EQ(whole.GetKeyCount(), kept);
+    EXPECT_FALSE(Logged(TakeLog(), "Warning! "));
+
+    zeDataSession part;
+    SetKeys(part, config);
+    part.SetKeyMemory(bound / 2);
+    ASSERT_TRUE(part.LoadFromFile(""));
+    const std::vector<std::string> lines = TakeLog();
+    ASSERT_GT(part.GetKeyCount(), 0);
+    ASSERT_LT(part.GetKeyCount(), kept);
+    EXPECT_LE(part.GetKeyBytes(), bound / 2);
+    EXPECT_EQ(part.GetDroppedKeys(), kept - part.GetKeyCount());
+    EXPECT_EQ(CountLogged(lines, "Warning! zeDataSession::LoadFromFile > the session's keys "
+                                 "reached their memory bound (10000 B): the first " +
+                                     std::to_string(part.GetKeyCount()) + " keys are kept"),
+              1);
+    for (int i = 0; i < part.GetKeyCount(); i++)
+        EXPECT_EQ(Text(part.GetKey(i)->m_Value.GetSubValue(0).ToText()), FaderNumber(i)) << i;
 }

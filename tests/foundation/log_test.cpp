@@ -317,6 +317,36 @@ TEST_F(LogTest, StandardOutputTakesABoundedNumberOfLinesASecond)
     EXPECT_EQ(zetest::CountLogged(zetest::LogFileLines(File("zelvanlog.txt")), "request"), 50);
 }
 
+// A warning written with WarningShown passes standard output's bound in its
+// place among the lines, and is none of those counted as kept off; a plain
+// warning in the same flood is kept off and counted. The files have both.
+TEST_F(LogTest, AShownWarningPassesStandardOutputsBound)
+{
+    zeDebug log;
+    log.SetStdoutBound(1, 3);
+    std::string expected;
+    for (int i = 0; i < 5; i++)
+    {
+        const std::string line = "zeA::Flood > request " + std::to_string(i);
+        log.Message(line.c_str());
+        if (i < 3)
+            expected += line + "\n";
+    }
+    log.Warning("zeA::Flood > held back");
+    log.WarningShown("zeA::Flood > full");
+    log.Message("zeA::Flood > request 5");
+    expected += "Warning! zeA::Flood > full\n";
+    EXPECT_EQ(m_Captured.str(), expected);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    log.Log("file only");
+    expected += "(standard output: 4 lines of the log not shown; zelvanlog.txt has them)\n";
+    EXPECT_EQ(m_Captured.str(), expected);
+    EXPECT_EQ(File("zelvanerrors.txt"),
+              "Warning! zeA::Flood > held back\nWarning! zeA::Flood > full\n");
+    const std::vector<std::string> queued = Drain(log);
+    EXPECT_EQ(zetest::CountLogged(queued, "Warning! zeA::Flood > "), 2);
+}
+
 // Print's trace lines go to standard output alone and share its bound; those
 // kept off are counted apart from the log's own, which the log file has.
 TEST_F(LogTest, TraceLinesShareStandardOutputsBoundAndStayOutOfTheFiles)
