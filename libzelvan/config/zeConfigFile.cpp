@@ -398,17 +398,29 @@ private:
 };
 
 // Writes the document whole or not at all (zeFileManager::WriteReplacing),
-// synced to disc; the temporary files that ended saves of the same file left
-// beside it are removed first, each with a line.
-bool WriteWhole(const std::function<bool(FILE*)>& write, const std::string& path, std::string& why)
+// synced to disc, with the save's lines; the temporary files that ended
+// saves of the same file left beside it are removed first, each with a line.
+// True when the file was written.
+bool WriteWhole(const std::function<bool(FILE*)>& write, const zeText0& path)
 {
+    Out("zeConfig::SaveConfig > saving file to " + path);
     std::vector<std::string> removed;
-    const bool ok = zeFileManager::WriteReplacing(path, write, why, true, &removed);
+    std::string why;
+    const bool ok =
+        zeFileManager::WriteReplacing(static_cast<const char*>(path), write, why, true, &removed);
     for (const std::string& leftover : removed)
         zeAbstract::ZEDebug2->Message(
             zeText0("zeConfig::SaveConfig > removed the temporary file of an ended save: ") +
             leftover.c_str());
-    return ok;
+    if (!ok)
+    {
+        Out("zeConfig::SaveConfig > ERROR ");
+        zeAbstract::ZEDebug2->Error("zeConfig::SaveConfig > Error writing " + path + ": " +
+                                    why.c_str());
+        return false;
+    }
+    Out("zeConfig::SaveConfig > success ");
+    return true;
 }
 
 } // namespace
@@ -615,17 +627,8 @@ int zeConfig::SaveConfig(zeText0 path)
     WhiteSpace keep(false);
     TiXmlDocument document;
     MakeDocument(document, -1, nullptr, 0);
-    Out("zeConfig::SaveConfig > saving file to " + path);
-    std::string why;
-    if (!WriteWhole([&document](FILE* file) { return document.SaveFile(file); },
-                    static_cast<const char*>(path), why))
-    {
-        Out("zeConfig::SaveConfig > ERROR ");
-        zeAbstract::ZEDebug2->Error("zeConfig::SaveConfig > Error writing " + path + ": " +
-                                    why.c_str());
+    if (!WriteWhole([&document](FILE* file) { return document.SaveFile(file); }, path))
         return -1;
-    }
-    Out("zeConfig::SaveConfig > success ");
     m_FileName = path;
     return 0;
 }
@@ -718,16 +721,8 @@ int zeConfig::SaveConfigStreamed(zeText0 path, const zeText0& name, int count,
         const size_t rest = text.size() - tail;
         return std::fwrite(text.data() + tail, 1, rest, file) == rest && std::ferror(file) == 0;
     };
-    Out("zeConfig::SaveConfig > saving file to " + path);
-    std::string why;
-    if (!WriteWhole(write, static_cast<const char*>(path), why))
-    {
-        Out("zeConfig::SaveConfig > ERROR ");
-        zeAbstract::ZEDebug2->Error("zeConfig::SaveConfig > Error writing " + path + ": " +
-                                    why.c_str());
+    if (!WriteWhole(write, path))
         return -1;
-    }
-    Out("zeConfig::SaveConfig > success ");
     m_FileName = path;
     return 0;
 }
