@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -829,9 +830,12 @@ TEST_F(RemoteApi, RequestsWaitInOrderAndNoneIsDropped)
     std::vector<std::string> lines;
     // A frame whose share went to the frames before runs none (slow
     // requests, as under a sanitizer): the frames go on until the replies
-    // are in, and a few more show that no more come.
+    // are in, and a few more show that no more come. The share grows with
+    // the time the frames take besides the requests, which is little here:
+    // on a slow machine many thousand frames may pass before the last runs.
     int after = 0;
-    for (int frame = 0; frame < 5000 && after < 5; frame++)
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (after < 5 && std::chrono::steady_clock::now() < deadline)
     {
         console.Update();
         const std::vector<Texts> taken = TakeReplies();
