@@ -6,7 +6,13 @@
 // each message into data and queues it; the baseline is an oscpack packet
 // listener on the same kind of socket that only parses the same datagrams
 // and reads every argument. The sender keeps at most Window datagrams in
-// flight so that neither side loses any to the socket's buffer.
+// flight so that neither side loses any to the socket's buffer. A 10k burst
+// of these holds more than the listener's bound (QueueBytes) while nothing
+// hands it on: the listener drops the rest at its door, and a datagram
+// counts as taken once it is queued or dropped there ("door_dropped", the
+// share of the burst). (Once only the queued ones counted: the 10k burst
+// waited for ever.) A burst whose receiver takes nothing more for 10 s ends
+// the case with an error.
 //
 // Decode: the same 10k burst handed to the listener (and to oscpack's parse)
 // in the benchmark's own thread, no socket. DecodeAndDrain also times the
@@ -109,19 +115,42 @@ void DrainAll(zeOscPacketListener& listener, zeOutlets& outlets, zeEventList* ev
         posted->Remove();
 }
 
-// Sends n datagrams with at most Window not yet counted by received().
-template <typename Received>
-void Burst(UdpTransmitSocket& out, const std::string& datagram, long n, long base,
-           Received received)
+// How long a burst waits for the receiver to take one more datagram before
+// it gives up.
+const std::chrono::seconds Stall{10};
+
+// Sends n datagrams with at most Window not yet counted by taken() (a count
+// from base on: each datagram the receiver took, whatever became of it);
+// false when the receiver took none for Stall (a datagram lost on the way),
+// so that a burst never waits for datagrams that will not come.
+template <typename Taken>
+bool Burst(UdpTransmitSocket& out, const std::string& datagram, long n, long base, Taken taken)
 {
+    using Clock = std::chrono::steady_clock;
+    long last = taken();
+    auto progress = Clock::now();
+    const auto until = [&](long count)
+    {
+        for (long now = taken(); now - base < count; now = taken())
+        {
+            if (now != last)
+            {
+                last = now;
+                progress = Clock::now();
+            }
+            else if (Clock::now() - progress > Stall)
+                return false;
+            std::this_thread::yield();
+        }
+        return true;
+    };
     for (long sent = 0; sent < n; sent++)
     {
-        while (sent - (received() - base) >= Window)
-            std::this_thread::yield();
+        if (!until(sent - Window + 1))
+            return false;
         out.Send(datagram.data(), datagram.size());
     }
-    while (received() - base < n)
-        std::this_thread::yield();
+    return until(n);
 }
 
 class ParseOnly : public osc::OscPacketListener
@@ -168,8 +197,12 @@ void BM_ReceiveOscpackOnly(benchmark::State& state)
     for (auto _ : state)
     {
         const long base = listener.m_Count.load(std::memory_order_acquire);
-        Burst(out, datagram, n, base,
-              [&listener] { return listener.m_Count.load(std::memory_order_acquire); });
+        if (!Burst(out, datagram, n, base,
+                   [&listener] { return listener.m_Count.load(std::memory_order_acquire); }))
+        {
+            state.SkipWithError("a datagram of the burst never came");
+            break;
+        }
     }
     state.SetItemsProcessed(state.iterations() * n);
     socket.AsynchronousBreak();
@@ -204,15 +237,46 @@ void BM_ReceiveListener(benchmark::State& state)
     UdpTransmitSocket out(IpEndpointName("127.0.0.1", port));
     const std::string datagram = Request(7);
     zeOutlets outlets;
+    // What the listener took: each datagram queued, or dropped at its door
+    // (one message each). The drops are read under the listener's lock, so
+    // only while the queued count stands still (the door drops those past
+    // the bound).
+    using Clock = std::chrono::steady_clock;
+    long queued = -1;
+    long dropped = 0;
+    auto stood = Clock::now();
+    const auto taken = [&]
+    {
+        const long now = listener.Queued();
+        if (now != queued)
+        {
+            queued = now;
+            stood = Clock::now();
+        }
+        else if (Clock::now() - stood > std::chrono::microseconds(20))
+        {
+            dropped = listener.Counts().dropped;
+            stood = Clock::now();
+        }
+        return queued + dropped;
+    };
+    const long droppedBefore = listener.Counts().dropped;
     for (auto _ : state)
     {
-        const long base = listener.Queued();
-        Burst(out, datagram, n, base, [&listener] { return listener.Queued(); });
+        const long base = taken();
+        if (!Burst(out, datagram, n, base, taken))
+        {
+            state.SkipWithError("a datagram of the burst never came");
+            break;
+        }
         state.PauseTiming();
         DrainAll(listener, outlets);
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * n);
+    state.counters["door_dropped"] = benchmark::Counter(
+        static_cast<double>(listener.Counts().dropped - droppedBefore) / static_cast<double>(n),
+        benchmark::Counter::kAvgIterations);
     listener.Stop();
 }
 

@@ -17,12 +17,14 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <arpa/inet.h>
@@ -330,5 +332,91 @@ inline long PortUnreachables()
     }
     return -1;
 }
+
+// The bytes that wait in the receive buffer of the UDP socket bound to the
+// port (of this network namespace), as the system counts them (each datagram
+// with its bookkeeping), read from its socket tables: asking does not disturb
+// the socket. -1 when no socket is bound there.
+inline long UdpWaitingBytes(int port)
+{
+    char suffix[8];
+    std::snprintf(suffix, sizeof(suffix), ":%04X", port);
+    for (const char* table : {"/proc/net/udp", "/proc/net/udp6"})
+    {
+        std::ifstream in(table);
+        std::string line;
+        std::getline(in, line); // the column names
+        while (std::getline(in, line))
+        {
+            // "sl local_address rem_address st tx_queue:rx_queue ...": the
+            // local address ends with ":PORT", the queues are hexadecimal.
+            std::istringstream fields(line);
+            std::string slot, local, remote, state, queues;
+            fields >> slot >> local >> remote >> state >> queues;
+            const size_t colon = queues.find(':');
+            if (local.size() > 5 && local.compare(local.size() - 5, 5, suffix) == 0 &&
+                colon != std::string::npos)
+                return std::strtol(queues.c_str() + colon + 1, nullptr, 16);
+        }
+    }
+    return -1;
+}
+
+// A flood that outruns whatever reads a socket after it, and never the
+// socket itself: from a thread of its own, the datagrams in turn to the port
+// as fast as the socket bound there takes them in, each sent once fewer
+// than `waiting` bytes wait in that socket's receive buffer. However fast or
+// slow the reader, the buffer then never overflows (the system drops none of
+// the flood's datagrams nor of any other sender's beside it) while the
+// reader always finds the next one waiting. A test that needs the flood to
+// fill a bound behind the socket runs it until it has (with a deadline),
+// rather than at a rate guessed for the machine.
+class SocketPacedFlood
+{
+public:
+    SocketPacedFlood(int port, std::vector<std::string> datagrams, long waiting)
+        : m_Datagrams(std::move(datagrams)),
+          m_Thread(
+              [this, port, waiting]
+              {
+                  for (size_t i = 0; !m_Stop;)
+                  {
+                      const long now = UdpWaitingBytes(port);
+                      if (now < 0 || now >= waiting)
+                      {
+                          std::this_thread::sleep_for(std::chrono::microseconds(50));
+                          continue;
+                      }
+                      if (m_Socket.SendTo(port, m_Datagrams[i % m_Datagrams.size()]))
+                      {
+                          m_Sent++;
+                          i++;
+                      }
+                      else
+                          std::this_thread::yield();
+                  }
+              })
+    {
+    }
+    ~SocketPacedFlood() { Stop(); }
+    SocketPacedFlood(const SocketPacedFlood&) = delete;
+    SocketPacedFlood& operator=(const SocketPacedFlood&) = delete;
+
+    void Stop()
+    {
+        m_Stop = true;
+        if (m_Thread.joinable())
+            m_Thread.join();
+    }
+    // The datagrams sent so far.
+    long Sent() const { return m_Sent; }
+
+private:
+    std::atomic<bool> m_Stop{false};
+    std::atomic<long> m_Sent{0};
+    LoopbackSocket m_Socket;
+    std::vector<std::string> m_Datagrams;
+    std::thread m_Thread;
+};
 
 } // namespace zetest

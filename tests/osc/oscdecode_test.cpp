@@ -516,12 +516,6 @@ TEST_F(DecodeTest, TheByteBoundsDropAtTheDoorAndKeepEveryRequestTaken)
     requests.Remove();
 }
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-const std::chrono::microseconds kBundlePeriod{100000};
-#else
-const std::chrono::microseconds kBundlePeriod{2500};
-#endif
-
 // The heap in use, as the allocator counts it.
 size_t HeapInUse()
 {
@@ -728,20 +722,22 @@ TEST(ListenerBounds, ABoundFullOfSmallMessagesTakesAboutTheBoundInMemory)
     EXPECT_LE(most, 5 * size_t{zeOscPacketListener::QueueBytes} / 2);
 }
 
-// A flood of bundles of 5,415 tiny messages, 400 a second (2.2 million
-// messages, more than the frames' share hands on; 10 under a sanitizer,
-// whose receive thread takes a bundle apart some ten times slower and whose
-// frames hand on fewer still: at 50, on a machine busy three times over, the
-// receive thread fell so far behind that the system dropped 2,026 of the
-// stream's datagrams) to a listener's own
-// socket, with a stream of 2,000 DATA datagrams a second beside it from
-// another socket and frames at 60 a second: the bound fills, the flood's
-// bundles are dropped whole at the door, and the stream arrives whole and in
-// order (the bundles leave it room). The share of time the frames took is
-// printed; the player's frame rate under such a flood is judged in the
-// player's tests. Before, every frame took the whole queue, the frames'
-// time grew with the flood, and the stream's datagrams were dropped with the
-// bundles.
+// A flood of bundles of 5,415 tiny messages to a listener's own socket, sent
+// as fast as the socket takes them in (never faster: the system drops none
+// of them), with a stream of DATA datagrams, 2,000 a second, beside it from
+// another socket and frames at 60 a second. The flood goes on until the
+// bound has filled and the listener has dropped some of its bundles at the
+// door, and until 8,000 datagrams of the stream were sent meanwhile (with a
+// deadline): the flood's bundles are dropped whole, and the stream arrives
+// whole and in order (the bundles leave it room). However fast the machine,
+// and under a sanitizer, the receive thread takes bundles apart faster than
+// the frames' share of time hands their messages on. The share of time the
+// frames took is printed; the player's frame rate under such a flood is
+// judged in the player's tests. Before, every frame took the whole queue,
+// the frames' time grew with the flood, and the stream's datagrams were
+// dropped with the bundles. (The flood once came at a rate chosen for each
+// build: on a quiet machine the frames handed all of it on under
+// AddressSanitizer, and the bound never filled.)
 TEST(ListenerBounds, AFloodOfBundlesLeavesTheFramesTheirShareAndAStreamBesideItArrivesWhole)
 {
     zeOscReceiveSocket* socket = new zeOscReceiveSocket();
@@ -761,38 +757,30 @@ TEST(ListenerBounds, AFloodOfBundlesLeavesTheFramesTheirShareAndAStreamBesideItA
         bundle << osc::BeginMessage("/a") << osc::EndMessage;
     bundle << osc::EndBundle;
     ASSERT_LE(bundle.Size(), 65000u);
-    const std::string flood(bundle.Data(), bundle.Size());
 
     using Clock = std::chrono::steady_clock;
-    const auto end = Clock::now() + std::chrono::seconds(4);
-    std::atomic<bool> stop{false};
-    zetest::LoopbackSocket flooder;
-    std::thread flooding(
-        [&]
-        {
-            auto next = Clock::now();
-            while (!stop && Clock::now() < end)
-            {
-                flooder.SendTo(port, flood);
-                next += kBundlePeriod;
-                std::this_thread::sleep_until(next);
-            }
-        });
     const int streamed = 8000;
+    const auto deadline = Clock::now() + 4 * zetest::kWaitDeadline;
+    std::atomic<bool> stop{false};
+    std::atomic<int> sent{0};
+    const auto start = Clock::now();
+    // A few bundles at most wait in the socket's buffer.
+    zetest::SocketPacedFlood flood(port, {std::string(bundle.Data(), bundle.Size())}, 512 << 10);
     zetest::LoopbackSocket streamer;
     std::thread stream(
         [&]
         {
             auto next = Clock::now();
-            for (int i = 0; i < streamed; i++)
+            while (!stop)
             {
                 Packet p;
                 *p << osc::BeginMessage("/zelvan") << "DATA"
-                   << "fader" << i << osc::EndMessage;
+                   << "fader" << sent.load() << osc::EndMessage;
                 // Every datagram of the stream goes out (the socket does not
                 // wait for room).
                 while (!streamer.SendTo(port, p.Bytes()))
                     std::this_thread::yield();
+                sent++;
                 next += std::chrono::microseconds(500);
                 std::this_thread::sleep_until(next);
             }
@@ -806,38 +794,43 @@ TEST(ListenerBounds, AFloodOfBundlesLeavesTheFramesTheirShareAndAStreamBesideItA
             if (m.Get(0).ToText() == "ZELVAN")
                 values.push_back(m.Get(3).Int());
     };
-    const auto start = Clock::now();
     auto next = start;
-    while (Clock::now() < end)
+    while (Clock::now() < deadline &&
+           (sent.load() < streamed || fed.listener.Counts().dropped == 0))
     {
         frame();
         next += std::chrono::microseconds(16667);
         std::this_thread::sleep_until(next);
     }
     const Clock::duration updated = fed.updating;
+    const auto end = Clock::now();
+    flood.Stop();
     stop = true;
-    flooding.join();
     stream.join();
+    const int total = sent.load();
     EXPECT_TRUE(zetest::WaitUntil(
         [&]
         {
             frame();
-            return values.size() >= static_cast<size_t>(streamed) && fed.listener.Pending() == 0;
+            return values.size() >= static_cast<size_t>(total) && fed.listener.Pending() == 0;
         },
         zetest::kWaitDeadline, std::chrono::milliseconds(1)));
     const zeOscListenerCounts counts = fed.listener.Counts();
     const long system = socket->KernelDrops();
     fed.listener.Stop();
-    std::cout << "share of time in the frames: "
+    std::cout << "in " << std::chrono::duration<double>(end - start).count()
+              << " s: " << flood.Sent() << " bundles beside " << total
+              << " DATA datagrams; share of time in the frames: "
               << std::chrono::duration<double>(updated).count() /
                      std::chrono::duration<double>(end - start).count()
               << "; bundles dropped " << counts.dropped << ", messages queued " << counts.queued
               << ", dropped by the system " << system << std::endl;
     EXPECT_EQ(system, 0);
-    EXPECT_GT(counts.dropped, 0);
+    ASSERT_GT(counts.dropped, 0) << "the frames handed on the whole flood until the deadline";
     EXPECT_EQ(counts.droppedMessages, 5415 * counts.dropped);
-    ASSERT_EQ(values.size(), static_cast<size_t>(streamed));
-    for (int i = 0; i < streamed; i++)
+    ASSERT_GE(total, streamed);
+    ASSERT_EQ(values.size(), static_cast<size_t>(total));
+    for (int i = 0; i < total; i++)
         ASSERT_EQ(values[static_cast<size_t>(i)], i);
 }
 

@@ -1874,14 +1874,16 @@ long ResidentKB(pid_t pid)
     return std::stol(m[1].str());
 }
 
-// The most resident memory the running program holds until the deadline,
-// read every 100 ms; between two reads, `between` runs. Past limitKB the
-// watch stops early, so that a broken build does not fill the machine.
+// The most resident memory the running program holds until the deadline
+// (or until done, when given, holds), read every 100 ms; between two reads,
+// `between` runs. Past limitKB the watch stops early, so that a broken build
+// does not fill the machine.
 long PeakResidentKB(PlayerRun& run, Clock::time_point end, long limitKB = LONG_MAX,
-                    const std::function<void()>& between = {})
+                    const std::function<void()>& between = {},
+                    const std::function<bool()>& done = {})
 {
     long peak = 0;
-    while (Clock::now() < end && run.Running())
+    while (Clock::now() < end && run.Running() && !(done && done()))
     {
         peak = std::max(peak, ResidentKB(run.Pid()));
         if (peak > limitKB)
@@ -1961,6 +1963,55 @@ private:
     long m_MarkFrames = -1;
     double m_MarkSeconds = 0.0;
     std::string m_Path;
+    size_t m_Offset = 0;
+    std::string m_Tail;
+};
+
+// Follows a log file that grows: whether a text was written into it since
+// the follower was made, read in pieces from where the last look ended (a
+// file moved aside at its bound starts again from its first byte).
+class LogFollower
+{
+public:
+    explicit LogFollower(fs::path path) : m_Path(std::move(path))
+    {
+        std::error_code ec;
+        m_Offset = static_cast<size_t>(fs::file_size(m_Path, ec));
+        if (ec)
+            m_Offset = 0;
+    }
+
+    // Whether the text came so far, reading what was added.
+    bool Holds(const std::string& text)
+    {
+        std::error_code ec;
+        const size_t size = static_cast<size_t>(fs::file_size(m_Path, ec));
+        if (ec)
+            return false;
+        if (size < m_Offset)
+            m_Offset = 0;
+        std::ifstream in(m_Path, std::ios::binary);
+        in.seekg(static_cast<std::streamoff>(m_Offset));
+        std::vector<char> piece(1 << 20);
+        for (int i = 0; i < 64 && in; i++)
+        {
+            in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+            const std::streamsize n = in.gcount();
+            if (n <= 0)
+                break;
+            m_Offset += static_cast<size_t>(n);
+            // A text cut by the piece's end is found with the next piece.
+            m_Tail.append(piece.data(), static_cast<size_t>(n));
+            if (m_Tail.find(text) != std::string::npos)
+                return true;
+            if (m_Tail.size() > text.size())
+                m_Tail.erase(0, m_Tail.size() - text.size());
+        }
+        return false;
+    }
+
+private:
+    fs::path m_Path;
     size_t m_Offset = 0;
     std::string m_Tail;
 };
@@ -2126,19 +2177,20 @@ bool SendUntilReplied(LoopbackSocket& sender, int port, LoopbackSocket& replies,
 
 } // namespace
 
-// A remote client floods the default project's remote control for 20 s with
-// 64 KB requests, as fast as it can send them: settings of parameters with
-// long or refused names, padded console descriptions, objects with a 64 KB
-// configuration name, and junk. The show goes on (its frame rate stays at
-// least half the quiet one, as far as a 60 Hz screen shows frames: the
-// player draws unbounded here, 100-220 frames a second quiet, and on a busy
-// host the sender's and the kernel's share of the flood took more than half
-// of such a figure while the show still drew 56), its memory stays within
-// 256 MB of the quiet figure, and the remote control answers within a second
-// after the flood.
-// Before, the listener kept up to 65,536 such requests with their datagrams
-// and the frame handled all of them at once: the player took gigabytes and
-// the show stood still, its remote control silent for a minute after.
+// A remote client floods the default project's remote control with 64 KB
+// requests, as fast as it can send them, for 20 s and on until the listener
+// has told a drop at its door (its requests' bound filled; with a deadline):
+// settings of parameters with long or refused names, padded console
+// descriptions, objects with a 64 KB configuration name, and junk. The show
+// goes on (its frame rate stays at least half the quiet one, as far as a 60 Hz
+// screen shows frames: the player draws unbounded here, 100-220 frames a
+// second quiet, and on a busy host the sender's and the kernel's share of the
+// flood took more than half of such a figure while the show still drew 56),
+// its memory stays within 256 MB of the quiet figure, and the remote control
+// answers within a second after the flood. Before, the listener kept up to
+// 65,536 such requests with their datagrams and the frame handled all of them
+// at once: the player took gigabytes and the show stood still, its remote
+// control silent for a minute after.
 //
 // The frames are counted from the lines a measured run prints every second;
 // the memory is read from the system while the flood goes on. The flood is
@@ -2180,16 +2232,26 @@ TEST(PlayerProgram, ARequestFloodLeavesTheShowItsFrameRateMemoryAndRemoteControl
     counter.Mark();
     std::atomic<bool> stop{false};
     std::atomic<long> sent{0};
-    const auto floodEnd = Clock::now() + std::chrono::seconds(20);
+    LogFollower log(run.work / "bin/zelvanplayersdl2/zelvanlog.txt");
     std::thread flood(
         [&]
         {
-            for (size_t i = 0; !stop && Clock::now() < floodEnd; i++)
+            for (size_t i = 0; !stop; i++)
                 if (sender.SendTo(requestPort, datagrams[i % datagrams.size()]))
                     sent++;
         });
-    const long floodKB =
-        PeakResidentKB(run, floodEnd, quietKB + 1536 * 1024, [&] { counter.Look(); });
+    // 20 s, and on until the listener told a drop at its door (the
+    // requests' bound filled; with a deadline).
+    const auto floodEnd = Clock::now() + std::chrono::seconds(20);
+    bool atTheDoor = false;
+    const long floodKB = PeakResidentKB(
+        run, floodEnd + std::chrono::seconds(60), quietKB + 1536 * 1024,
+        [&]
+        {
+            counter.Look();
+            atTheDoor = atTheDoor || log.Holds("held their bound");
+        },
+        [&] { return Clock::now() >= floodEnd && atTheDoor; });
     stop = true;
     flood.join();
     const double floodRate = counter.RateSinceMark();
@@ -2220,6 +2282,7 @@ TEST(PlayerProgram, ARequestFloodLeavesTheShowItsFrameRateMemoryAndRemoteControl
     std::cout << figures << std::endl;
     ::testing::Test::RecordProperty("figures", figures);
     EXPECT_GT(sent.load(), 1000) << figures;
+    EXPECT_TRUE(atTheDoor) << "nothing dropped at the listener's door; " << figures;
     EXPECT_LE(floodKB, quietKB + 256 * 1024) << figures;
     EXPECT_GE(floodRate, std::min(quietRate, 60.0) / 2) << figures;
     EXPECT_TRUE(answered) << figures;
@@ -2359,17 +2422,17 @@ std::string OscBundle(const std::vector<std::string>& messages)
     return bundle;
 }
 
-// A flood: the datagrams one sender sends in turn (one every `period`, or
-// as fast as it can when that is zero) for `seconds`, the messages the
-// listener counts in each, and whether they are requests for the console
-// (and so may fill the requests' bound).
+// A flood: the datagrams one sender sends in turn (as fast as the
+// listener's socket takes them in when paced, else as fast as it can) for
+// `seconds` at least, the messages the listener counts in each, and whether
+// they are requests for the console (and so may fill the requests' bound).
 struct Flood
 {
     const char* name;
     std::vector<std::string> (*datagrams)();
     long messages;
     bool requests;
-    std::chrono::microseconds period;
+    bool paced;
     int seconds;
     // The memory the player may take beyond its quiet figure, in MB.
     long memoryMB;
@@ -2431,15 +2494,12 @@ std::vector<std::string> LargeMessageBundles()
     return {OscBundle(std::vector<std::string>(60, m))};
 }
 
-const std::chrono::microseconds kFullRate{0};
-
 const Flood kFloods[] = {
-    {"TinyMessageBundles400ASecond", TinyMessageBundles, 5415, false,
-     std::chrono::microseconds(2500), 20, 64},
-    {"TinyMessageBundles", TinyMessageBundles, 5415, false, kFullRate, 10, 64},
-    {"LargeRequests", LargeRequests, 1, true, kFullRate, 10, 256},
-    {"EventMessageBundles", EventMessageBundles, 1100, true, kFullRate, 10, 64},
-    {"LargeMessageBundles", LargeMessageBundles, 60, false, kFullRate, 10, 64},
+    {"TinyMessageBundlesAsTheSocketTakesThem", TinyMessageBundles, 5415, false, true, 20, 64},
+    {"TinyMessageBundles", TinyMessageBundles, 5415, false, false, 10, 64},
+    {"LargeRequests", LargeRequests, 1, true, false, 10, 256},
+    {"EventMessageBundles", EventMessageBundles, 1100, true, false, 10, 64},
+    {"LargeMessageBundles", LargeMessageBundles, 60, false, false, 10, 64},
 };
 
 class PlayerFlood : public ::testing::TestWithParam<Flood>
@@ -2448,35 +2508,39 @@ class PlayerFlood : public ::testing::TestWithParam<Flood>
 
 } // namespace
 
-// One client floods the default project's remote control from a thread of
-// its own: bundles of 5,415 tiny messages 400 a second for 20 s (2.2 million
-// messages a second, more than the frames' share hands on), and for 10 s as
-// fast as one sender can send, bundles of tiny messages, 64 KB requests,
-// bundles of EVENT messages or of large ones; a control surface sends a
-// stream of 2,000 DATA datagrams a second beside it (each a bundle of two,
-// so that a drop of one shows in the counts). The show goes on (its frame
+// One client floods the default project's remote control from a thread of its
+// own: bundles of 5,415 tiny messages for 20 s as fast as the listener's
+// socket takes them in (more messages than the frames' share hands on, and
+// never more than the socket holds), and for 10 s as fast as one sender can
+// send, bundles of tiny messages, 64 KB requests, bundles of EVENT messages or
+// of large ones; a control surface sends a stream of 2,000 DATA datagrams a
+// second beside it (each a bundle of two, so that a drop of one shows in the
+// counts). Each flood goes on past its time until the listener has told a drop
+// at its door (its bound filled; with a deadline), so that the show is judged
+// under a flood that outruns it on any machine. The show goes on (its frame
 // rate stays at least half the quiet one, as far as a 60 Hz screen shows
 // frames, and its memory within bounds of the quiet figure), the listener
-// drops whole datagrams only, and nothing is left unhandled at the end. At
-// 400 bundles a second the listener drops the flood's bundles only and the
-// system drops nothing: the stream arrives whole. As fast as one sender
-// sends 64 KB datagrams over loopback, the system drops a third of them or
-// more before any reader takes them, whatever the reader does with them (one
-// that only reads them takes two thirds); which ones is its draw, the
-// stream's among them, and it tells how many. (Where the flood's datagrams
-// are large, the room they leave at the bound holds some tens of
-// milliseconds of the stream: a frame that comes later than that drops some
-// of the stream there too.) Before, the frames waited for the listener's
-// lock while the receive thread took a whole bundle apart under it: at full
-// rate the show fell from 235 to 20 frames a second. (Before that, every
-// frame took the whole queue, and the stream's datagrams were dropped with
-// the bundles.) The remote control's receiver publishes every message on a
-// DATAMESSAGES outlet here, as a show's receiver does for its scripts. (The
-// frames are counted and the memory read as in the request flood.)
+// drops whole datagrams only, and nothing is left unhandled at the end. Paced
+// on the socket, the listener drops the flood's bundles only and the system
+// drops nothing: the stream arrives whole. (That flood once came at 400
+// bundles a second, a rate that a fast machine's frames might keep up with and
+// a slow machine's receive thread might not.) As fast as one sender sends 64
+// KB datagrams over loopback, the system drops a third of them or more before
+// any reader takes them, whatever the reader does with them (one that only
+// reads them takes two thirds); which ones is its draw, the stream's among
+// them, and it tells how many. (Where the flood's datagrams are large, the
+// room they leave at the bound holds some tens of milliseconds of the stream:
+// a frame that comes later than that drops some of the stream there too.)
+// Before, the frames waited for the listener's lock while the receive thread
+// took a whole bundle apart under it: at full rate the show fell from 235 to
+// 20 frames a second. (Before that, every frame took the whole queue, and the
+// stream's datagrams were dropped with the bundles.) The remote control's
+// receiver publishes every message on a DATAMESSAGES outlet here, as a show's
+// receiver does for its scripts. (The frames are counted and the memory read
+// as in the request flood.)
 TEST_P(PlayerFlood, LeavesTheShowItsFrameRateAndDropsWholeDatagramsOnly)
 {
     const Flood& kind = GetParam();
-    const bool fullRate = kind.period == kFullRate;
     RemotePlayer remote;
     ASSERT_NO_FATAL_FAILURE(remote.Start(
         [&]
@@ -2506,28 +2570,27 @@ TEST_P(PlayerFlood, LeavesTheShowItsFrameRateAndDropsWholeDatagramsOnly)
     std::atomic<bool> stop{false};
     std::atomic<long> sent{0};
     std::atomic<long> streamed{0};
-    const auto floodEnd = Clock::now() + std::chrono::seconds(kind.seconds);
+    // What the listener tells from here on.
+    LogFollower log(run.work / "bin/zelvanplayersdl2/zelvanlog.txt");
+    // Paced: a few datagrams at most wait in the socket's buffer.
+    std::unique_ptr<SocketPacedFlood> paced;
     LoopbackSocket flooder;
-    std::thread flood(
-        [&]
-        {
-            auto next = Clock::now();
-            for (size_t i = 0; !stop && Clock::now() < floodEnd; i++)
+    std::thread flood;
+    if (kind.paced)
+        paced = std::make_unique<SocketPacedFlood>(requestPort, datagrams, 512 << 10);
+    else
+        flood = std::thread(
+            [&]
             {
-                if (flooder.SendTo(requestPort, datagrams[i % datagrams.size()]))
-                    sent++;
-                if (!fullRate)
-                {
-                    next += kind.period;
-                    std::this_thread::sleep_until(next);
-                }
-            }
-        });
+                for (size_t i = 0; !stop; i++)
+                    if (flooder.SendTo(requestPort, datagrams[i % datagrams.size()]))
+                        sent++;
+            });
     std::thread stream(
         [&]
         {
             auto next = Clock::now();
-            while (!stop && Clock::now() < floodEnd)
+            while (!stop)
             {
                 std::vector<std::string> faders;
                 for (const char* fader : {"fader", "fader2"})
@@ -2546,15 +2609,29 @@ TEST_P(PlayerFlood, LeavesTheShowItsFrameRateAndDropsWholeDatagramsOnly)
                 std::this_thread::sleep_until(next);
             }
         });
-    const long floodKB = PeakResidentKB(run, floodEnd, quietKB + 1024 * 1024,
-                                        [&]
-                                        {
-                                            counter.Look();
-                                            remote.replies.Drain();
-                                        });
+    // The flood's time, and on until the listener told a drop at its door.
+    const auto floodStart = Clock::now();
+    const auto floodTime = floodStart + std::chrono::seconds(kind.seconds);
+    const auto floodDeadline = floodTime + std::chrono::seconds(60);
+    bool atTheDoor = false;
+    const long floodKB = PeakResidentKB(
+        run, floodDeadline, quietKB + 1024 * 1024,
+        [&]
+        {
+            counter.Look();
+            remote.replies.Drain();
+            atTheDoor = atTheDoor || log.Holds("held their bound");
+        },
+        [&] { return Clock::now() >= floodTime && atTheDoor; });
+    const double floodSeconds = std::chrono::duration<double>(Clock::now() - floodStart).count();
     stop = true;
-    flood.join();
+    if (paced)
+        paced->Stop();
+    if (flood.joinable())
+        flood.join();
     stream.join();
+    if (paced)
+        sent = paced->Sent();
     const double floodRate = counter.RateSinceMark();
     ASSERT_TRUE(run.Running()) << run.Err();
 
@@ -2572,8 +2649,8 @@ TEST_P(PlayerFlood, LeavesTheShowItsFrameRateAndDropsWholeDatagramsOnly)
 
     const std::string figures =
         std::string(kind.name) + ": quiet: " + std::to_string(quietRate) + " fps, " +
-        std::to_string(quietKB / 1024) + " MB; flood of " + std::to_string(sent.load()) +
-        " datagrams beside " + std::to_string(streamed.load()) +
+        std::to_string(quietKB / 1024) + " MB; flood of " + std::to_string(floodSeconds) + " s, " +
+        std::to_string(sent.load()) + " datagrams beside " + std::to_string(streamed.load()) +
         " DATA datagrams: " + std::to_string(floodRate) + " fps, up to " +
         std::to_string(floodKB / 1024) + " MB; dropped at the bound " + std::to_string(dropped) +
         " datagram(s) with " + std::to_string(messages) + " message(s) (" +
@@ -2581,15 +2658,19 @@ TEST_P(PlayerFlood, LeavesTheShowItsFrameRateAndDropsWholeDatagramsOnly)
         " warning(s) of the system's drops";
     std::cout << figures << std::endl;
     ::testing::Test::RecordProperty("figures", figures);
-    EXPECT_GT(sent.load(), 200 * kind.seconds) << figures;
+    EXPECT_TRUE(atTheDoor) << "nothing dropped at the listener's door; " << figures;
+    if (!kind.paced)
+    {
+        EXPECT_GT(sent.load(), 200 * kind.seconds) << figures;
+    }
     EXPECT_GT(streamed.load(), 1000 * kind.seconds) << figures;
     EXPECT_GE(floodRate, std::min(quietRate, 60.0) / 2) << figures;
     EXPECT_LE(floodKB, quietKB + kind.memoryMB * 1024) << figures;
-    // Only whole datagrams were dropped, and at 400 bundles a second only
-    // the flood's: the stream arrives whole.
+    // Only whole datagrams were dropped, and paced on the socket only the
+    // flood's: the stream arrives whole.
     EXPECT_EQ(partDropped, 0) << figures;
     EXPECT_GE(streamDropped, 0) << figures;
-    if (!fullRate)
+    if (kind.paced)
     {
         EXPECT_EQ(streamDropped, 0) << figures;
         EXPECT_EQ(system, 0) << figures;
