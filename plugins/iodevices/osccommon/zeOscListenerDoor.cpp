@@ -25,80 +25,34 @@
 
 #include <algorithm>
 
-namespace
-{
-
-// The storage a decoded datagram holds, in bytes.
-size_t Capacity(const zeOscPacketListener::Datagram& datagram)
-{
-    return datagram.bytes.capacity() +
-           datagram.messages.capacity() * sizeof(zeOscPacketListener::Waiting) +
-           datagram.arguments.capacity() * sizeof(zeOscPacketListener::Argument);
-}
-
-} // namespace
-
-zeOscPacketListener::Datagram zeOscPacketListener::Reused()
-{
-    Datagram datagram;
-    if (!m_Reused.empty())
-    {
-        datagram = std::move(m_Reused.back());
-        m_Reused.pop_back();
-        m_ReusedBytes -= std::min(m_ReusedBytes, Capacity(datagram));
-        datagram.bytes.clear();
-        datagram.messages.clear();
-        datagram.arguments.clear();
-    }
-    return datagram;
-}
-
 void zeOscPacketListener::ProcessPacket(const char* data, int size, const IpEndpointName&)
 {
     const bool debug = m_bDebug.load(std::memory_order_relaxed);
     bool valid = data != nullptr && size > 0;
-    // A datagram whose copy alone passes the byte bound is only counted. Its
-    // size is weighed under the lock; it is walked outside it. The datagrams
-    // the frames have handed on come back here, to be decoded into.
-    if (valid)
+    // A datagram whose copy alone passes the byte bound is only counted. The
+    // door reads what the listener holds as the hand-over last left it,
+    // without the lock; the hand-over weighs the datagram again under it.
+    if (valid &&
+        m_DoorBytes.load(std::memory_order_acquire) + static_cast<size_t>(size) > QueueBytes)
     {
-        bool door = false;
-        std::deque<Datagram> spare;
+        long messages = 0;
+        const bool wellFormed = CountPacket(data, size, messages);
+        std::lock_guard<std::mutex> hold(m_QueueMutex);
+        if (wellFormed)
         {
-            std::lock_guard<std::mutex> hold(m_QueueMutex);
-            door = m_Queue.Bytes() + m_HeldBytes + static_cast<size_t>(size) > QueueBytes;
-            if (m_Reused.empty())
-                spare.swap(m_Spare);
+            m_Counts.dropped++;
+            m_Counts.droppedMessages += messages;
         }
-        // As much of their storage as a busy frame needs is kept; the rest
-        // is given back.
-        for (Datagram& d : spare)
-        {
-            const size_t bytes = Capacity(d);
-            if (m_ReusedBytes + bytes > KeptBytes)
-                break;
-            m_ReusedBytes += bytes;
-            m_Reused.push_back(std::move(d));
-        }
-        if (door)
-        {
-            long messages = 0;
-            const bool wellFormed = CountPacket(data, size, messages);
-            std::lock_guard<std::mutex> hold(m_QueueMutex);
-            if (wellFormed)
-            {
-                m_Counts.dropped++;
-                m_Counts.droppedMessages += messages;
-            }
-            else
-                m_Counts.malformed++;
-            return;
-        }
+        else
+            m_Counts.malformed++;
+        return;
     }
 
-    // Decoded on its own, outside the lock (and kept for the next one when
-    // it is dropped).
-    Datagram datagram = Reused();
+    // Decoded on its own, outside the lock, into the storage of a datagram
+    // handed on (the spare the last hand-over traded for it, or this one
+    // again when it was dropped).
+    Datagram& datagram = m_Decoding;
+    datagram.Reset();
     Decoded decoded;
     std::vector<zeText0> lines;
     try
@@ -123,24 +77,8 @@ void zeOscPacketListener::ProcessPacket(const char* data, int size, const IpEndp
         valid = false; // out of memory: the datagram is lost, the thread lives on
     }
 
-    bool handed = false;
-    {
-        std::lock_guard<std::mutex> hold(m_QueueMutex);
-        handed = HandOver(datagram, valid, decoded.queued, decoded.retained, decoded.requestBytes,
-                          lines);
-    }
-    const size_t bytes = handed ? 0 : Capacity(datagram);
-    if (!handed && bytes > 0 && m_ReusedBytes + bytes <= KeptBytes)
-    {
-        try
-        {
-            m_Reused.push_back(std::move(datagram));
-            m_ReusedBytes += bytes;
-        }
-        catch (...)
-        {
-        }
-    }
+    std::lock_guard<std::mutex> hold(m_QueueMutex);
+    HandOver(datagram, valid, decoded.queued, decoded.retained, decoded.requestBytes, lines);
 }
 
 bool zeOscPacketListener::HandOver(Datagram& datagram, bool valid, long queued, size_t retained,
@@ -174,15 +112,17 @@ bool zeOscPacketListener::HandOver(Datagram& datagram, bool valid, long queued, 
         return false;
     try
     {
-        m_Queue.Add(std::move(datagram), retained, requestBytes);
+        m_Queue.Add(datagram, retained, requestBytes);
     }
     catch (...)
     {
         m_Counts.malformed++; // out of memory, as above
         return false;
     }
+    m_DoorBytes.store(m_Queue.Bytes() + m_HeldBytes, std::memory_order_release);
     m_Counts.queued += queued;
-    m_Queued.fetch_add(queued, std::memory_order_release);
+    // Written here only, under the lock: a store, not a locked add.
+    m_Queued.store(m_Counts.queued, std::memory_order_release);
     for (zeText0& line : lines)
     {
         if (m_PendingLog.size() >= PendingLogLines ||

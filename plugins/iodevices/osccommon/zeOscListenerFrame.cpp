@@ -108,6 +108,7 @@ void zeOscPacketListener::Hold()
     m_HeldRequestBytes = m_DrainingRequests + m_KeptBytes + m_PostedBytes;
     m_HeldBytes =
         m_Draining.Storage() + m_DrainingRetained + m_PublishedBytes + m_KeptBytes + m_PostedBytes;
+    m_DoorBytes.store(m_Queue.Bytes() + m_HeldBytes, std::memory_order_release);
 }
 
 int zeOscPacketListener::Update(zeOutlets* outlets, bool debug, zeEventList* events, int api,
@@ -129,8 +130,9 @@ int zeOscPacketListener::Update(zeOutlets* outlets, bool debug, zeEventList* eve
     size_t queuedRequests = 0;
     {
         std::lock_guard<std::mutex> hold(m_QueueMutex);
-        // The queue drained was given back at the end of the frame that
-        // drained it: what changes hands here is only moved.
+        // The queue drained (its spares trimmed at the end of the frame
+        // that drained it) goes to the receive thread: what changes hands
+        // here is only moved.
         if (m_Next >= m_Draining.messages)
         {
             m_Draining.Swap(m_Queue);
@@ -255,12 +257,14 @@ int zeOscPacketListener::Update(zeOutlets* outlets, bool debug, zeEventList* eve
         m_KeptBytes = 0;
     }
     // A queue handed on counts no more from now, not from the next frame:
-    // its datagrams go back to the receive thread (which decodes the next
-    // ones into their storage and gives the rest back), unless it has not
-    // taken those given back before yet.
+    // its datagrams become spares, which go back to the receive thread with
+    // the queue when the next one changes hands (it decodes the next
+    // datagrams into their storage); beyond what a busy frame needs, their
+    // storage is given back here, outside the lock.
     if (drained)
     {
         m_Draining.Forget();
+        m_Draining.Trim(KeptBytes);
         m_Next = 0;
         m_NextDatagram = 0;
         m_NextInDatagram = 0;
@@ -269,11 +273,7 @@ int zeOscPacketListener::Update(zeOutlets* outlets, bool debug, zeEventList* eve
         std::lock_guard<std::mutex> hold(m_QueueMutex);
         m_PublishedBytes = published;
         Hold();
-        if (drained && m_Spare.empty())
-            m_Spare.swap(m_Draining.datagrams);
     }
-    if (drained && !m_Draining.datagrams.empty())
-        m_Draining.Clear();
     // Only a backlog pays the debt. The time spent here is no time for the
     // share to grow; a frame that handed on nothing spent none of it.
     const auto now = Clock::now();

@@ -25,11 +25,11 @@ const char* zeOscPacketListener::BindingLabel(int binding)
 }
 
 zeOscPacketListener::zeOscPacketListener()
-    : m_pSocket(nullptr), m_bStopping(false), m_ReusedBytes(0), m_HeldBytes(0),
-      m_HeldRequestBytes(0), m_PendingLogBytes(0), m_Queued(0), m_bDebug(false),
-      m_bReceiveEvents(false), m_Next(0), m_NextDatagram(0), m_NextInDatagram(0),
-      m_DrainingRetained(0), m_DrainingRequests(0), m_PublishedBytes(0), m_Credit(HandOnBurst),
-      m_bCreditAt(false), m_KeptBytes(0), m_PostedBytes(0), m_RefusedEvents(0)
+    : m_pSocket(nullptr), m_bStopping(false), m_HeldBytes(0), m_HeldRequestBytes(0),
+      m_PendingLogBytes(0), m_Queued(0), m_DoorBytes(0), m_bDebug(false), m_bReceiveEvents(false),
+      m_Next(0), m_NextDatagram(0), m_NextInDatagram(0), m_DrainingRetained(0),
+      m_DrainingRequests(0), m_PublishedBytes(0), m_Credit(HandOnBurst), m_bCreditAt(false),
+      m_KeptBytes(0), m_PostedBytes(0), m_RefusedEvents(0)
 {
     for (zeOutlet*& binding : m_Bindings)
         binding = nullptr;
@@ -76,18 +76,17 @@ void zeOscPacketListener::Stop()
         messages = m_Queue.messages + m_Draining.messages - m_Next;
         m_Queue.Clear();
         m_Draining.Clear();
-        std::deque<Datagram>().swap(m_Spare);
         m_Next = 0;
         m_NextDatagram = 0;
         m_NextInDatagram = 0;
         m_DrainingRetained = 0;
         m_DrainingRequests = 0;
         m_HeldBytes = 0;
+        m_DoorBytes = 0;
         m_HeldRequestBytes = 0;
     }
     // The receive thread has ended.
-    std::deque<Datagram>().swap(m_Reused);
-    m_ReusedBytes = 0;
+    m_Decoding = Datagram();
     if (m_pSocket != nullptr)
         counts.system = m_pSocket->KernelDrops();
     const size_t kept = m_Kept.size();

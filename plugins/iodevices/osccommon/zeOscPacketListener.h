@@ -212,9 +212,9 @@ public:
     using Waiting = zeOscListenerWaiting;
     using Datagram = zeOscListenerDatagram;
     using Queue = zeOscListenerQueue;
-    // The storage of datagrams handed on that the receive thread keeps to
-    // decode the next ones into, at most (what a busy frame needs; a
-    // flood's is given back).
+    // The storage of the spares (datagrams handed on, to decode the next
+    // ones into) each of the two queues keeps, at most, once it is drained
+    // (what a busy frame needs; a flood's is given back).
     static const size_t KeptBytes = 1 << 22;
     static const int32_t NoRow = -1;
     static const int32_t ApiRow = -2;
@@ -253,16 +253,13 @@ private:
     // Frame side: warns of what was dropped since the last warnings, at
     // most once a second (or now, when told to).
     void Report(const zeOscListenerCounts& counts, bool now = false);
-    // Frame side: what it holds, as the door counts it (under the queue's
-    // lock).
+    // Frame side: what it holds, as the door counts it, and what the door
+    // reads (under the queue's lock).
     void Hold();
     // Receive side, under the queue's lock: takes the decoded datagram into
-    // the queue, or counts it dropped (then false).
+    // the queue, trading it for a spare, or counts it dropped (then false).
     bool HandOver(Datagram& datagram, bool valid, long queued, size_t retained, size_t requestBytes,
                   std::vector<zeText0>& lines);
-    // Receive side: a datagram to decode into, from those handed on where
-    // one is kept.
-    Datagram Reused();
     // Receive side: what a datagram's walk found (its messages, and what they
     // become, all of them and the requests).
     struct Decoded
@@ -288,12 +285,10 @@ private:
     zeText0 m_Where;
     std::atomic<bool> m_bStopping;
 
-    // Receive thread only: a message built for its debug lines; datagrams
-    // handed on, whose storage the next ones are decoded into, and that
-    // storage in bytes.
+    // Receive thread only: a message built for its debug lines; the
+    // datagram being decoded, in the storage of one handed on.
     zeDatas m_DebugMessage;
-    std::deque<Datagram> m_Reused;
-    size_t m_ReusedBytes;
+    Datagram m_Decoding;
 
     // Guarded by m_QueueMutex.
     mutable std::mutex m_QueueMutex;
@@ -306,8 +301,10 @@ private:
     size_t m_PendingLogBytes;
     zeOscListenerCounts m_Counts;
     std::atomic<long> m_Queued;
-    // Datagrams handed on, given back by the frame thread for reuse.
-    std::deque<Datagram> m_Spare;
+    // What the queue and the frame side hold (m_Queue.Bytes() plus
+    // m_HeldBytes) as last left under the lock, for the door to read
+    // without it.
+    std::atomic<size_t> m_DoorBytes;
 
     std::atomic<bool> m_bDebug;
     std::atomic<bool> m_bReceiveEvents;
