@@ -15,15 +15,24 @@
 #include "ze_osc_test_util.h"
 #include "zeOscPacketListener.h"
 
+// The allocations made on the thread that counts, while it counts; the
+// sanitizers keep operator new and delete their own, so there nothing is
+// counted (and only the order is checked).
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define ZE_COUNTS_ALLOCATIONS 0
+#else
+#define ZE_COUNTS_ALLOCATIONS 1
+#endif
+
 namespace
 {
 
-// The allocations made on the thread that counts, while it counts.
 thread_local bool t_Counting = false;
 std::atomic<long> g_Allocations{0};
 
 } // namespace
 
+#if ZE_COUNTS_ALLOCATIONS
 // Out of line, so that the compiler sees no free() of what new returned.
 __attribute__((noinline)) void* operator new(std::size_t size)
 {
@@ -43,6 +52,7 @@ __attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept
 {
     std::free(p);
 }
+#endif
 
 namespace
 {
@@ -134,8 +144,11 @@ TEST(ListenerStorage, AWarmListenerTakesAStreamInWithoutAllocatingAndHandsItOnIn
         EXPECT_EQ(expected, listener.Queued()) << "round " << r;
     }
     EXPECT_EQ(expected, next);
-    EXPECT_EQ(allocations, 0) << "allocations in " << counted << " rounds of " << rounds[0].size()
-                              << " datagrams, once warm";
+    if (ZE_COUNTS_ALLOCATIONS)
+    {
+        EXPECT_EQ(allocations, 0) << "allocations in " << counted << " rounds of "
+                                  << rounds[0].size() << " datagrams, once warm";
+    }
     const zeOscListenerCounts counts = listener.Counts();
     EXPECT_EQ(counts.dropped, 0);
     EXPECT_EQ(counts.malformed, 0);
