@@ -31,48 +31,8 @@
 // however many messages the datagram holds (its debug lines, when they are
 // asked for, are moved in there too).
 //
-// The listener has two bounds: QueueBytes, the memory of all it holds, and
-// within it QueueRequestBytes, that of the requests. What a message is
-// counted for is what it holds: its datagram's copy and compact form while
-// it waits, and the data message it becomes (its data and the bytes of its
-// long texts, RetainedBytes) from the door until it has gone: published on
-// the DATAMESSAGES outlet for a frame, or kept as a request until the
-// console takes it. A message counts in the bound of what it becomes: a
-// "/zelvan" message other than DATA counts as a request, and so does an
-// EVENT message unless events are taken and it has the event's seven values
-// (one that the frame finds kept as a request after the switch changed is
-// dropped, counted, when the requests' room is taken). A datagram that would
-// pass a bound is dropped whole at the door, counted with its messages;
-// nothing the listener has taken is dropped later, but for that case. A
-// datagram also leaves room for one as large again, up to an eighth of the
-// bound: a flood of large datagrams leaves the last of the room to small
-// ones, so that a show's stream beside it still comes in. A flood thus takes
-// a bounded memory, and a show's bursts (a bundle of hundreds of messages,
-// thousands a second) arrive whole. What was dropped (here, as malformed, or
-// by the system before the socket was read) is told in one warning a second
-// at most, with the counts since the last one and the bound that applied.
-//
-// The queue holds each datagram as the receive thread decoded it: a copy of
-// its bytes and each of its messages in a compact form: its kind (a row of
-// the address table, or its address), and per argument its number or, for a
-// text or blob, where its bytes stand in the copy. The frame thread builds
-// the data message from it: a text becomes a zeText0 only there, when it is
-// stored.
-//
-// The frame thread takes the whole queue in Update once it has handed on the
-// one taken before (the receive thread fills a fresh one meanwhile) and
-// turns its messages, in arrival order, into outlet data, events and
-// remote-control requests, for a share of the frame's time as the console
-// runs requests: a quarter of the time the frames take besides it, saved up
-// to HandOnBurst while little comes, so that a show's burst or stream lands
-// in its frame; however slow the machine, a frame hands on HandOnAtLeast
-// messages of what waits. What the share leaves waits, in order, for the
-// next frames.
-// Data and events take effect in the frame that hands them on. Requests
-// ("/zelvan", most of them for the console) are kept, in order, and handed
-// on to the console as one batch when it has taken the batch before
-// (zeOscRequests::Accepting): the console runs them in its time share, and
-// those that wait meanwhile wait here, within the bound.
+// The bounds and the door are described in zeOscListenerDoor.cpp, the queued
+// form in zeOscListenerQueue.h, the frames' share in zeOscListenerFrame.cpp.
 //
 // At the end (Stop), the requests not handed on, the messages not handled
 // and the drops not yet told are logged with their counts.
@@ -94,6 +54,7 @@
 #include "foundation/zeArrays.h"
 #include "foundation/zeText0.h"
 #include "foundation/zeThread.h"
+#include "zeOscListenerQueue.h"
 #include "zeOscReceiveSocket.h"
 #include "zeOscTellGate.h"
 
@@ -246,98 +207,14 @@ public:
     static void DecodeMessage(const osc::ReceivedMessage& m, zeDatas& message,
                               std::vector<zeText0>* debug);
 
-    // A message waiting in the queue: its kind, and its arguments in its
-    // datagram's argument list. Offsets count from the start of its
-    // datagram's copy.
-    struct Argument
-    {
-        zeNumber number;
-        uint32_t offset; // a text's or blob's bytes
-        uint32_t size;   // a text's length, a blob's byte count
-        char tag;
-    };
-    struct Waiting
-    {
-        size_t base;      // its datagram in the bytes it is read from
-        uint32_t address; // offset of its address
-        int32_t row;      // its row of the address table, or NoRow / ApiRow
-        size_t firstArgument;
-        uint32_t arguments;
-        // What the data message it becomes takes (RetainedBytes).
-        uint32_t bytes;
-        // Whether the door counted it as a request.
-        bool request;
-    };
-    // One datagram as the receive thread decoded it, on its own: its copy,
-    // its messages and their arguments.
-    struct Datagram
-    {
-        std::vector<char> bytes;
-        std::vector<Waiting> messages;
-        std::vector<Argument> arguments;
-        // Its storage, in bytes (as QueueBytes counts it).
-        size_t Storage() const
-        {
-            return bytes.size() + messages.size() * sizeof(Waiting) +
-                   arguments.size() * sizeof(Argument);
-        }
-    };
-    // The datagrams waiting, in arrival order. Handing one over, or the
-    // whole queue, moves it, never copies it.
-    struct Queue
-    {
-        std::deque<Datagram> datagrams;
-        // Their messages, their storage, and what their messages and their
-        // requests become (as Waiting::bytes).
-        size_t messages = 0;
-        size_t storage = 0;
-        size_t retained = 0;
-        size_t requestBytes = 0;
-        // The queue's own storage, in bytes.
-        size_t Storage() const { return storage; }
-        // What the queue holds, in bytes (as QueueBytes counts them).
-        size_t Bytes() const { return storage + retained; }
-        // Takes the decoded datagram in, at the end.
-        void Add(Datagram&& datagram, size_t datagramRetained, size_t datagramRequests)
-        {
-            const size_t bytes = datagram.Storage();
-            const size_t count = datagram.messages.size();
-            datagrams.push_back(std::move(datagram));
-            messages += count;
-            storage += bytes;
-            retained += datagramRetained;
-            requestBytes += datagramRequests;
-        }
-        // Trades contents with the other queue, in place.
-        void Swap(Queue& other) noexcept
-        {
-            datagrams.swap(other.datagrams);
-            std::swap(messages, other.messages);
-            std::swap(storage, other.storage);
-            std::swap(retained, other.retained);
-            std::swap(requestBytes, other.requestBytes);
-        }
-        // Forgets its counts, keeping its datagrams (to be reused).
-        void Forget()
-        {
-            messages = 0;
-            storage = 0;
-            retained = 0;
-            requestBytes = 0;
-        }
-        // Empties the queue and gives its storage back.
-        void Clear()
-        {
-            std::deque<Datagram>().swap(datagrams);
-            messages = 0;
-            storage = 0;
-            retained = 0;
-            requestBytes = 0;
-        }
-    };
-    // The storage of datagrams handed on that the receive thread keeps to
-    // decode the next ones into, at most (what a busy frame needs; a
-    // flood's is given back).
+    // The queued form (zeOscListenerQueue.h).
+    using Argument = zeOscListenerArgument;
+    using Waiting = zeOscListenerWaiting;
+    using Datagram = zeOscListenerDatagram;
+    using Queue = zeOscListenerQueue;
+    // The storage of the spares (datagrams handed on, to decode the next
+    // ones into) each of the two queues keeps, at most, once it is drained
+    // (what a busy frame needs; a flood's is given back).
     static const size_t KeptBytes = 1 << 22;
     static const int32_t NoRow = -1;
     static const int32_t ApiRow = -2;
@@ -376,16 +253,30 @@ private:
     // Frame side: warns of what was dropped since the last warnings, at
     // most once a second (or now, when told to).
     void Report(const zeOscListenerCounts& counts, bool now = false);
-    // Frame side: what it holds, as the door counts it (under the queue's
-    // lock).
+    // Frame side: what it holds, as the door counts it, and what the door
+    // reads (under the queue's lock).
     void Hold();
     // Receive side, under the queue's lock: takes the decoded datagram into
-    // the queue, or counts it dropped (then false).
+    // the queue, trading it for a spare, or counts it dropped (then false).
     bool HandOver(Datagram& datagram, bool valid, long queued, size_t retained, size_t requestBytes,
                   std::vector<zeText0>& lines);
-    // Receive side: a datagram to decode into, from those handed on where
-    // one is kept.
-    Datagram Reused();
+    // Receive side: what a datagram's walk found (its messages, and what they
+    // become, all of them and the requests).
+    struct Decoded
+    {
+        long queued = 0;
+        size_t retained = 0;
+        size_t requestBytes = 0;
+    };
+    // Counts a datagram's messages (one dropped at the door); false when it
+    // is malformed.
+    static bool CountPacket(const char* data, int size, long& messages);
+    // Reads a datagram's messages into its queued form; false when it is
+    // malformed.
+    static bool DecodePacket(const char* data, int size, bool receiveEvents, Datagram& datagram,
+                             Decoded& decoded);
+    // A datum as a debug text: a blob by its size, not its bytes.
+    static zeText0 DatumText(const zeData& datum);
     // Frame side, per message; true when it kept a request.
     bool Route(const zeDatas& message, zeOutlets* outlets, bool debug, zeEventList* events, int api,
                int objectId, bool receiveEvents, zeOscRequests* requests);
@@ -394,12 +285,10 @@ private:
     zeText0 m_Where;
     std::atomic<bool> m_bStopping;
 
-    // Receive thread only: a message built for its debug lines; datagrams
-    // handed on, whose storage the next ones are decoded into, and that
-    // storage in bytes.
+    // Receive thread only: a message built for its debug lines; the
+    // datagram being decoded, in the storage of one handed on.
     zeDatas m_DebugMessage;
-    std::deque<Datagram> m_Reused;
-    size_t m_ReusedBytes;
+    Datagram m_Decoding;
 
     // Guarded by m_QueueMutex.
     mutable std::mutex m_QueueMutex;
@@ -412,8 +301,10 @@ private:
     size_t m_PendingLogBytes;
     zeOscListenerCounts m_Counts;
     std::atomic<long> m_Queued;
-    // Datagrams handed on, given back by the frame thread for reuse.
-    std::deque<Datagram> m_Spare;
+    // What the queue and the frame side hold (m_Queue.Bytes() plus
+    // m_HeldBytes) as last left under the lock, for the door to read
+    // without it.
+    std::atomic<size_t> m_DoorBytes;
 
     std::atomic<bool> m_bDebug;
     std::atomic<bool> m_bReceiveEvents;
