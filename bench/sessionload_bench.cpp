@@ -58,7 +58,8 @@ public:
         m_File = m_Folder + "/sesion.zes";
 
         // The keys as the session writes them: one VAL per key, the key's
-        // element inside an XML datum.
+        // element inside an XML datum (laid out here more tightly than a
+        // save lays it out, and saved again below).
         std::string keys;
         zeEffectState state;
         for (int i = 0; i < Keys; i++)
@@ -109,6 +110,17 @@ public:
                "<PARAM name=\"eventkeys\" type=\"TEXT\"><VAL><D "
                "type=\"XML\"><zeDataSessionEventKey /></D></VAL></PARAM>\n"
                "</CONFIGPARAMS>\n<PRECONFIGS />\n</ZECONFIG>\n";
+        out.close();
+        // Saved again by the session itself: the file laid out as a save
+        // lays it out, which a read takes key by key.
+        zeDataSessionConfig config("", m_Folder.c_str(), "console.zel", "sesion.zes", "sesion.mp4",
+                                   10000, 3600000, 0, 0);
+        zeDataSession session;
+        session.Set("session 0", &config, ZE_DATASESSION_MODE_DEFAULT, ZE_DATASESSION_RECORD_KEYS,
+                    ZE_DATASESSION_PLAYBACK_KEYS, nullptr);
+        if (!session.LoadFromFile(zeText0()) || session.GetKeyCount() != Keys ||
+            !session.SaveToFile(zeText0()))
+            std::abort();
     }
     ~SessionFile()
     {
