@@ -749,16 +749,18 @@ int zeConfig::LoadConfigStreamed(zeText0 path, const zeText0& name,
     };
 
     // The values are read one at a time only from a file laid out as a save
-    // lays it out, from its first byte to its last: the parameter's start
+    // lays it out, from its first byte to its last (once its line ends are
+    // made "\n" and a byte-order mark passed over, as for every read of a
+    // file, so that both reads parse the same text): the parameter's start
     // tag at the start of a line at the depth of a PARAM, then its VAL
     // elements each at the start of a line at the depth of a VAL, then its
     // end tag at the start of a line at the depth of the PARAM, and around
     // them the very text a save of the rest of the document prints. Any
-    // other file (a comment, a CDATA section or a processing instruction
-    // anywhere outside the values, another layout or other white space, an
-    // attribute more or in another order, a character reference, a parameter
-    // the declaration adds, a value of another parameter that a save writes
-    // otherwise) is read whole. The values themselves are parsed by TinyXML
+    // other file is read whole: outside the values a comment, a CDATA
+    // section, a processing instruction, another layout or other white
+    // space, an attribute more or in another order, a character reference,
+    // a parameter the declaration adds, a value of another parameter that a
+    // save writes otherwise. The values themselves are parsed by TinyXML
     // as in the whole document, so that whatever they hold reads the same.
     const std::string paramLine = "\n" + std::string(4 * (kValDepth - 1), ' ');
     const std::string valLine = "\n" + std::string(4 * kValDepth, ' ');
