@@ -669,11 +669,12 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 
 // A session's save writes its keys one at a time, and its file is byte for
 // byte the one the whole document of its configuration makes with every key
-// in the "keys" parameter (none, one and many keys). A read takes the keys
-// one at a time and gives those of a whole read of the document, also from
-// a file laid out otherwise by hand (line ends, indentation, a comment
-// among the keys, the parameter's attributes in another order, an empty
-// value); a file broken among its keys leaves the keys held as they were.
+// in the "keys" parameter (none, one and many keys). A read of that file
+// takes the keys one at a time and gives those of a whole read of the
+// document; a file laid out otherwise by hand (line ends, indentation, a
+// comment among the keys, the parameter's attributes in another order, an
+// empty value) gives them too; a file broken among its keys leaves the keys
+// held as they were.
 TEST(SessionKeys, ASaveAndAReadGoKeyByKeyAndGiveWhatTheWholeDocumentGives)
 {
     TempDataFolder folder;
