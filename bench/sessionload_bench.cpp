@@ -12,6 +12,10 @@
 //                       value of the configuration's "keys" parameter
 //                       (SaveConfig, LoadConfig), as sessions were once
 //                       written and read. read_kept_B_per_key: the keys read.
+//   BM_SessionReadEdited the heap the session's read (LoadFromFile) of a saved
+//                       file edited by hand (a comment put after its first
+//                       line) takes at its peak, per key: such a file is read
+//                       as a whole document.
 // The keys mix the shapes a performance records: value sets with their value,
 // preconfig sets, effect plays and effect states. Quote the pair as a ratio.
 #include <benchmark/benchmark.h>
@@ -27,6 +31,7 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -58,7 +63,8 @@ public:
         m_File = m_Folder + "/sesion.zes";
 
         // The keys as the session writes them: one VAL per key, the key's
-        // element inside an XML datum.
+        // element inside an XML datum (laid out here more tightly than a
+        // save lays it out, and saved again below).
         std::string keys;
         zeEffectState state;
         for (int i = 0; i < Keys; i++)
@@ -109,6 +115,17 @@ public:
                "<PARAM name=\"eventkeys\" type=\"TEXT\"><VAL><D "
                "type=\"XML\"><zeDataSessionEventKey /></D></VAL></PARAM>\n"
                "</CONFIGPARAMS>\n<PRECONFIGS />\n</ZECONFIG>\n";
+        out.close();
+        // Saved again by the session itself: the file laid out as a save
+        // lays it out, which a read takes key by key.
+        zeDataSessionConfig config("", m_Folder.c_str(), "console.zel", "sesion.zes", "sesion.mp4",
+                                   10000, 3600000, 0, 0);
+        zeDataSession session;
+        session.Set("session 0", &config, ZE_DATASESSION_MODE_DEFAULT, ZE_DATASESSION_RECORD_KEYS,
+                    ZE_DATASESSION_PLAYBACK_KEYS, nullptr);
+        if (!session.LoadFromFile(zeText0()) || session.GetKeyCount() != Keys ||
+            !session.SaveToFile(zeText0()))
+            std::abort();
     }
     ~SessionFile()
     {
@@ -255,6 +272,34 @@ BENCHMARK(BM_SessionMemory)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+void BM_SessionReadEdited(benchmark::State& state)
+{
+    SessionFile& file = File();
+    const std::string edited = file.Folder() + "/edited.zes";
+    {
+        std::ifstream in(file.File(), std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const size_t line = text.find('\n') + 1;
+        std::ofstream out(edited, std::ios::binary);
+        out << text.substr(0, line) << "<!-- edited by hand -->\n" << text.substr(line);
+    }
+    zeDataSessionConfig config("", file.Folder().c_str(), "console.zel", "sesion.zes", "sesion.mp4",
+                               10000, 3600000, 0, 0);
+    double read = 0;
+    for (auto _ : state)
+    {
+        zeDataSession loaded;
+        loaded.Set("session 2", &config, ZE_DATASESSION_MODE_DEFAULT, ZE_DATASESSION_RECORD_KEYS,
+                   ZE_DATASESSION_PLAYBACK_KEYS, nullptr);
+        read = PeakAbove([&]() { loaded.LoadFromFile(edited.c_str()); });
+        if (loaded.GetKeyCount() != Keys)
+            state.SkipWithError("the edited session does not read back every key");
+    }
+    state.counters["keys"] = Keys;
+    state.counters["read_peak_B_per_key"] = read / Keys;
+}
+BENCHMARK(BM_SessionReadEdited)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_SessionParseXML(benchmark::State& state)
 {

@@ -65,7 +65,9 @@ public:
 
     // ---- Files ---------------------------------------------------------------
     // 0 when the file was loaded, -1 otherwise. A file that cannot be read or
-    // is no configuration document leaves the configuration as it was.
+    // is no configuration document leaves the configuration as it was. A
+    // UTF-8 byte-order mark at the file's start is passed over (the file reads
+    // as the same file without it).
     int LoadConfig(zeText0 path);
     // 0 when the file was written, -1 otherwise; an empty path means the
     // configuration's current file name. The old file stays whole when the
@@ -79,13 +81,16 @@ public:
     // with those values in the parameter.
     int SaveConfigStreamed(zeText0 path, const zeText0& name, int count,
                            const std::function<void(int, zeValue&)>& value);
-    // LoadConfig that hands the values of the parameter named name to
-    // take(i, value) one at a time, in file order, and leaves the parameter
-    // without them: the memory of the read is the file's text and one value.
-    // A file whose parameter is not laid out as a save lays it out (one
-    // PARAM of that name holding VAL elements alone) is read whole as
-    // LoadConfig reads it, and its values handed the same way; when that is
-    // found part way through, take is called again from 0.
+    // LoadConfig that hands the values the file holds for the parameter named
+    // name to take(i, value), in file order, and leaves the parameter without
+    // them (no value when the file has no such parameter). A file laid out
+    // from its first byte to its last as a save lays it out is read one value
+    // at a time: the memory of the read is the file's text and one value. Any
+    // other file (edited by hand: a comment, a CDATA section, another layout,
+    // attributes in another order...) is read whole as LoadConfig reads it,
+    // and its values handed from there. Either way the values are those of a
+    // whole read; when a file proves not to be laid out as a save only part
+    // way through its values, take is called again from 0.
     int LoadConfigStreamed(zeText0 path, const zeText0& name,
                            const std::function<void(int, const zeValue&)>& take);
     // 1 when a new file was created and written, 0 otherwise (also when a
@@ -269,8 +274,16 @@ protected:
     // The document SaveConfig writes, the values of parameter streamed (-1:
     // none) left out: there stands the element marker (when given).
     void MakeDocument(TiXmlDocument& document, int streamed, TiXmlElement* marker, int count);
-    // LoadConfig on the text of a file.
-    int LoadContent(const std::string& content, const zeText0& path);
+    // The document SaveConfig writes with the values of parameter streamed
+    // left out, printed into text: head is where its values would start (the
+    // end of the PARAM's start tag), tail where the text after them starts
+    // (the line of its end tag). False when it cannot be printed so.
+    bool PrintAround(int streamed, std::string& text, size_t& head, size_t& tail);
+    // LoadConfig on the text of a file; report false leaves a refusal
+    // unlogged. fileParams (when given) receives the number of parameters
+    // the file held: those FixConfig added come after them.
+    int LoadContent(const std::string& content, const zeText0& path, bool report = true,
+                    int* fileParams = nullptr);
 
     // The parameter a reference number stands for.
     zeParam& Resolve(zeParamReference reference)

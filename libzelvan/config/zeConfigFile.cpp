@@ -189,15 +189,18 @@ const TiXmlElement* NthChild(const TiXmlElement* parent, const char* name, int n
 }
 
 // The whole file, with its line ends made "\n" as TinyXML's own file reader
-// does. The file is opened so that a FIFO or a device in its place cannot
-// hold the program: why tells what was refused.
+// does, and without the UTF-8 byte-order mark an editor may have put at its
+// start (TinyXML, reading 8-bit texts, would find no document before it). The
+// file is opened so that a FIFO or a device in its place cannot hold the
+// program: why tells what was refused.
 bool ReadWhole(const char* path, std::string& content, zeText0& why)
 {
     if (!zeFileManager::ReadWhole(path, content, why))
         return false;
+    const size_t mark = content.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     // Made in place: the text is never held twice.
     size_t out = 0;
-    for (size_t i = 0; i < content.size(); i++)
+    for (size_t i = mark; i < content.size(); i++)
     {
         if (content[i] == '\r')
         {
@@ -433,14 +436,16 @@ int zeConfig::LoadConfig(zeText0 path)
     return LoadContent(content, path);
 }
 
-int zeConfig::LoadContent(const std::string& content, const zeText0& path)
+int zeConfig::LoadContent(const std::string& content, const zeText0& path, bool report,
+                          int* fileParams)
 {
     WhiteSpace keep(false);
     TiXmlDocument document;
     document.Parse(content.c_str(), nullptr, TIXML_ENCODING_LEGACY);
     if (document.Error())
     {
-        zeAbstract::ZEDebug2->Error("XML ERROR:" + path + " XML error:" + document.ErrorDesc());
+        if (report)
+            zeAbstract::ZEDebug2->Error("XML ERROR:" + path + " XML error:" + document.ErrorDesc());
         return -1;
     }
     Out("XML DOM loaded");
@@ -450,15 +455,17 @@ int zeConfig::LoadContent(const std::string& content, const zeText0& path)
     const TiXmlElement* root = document.FirstChildElement("ZECONFIG");
     if (root == nullptr)
     {
-        zeAbstract::ZEDebug2->Error("zeConfig::LoadConfig > Error " + path +
-                                    " is no configuration (no ZECONFIG element).");
+        if (report)
+            zeAbstract::ZEDebug2->Error("zeConfig::LoadConfig > Error " + path +
+                                        " is no configuration (no ZECONFIG element).");
         return -1;
     }
     const TiXmlElement* definition = root->FirstChildElement("DEFINITION");
     if (definition == nullptr)
     {
-        zeAbstract::ZEDebug2->Error("zeConfig::LoadConfig > Error " + path +
-                                    " has no DEFINITION element.");
+        if (report)
+            zeAbstract::ZEDebug2->Error("zeConfig::LoadConfig > Error " + path +
+                                        " has no DEFINITION element.");
         return -1;
     }
 
@@ -476,6 +483,8 @@ int zeConfig::LoadContent(const std::string& content, const zeText0& path)
     root->FirstChildElement("UPDATE");
 
     const TiXmlElement* params = root->FirstChildElement("CONFIGPARAMS");
+    if (fileParams != nullptr)
+        *fileParams = params != nullptr ? CountChildren(params, "PARAM") : 0;
     if (params != nullptr)
     {
         ParamReader reader(content, path);
@@ -671,26 +680,14 @@ int zeConfig::SaveConfigStreamed(zeText0 path, const zeText0& name, int count,
     Out("zeConfig::SaveConfig > filename is " + path);
 
     // The document without the values, printed: the file is its text up to
-    // the marker's line, each value's VAL printed as the document would
+    // where the values go, each value's VAL printed as the document would
     // print it there, then the rest of the text.
     WhiteSpace keep(false);
     std::string text;
-    {
-        TiXmlDocument document;
-        TiXmlElement* marker = new TiXmlElement("VAL");
-        marker->SetAttribute(kStreamedMarker, "");
-        MakeDocument(document, streamed, marker, count);
-        if (!PrintDocument(document, text))
-            return whole();
-    }
-    const std::string mark = std::string("<VAL ") + kStreamedMarker + "=\"\" />";
-    const std::string indent = "\n" + std::string(4 * kValDepth, ' ');
-    const size_t at = text.find(mark);
-    if (at == std::string::npos || text.find(mark, at + 1) != std::string::npos ||
-        at < indent.size() || text.compare(at - indent.size(), indent.size(), indent) != 0)
+    size_t head = 0;
+    size_t tail = 0;
+    if (!PrintAround(streamed, text, head, tail))
         return whole();
-    const size_t head = at - indent.size();
-    const size_t tail = at + mark.size();
 
     const auto write = [&](FILE* file)
     {
@@ -733,93 +730,162 @@ int zeConfig::LoadConfigStreamed(zeText0 path, const zeText0& name,
     std::string content;
     if (!ReadConfigText(path, content))
         return -1;
-    // The document read whole, the parameter's values handed from there.
+    // The document read whole, the values the file holds for the parameter
+    // handed from there: none when the file has no such parameter (the one
+    // the declaration then adds holds its default, no value of the file).
     const auto whole = [&]()
     {
-        const int loaded = LoadContent(content, path);
+        int fileParams = 0;
+        const int loaded = LoadContent(content, path, true, &fileParams);
         const int position = GetParamIndex(name);
         if (loaded != 0 || position < 0)
             return loaded;
         zeValues& values = GetParam(position).GetValues();
-        for (unsigned int i = 0; i < values.Count(); i++)
-            take(static_cast<int>(i), values.GetRef(static_cast<int>(i)));
+        if (position < fileParams)
+            for (unsigned int i = 0; i < values.Count(); i++)
+                take(static_cast<int>(i), values.GetRef(static_cast<int>(i)));
         values.Empty();
         return loaded;
     };
 
-    // The one PARAM of that name, and its start tag's end.
-    const std::string tag = "<PARAM name=\"" + std::string(static_cast<const char*>(name)) + "\"";
+    // The values are read one at a time only from a file laid out as a save
+    // lays it out, from its first byte to its last (once its line ends are
+    // made "\n" and a byte-order mark passed over, as for every read of a
+    // file, so that both reads parse the same text): the parameter's start
+    // tag at the start of a line at the depth of a PARAM, then its VAL
+    // elements each at the start of a line at the depth of a VAL, then its
+    // end tag at the start of a line at the depth of the PARAM, and around
+    // them the very text a save of the rest of the document prints. Any
+    // other file is read whole: outside the values a comment, a CDATA
+    // section, a processing instruction, another layout or other white
+    // space, an attribute more or in another order, a character reference,
+    // a parameter the declaration adds, a value of another parameter that a
+    // save writes otherwise. The values themselves are parsed by TinyXML
+    // as in the whole document, so that whatever they hold reads the same.
+    const std::string paramLine = "\n" + std::string(4 * (kValDepth - 1), ' ');
+    const std::string valLine = "\n" + std::string(4 * kValDepth, ' ');
+    const std::string tag =
+        paramLine + "<PARAM name=\"" + std::string(static_cast<const char*>(name)) + "\" ";
     const size_t start = content.find(tag);
-    if (start == std::string::npos || content.find(tag, start + 1) != std::string::npos)
+    if (start == std::string::npos)
         return whole();
     const size_t open = content.find('>', start);
     if (open == std::string::npos || content[open - 1] == '/')
         return whole();
+    const size_t first = open + 1;
+    const size_t last = content.find(paramLine + "</PARAM>", first);
+    if (last == std::string::npos)
+        return whole();
 
-    // Its VAL elements one at a time, up to its end tag; anything else
-    // between them (a comment, a text) leaves the read to the whole
-    // document.
-    const char* p = content.c_str() + open + 1;
+    // The document without the values, read into a configuration of the same
+    // declaration (this one stays as it is until the file is read), and
+    // printed again as a save prints it: the text before the values and after
+    // them, byte for byte.
+    std::string rest;
+    rest.reserve(first + content.size() - last);
+    rest.append(content, 0, first);
+    rest.append(content, last, std::string::npos);
+    zeConfig probe;
+    *probe.GetConfigDefinition() = m_Definition;
+    if (probe.LoadContent(rest, path, false) != 0)
+        return whole();
+    const int position = probe.GetParamIndex(name);
+    if (position < 0)
+        return whole();
+    {
+        WhiteSpace keep(false);
+        std::string text;
+        size_t head = 0;
+        size_t tail = 0;
+        if (!probe.PrintAround(position, text, head, tail) || head != first ||
+            content.compare(0, first, text, 0, head) != 0 ||
+            content.size() - last != text.size() - tail ||
+            content.compare(last, std::string::npos, text, tail, std::string::npos) != 0)
+            return whole();
+    }
+
+    // The code names the declaration gives the values, as after a whole read.
+    const zeValue* declared = nullptr;
+    zeParamDefinitions& definitions = probe.GetConfigDefinition()->GetParamDefinitions();
+    for (unsigned int d = 0; d < definitions.Count() && declared == nullptr; d++)
+        if (definitions.GetRef(static_cast<int>(d)).GetIndex() == position)
+            declared = &definitions.GetRef(static_cast<int>(d)).GetDefaultValue();
+
+    // The VAL elements one at a time, each parsed by TinyXML as the whole
+    // document's parse reads it there (a fault inside one is the document's
+    // fault): their values are those of a whole read. A value found not laid
+    // out as a save lays it out (which the text around the values cannot show
+    // before it is reached) leaves the read to the whole document, which
+    // hands the values again from 0.
     std::vector<int> empty;
     int count = 0;
-    size_t close = std::string::npos;
-    for (;;)
+    for (size_t at = first; at != last;)
     {
-        while (*p != '\0' && std::isspace(static_cast<unsigned char>(*p)))
-            p++;
-        if (std::strncmp(p, "</PARAM", 7) == 0)
-        {
-            close = static_cast<size_t>(p - content.c_str());
-            break;
-        }
-        if (std::strncmp(p, "<VAL", 4) != 0 ||
-            !(std::isspace(static_cast<unsigned char>(p[4])) || p[4] == '>' || p[4] == '/'))
-            break;
-        TiXmlElement val("");
+        if (at > last || content.compare(at, valLine.size(), valLine) != 0 ||
+            content.compare(at + valLine.size(), 4, "<VAL") != 0)
+            return whole();
+        const char* from = content.c_str() + at + valLine.size();
+        TiXmlDocument parsed;
+        TiXmlElement* val = new TiXmlElement("");
+        parsed.LinkEndChild(val);
         const char* end = nullptr;
         {
             WhiteSpace kept(false);
-            end = val.Parse(p, nullptr, TIXML_ENCODING_LEGACY);
+            end = val->Parse(from, nullptr, TIXML_ENCODING_LEGACY);
         }
-        if (end == nullptr || val.ValueStr() != "VAL")
-            break;
+        if (end == nullptr || parsed.Error() || val->ValueStr() != "VAL")
+            return whole();
+        at = static_cast<size_t>(end - content.c_str());
         TiXmlElement condensed("");
-        int parsed = 0;
-        const char* from = p;
+        int condensedParsed = 0;
         const auto condensedVal = [&]() -> const TiXmlElement*
         {
-            if (parsed == 0)
+            if (condensedParsed == 0)
             {
                 WhiteSpace condensing(true);
-                parsed = condensed.Parse(from, nullptr, TIXML_ENCODING_LEGACY) != nullptr ? 1 : -1;
+                condensedParsed =
+                    condensed.Parse(from, nullptr, TIXML_ENCODING_LEGACY) != nullptr ? 1 : -1;
             }
-            return parsed > 0 ? &condensed : nullptr;
+            return condensedParsed > 0 ? &condensed : nullptr;
         };
         zeValue value;
-        ReadVal(&val, condensedVal, path, name, value);
+        ReadVal(val, condensedVal, path, name, value);
+        if (declared != nullptr)
+            for (int m = 0; m < value.GetSubValueCount(); m++)
+                value.GetSubValue(m).SetCodeName(declared->GetSubValue(m).GetCodeName());
         // A VAL without D leaves no value, as in a whole read.
         if (value.GetSubValueCount() > 0)
             take(count++, value);
         else
             empty.push_back(count);
-        p = end;
     }
-    const size_t after = close != std::string::npos ? content.find('>', close) : close;
-    if (after == std::string::npos)
-        return whole();
-
     // The rest of the document, the parameter without its values.
-    std::string rest;
-    rest.reserve(open + 1 + 8 + content.size() - after - 1);
-    rest.append(content, 0, open + 1);
-    rest += "</PARAM>";
-    rest.append(content, after + 1, std::string::npos);
     std::string().swap(content);
-    const int loaded = LoadContent(rest, path);
-    const int position = GetParamIndex(name);
-    if (loaded == 0 && position >= 0)
-        GetParam(position).SetEmptyValues(empty, count);
-    return loaded;
+    if (LoadContent(rest, path) != 0)
+        return -1;
+    GetParam(position).SetEmptyValues(empty, count);
+    return 0;
+}
+
+bool zeConfig::PrintAround(int streamed, std::string& text, size_t& head, size_t& tail)
+{
+    {
+        TiXmlDocument document;
+        TiXmlElement* marker = new TiXmlElement("VAL");
+        marker->SetAttribute(kStreamedMarker, "");
+        MakeDocument(document, streamed, marker, 0);
+        if (!PrintDocument(document, text))
+            return false;
+    }
+    const std::string mark = std::string("<VAL ") + kStreamedMarker + "=\"\" />";
+    const std::string indent = "\n" + std::string(4 * kValDepth, ' ');
+    const size_t at = text.find(mark);
+    if (at == std::string::npos || text.find(mark, at + 1) != std::string::npos ||
+        at < indent.size() || text.compare(at - indent.size(), indent.size(), indent) != 0)
+        return false;
+    head = at - indent.size();
+    tail = at + mark.size();
+    return true;
 }
 
 int zeConfig::CreateDefault(const zeText0& path)

@@ -280,7 +280,9 @@ public:
     // configuration's own file when the name is empty), and back. The
     // parameter's values go once the file is written or read. A file whose
     // keys would take more than the bound keeps those before it, with a
-    // warning.
+    // warning; a file without a "keys" parameter has no keys. The read gives
+    // the keys a whole read of the document gives (see
+    // zeConfig::LoadConfigStreamed for which files it reads key by key).
     bool SaveToFile(const zeText0& filename);
     bool LoadFromFile(const zeText0& filename);
     // Records into the configuration's video file (a name without a folder

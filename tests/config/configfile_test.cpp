@@ -284,6 +284,10 @@ TEST_F(ConfigFile, BadFilesFailAndKeepWhatWasLoaded)
     const Case cases[] = {
         {"missing", nullptr, "doesn't exists."},
         {"empty", "", "XML ERROR:"},
+        // The mark is passed over: what follows is what is read.
+        {"only a byte-order mark", "\xEF\xBB\xBF", "XML error:Error document empty"},
+        {"a byte-order mark before a foreign document", "\xEF\xBB\xBF<html><body/></html>",
+         "no ZECONFIG"},
         {"not xml", "hello world", "XML ERROR:"},
         {"truncated", "<?xml version=\"1.0\" ?>\n<ZECONFIG majorversion=\"9\">\n<DEFINITION name=",
          "XML ERROR:"},

@@ -636,12 +636,16 @@ std::vector<std::string> KeyTexts(zeDataSession& session)
 
 // The keys a whole read of the session file at path gives: the document
 // loaded into a configuration, each value of its "keys" parameter read as a
-// key.
+// key; none when the file has no "keys" parameter (the one the declaration
+// then adds holds its default, no key of the file).
 std::vector<std::string> WholeReadKeys(const TempDataFolder& folder, const std::string& path)
 {
     ProjectSessionConfig config(folder);
     std::vector<std::string> texts;
     if (config.LoadConfig(path.c_str()) != 0)
+        return texts;
+    zeConfig undeclared;
+    if (undeclared.LoadConfig(path.c_str()) != 0 || undeclared.GetParamIndex("keys") < 0)
         return texts;
     const int position = config.GetParamIndex("keys");
     for (int i = 0; position >= 0 && i < config.GetValuesCount(position); i++)
@@ -665,11 +669,12 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 
 // A session's save writes its keys one at a time, and its file is byte for
 // byte the one the whole document of its configuration makes with every key
-// in the "keys" parameter (none, one and many keys). A read takes the keys
-// one at a time and gives those of a whole read of the document, also from
-// a file laid out otherwise by hand (line ends, indentation, a comment
-// among the keys, the parameter's attributes in another order, an empty
-// value); a file broken among its keys leaves the keys held as they were.
+// in the "keys" parameter (none, one and many keys). A read of that file
+// takes the keys one at a time and gives those of a whole read of the
+// document; a file laid out otherwise by hand (line ends, indentation, a
+// comment among the keys, the parameter's attributes in another order, an
+// empty value) gives them too; a file broken among its keys leaves the keys
+// held as they were.
 TEST(SessionKeys, ASaveAndAReadGoKeyByKeyAndGiveWhatTheWholeDocumentGives)
 {
     TempDataFolder folder;
@@ -769,6 +774,111 @@ TEST(SessionKeys, ASaveAndAReadGoKeyByKeyAndGiveWhatTheWholeDocumentGives)
     EXPECT_EQ(KeyTexts(read), held);
     EXPECT_TRUE(Logged(TakeLog(), "zeDataSession::LoadFromFile > could not load the session config "
                                   "file at "));
+}
+
+// A session file edited by hand, or saved by an editor that starts it with a
+// UTF-8 byte-order mark, reads as the whole document reads the same file
+// without the edit or the mark: the keys a comment, a CDATA section or a
+// processing instruction holds are no keys of the take, the real keys after
+// them are all read, a file without a "keys" parameter has no keys, and the
+// rest of the session configuration is what the whole read gives.
+TEST(SessionKeys, AFileEditedByHandReadsAsTheWholeDocumentReadsItWithoutTheEdit)
+{
+    TempDataFolder folder;
+    std::vector<zeDataSessionKey> take;
+    for (int round = 0; round < 5; round++)
+        for (zeDataSessionKey key : KnownTake())
+        {
+            key.m_TimeCode += round * 1000;
+            take.push_back(key);
+        }
+    // A take saved by the session, and its "keys" parameter from its line to
+    // the line of its end tag.
+    const auto saved = [&](size_t keys)
+    {
+        ProjectSessionConfig config(folder);
+        zeDataSession session;
+        SetKeys(session, config);
+        for (size_t i = 0; i < keys; i++)
+            EXPECT_TRUE(session.AddKey(take[i]));
+        EXPECT_TRUE(session.SaveToFile(""));
+        return ReadFile(folder.data + "/sesion.zes");
+    };
+    const auto keysParam = [](const std::string& file)
+    {
+        const std::string end = "        </PARAM>\n";
+        const size_t from = file.find("        <PARAM name=\"keys\" ");
+        const size_t to = file.find(end, from);
+        EXPECT_NE(to, std::string::npos);
+        return file.substr(from, to + end.size() - from);
+    };
+    const std::string earlier = keysParam(saved(2));
+    const std::string text = saved(take.size());
+    const std::string param = keysParam(text);
+    const std::string start = "        <PARAM name=\"keys\" type=\"TEXT\">\n";
+    const std::string swapped =
+        Replaced(text, start, "        <PARAM type=\"TEXT\" name=\"keys\">\n");
+    const std::string withoutKeys = Replaced(text, param, "");
+    const std::string mark = "\xEF\xBB\xBF";
+    const struct
+    {
+        const char* name;
+        std::string file;
+        // The same file without the edit or the mark.
+        std::string reference;
+        bool keys;
+    } cases[] = {
+        {"an earlier keys parameter in a comment, then the real one with its attributes swapped",
+         Replaced(swapped, "        <PARAM type=",
+                  "        <!--\n" + earlier + "        -->\n        <PARAM type="),
+         swapped, true},
+        {"the whole keys parameter in a comment",
+         Replaced(text, param, "        <!--\n" + param + "        -->\n"), withoutKeys, false},
+        {"an earlier keys parameter in a CDATA section, then the real one with its attributes "
+         "swapped",
+         Replaced(swapped, "        <PARAM type=",
+                  "        <![CDATA[\n" + earlier + "        ]]>\n        <PARAM type="),
+         swapped, true},
+        {"a processing instruction before the keys",
+         Replaced(text, start, "        <?note the earlier take had 2 keys?>\n" + start), text,
+         true},
+        {"no keys parameter", withoutKeys, withoutKeys, false},
+        {"a byte-order mark", mark + text, text, true},
+        {"a byte-order mark on a hand-edited file", mark + swapped, swapped, true},
+        {"a character reference in another parameter",
+         Replaced(text, ">1024x768<", ">1024&#120;768<"), text, true},
+        {"character references inside the keys",
+         Replaced(text, "timecode=\"41\"", "timecode=\"&#52;&#x31;\""), text, true},
+        {"a blank line between two keys",
+         Replaced(text, "</VAL>\n            <VAL>", "</VAL>\n\n            <VAL>"), text, true},
+    };
+    const std::string edited = folder.data + "/edited.zes";
+    const std::string reference = folder.data + "/reference.zes";
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.file, text);
+        WriteFile(edited, c.file);
+        WriteFile(reference, c.reference);
+        const std::vector<std::string> expected = WholeReadKeys(folder, reference);
+        ASSERT_EQ(expected.size(), c.keys ? take.size() : 0u);
+
+        ProjectSessionConfig config(folder);
+        zeDataSession read;
+        SetKeys(read, config);
+        ASSERT_TRUE(read.AddKey(take[0]));
+        ASSERT_TRUE(read.LoadFromFile(edited.c_str()));
+        EXPECT_EQ(KeyTexts(read), expected);
+
+        // The other parameters, as the whole read of the reference has them.
+        ProjectSessionConfig whole(folder);
+        ASSERT_EQ(whole.LoadConfig(reference.c_str()), 0);
+        whole.GetParam(zeText0("keys")).GetValues().Empty();
+        ASSERT_EQ(config.SaveConfig((folder.data + "/read.cfg").c_str()), 0);
+        ASSERT_EQ(whole.SaveConfig((folder.data + "/whole.cfg").c_str()), 0);
+        EXPECT_EQ(ReadFile(folder.data + "/read.cfg"), ReadFile(folder.data + "/whole.cfg"));
+        EXPECT_FALSE(Logged(TakeLog(), "Error! "));
+    }
 }
 
 class SessionConsole : public ::testing::Test, public ConsoleRig

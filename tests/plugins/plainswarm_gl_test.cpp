@@ -260,13 +260,15 @@ protected:
     }
 
     // Writes <label>.cfg from the default configuration with the overrides
-    // and creates and initialises the effect; null when Init fails.
-    zeEffect* Make(const Overrides& overrides, const std::string& label = "swarm")
+    // (after start, the file's first bytes) and creates and initialises the
+    // effect; null when Init fails.
+    zeEffect* Make(const Overrides& overrides, const std::string& label = "swarm",
+                   const std::string& start = "")
     {
         std::string text = DefaultConfig();
         for (const auto& o : overrides)
             text = WithParam(text, o.first, o.second);
-        zetest::WriteFile(Data() + "/" + label + ".cfg", text);
+        zetest::WriteFile(Data() + "/" + label + ".cfg", start + text);
         zeEffect* e =
             m_Effects.NewEffect("plainswarm", label.c_str(), label.c_str(), "", ZE_ZOB_EFFECT, 0,
                                 static_cast<int>(m_Effects.Effects().Count()), true);
@@ -371,6 +373,28 @@ TEST_F(PlainSwarmTest, AConfigurationWithoutGravityGetsTheDeclaredDefault)
     EXPECT_EQ(zetest::CountLogged(log, "\"gravity\" not found."), 0);
     ASSERT_GE(e->GetConfig().GetParamIndex("gravity"), 0);
     EXPECT_DOUBLE_EQ(e->GetConfig().Eval(zeParamReference(20)), 0.0);
+}
+
+// A swarm.cfg that an editor saved with a UTF-8 byte-order mark at its start
+// is read as the same file without it: the effect starts, its grid and its
+// whole configuration those of the file without the mark.
+TEST_F(PlainSwarmTest, AConfigurationSavedWithAByteOrderMarkStartsAsTheSameFileWithoutIt)
+{
+    const Overrides grid = {{"width", Num("5")}, {"height", Num("3")}};
+    zeEffect* plain = Make(grid, "plain");
+    ASSERT_NE(plain, nullptr);
+    zeEffect* marked = Make(grid, "swarm", "\xEF\xBB\xBF");
+    ASSERT_NE(marked, nullptr);
+    const std::vector<std::string> log = zetest::TakeLog();
+    EXPECT_EQ(zetest::CountLogged(log, "Error!"), 0);
+    EXPECT_EQ(zetest::CountLogged(log, "Config file invalid or not found"), 0);
+    EXPECT_EQ(Lua(marked, "result = this:GetParticleCount()"), std::vector<double>{15});
+    EXPECT_EQ(Lua(plain, "result = this:GetParticleCount()"), std::vector<double>{15});
+    const std::string fromPlain = Data() + "/plain.saved";
+    const std::string fromMarked = Data() + "/marked.saved";
+    ASSERT_EQ(plain->GetConfig().SaveConfig(fromPlain.c_str()), 0);
+    ASSERT_EQ(marked->GetConfig().SaveConfig(fromMarked.c_str()), 0);
+    EXPECT_EQ(ReadFile(fromMarked), ReadFile(fromPlain));
 }
 
 TEST_F(PlainSwarmTest, GridSidesOutOfRangeAreClampedWithALogLine)
