@@ -3593,15 +3593,17 @@ TEST(PlayerProgram, TheFirstRequestAfterAListenerStartsIsAnswered)
 // The default project answers two hosts: the test's listener on the loopback
 // and 10.77.0.9, a tablet on the stage's network that went to sleep (nobody
 // answers the system's ARP requests for it, see ze_sleeping_host.h). A
-// control surface sends 200 "valueset" requests a second for 10 s. The show
-// keeps at least half its quiet frame rate (the lower of the figures before
-// and after the requests); the listener gets every reply, in order, and never waits more than 100
-// ms for a reply to a request that was sent; what the sleeping host lost is told in the log with
-// its address; no request is left unrun. Before, the reply sender waited in a blocking send once
-// its socket's buffer was full of replies waiting for the sleeping host's address, for the
-// resolution to time out: the frame rate fell from 235 to 58 fps, the listener got half the replies
-// with silences of 3 s, and nothing was told about the sleeping host. (The frames are counted as in
-// the request flood.)
+// control surface sends 200 "valueset" requests a second for 10 s, then 1,000
+// a second until the sleeping host's room is full and what it lost is told
+// (the room holds the first 10 s and more). The show keeps at least half its
+// quiet frame rate (the lower of the figures before and after the requests);
+// the listener gets every reply, in order, and never waits more than 100 ms
+// for a reply to one of the first 2,000 requests; what the sleeping host lost
+// is told in the log with its address; no request is left unrun. Before, the reply sender waited in
+// a blocking send once its socket's buffer was full of replies waiting for the sleeping host's
+// address, for the resolution to time out: the frame rate fell from 235 to 58 fps, the listener got
+// half the replies with silences of 3 s, and nothing was told about the sleeping host. (The frames
+// are counted as in the request flood.)
 TEST(PlayerProgram, ARequestFloodWhileAReplyHostIsSwitchedOffKeepsTheShowAndEveryReply)
 {
     SleepingHost asleep;
@@ -3640,29 +3642,39 @@ TEST(PlayerProgram, ARequestFloodWhileAReplyHostIsSwitchedOffKeepsTheShowAndEver
     const double quietBefore = quiet();
     ASSERT_GT(quietBefore, 0.0) << run.Out();
 
-    // 200 requests a second for 10 s, from a thread of their own; the
-    // replies are read here as they come.
-    const int requests = 2000;
-    std::vector<Clock::time_point> sentAt(requests);
+    // 200 requests a second for 10 s, then 1,000 a second (5 every 5 ms)
+    // until the sleeping host's drops are told (a minute at most), from a
+    // thread of their own; the replies are read here as they come.
+    const int paced = 2000;
+    const int most = paced + 60 * 1000;
+    const std::string toldInFrames =
+        "zeOscSender::Update zelvanapioscout > " + asleepHost + " dropped ";
+    std::vector<Clock::time_point> sentAt(most);
     std::atomic<bool> sending{true};
+    std::atomic<bool> told{false};
+    std::atomic<int> requests{0};
     remote.replies.Drain();
     counter.Mark();
     const auto begin = Clock::now();
     std::thread surface(
         [&]
         {
-            for (int i = 0; i < requests; i++)
+            for (int i = 0; i < most && (i < paced || !told); i++)
             {
-                std::this_thread::sleep_until(begin + std::chrono::microseconds(5000) * i);
+                std::this_thread::sleep_until(begin +
+                                              std::chrono::microseconds(5000) *
+                                                  (i < paced ? i : paced + (i - paced) / 5));
                 sentAt[static_cast<size_t>(i)] = Clock::now();
                 remote.Send(
                     ZelvanRequest({"valueset", "particles", "alpha", "0", std::to_string(i)}));
+                requests = i + 1;
             }
             sending = false;
         });
     std::vector<std::pair<int, Clock::time_point>> replies;
     double floodRate = -1.0;
     auto lastLook = Clock::now();
+    auto lastRead = Clock::now();
     Clock::time_point sendingEnded;
     for (std::string d;;)
     {
@@ -3671,7 +3683,7 @@ TEST(PlayerProgram, ARequestFloodWhileAReplyHostIsSwitchedOffKeepsTheShowAndEver
             floodRate = counter.RateSinceMark();
             sendingEnded = Clock::now();
         }
-        if (replies.size() >= static_cast<size_t>(requests) ||
+        if ((floodRate >= 0.0 && replies.size() >= static_cast<size_t>(requests.load())) ||
             (floodRate >= 0.0 && Clock::now() - sendingEnded > std::chrono::seconds(30)))
             break;
         if (remote.replies.Receive(d, std::chrono::milliseconds(20)))
@@ -3681,6 +3693,11 @@ TEST(PlayerProgram, ARequestFloodWhileAReplyHostIsSwitchedOffKeepsTheShowAndEver
         {
             counter.Look();
             lastLook = Clock::now();
+        }
+        if (!told && requests >= paced && Clock::now() - lastRead > std::chrono::milliseconds(500))
+        {
+            told = Logged(LogLines(run), toldInFrames);
+            lastRead = Clock::now();
         }
     }
     surface.join();
@@ -3695,7 +3712,7 @@ TEST(PlayerProgram, ARequestFloodWhileAReplyHostIsSwitchedOffKeepsTheShowAndEver
     for (size_t k = 0; k < replies.size(); k++)
     {
         values.push_back(replies[k].first);
-        if (k == 0 || replies[k].first < 0 || replies[k].first >= requests)
+        if (k == 0 || replies[k].first < 0 || replies[k].first >= paced)
             continue;
         const Clock::time_point waitedFrom =
             std::max(replies[k - 1].second, sentAt[static_cast<size_t>(replies[k].first)]);
@@ -3705,7 +3722,7 @@ TEST(PlayerProgram, ARequestFloodWhileAReplyHostIsSwitchedOffKeepsTheShowAndEver
             longestGap,
             std::chrono::duration<double>(replies[k].second - replies[k - 1].second).count());
     }
-    std::vector<int> expected(static_cast<size_t>(requests));
+    std::vector<int> expected(static_cast<size_t>(requests.load()));
     for (int i = 0; i < requests; i++)
         expected[static_cast<size_t>(i)] = i;
 
@@ -3714,10 +3731,10 @@ TEST(PlayerProgram, ARequestFloodWhileAReplyHostIsSwitchedOffKeepsTheShowAndEver
     const std::vector<std::string> lines = LogLines(run);
     const std::string figures =
         "quiet: " + std::to_string(quietBefore) + " fps before, " + std::to_string(quietAfter) +
-        " fps after; 200 requests a second for 10 s: " + std::to_string(floodRate) + " fps, " +
-        std::to_string(replies.size()) + " of " + std::to_string(requests) +
-        " replies, longest wait for one " + std::to_string(longestWait) +
-        " s, longest gap between two " + std::to_string(longestGap) +
+        " fps after; 200 requests a second for 10 s, then 1,000 a second until told: " +
+        std::to_string(floodRate) + " fps, " + std::to_string(replies.size()) + " of " +
+        std::to_string(requests.load()) + " replies, longest wait for one " +
+        std::to_string(longestWait) + " s, longest gap between two " + std::to_string(longestGap) +
         " s; the sleeping host's drops told in " +
         std::to_string(CountLogged(lines, asleepHost + " dropped ")) + " line(s)";
     std::cout << figures << std::endl;

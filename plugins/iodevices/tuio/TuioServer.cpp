@@ -78,6 +78,11 @@ long TuioServer::takeUnsent(bool now, std::string& why)
     return m_pSocket->TakeUnsent(now, why);
 }
 
+bool TuioServer::drain(std::chrono::steady_clock::time_point until)
+{
+    return m_pSocket == nullptr || m_pSocket->Drain(until);
+}
+
 void TuioServer::open(const std::string& host, int port, std::size_t room)
 {
     TuioTime::initSession();

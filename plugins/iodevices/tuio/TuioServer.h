@@ -25,6 +25,7 @@
 // counted for the owner to tell (takeUnsent).
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <list>
@@ -95,6 +96,9 @@ public:
     // still waiting in the socket's room have up to
     // zeOscTransmitSocket::EndWait to go first; the rest count as dropped.
     long takeUnsent(bool now, std::string& why);
+    // Waits until the datagrams waiting in the socket's room have gone, or
+    // until the time; whether they have.
+    bool drain(std::chrono::steady_clock::time_point until);
 
 private:
     void open(const std::string& host, int port, std::size_t room);
