@@ -52,6 +52,7 @@
 #include "ze_picture_bomb.h"
 #include "ze_sample_ports.h"
 #include "ze_sleeping_host.h"
+#include "ze_slow_host.h"
 #include "ze_status_line.h"
 #include "ze_test_util.h"
 #include "ze_wait.h"
@@ -3747,5 +3748,106 @@ TEST(PlayerProgram, ARequestFloodWhileAReplyHostIsSwitchedOffKeepsTheShowAndEver
     EXPECT_TRUE(Logged(lines, "OscSender UdptransmitSocket Created at" + asleepHost));
     EXPECT_FALSE(Logged(lines, "127.0.0.1:" + std::to_string(remote.replies.Port()) + " dropped "))
         << figures;
+    EXPECT_FALSE(Logged(lines, "request(s) not run")) << figures;
+}
+
+// ---- A reply host on a slow link -------------------------------------------------------------
+
+// The default project answers two hosts: the test's listener on the loopback
+// and 10.93.0.2, a tablet on a busy wireless network (a link of 1 Mbit, see
+// ze_slow_host.h), whose reader reads everything. A control surface sends a
+// cue of 2,200 "valueset" requests at once. Both hosts get all 2,200 replies
+// in order, and the show keeps at least half its quiet frame rate (the lower
+// of the figures before and after the cue) while the replies go out. Before,
+// what the reply socket's buffer could not take at once was dropped: the slow
+// host got some 850 of the 2,200. (The frames are counted as in the request
+// flood.)
+TEST(PlayerProgram, ARequestFloodAnsweredToAReplyHostOnASlowLinkReachesItWhole)
+{
+    SlowHost slow("1mbit");
+    if (!slow.Ready())
+        GTEST_SKIP() << slow.Why();
+    const std::string slowHost =
+        std::string(SlowHost::kAddress) + ":" + std::to_string(slow.Port());
+    RemotePlayer remote;
+    ASSERT_NO_FATAL_FAILURE(remote.Start(
+        [&]
+        {
+            // The slow host after the listener in the reply sender's hosts.
+            const fs::path file = remote.run.work / "data/zelvanapioscout.cfg";
+            std::string text = ReadFile(file);
+            const size_t at = text.find("</PARAM>");
+            ASSERT_NE(at, std::string::npos) << text;
+            text.insert(at, std::string("<VAL><D type=\"TXT\">") + SlowHost::kAddress +
+                                "</D><D type=\"INT\">" + std::to_string(slow.Port()) +
+                                "</D></VAL>");
+            WriteFile(file, text);
+        }));
+    PlayerRun& run = remote.run;
+    FrameCounter counter(run.work / "out.txt");
+    const auto quiet = [&]
+    {
+        counter.Mark();
+        for (const auto end = Clock::now() + std::chrono::seconds(5); Clock::now() < end;)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            counter.Look();
+        }
+        return counter.RateSinceMark();
+    };
+    ASSERT_TRUE(WaitUntil([&] { return counter.Look(); }, std::chrono::seconds(30)));
+    const double quietBefore = quiet();
+    ASSERT_GT(quietBefore, 0.0) << run.Out();
+
+    const int requests = 2200;
+    const auto farValues = [&] { return RepliedValues(slow.Reader().Got(), "alpha"); };
+    remote.replies.Drain();
+    counter.Mark();
+    const auto begin = Clock::now();
+    for (int i = 0; i < requests; i++)
+        remote.Send(ZelvanRequest({"valueset", "particles", "alpha", "0", std::to_string(i)}));
+    std::vector<std::string> near;
+    size_t far = 0;
+    auto lastLook = Clock::now();
+    for (std::string d;
+         (near.size() < static_cast<size_t>(requests) || far < static_cast<size_t>(requests)) &&
+         Clock::now() - begin < std::chrono::seconds(90);)
+    {
+        if (remote.replies.Receive(d, std::chrono::milliseconds(20)))
+            for (const std::string& v : RepliedValues({d}, "alpha"))
+                near.push_back(v);
+        if (Clock::now() - lastLook > std::chrono::milliseconds(250))
+        {
+            counter.Look();
+            far = farValues().size();
+            lastLook = Clock::now();
+        }
+    }
+    const double floodRate = counter.RateSinceMark();
+    const double took = std::chrono::duration<double>(Clock::now() - begin).count();
+    ASSERT_TRUE(run.Running()) << run.Err();
+    const double quietAfter = quiet();
+    const double quietRate = std::min(quietBefore, quietAfter);
+
+    std::vector<std::string> expected;
+    for (int i = 0; i < requests; i++)
+        expected.push_back(std::to_string(i));
+    const std::vector<std::string> farGot = farValues();
+
+    remote.x.Close(remote.window);
+    EXPECT_EQ(run.Wait(60), 0) << run.Err();
+    const std::vector<std::string> lines = LogLines(run);
+    const std::string figures =
+        "quiet: " + std::to_string(quietBefore) + " fps before, " + std::to_string(quietAfter) +
+        " fps after; a cue of 2,200: " + std::to_string(floodRate) + " fps for " +
+        std::to_string(took) + " s; replies: " + std::to_string(near.size()) +
+        " on the loopback, " + std::to_string(farGot.size()) + " on the slow link";
+    std::cout << figures << std::endl;
+    ::testing::Test::RecordProperty("figures", figures);
+    EXPECT_EQ(near, expected) << figures << "; " << remote.replies.DropNote();
+    EXPECT_EQ(farGot, expected) << figures;
+    EXPECT_GE(floodRate, quietRate / 2) << figures;
+    EXPECT_FALSE(Logged(lines, slowHost + " dropped ")) << figures;
+    EXPECT_FALSE(Logged(lines, slowHost + " at the end: dropped ")) << figures;
     EXPECT_FALSE(Logged(lines, "request(s) not run")) << figures;
 }
