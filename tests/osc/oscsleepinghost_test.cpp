@@ -1,12 +1,11 @@
 // Sending to a host on the local network that does not answer (a tablet that
 // went to sleep; see ze_sleeping_host.h), from the frame thread: no send
 // waits for the system's address resolution, the datagrams neither the
-// system nor the host's room can take, and those the system gave up on, are
-// counted and told with their host and why, and another host gets every
-// datagram, in order. Before, the socket sent with a blocking
-// send: once its buffer was full of datagrams waiting for the address, each
-// send waited for the resolution to time out, a second or more, and every
-// host waited with it.
+// system nor the host's room can take are counted and told with their host
+// and why, and another host gets every datagram, in order. Before, the socket
+// sent with a blocking send: once its buffer was full of datagrams waiting
+// for the address, each send waited for the resolution to time out, a second
+// or more, and every host waited with it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -141,15 +140,13 @@ TEST(SleepingHostSocket, SendsNeverWaitAndWhatTheSystemCannotTakeIsCounted)
     ASSERT_GT(refused, 0) << "the room took all " << n << " datagrams for the sleeping host";
     EXPECT_GT(n, static_cast<int>(zeOscTransmitSocket::RoomBytes / (Numbered(0).size() + 4)))
         << "the room held fewer datagrams than its bound";
-    // Refused at the door, and (once the system gave up asking for the
-    // address) what waited in the room.
-    const long unsent = dead.Unsent();
-    EXPECT_GE(unsent, refused);
+    EXPECT_EQ(dead.Unsent(), refused);
     std::string why;
-    EXPECT_GE(dead.TakeUnsent(false, why), unsent);
+    EXPECT_EQ(dead.TakeUnsent(false, why), refused);
     EXPECT_NE(why.find("the system's send buffer is full, and so is the sender's room"),
               std::string::npos)
         << why;
+    EXPECT_EQ(dead.Unsent(), 0);
     EXPECT_EQ(live.Unsent(), 0);
     EXPECT_EQ(live.Waiting(), 0);
     EXPECT_EQ(Numbers(got), Sequence(n)) << listener.DropNote();
@@ -167,10 +164,9 @@ void PostReply(zeEventList* events, zeDatas& reply, const std::string& text)
 // The OSC sender with two hosts, the listener on the loopback and the host
 // that does not answer, sends 20 replies a frame for at least 100 frames,
 // some 3 s, and on until what the sleeping host lost was told in the frames
-// (once the system gave up asking for its address, some seconds after the
-// first reply). No frame waits; the listener gets every reply in order; what
-// the sleeping host lost is told with its host and why, at most once a
-// second, and the rest at the end.
+// (once its room is full, some 10 s). No frame waits; the listener gets
+// every reply in order; what the sleeping host lost is told with its host and
+// why, at most once a second, and the rest at the end.
 TEST(SleepingHostSender, AHostThatDoesNotAnswerCostsTheOtherHostNothing)
 {
     zetest::SleepingHost asleep;
@@ -225,11 +221,8 @@ TEST(SleepingHostSender, AHostThatDoesNotAnswerCostsTheOtherHostNothing)
     EXPECT_EQ(Numbers(got), Sequence(frames * perFrame)) << listener.DropNote();
     EXPECT_GT(toldInFrames, 0);
     EXPECT_TRUE(zetest::Logged(lines, "zeOscSender::Update oscout > " + host + " dropped "));
-    // The system's answer once it gave up, or the room full before that.
-    EXPECT_TRUE(zetest::Logged(lines, "datagram(s) that could not be sent (the host cannot be "
-                                      "reached") ||
-                zetest::Logged(lines, "datagram(s) that could not be sent (the system's send "
-                                      "buffer is full"));
+    EXPECT_TRUE(zetest::Logged(lines, "datagram(s) that could not be sent (the system's send "
+                                      "buffer is full, and so is the sender's room"));
     EXPECT_LE(tellings, static_cast<int>(elapsed) + 1) << "told more often than once a second";
     EXPECT_EQ(Told(lines, "127.0.0.1:" + std::to_string(listener.Port())), 0);
     // What was told in the frames and at the end is what was lost: the end

@@ -53,7 +53,7 @@ TEST_F(TuioSleepingHost, AHostThatDoesNotAnswerCostsTheOtherSenderNothing)
 
     // A finger down, then moving every frame: every frame is a bundle. At
     // least 1,000 frames, and on until the sleeping host's losses were told
-    // (its room full, or the system gave up asking for its address).
+    // (its room is full).
     const std::string told =
         "zeNetTUIOServer::updateServer > " + std::string(SleepingHost::kAddress) + ":3333 dropped ";
     const auto begin = Clock::now();
@@ -84,8 +84,7 @@ TEST_F(TuioSleepingHost, AHostThatDoesNotAnswerCostsTheOtherSenderNothing)
     EXPECT_EQ(got, all) << port.DropNote();
     EXPECT_TRUE(Logged(Log(), told)) << (Log().empty() ? "" : Log().back());
     EXPECT_TRUE(Logged(Log(), "datagram(s) that could not be sent (the system's send buffer is "
-                              "full") ||
-                Logged(Log(), "datagram(s) that could not be sent (the host cannot be reached"));
+                              "full, and so is the sender's room"));
     EXPECT_FALSE(Logged(Log(), "127.0.0.1:" + std::to_string(port.Port()) + " dropped "));
 
     // The sender goes: its closing bundles cannot be sent either while the

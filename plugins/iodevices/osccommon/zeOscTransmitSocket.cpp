@@ -148,17 +148,7 @@ void zeOscTransmitSocket::Run()
         iovec parts[2];
         int count = 0;
         const std::size_t size = Front(parts, count);
-        int error = SendOnce(parts, count, size);
-        if (error == EHOSTUNREACH || error == ENETUNREACH)
-        {
-            // The system dropped what it held for the host, which cannot be
-            // reached: nobody takes what waits behind it either.
-            Count(error, m_Waiting);
-            Empty();
-            continue;
-        }
-        if (error == ECONNREFUSED)
-            error = SendOnce(parts, count, size);
+        const int error = SendAgainOnce(parts, count, size);
         if (error == 0 || !NotNow(error))
         {
             if (error != 0)

@@ -16,11 +16,9 @@
 //
 // While the address of a host on the local network is not resolved (a device
 // switched off, asleep or unplugged), the system holds the datagrams sent to
-// it until the resolution times out, some seconds, then drops them and
-// answers "host unreachable"; the room fills meanwhile, and the datagrams
-// past it are dropped at once. When the system answers that the host cannot
-// be reached, what waits in the room is dropped too and counted with that
-// reason: nobody takes it there.
+// it until the resolution times out, some seconds, and drops them; the room
+// fills meanwhile, and the datagrams past it are dropped at once, while the
+// other hosts, each with a socket of its own, get theirs.
 //
 // The socket connects to the host when it can; when the connect fails it
 // stays usable and sends every datagram to the host's address instead.
