@@ -3811,7 +3811,7 @@ TEST(PlayerProgram, ARequestFloodAnsweredToAReplyHostOnASlowLinkReachesItWhole)
     auto lastLook = Clock::now();
     for (std::string d;
          (near.size() < static_cast<size_t>(requests) || far < static_cast<size_t>(requests)) &&
-         Clock::now() - begin < std::chrono::seconds(90);)
+         Clock::now() - begin < std::chrono::seconds(60);)
     {
         if (remote.replies.Receive(d, std::chrono::milliseconds(20)))
             for (const std::string& v : RepliedValues({d}, "alpha"))
