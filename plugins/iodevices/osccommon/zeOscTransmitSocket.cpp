@@ -137,6 +137,9 @@ int zeOscTransmitSocket::SendAgainOnce(const iovec* parts, int count, std::size_
 void zeOscTransmitSocket::Run()
 {
     std::unique_lock<std::mutex> lock(m_Lock);
+    // The lock is let go every few datagrams, so that a send from the frames
+    // waits for a few system calls at most while the room empties.
+    int sent = 0;
     while (!m_bStop)
     {
         if (m_Waiting == 0)
@@ -154,6 +157,12 @@ void zeOscTransmitSocket::Run()
             if (error != 0)
                 Count(error);
             Pop(size);
+            if (++sent % 16 == 0)
+            {
+                lock.unlock();
+                std::this_thread::yield();
+                lock.lock();
+            }
             continue;
         }
         // The system takes nothing now: wait until it takes a datagram again

@@ -33,7 +33,8 @@
 // with the reason, for its owner to tell.
 //
 // Send, TakeUnsent, Unsent and Drain are for one thread (the owner's); the
-// socket's own thread shares the room and the counts with it under a lock.
+// socket's own thread shares the room and the counts with it under a lock,
+// which it holds for a few non-blocking system calls at a time.
 #pragma once
 
 #include <chrono>
