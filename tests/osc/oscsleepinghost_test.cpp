@@ -1,11 +1,11 @@
 // Sending to a host on the local network that does not answer (a tablet that
 // went to sleep; see ze_sleeping_host.h), from the frame thread: no send
-// waits for the system's address resolution, the datagrams the system cannot
-// take at once are counted and told with their host and why, and another
-// host gets every datagram, in order. Before, the socket sent with a blocking
-// send: once its buffer was full of datagrams waiting for the address, each
-// send waited for the resolution to time out, a second or more, and every
-// host waited with it.
+// waits for the system's address resolution, the datagrams neither the
+// system nor the host's room can take are counted and told with their host
+// and why, and another host gets every datagram, in order. Before, the socket
+// sent with a blocking send: once its buffer was full of datagrams waiting
+// for the address, each send waited for the resolution to time out, a second
+// or more, and every host waited with it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -92,11 +92,13 @@ long Told(const std::vector<std::string>& lines, const std::string& host, int* t
     return told;
 }
 
-// The socket itself: 2,000 datagrams as fast as it takes them to the host
-// that does not answer and to a listener on the loopback, one after the
-// other. No send waits; the datagrams the system could not take for the
-// sleeping host are refused at once, counted, and given with why (the
-// system's send buffer is full); the listener gets all 2,000 in order.
+// The socket itself: datagrams as fast as it takes them to the host that
+// does not answer and to a listener on the loopback, one after the other, at
+// least 2,000 and until the sleeping host's room is full (the system holds
+// what it can while it asks for the address, the room the rest). No send
+// waits; the datagrams past the room are refused at once, counted, and given
+// with why (the system's send buffer is full, and so is the room); the
+// listener gets every datagram in order.
 TEST(SleepingHostSocket, SendsNeverWaitAndWhatTheSystemCannotTakeIsCounted)
 {
     zetest::SleepingHost asleep;
@@ -108,13 +110,14 @@ TEST(SleepingHostSocket, SendsNeverWaitAndWhatTheSystemCannotTakeIsCounted)
     zeOscTransmitSocket live(Address("127.0.0.1"), listener.Port());
     EXPECT_TRUE(dead.Connected());
 
-    const int n = 2000;
     long refused = 0;
     double longest = 0.0;
     std::vector<std::string> got;
-    for (int i = 0; i < n; i++)
+    int n = 0;
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    for (; n < 2000 || (refused == 0 && Clock::now() < deadline); n++)
     {
-        const std::string d = Numbered(i);
+        const std::string d = Numbered(n);
         for (zeOscTransmitSocket* socket : {&dead, &live})
         {
             const auto start = Clock::now();
@@ -124,7 +127,7 @@ TEST(SleepingHostSocket, SendsNeverWaitAndWhatTheSystemCannotTakeIsCounted)
                 refused++;
             if (socket == &live)
             {
-                EXPECT_TRUE(taken) << i;
+                EXPECT_TRUE(taken) << n;
             }
         }
         for (std::string r; listener.Receive(r, std::chrono::milliseconds(0));)
@@ -134,13 +137,18 @@ TEST(SleepingHostSocket, SendsNeverWaitAndWhatTheSystemCannotTakeIsCounted)
         got.push_back(r);
 
     EXPECT_LT(longest, kWaited) << "the longest send took " << longest << " s";
-    EXPECT_GT(refused, 0) << "the system took all " << n << " datagrams for the sleeping host";
+    ASSERT_GT(refused, 0) << "the room took all " << n << " datagrams for the sleeping host";
+    EXPECT_GT(n, static_cast<int>(zeOscTransmitSocket::RoomBytes / (Numbered(0).size() + 4)))
+        << "the room held fewer datagrams than its bound";
     EXPECT_EQ(dead.Unsent(), refused);
     std::string why;
     EXPECT_EQ(dead.TakeUnsent(false, why), refused);
-    EXPECT_NE(why.find("the system's send buffer is full"), std::string::npos) << why;
+    EXPECT_NE(why.find("the system's send buffer is full, and so is the sender's room"),
+              std::string::npos)
+        << why;
     EXPECT_EQ(dead.Unsent(), 0);
     EXPECT_EQ(live.Unsent(), 0);
+    EXPECT_EQ(live.Waiting(), 0);
     EXPECT_EQ(Numbers(got), Sequence(n)) << listener.DropNote();
 }
 
@@ -154,10 +162,11 @@ void PostReply(zeEventList* events, zeDatas& reply, const std::string& text)
 }
 
 // The OSC sender with two hosts, the listener on the loopback and the host
-// that does not answer, sends 20 replies a frame for 100 frames, some 3 s.
-// No frame waits; the listener gets all 2,000 replies in order; what the
-// sleeping host lost is told with its host and why, at most once a second,
-// and the rest at the end.
+// that does not answer, sends 20 replies a frame for at least 100 frames,
+// some 3 s, and on until what the sleeping host lost was told in the frames
+// (once its room is full, some 10 s). No frame waits; the listener gets
+// every reply in order; what the sleeping host lost is told with its host and
+// why, at most once a second, and the rest at the end.
 TEST(SleepingHostSender, AHostThatDoesNotAnswerCostsTheOtherHostNothing)
 {
     zetest::SleepingHost asleep;
@@ -177,14 +186,16 @@ TEST(SleepingHostSender, AHostThatDoesNotAnswerCostsTheOtherHostNothing)
     zetest::TakeLog();
 
     zeEventList* events = rig.Events();
-    const int frames = 100;
     const int perFrame = 20;
     std::vector<zeDatas> replies(perFrame);
     std::vector<std::string> got;
     std::vector<std::string> lines;
     double longest = 0.0;
     const auto begin = Clock::now();
-    for (int f = 0; f < frames; f++)
+    int frames = 0;
+    for (int f = 0;
+         f < 100 || (Told(lines, host) == 0 && Clock::now() - begin < std::chrono::seconds(60));
+         f++, frames++)
     {
         for (int r = 0; r < perFrame; r++)
             PostReply(events, replies[static_cast<size_t>(r)], Numbered(f * perFrame + r));
@@ -211,7 +222,7 @@ TEST(SleepingHostSender, AHostThatDoesNotAnswerCostsTheOtherHostNothing)
     EXPECT_GT(toldInFrames, 0);
     EXPECT_TRUE(zetest::Logged(lines, "zeOscSender::Update oscout > " + host + " dropped "));
     EXPECT_TRUE(zetest::Logged(lines, "datagram(s) that could not be sent (the system's send "
-                                      "buffer is full"));
+                                      "buffer is full, and so is the sender's room"));
     EXPECT_LE(tellings, static_cast<int>(elapsed) + 1) << "told more often than once a second";
     EXPECT_EQ(Told(lines, "127.0.0.1:" + std::to_string(listener.Port())), 0);
     // What was told in the frames and at the end is what was lost: the end

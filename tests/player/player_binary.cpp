@@ -52,6 +52,7 @@
 #include "ze_picture_bomb.h"
 #include "ze_sample_ports.h"
 #include "ze_sleeping_host.h"
+#include "ze_slow_host.h"
 #include "ze_status_line.h"
 #include "ze_test_util.h"
 #include "ze_wait.h"
@@ -3674,15 +3675,17 @@ TEST(PlayerProgram, TheFirstRequestAfterAListenerStartsIsAnswered)
 // The default project answers two hosts: the test's listener on the loopback
 // and 10.77.0.9, a tablet on the stage's network that went to sleep (nobody
 // answers the system's ARP requests for it, see ze_sleeping_host.h). A
-// control surface sends 200 "valueset" requests a second for 10 s. The show
-// keeps at least half its quiet frame rate (the lower of the figures before
-// and after the requests); the listener gets every reply, in order, and never waits more than 100
-// ms for a reply to a request that was sent; what the sleeping host lost is told in the log with
-// its address; no request is left unrun. Before, the reply sender waited in a blocking send once
-// its socket's buffer was full of replies waiting for the sleeping host's address, for the
-// resolution to time out: the frame rate fell from 235 to 58 fps, the listener got half the replies
-// with silences of 3 s, and nothing was told about the sleeping host. (The frames are counted as in
-// the request flood.)
+// control surface sends 200 "valueset" requests a second for 10 s, then 1,000
+// a second until the sleeping host's room is full and what it lost is told
+// (the room holds the first 10 s and more). The show keeps at least half its
+// quiet frame rate (the lower of the figures before and after the requests);
+// the listener gets every reply, in order, and never waits more than 100 ms
+// for a reply to one of the first 2,000 requests; what the sleeping host lost
+// is told in the log with its address; no request is left unrun. Before, the reply sender waited in
+// a blocking send once its socket's buffer was full of replies waiting for the sleeping host's
+// address, for the resolution to time out: the frame rate fell from 235 to 58 fps, the listener got
+// half the replies with silences of 3 s, and nothing was told about the sleeping host. (The frames
+// are counted as in the request flood.)
 TEST(PlayerProgram, ARequestFloodWhileAReplyHostIsSwitchedOffKeepsTheShowAndEveryReply)
 {
     SleepingHost asleep;
@@ -3721,29 +3724,39 @@ TEST(PlayerProgram, ARequestFloodWhileAReplyHostIsSwitchedOffKeepsTheShowAndEver
     const double quietBefore = quiet();
     ASSERT_GT(quietBefore, 0.0) << run.Out();
 
-    // 200 requests a second for 10 s, from a thread of their own; the
-    // replies are read here as they come.
-    const int requests = 2000;
-    std::vector<Clock::time_point> sentAt(requests);
+    // 200 requests a second for 10 s, then 1,000 a second (5 every 5 ms)
+    // until the sleeping host's drops are told (a minute at most), from a
+    // thread of their own; the replies are read here as they come.
+    const int paced = 2000;
+    const int most = paced + 60 * 1000;
+    const std::string toldInFrames =
+        "zeOscSender::Update zelvanapioscout > " + asleepHost + " dropped ";
+    std::vector<Clock::time_point> sentAt(most);
     std::atomic<bool> sending{true};
+    std::atomic<bool> told{false};
+    std::atomic<int> requests{0};
     remote.replies.Drain();
     counter.Mark();
     const auto begin = Clock::now();
     std::thread surface(
         [&]
         {
-            for (int i = 0; i < requests; i++)
+            for (int i = 0; i < most && (i < paced || !told); i++)
             {
-                std::this_thread::sleep_until(begin + std::chrono::microseconds(5000) * i);
+                std::this_thread::sleep_until(begin +
+                                              std::chrono::microseconds(5000) *
+                                                  (i < paced ? i : paced + (i - paced) / 5));
                 sentAt[static_cast<size_t>(i)] = Clock::now();
                 remote.Send(
                     ZelvanRequest({"valueset", "particles", "alpha", "0", std::to_string(i)}));
+                requests = i + 1;
             }
             sending = false;
         });
     std::vector<std::pair<int, Clock::time_point>> replies;
     double floodRate = -1.0;
     auto lastLook = Clock::now();
+    auto lastRead = Clock::now();
     Clock::time_point sendingEnded;
     for (std::string d;;)
     {
@@ -3752,7 +3765,7 @@ TEST(PlayerProgram, ARequestFloodWhileAReplyHostIsSwitchedOffKeepsTheShowAndEver
             floodRate = counter.RateSinceMark();
             sendingEnded = Clock::now();
         }
-        if (replies.size() >= static_cast<size_t>(requests) ||
+        if ((floodRate >= 0.0 && replies.size() >= static_cast<size_t>(requests.load())) ||
             (floodRate >= 0.0 && Clock::now() - sendingEnded > std::chrono::seconds(30)))
             break;
         if (remote.replies.Receive(d, std::chrono::milliseconds(20)))
@@ -3762,6 +3775,11 @@ TEST(PlayerProgram, ARequestFloodWhileAReplyHostIsSwitchedOffKeepsTheShowAndEver
         {
             counter.Look();
             lastLook = Clock::now();
+        }
+        if (!told && requests >= paced && Clock::now() - lastRead > std::chrono::milliseconds(500))
+        {
+            told = Logged(LogLines(run), toldInFrames);
+            lastRead = Clock::now();
         }
     }
     surface.join();
@@ -3776,7 +3794,7 @@ TEST(PlayerProgram, ARequestFloodWhileAReplyHostIsSwitchedOffKeepsTheShowAndEver
     for (size_t k = 0; k < replies.size(); k++)
     {
         values.push_back(replies[k].first);
-        if (k == 0 || replies[k].first < 0 || replies[k].first >= requests)
+        if (k == 0 || replies[k].first < 0 || replies[k].first >= paced)
             continue;
         const Clock::time_point waitedFrom =
             std::max(replies[k - 1].second, sentAt[static_cast<size_t>(replies[k].first)]);
@@ -3786,7 +3804,7 @@ TEST(PlayerProgram, ARequestFloodWhileAReplyHostIsSwitchedOffKeepsTheShowAndEver
             longestGap,
             std::chrono::duration<double>(replies[k].second - replies[k - 1].second).count());
     }
-    std::vector<int> expected(static_cast<size_t>(requests));
+    std::vector<int> expected(static_cast<size_t>(requests.load()));
     for (int i = 0; i < requests; i++)
         expected[static_cast<size_t>(i)] = i;
 
@@ -3795,10 +3813,10 @@ TEST(PlayerProgram, ARequestFloodWhileAReplyHostIsSwitchedOffKeepsTheShowAndEver
     const std::vector<std::string> lines = LogLines(run);
     const std::string figures =
         "quiet: " + std::to_string(quietBefore) + " fps before, " + std::to_string(quietAfter) +
-        " fps after; 200 requests a second for 10 s: " + std::to_string(floodRate) + " fps, " +
-        std::to_string(replies.size()) + " of " + std::to_string(requests) +
-        " replies, longest wait for one " + std::to_string(longestWait) +
-        " s, longest gap between two " + std::to_string(longestGap) +
+        " fps after; 200 requests a second for 10 s, then 1,000 a second until told: " +
+        std::to_string(floodRate) + " fps, " + std::to_string(replies.size()) + " of " +
+        std::to_string(requests.load()) + " replies, longest wait for one " +
+        std::to_string(longestWait) + " s, longest gap between two " + std::to_string(longestGap) +
         " s; the sleeping host's drops told in " +
         std::to_string(CountLogged(lines, asleepHost + " dropped ")) + " line(s)";
     std::cout << figures << std::endl;
@@ -3811,5 +3829,106 @@ TEST(PlayerProgram, ARequestFloodWhileAReplyHostIsSwitchedOffKeepsTheShowAndEver
     EXPECT_TRUE(Logged(lines, "OscSender UdptransmitSocket Created at" + asleepHost));
     EXPECT_FALSE(Logged(lines, "127.0.0.1:" + std::to_string(remote.replies.Port()) + " dropped "))
         << figures;
+    EXPECT_FALSE(Logged(lines, "request(s) not run")) << figures;
+}
+
+// ---- A reply host on a slow link -------------------------------------------------------------
+
+// The default project answers two hosts: the test's listener on the loopback
+// and 10.93.0.2, a tablet on a busy wireless network (a link of 1 Mbit, see
+// ze_slow_host.h), whose reader reads everything. A control surface sends a
+// cue of 2,200 "valueset" requests at once. Both hosts get all 2,200 replies
+// in order, and the show keeps at least half its quiet frame rate (the lower
+// of the figures before and after the cue) while the replies go out. Before,
+// what the reply socket's buffer could not take at once was dropped: the slow
+// host got some 850 of the 2,200. (The frames are counted as in the request
+// flood.)
+TEST(PlayerProgram, ARequestFloodAnsweredToAReplyHostOnASlowLinkReachesItWhole)
+{
+    SlowHost slow("1mbit");
+    if (!slow.Ready())
+        GTEST_SKIP() << slow.Why();
+    const std::string slowHost =
+        std::string(SlowHost::kAddress) + ":" + std::to_string(slow.Port());
+    RemotePlayer remote;
+    ASSERT_NO_FATAL_FAILURE(remote.Start(
+        [&]
+        {
+            // The slow host after the listener in the reply sender's hosts.
+            const fs::path file = remote.run.work / "data/zelvanapioscout.cfg";
+            std::string text = ReadFile(file);
+            const size_t at = text.find("</PARAM>");
+            ASSERT_NE(at, std::string::npos) << text;
+            text.insert(at, std::string("<VAL><D type=\"TXT\">") + SlowHost::kAddress +
+                                "</D><D type=\"INT\">" + std::to_string(slow.Port()) +
+                                "</D></VAL>");
+            WriteFile(file, text);
+        }));
+    PlayerRun& run = remote.run;
+    FrameCounter counter(run.work / "out.txt");
+    const auto quiet = [&]
+    {
+        counter.Mark();
+        for (const auto end = Clock::now() + std::chrono::seconds(5); Clock::now() < end;)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            counter.Look();
+        }
+        return counter.RateSinceMark();
+    };
+    ASSERT_TRUE(WaitUntil([&] { return counter.Look(); }, std::chrono::seconds(30)));
+    const double quietBefore = quiet();
+    ASSERT_GT(quietBefore, 0.0) << run.Out();
+
+    const int requests = 2200;
+    const auto farValues = [&] { return RepliedValues(slow.Reader().Got(), "alpha"); };
+    remote.replies.Drain();
+    counter.Mark();
+    const auto begin = Clock::now();
+    for (int i = 0; i < requests; i++)
+        remote.Send(ZelvanRequest({"valueset", "particles", "alpha", "0", std::to_string(i)}));
+    std::vector<std::string> near;
+    size_t far = 0;
+    auto lastLook = Clock::now();
+    for (std::string d;
+         (near.size() < static_cast<size_t>(requests) || far < static_cast<size_t>(requests)) &&
+         Clock::now() - begin < std::chrono::seconds(60);)
+    {
+        if (remote.replies.Receive(d, std::chrono::milliseconds(20)))
+            for (const std::string& v : RepliedValues({d}, "alpha"))
+                near.push_back(v);
+        if (Clock::now() - lastLook > std::chrono::milliseconds(250))
+        {
+            counter.Look();
+            far = farValues().size();
+            lastLook = Clock::now();
+        }
+    }
+    const double floodRate = counter.RateSinceMark();
+    const double took = std::chrono::duration<double>(Clock::now() - begin).count();
+    ASSERT_TRUE(run.Running()) << run.Err();
+    const double quietAfter = quiet();
+    const double quietRate = std::min(quietBefore, quietAfter);
+
+    std::vector<std::string> expected;
+    for (int i = 0; i < requests; i++)
+        expected.push_back(std::to_string(i));
+    const std::vector<std::string> farGot = farValues();
+
+    remote.x.Close(remote.window);
+    EXPECT_EQ(run.Wait(60), 0) << run.Err();
+    const std::vector<std::string> lines = LogLines(run);
+    const std::string figures =
+        "quiet: " + std::to_string(quietBefore) + " fps before, " + std::to_string(quietAfter) +
+        " fps after; a cue of 2,200: " + std::to_string(floodRate) + " fps for " +
+        std::to_string(took) + " s; replies: " + std::to_string(near.size()) +
+        " on the loopback, " + std::to_string(farGot.size()) + " on the slow link";
+    std::cout << figures << std::endl;
+    ::testing::Test::RecordProperty("figures", figures);
+    EXPECT_EQ(near, expected) << figures << "; " << remote.replies.DropNote();
+    EXPECT_EQ(farGot, expected) << figures;
+    EXPECT_GE(floodRate, quietRate / 2) << figures;
+    EXPECT_FALSE(Logged(lines, slowHost + " dropped ")) << figures;
+    EXPECT_FALSE(Logged(lines, slowHost + " at the end: dropped ")) << figures;
     EXPECT_FALSE(Logged(lines, "request(s) not run")) << figures;
 }

@@ -51,12 +51,18 @@ TEST_F(TuioSleepingHost, AHostThatDoesNotAnswerCostsTheOtherSenderNothing)
     EXPECT_TRUE(Logged(Log(), "TUIO Server Connected to port: 3333"));
     port.ReceiveAll();
 
-    // A finger down, then moving every frame: every frame is a bundle.
-    const int frames = 1000;
+    // A finger down, then moving every frame: every frame is a bundle. At
+    // least 1,000 frames, and on until the sleeping host's losses were told
+    // (its room is full).
+    const std::string told =
+        "zeNetTUIOServer::updateServer > " + std::string(SleepingHost::kAddress) + ":3333 dropped ";
     const auto begin = Clock::now();
     double longest = 0.0;
     std::vector<int> got;
-    for (int f = 0; f < frames; f++)
+    int frames = 0;
+    for (int f = 0; f < 1000 || ((f % 100 != 0 || !Logged(Log(), told)) &&
+                                 Clock::now() - begin < std::chrono::seconds(60));
+         f++, frames++)
     {
         Events()->Add(12, f == 0 ? 0 : 2, 0, 0, 600 + f % 2 * 10, 400, nullptr);
         const auto start = Clock::now();
@@ -76,11 +82,9 @@ TEST_F(TuioSleepingHost, AHostThatDoesNotAnswerCostsTheOtherSenderNothing)
     // resolution a second or more.
     EXPECT_LT(longest, 0.5) << "the longest frame took " << longest << " s";
     EXPECT_EQ(got, all) << port.DropNote();
-    const std::string told =
-        "zeNetTUIOServer::updateServer > " + std::string(SleepingHost::kAddress) + ":3333 dropped ";
     EXPECT_TRUE(Logged(Log(), told)) << (Log().empty() ? "" : Log().back());
     EXPECT_TRUE(Logged(Log(), "datagram(s) that could not be sent (the system's send buffer is "
-                              "full"));
+                              "full, and so is the sender's room"));
     EXPECT_FALSE(Logged(Log(), "127.0.0.1:" + std::to_string(port.Port()) + " dropped "));
 
     // The sender goes: its closing bundles cannot be sent either while the

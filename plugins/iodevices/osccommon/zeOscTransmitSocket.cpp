@@ -1,15 +1,39 @@
 #include "zeOscTransmitSocket.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
 #include <stdexcept>
+#include <system_error>
 
 #include <arpa/inet.h>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-zeOscTransmitSocket::zeOscTransmitSocket(unsigned long address, int port)
+namespace
+{
+
+// What the system says when it cannot take a datagram now but may later.
+bool NotNow(int error)
+{
+    return error == EAGAIN || error == EWOULDBLOCK || error == ENOBUFS;
+}
+
+// The system's answer to an earlier datagram, pending on the socket.
+bool Answered(int error)
+{
+    return error == ECONNREFUSED || error == EHOSTUNREACH || error == ENETUNREACH;
+}
+
+const std::size_t Header = sizeof(uint32_t);
+const std::size_t FirstRoom = 64 * 1024;
+
+} // namespace
+
+zeOscTransmitSocket::zeOscTransmitSocket(unsigned long address, int port, std::size_t room)
+    : m_Bound(room)
 {
     m_To.sin_family = AF_INET;
     m_To.sin_addr.s_addr = htonl(static_cast<uint32_t>(address));
@@ -24,46 +48,234 @@ zeOscTransmitSocket::zeOscTransmitSocket(unsigned long address, int port)
 
 zeOscTransmitSocket::~zeOscTransmitSocket()
 {
+    {
+        std::lock_guard<std::mutex> hold(m_Lock);
+        m_bStop = true;
+    }
+    m_Wake.notify_all();
+    if (m_StopFd >= 0)
+    {
+        const uint64_t one = 1;
+        ssize_t n = -1;
+        do
+            n = ::write(m_StopFd, &one, sizeof one);
+        while (n < 0 && errno == EINTR);
+    }
+    if (m_Thread.joinable())
+        m_Thread.join();
+    if (m_StopFd >= 0)
+        ::close(m_StopFd);
     ::close(m_Fd);
 }
 
 bool zeOscTransmitSocket::Send(const char* data, std::size_t size)
 {
-    int error = SendOnce(data, size);
-    if (error == ECONNREFUSED || error == EHOSTUNREACH || error == ENETUNREACH)
-        error = SendOnce(data, size);
-    if (error != 0)
-        Count(error);
-    return error == 0;
+    std::lock_guard<std::mutex> hold(m_Lock);
+    if (m_Waiting == 0)
+    {
+        iovec part = {const_cast<char*>(data), size};
+        const int error = SendAgainOnce(&part, 1, size);
+        if (error == 0)
+            return true;
+        if (!NotNow(error))
+        {
+            Count(error);
+            return false;
+        }
+    }
+    if (!Put(data, size))
+    {
+        Count(EAGAIN);
+        return false;
+    }
+    if (!m_Thread.joinable())
+    {
+        try
+        {
+            if (m_StopFd < 0)
+                m_StopFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+            if (m_StopFd < 0)
+                throw std::system_error(errno, std::generic_category());
+            m_Thread = std::thread(&zeOscTransmitSocket::Run, this);
+        }
+        catch (const std::exception&)
+        {
+            // No thread to empty the room: what waits cannot go.
+            Count(EAGAIN, m_Waiting);
+            Empty();
+            return false;
+        }
+    }
+    if (m_Waiting == 1)
+        m_Wake.notify_one();
+    return true;
 }
 
-int zeOscTransmitSocket::SendOnce(const char* data, std::size_t size)
+int zeOscTransmitSocket::SendOnce(const iovec* parts, int count, std::size_t)
 {
+    msghdr message = {};
+    if (!m_bConnected)
+    {
+        message.msg_name = &m_To;
+        message.msg_namelen = sizeof m_To;
+    }
+    message.msg_iov = const_cast<iovec*>(parts);
+    message.msg_iovlen = static_cast<std::size_t>(count);
     ssize_t n = -1;
     do
-    {
-        n = m_bConnected ? ::send(m_Fd, data, size, MSG_NOSIGNAL | MSG_DONTWAIT)
-                         : ::sendto(m_Fd, data, size, MSG_NOSIGNAL | MSG_DONTWAIT,
-                                    reinterpret_cast<const sockaddr*>(&m_To), sizeof m_To);
-    } while (n < 0 && errno == EINTR);
+        n = ::sendmsg(m_Fd, &message, MSG_NOSIGNAL | MSG_DONTWAIT);
+    while (n < 0 && errno == EINTR);
     return n < 0 ? errno : 0;
 }
 
-void zeOscTransmitSocket::Count(int error)
+int zeOscTransmitSocket::SendAgainOnce(const iovec* parts, int count, std::size_t size)
 {
+    const int error = SendOnce(parts, count, size);
+    return Answered(error) ? SendOnce(parts, count, size) : error;
+}
+
+void zeOscTransmitSocket::Run()
+{
+    std::unique_lock<std::mutex> lock(m_Lock);
+    // The lock is let go every few datagrams, so that a send from the frames
+    // waits for a few system calls at most while the room empties.
+    int sent = 0;
+    while (!m_bStop)
+    {
+        if (m_Waiting == 0)
+        {
+            m_Emptied.notify_all();
+            m_Wake.wait(lock, [this] { return m_bStop || m_Waiting > 0; });
+            continue;
+        }
+        iovec parts[2];
+        int count = 0;
+        const std::size_t size = Front(parts, count);
+        const int error = SendAgainOnce(parts, count, size);
+        if (error == 0 || !NotNow(error))
+        {
+            if (error != 0)
+                Count(error);
+            Pop(size);
+            if (++sent % 16 == 0)
+            {
+                lock.unlock();
+                std::this_thread::yield();
+                lock.lock();
+            }
+            continue;
+        }
+        // The system takes nothing now: wait until it takes a datagram again
+        // (or has a buffer free), or until the owner stops the thread.
+        lock.unlock();
+        pollfd fds[2] = {{m_StopFd, POLLIN, 0}, {m_Fd, POLLOUT, 0}};
+        ::poll(fds, error == ENOBUFS ? 1 : 2, error == ENOBUFS ? 10 : 200);
+        lock.lock();
+    }
+    m_Emptied.notify_all();
+}
+
+bool zeOscTransmitSocket::Drain(std::chrono::steady_clock::time_point until)
+{
+    std::unique_lock<std::mutex> lock(m_Lock);
+    return m_Emptied.wait_until(lock, until, [this] { return m_Waiting == 0 || m_bStop; }) &&
+           m_Waiting == 0;
+}
+
+long zeOscTransmitSocket::Waiting() const
+{
+    std::lock_guard<std::mutex> hold(m_Lock);
+    return m_Waiting;
+}
+
+bool zeOscTransmitSocket::Put(const char* data, std::size_t size)
+{
+    const std::size_t need = Header + size;
+    if (m_Used + need > m_Bound)
+        return false;
+    if (m_Used + need > m_Room.size())
+    {
+        std::size_t grown = std::max(m_Room.size() * 2, FirstRoom);
+        while (grown < m_Used + need)
+            grown *= 2;
+        std::vector<char> room(std::min(grown, m_Bound));
+        CopyOut(m_Head, room.data(), m_Used);
+        m_Room.swap(room);
+        m_Head = 0;
+    }
+    const std::size_t tail = (m_Head + m_Used) % m_Room.size();
+    const uint32_t header = static_cast<uint32_t>(size);
+    Copy(tail, reinterpret_cast<const char*>(&header), Header);
+    Copy((tail + Header) % m_Room.size(), data, size);
+    m_Used += need;
+    m_Waiting++;
+    return true;
+}
+
+std::size_t zeOscTransmitSocket::Front(iovec parts[2], int& count) const
+{
+    uint32_t header = 0;
+    CopyOut(m_Head, reinterpret_cast<char*>(&header), Header);
+    const std::size_t size = header;
+    const std::size_t at = (m_Head + Header) % m_Room.size();
+    const std::size_t first = std::min(size, m_Room.size() - at);
+    char* room = const_cast<char*>(m_Room.data());
+    parts[0] = {room + at, first};
+    parts[1] = {room, size - first};
+    count = size > first ? 2 : 1;
+    return size;
+}
+
+void zeOscTransmitSocket::Pop(std::size_t size)
+{
+    m_Head = (m_Head + Header + size) % m_Room.size();
+    m_Used -= Header + size;
+    if (--m_Waiting == 0)
+        Empty();
+}
+
+void zeOscTransmitSocket::Empty()
+{
+    m_Head = 0;
+    m_Used = 0;
+    m_Waiting = 0;
+}
+
+void zeOscTransmitSocket::Copy(std::size_t at, const char* from, std::size_t size)
+{
+    const std::size_t first = std::min(size, m_Room.size() - at);
+    std::memcpy(m_Room.data() + at, from, first);
+    if (size > first)
+        std::memcpy(m_Room.data(), from + first, size - first);
+}
+
+void zeOscTransmitSocket::CopyOut(std::size_t at, char* to, std::size_t size) const
+{
+    if (size == 0)
+        return;
+    const std::size_t first = std::min(size, m_Room.size() - at);
+    std::memcpy(to, m_Room.data() + at, first);
+    if (size > first)
+        std::memcpy(to + first, m_Room.data(), size - first);
+}
+
+void zeOscTransmitSocket::Count(int error, long count)
+{
+    if (count <= 0)
+        return;
     for (int i = 0; i < m_Kinds; i++)
         if (m_Dropped[i].error == error)
         {
-            m_Dropped[i].count++;
+            m_Dropped[i].count += count;
             return;
         }
     if (m_Kinds < Reasons)
-        m_Dropped[m_Kinds++] = {error, 1};
+        m_Dropped[m_Kinds++] = {error, count};
     else
-        m_Dropped[Reasons - 1].count++;
+        m_Dropped[Reasons - 1].count += count;
 }
 
-long zeOscTransmitSocket::Unsent() const
+long zeOscTransmitSocket::UnsentLocked() const
 {
     long unsent = 0;
     for (int i = 0; i < m_Kinds; i++)
@@ -71,9 +283,21 @@ long zeOscTransmitSocket::Unsent() const
     return unsent;
 }
 
+long zeOscTransmitSocket::Unsent() const
+{
+    std::lock_guard<std::mutex> hold(m_Lock);
+    return UnsentLocked();
+}
+
 long zeOscTransmitSocket::TakeUnsent(bool now, std::string& why)
 {
-    const long unsent = Unsent();
+    std::lock_guard<std::mutex> hold(m_Lock);
+    if (now && m_Waiting > 0)
+    {
+        Count(LeftAtEnd, m_Waiting);
+        Empty();
+    }
+    const long unsent = UnsentLocked();
     if (unsent == 0 || !m_Gate.Due(now))
         return 0;
     why.clear();
@@ -91,9 +315,13 @@ std::string zeOscTransmitSocket::Reason(int error)
 {
     switch (error)
     {
+        case LeftAtEnd:
+            return "they still waited for the host at the end: it took them more slowly than "
+                   "they came";
         case EAGAIN:
-            return "the system's send buffer is full: the datagrams before them still wait to "
-                   "leave, as they do while a host on the local network does not answer";
+            return "the system's send buffer is full, and so is the sender's room for the host: "
+                   "the datagrams before them still wait to leave, as they do while a host on "
+                   "the local network does not answer or a slow link takes them";
         case ENOBUFS:
             return "the system had no buffer free for them";
         case EHOSTUNREACH:

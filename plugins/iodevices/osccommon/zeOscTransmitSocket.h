@@ -2,13 +2,23 @@
 // by the OSC sender and the TUIO server.
 //
 // A send never waits: the socket is the sender's own and sends with
-// MSG_DONTWAIT, so a datagram the system cannot take at once (its send buffer
-// is full, or it has no buffer free) is dropped there and counted. While the
-// address of a host on the local network is not resolved (a device switched
-// off, asleep or unplugged), the system holds the datagrams sent to it until
-// the resolution times out, some seconds; the socket's buffer fills with them
-// and every datagram after that is dropped at once, while the other hosts,
-// each with a socket of its own, get theirs.
+// MSG_DONTWAIT. A datagram the system cannot take at once (its send buffer is
+// full, as while a host on a slow link takes the datagrams before it, or it
+// has no buffer free) waits in a room of the socket's own, at most RoomBytes
+// bytes of datagrams (each counted with 4 bytes more), and goes out as soon
+// as the system takes it, in order: a small thread of the socket's own,
+// started when a datagram first has to wait, polls the socket until the room
+// is empty, so the room empties even when nothing more is sent. A send that
+// finds datagrams waiting puts its own behind them. Only a datagram that does
+// not fit in the room is dropped, counted and told (TakeUnsent); the room
+// takes nothing from the frame's time but the copy, and each host has a
+// socket and a room of its own.
+//
+// While the address of a host on the local network is not resolved (a device
+// switched off, asleep or unplugged), the system holds the datagrams sent to
+// it until the resolution times out, some seconds, and drops them; the room
+// fills meanwhile, and the datagrams past it are dropped at once, while the
+// other hosts, each with a socket of its own, get theirs.
 //
 // The socket connects to the host when it can; when the connect fails it
 // stays usable and sends every datagram to the host's address instead.
@@ -20,11 +30,22 @@
 // and the next send fails with that error without sending its datagram: a
 // reply sent before anyone listened would take the next reply with it. Such
 // a datagram is sent again once. One that still cannot be sent is counted,
-// with the reason, for its owner to tell (TakeUnsent).
+// with the reason, for its owner to tell.
+//
+// Send, TakeUnsent, Unsent and Drain are for one thread (the owner's); the
+// socket's own thread shares the room and the counts with it under a lock,
+// which it holds for a few non-blocking system calls at a time.
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <cstddef>
+#include <cstdint>
+#include <mutex>
 #include <string>
+#include <sys/uio.h>
+#include <thread>
+#include <vector>
 
 #include <netinet/in.h>
 
@@ -33,26 +54,48 @@
 class zeOscTransmitSocket
 {
 public:
-    // The address in host byte order. Throws std::runtime_error when the
-    // system gives no socket.
-    zeOscTransmitSocket(unsigned long address, int port);
+    // The room's bound: the bytes of the datagrams waiting for the system to
+    // take them, each counted with 4 bytes more. Some 6,000 replies of 160
+    // bytes, or 8 s of datagrams for a host on a 1 Mbit link.
+    static const std::size_t RoomBytes = 1024 * 1024;
+    // How long the end (TakeUnsent with now, through Drain) waits for the
+    // room to empty at most.
+    static constexpr std::chrono::milliseconds EndWait{1000};
+    // The reason for the datagrams still waiting when the end counts them.
+    static const int LeftAtEnd = -1;
+
+    // The address in host byte order; room: the room's bound in bytes (at
+    // least the largest datagram). Throws std::runtime_error when the system
+    // gives no socket.
+    zeOscTransmitSocket(unsigned long address, int port, std::size_t room = RoomBytes);
+    // Stops the socket's thread; what still waits is dropped untold (the
+    // owner tells it first, see TakeUnsent).
     ~zeOscTransmitSocket();
     zeOscTransmitSocket(const zeOscTransmitSocket&) = delete;
     zeOscTransmitSocket& operator=(const zeOscTransmitSocket&) = delete;
 
-    // Sends the datagram now or not at all; whether the system took it.
+    // Sends the datagram now, or puts it in the room when the system cannot
+    // take it now or datagrams wait before it; false when it was dropped
+    // (the room full, or refused by the system).
     bool Send(const char* data, std::size_t size);
 
     bool Connected() const { return m_bConnected; }
     // Why the connect failed; 0 when it did not.
     int ConnectError() const { return m_ConnectError; }
 
-    // The datagrams not sent since the last telling and why (one reason, or
+    // Waits until the room is empty or until the time; whether it is empty.
+    bool Drain(std::chrono::steady_clock::time_point until);
+    // The datagrams waiting in the room now.
+    long Waiting() const;
+
+    // The datagrams dropped since the last telling and why (one reason, or
     // each reason with its count), when they may be told now (see
     // zeOscTellGate; always with now); 0 when none or not yet. The counts
-    // start again.
+    // start again. With now (the end), what still waits in the room is
+    // dropped and counted first (LeftAtEnd): call Drain before to give it
+    // its time.
     long TakeUnsent(bool now, std::string& why);
-    // The datagrams not sent and not taken yet.
+    // The datagrams dropped and not taken yet.
     long Unsent() const;
 
     // Why a datagram was not sent, for a log line.
@@ -60,8 +103,23 @@ public:
 
 private:
     // 0 when the datagram went, else the error.
-    int SendOnce(const char* data, std::size_t size);
-    void Count(int error);
+    int SendOnce(const iovec* parts, int count, std::size_t size);
+    // SendOnce, and once more after the system's answer to an earlier one.
+    int SendAgainOnce(const iovec* parts, int count, std::size_t size);
+    void Count(int error, long count = 1);
+    long UnsentLocked() const;
+
+    // The room: a ring of records, each a 4-byte size and the datagram.
+    // Under m_Lock.
+    bool Put(const char* data, std::size_t size);
+    // The first record's datagram as one or two parts; its size.
+    std::size_t Front(iovec parts[2], int& count) const;
+    void Pop(std::size_t size);
+    void Empty();
+    void Copy(std::size_t at, const char* from, std::size_t size);
+    void CopyOut(std::size_t at, char* to, std::size_t size) const;
+
+    void Run();
 
     // The reasons kept apart; a further one counts with the last.
     static const int Reasons = 4;
@@ -75,7 +133,20 @@ private:
     sockaddr_in m_To = {};
     bool m_bConnected = false;
     int m_ConnectError = 0;
+    const std::size_t m_Bound;
+
+    mutable std::mutex m_Lock;
+    std::condition_variable m_Wake;
+    std::condition_variable m_Emptied;
+    std::vector<char> m_Room;
+    std::size_t m_Head = 0;
+    std::size_t m_Used = 0;
+    long m_Waiting = 0;
+    bool m_bStop = false;
     Dropped m_Dropped[Reasons] = {};
     int m_Kinds = 0;
     zeOscTellGate m_Gate;
+    // Wakes the thread from its poll to stop.
+    int m_StopFd = -1;
+    std::thread m_Thread;
 };

@@ -164,6 +164,12 @@ void zeOscSender::TellUnsent(bool atEnd)
 {
     const zeText0 who = atEnd ? zeText0("zeOscSender::Finish ") + GetLabelName() + " > "
                               : zeText0("zeOscSender::Update ") + GetLabelName() + " > ";
+    // At the end, the datagrams still waiting for a slow host have a short
+    // while to go, all hosts at once.
+    const auto until = std::chrono::steady_clock::now() + zeOscTransmitSocket::EndWait;
+    for (unsigned i = 0; atEnd && i < m_Sockets.Count(); i++)
+        if (zeOscTransmitSocket* socket = m_Sockets.Get(static_cast<int>(i)))
+            socket->Drain(until);
     for (unsigned i = 0; i < m_Sockets.Count(); i++)
     {
         zeOscTransmitSocket* socket = m_Sockets.Get(static_cast<int>(i));

@@ -37,16 +37,19 @@
 // Sending never throws into the frame loop and never waits in it: a host
 // that cannot be resolved gets no socket (logged), a socket whose connect
 // fails sends each datagram to its address instead, and a datagram the system
-// cannot take at once (its send buffer full, as while a host on the local
-// network does not answer) is dropped (see zeOscTransmitSocket). A datagram
-// refused for the system's answer to an earlier one (nobody listened on the
-// host's port) is sent again once; the datagrams that still could not be
-// sent are counted per host and told in one warning a second at most,
+// cannot take at once (its send buffer full, as while a slow link takes the
+// datagrams before it) waits in the host's room, up to
+// zeOscTransmitSocket::RoomBytes, and goes out in order as the system takes
+// it; what does not fit there is dropped (see zeOscTransmitSocket). A
+// datagram refused for the system's answer to an earlier one (nobody listened
+// on the host's port) is sent again once; the datagrams that still could not
+// be sent are counted per host and told in one warning a second at most,
 // "zeOscSender::Update LABEL > HOST:PORT dropped N datagram(s) that could not
 // be sent (WHY)", and what is left untold at Finish (or a new Init) as
-// "zeOscSender::Finish LABEL > HOST:PORT at the end: dropped ...". A host
-// that is not there (its port closed, the device switched off) loses only the
-// datagrams sent to it; the other hosts get theirs in the same frame.
+// "zeOscSender::Finish LABEL > HOST:PORT at the end: dropped ...", after the
+// rooms had up to a second to empty. A host that is not there (its port
+// closed, the device switched off) loses only the datagrams sent to it; the
+// other hosts get theirs in the same frame.
 #pragma once
 
 #include <cstdint>

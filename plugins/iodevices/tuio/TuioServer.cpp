@@ -1,6 +1,7 @@
 #include "TuioServer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <exception>
 #include <unordered_set>
@@ -37,13 +38,13 @@ float Clamp01(float v)
 TuioServer::TuioServer()
     : m_FrameId(0), m_NextSessionId(0), m_bChanged(false), m_Packets(0), m_bFinished(false)
 {
-    open(DefaultHost, DefaultPort);
+    open(DefaultHost, DefaultPort, 0);
 }
 
-TuioServer::TuioServer(const std::string& host, int port)
+TuioServer::TuioServer(const std::string& host, int port, std::size_t room)
     : m_FrameId(0), m_NextSessionId(0), m_bChanged(false), m_Packets(0), m_bFinished(false)
 {
-    open(host, port);
+    open(host, port, room);
 }
 
 TuioServer::~TuioServer()
@@ -70,10 +71,19 @@ bool TuioServer::isConnected() const
 
 long TuioServer::takeUnsent(bool now, std::string& why)
 {
-    return m_pSocket != nullptr ? m_pSocket->TakeUnsent(now, why) : 0;
+    if (m_pSocket == nullptr)
+        return 0;
+    if (now)
+        m_pSocket->Drain(std::chrono::steady_clock::now() + zeOscTransmitSocket::EndWait);
+    return m_pSocket->TakeUnsent(now, why);
 }
 
-void TuioServer::open(const std::string& host, int port)
+bool TuioServer::drain(std::chrono::steady_clock::time_point until)
+{
+    return m_pSocket == nullptr || m_pSocket->Drain(until);
+}
+
+void TuioServer::open(const std::string& host, int port, std::size_t room)
 {
     TuioTime::initSession();
     m_FrameTime = TuioTime::getSessionTime();
@@ -87,7 +97,8 @@ void TuioServer::open(const std::string& host, int port)
         {
             try
             {
-                m_pSocket.reset(new zeOscTransmitSocket(address, port));
+                m_pSocket.reset(new zeOscTransmitSocket(
+                    address, port, room > 0 ? room : zeOscTransmitSocket::RoomBytes));
                 if (!m_pSocket->Connected())
                     m_Error = host + ":" + std::to_string(port) + ": cannot connect (" +
                               std::strerror(m_pSocket->ConnectError()) +

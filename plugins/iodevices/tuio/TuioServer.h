@@ -19,10 +19,13 @@
 // socket could not be made keeps working and sends nothing; one whose socket
 // could not connect sends each datagram to the host's address. A send never
 // waits: a datagram the system cannot take at once (its send buffer full, as
-// while a host on the local network does not answer) is dropped and counted
-// for the owner to tell (takeUnsent).
+// while a slow link takes the datagrams before it) waits in the socket's room
+// and goes out, in order, as the system takes it (see zeOscTransmitSocket);
+// one that does not fit there, or that the system refuses, is dropped and
+// counted for the owner to tell (takeUnsent).
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <list>
@@ -45,7 +48,9 @@ class TuioServer
 public:
     // Sends to 127.0.0.1:3333.
     TuioServer();
-    TuioServer(const std::string& host, int port);
+    // room: the bytes of datagrams its socket holds for the host while the
+    // system cannot take them (0: zeOscTransmitSocket::RoomBytes).
+    TuioServer(const std::string& host, int port, std::size_t room = 0);
     ~TuioServer();
 
     TuioServer(const TuioServer&) = delete;
@@ -87,11 +92,16 @@ public:
     int64_t getPacketCount() const { return m_Packets; }
     // The datagrams the socket could not send since they were last taken,
     // and why, when they may be told now (at most once a second; always
-    // with now); 0 when none or not yet.
+    // with now); 0 when none or not yet. With now (the end), the datagrams
+    // still waiting in the socket's room have up to
+    // zeOscTransmitSocket::EndWait to go first; the rest count as dropped.
     long takeUnsent(bool now, std::string& why);
+    // Waits until the datagrams waiting in the socket's room have gone, or
+    // until the time; whether they have.
+    bool drain(std::chrono::steady_clock::time_point until);
 
 private:
-    void open(const std::string& host, int port);
+    void open(const std::string& host, int port, std::size_t room);
     bool holds(TuioCursor* cursor) const;
     void sendCursorFrame();
     // An "alive" (naming every cursor, or none) and "fseq" bundle.

@@ -8,7 +8,8 @@
 // the nearest cursor closer than 25 / 1280, or else the cursor of the last
 // add (while that one was not removed yet).
 //
-// The server's sends never wait; the datagrams its socket could not send are
+// The server's sends never wait (what the system cannot take at once waits in
+// the socket's room, see TuioServer); the datagrams its socket could not send are
 // told with the host, once a second at most ("zeNetTUIOServer::updateServer >
 // HOST:PORT dropped N datagram(s) that could not be sent (WHY)"), and what is
 // left when the server goes ("zeNetTUIOServer::Finish > HOST:PORT at the end:

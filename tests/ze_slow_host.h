@@ -1,0 +1,271 @@
+// A host that is alive but on a slow link, as a tablet on a busy wireless
+// network: in the test's own network namespace, a veth link whose near end
+// has 10.93.0.1/24 and sends through a token bucket of the given rate (tc
+// tbf, a 32 KB burst and 20 MB of queue, so the link delays but does not
+// drop), and whose far end, 10.93.0.2, lies in a second namespace made for
+// it, where a socket bound to it reads everything that comes. The far
+// namespace lives as long as that socket; the link goes with it.
+//
+// Like SleepingHost, only a case that runs in a network namespace of its own
+// (ZE_OWN_NET) makes the link, and only where no interface but the loopback
+// is there yet; elsewhere, or where the system refuses, Ready() is false and
+// Why() says why, for the case to skip with.
+#pragma once
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sched.h>
+#include <sys/socket.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace zetest
+{
+
+// Reads every datagram that comes to a socket, on a thread of its own, into
+// a list, so that a burst never waits in the socket's buffer for the test.
+// Takes the socket.
+class DatagramReader
+{
+public:
+    explicit DatagramReader(int fd) : m_Fd(fd)
+    {
+        if (m_Fd >= 0)
+            m_Thread = std::thread([this] { Run(); });
+    }
+    ~DatagramReader()
+    {
+        m_bStop = true;
+        if (m_Thread.joinable())
+            m_Thread.join();
+        if (m_Fd >= 0)
+            ::close(m_Fd);
+    }
+    DatagramReader(const DatagramReader&) = delete;
+    DatagramReader& operator=(const DatagramReader&) = delete;
+
+    int Port() const
+    {
+        sockaddr_in a = {};
+        socklen_t n = sizeof a;
+        return ::getsockname(m_Fd, reinterpret_cast<sockaddr*>(&a), &n) == 0 ? ntohs(a.sin_port)
+                                                                             : 0;
+    }
+    size_t Count() const
+    {
+        std::lock_guard<std::mutex> hold(m_Lock);
+        return m_Got.size();
+    }
+    std::vector<std::string> Got() const
+    {
+        std::lock_guard<std::mutex> hold(m_Lock);
+        return m_Got;
+    }
+    // Waits until at least n datagrams came, or the time passed.
+    bool WaitFor(size_t n, std::chrono::steady_clock::duration within) const
+    {
+        const auto end = std::chrono::steady_clock::now() + within;
+        while (Count() < n && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return Count() >= n;
+    }
+    // Waits until nothing came for the quiet time (or the time passed).
+    void WaitQuiet(std::chrono::milliseconds quiet,
+                   std::chrono::steady_clock::duration within) const
+    {
+        const auto end = std::chrono::steady_clock::now() + within;
+        size_t last = Count();
+        auto since = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() < end &&
+               std::chrono::steady_clock::now() - since < quiet)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (Count() != last)
+            {
+                last = Count();
+                since = std::chrono::steady_clock::now();
+            }
+        }
+    }
+
+    // A UDP socket bound to the address (dotted) on an ephemeral port, with a
+    // receive buffer of 32 MB (forced where the system lets it); -1 when none.
+    static int Bind(const char* address)
+    {
+        const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        if (fd < 0)
+            return -1;
+        const int size = 32 * 1024 * 1024;
+        if (::setsockopt(fd, SOL_SOCKET, SO_RCVBUFFORCE, &size, sizeof size) != 0)
+            ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
+        sockaddr_in a = {};
+        a.sin_family = AF_INET;
+        a.sin_port = 0;
+        if (::inet_pton(AF_INET, address, &a.sin_addr) != 1 ||
+            ::bind(fd, reinterpret_cast<const sockaddr*>(&a), sizeof a) != 0)
+        {
+            ::close(fd);
+            return -1;
+        }
+        return fd;
+    }
+
+private:
+    void Run()
+    {
+        std::vector<char> buffer(65536);
+        while (!m_bStop)
+        {
+            pollfd p = {m_Fd, POLLIN, 0};
+            if (::poll(&p, 1, 50) <= 0)
+                continue;
+            for (;;)
+            {
+                const ssize_t n = ::recv(m_Fd, buffer.data(), buffer.size(), MSG_DONTWAIT);
+                if (n < 0)
+                    break;
+                std::lock_guard<std::mutex> hold(m_Lock);
+                m_Got.emplace_back(buffer.data(), static_cast<size_t>(n));
+            }
+        }
+    }
+
+    int m_Fd;
+    std::atomic<bool> m_bStop{false};
+    mutable std::mutex m_Lock;
+    std::vector<std::string> m_Got;
+    std::thread m_Thread;
+};
+
+class SlowHost
+{
+public:
+    static constexpr const char* kAddress = "10.93.0.2";
+    static constexpr const char* kLocalAddress = "10.93.0.1";
+
+    // rate: as tc says it ("1mbit", "64kbit").
+    explicit SlowHost(const std::string& rate)
+    {
+        if (std::getenv("ZE_IN_OWN_NET") == nullptr)
+        {
+            m_Why = "the case does not run in a network namespace of its own (ZE_OWN_NET is "
+                    "empty: the build found no way to make one here)";
+            return;
+        }
+        std::ifstream devices("/proc/net/dev");
+        std::string line;
+        for (int n = 0; std::getline(devices, line); n++)
+        {
+            const size_t colon = line.find(':');
+            if (n < 2 || colon == std::string::npos)
+                continue;
+            const size_t start = line.find_first_not_of(' ');
+            const std::string name = line.substr(start, colon - start);
+            if (name != "lo")
+            {
+                m_Why =
+                    "the network namespace holds " + name + " already: it is not the case's own";
+                return;
+            }
+        }
+        const std::string path = "PATH=\"$PATH:/usr/sbin:/sbin\" ";
+        const std::string ip = path + "ip ";
+        std::string out =
+            Run(ip + "link add zeslow0 type veth peer name zeslow1 && " + ip + "addr add " +
+                kLocalAddress + "/24 dev zeslow0 && " + ip + "link set zeslow0 up && " + path +
+                "tc qdisc add dev zeslow0 root " + "tbf rate " + rate + " burst 32kb limit 20mb");
+        if (!m_Ok)
+        {
+            m_Why = "cannot make the slow link: " + out;
+            return;
+        }
+        // The far end's namespace: a thread of this process moves into a new
+        // one (a namespace of a thread's own), the link's far end is moved
+        // there, and the thread binds the reader's socket in it.
+        std::promise<long> made;
+        std::promise<void> linked;
+        std::promise<int> bound;
+        std::thread far(
+            [&]
+            {
+                if (::unshare(CLONE_NEWNET) != 0)
+                {
+                    made.set_value(-1);
+                    return;
+                }
+                made.set_value(static_cast<long>(::syscall(SYS_gettid)));
+                linked.get_future().wait();
+                bound.set_value(DatagramReader::Bind(kAddress));
+            });
+        const long tid = made.get_future().get();
+        if (tid < 0)
+        {
+            linked.set_value();
+            far.join();
+            m_Why = "cannot make a second network namespace";
+            return;
+        }
+        const std::string ns =
+            "/proc/" + std::to_string(::getpid()) + "/task/" + std::to_string(tid) + "/ns/net";
+        const std::string enter = path + "nsenter --net=" + ns + " ";
+        out = Run(ip + "link set zeslow1 netns " + std::to_string(tid) + " && " + enter +
+                  "ip link set lo up && " + enter + "ip addr add " + kAddress +
+                  "/24 dev zeslow1 && " + enter + "ip link set zeslow1 up");
+        linked.set_value();
+        const int fd = bound.get_future().get();
+        far.join();
+        if (!m_Ok || fd < 0)
+        {
+            if (fd >= 0)
+                ::close(fd);
+            m_Why = "cannot set up the far end of the slow link: " + out;
+            return;
+        }
+        m_pReader.reset(new DatagramReader(fd));
+    }
+
+    bool Ready() const { return m_Why.empty(); }
+    const std::string& Why() const { return m_Why; }
+    // What the far host read.
+    DatagramReader& Reader() { return *m_pReader; }
+    int Port() const { return m_pReader->Port(); }
+
+private:
+    std::string Run(const std::string& command)
+    {
+        std::string out;
+        FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+        if (pipe == nullptr)
+        {
+            m_Ok = false;
+            return "no shell";
+        }
+        char buffer[256];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0;)
+            out.append(buffer, n);
+        m_Ok = pclose(pipe) == 0;
+        return out;
+    }
+
+    bool m_Ok = false;
+    std::string m_Why;
+    std::unique_ptr<DatagramReader> m_pReader;
+};
+
+} // namespace zetest
