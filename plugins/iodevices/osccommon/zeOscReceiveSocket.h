@@ -12,6 +12,12 @@
 // it starts); a loop that ended may be run again. The socket is closed when
 // the object is deleted.
 //
+// A door, when set, is asked for each datagram before it is read: its sender
+// and its length are peeked at (a few bytes copied, whatever its size), and
+// a datagram the door refuses is taken off the socket unread. A flood the
+// door refuses costs the loop two short system calls a datagram, so what
+// comes after it waits little. Without a door each datagram is read at once.
+//
 // Bind asks the system for a receive buffer of ReceiveBuffer bytes, so that
 // a burst of datagrams waits in the system while the receive thread is busy
 // (the default of a few hundred KB holds a few hundred small ones); the
@@ -68,6 +74,10 @@ public:
     // periodMilliseconds (0: none).
     void SetTooLarge(std::function<void(const IpEndpointName& from)> tooLarge);
     void SetTick(int periodMilliseconds, std::function<void()> tick);
+    // Set before Run: the door, asked with the sender and the length of each
+    // datagram (the whole length, also of one longer than Largest()) before
+    // it is read; false takes it off the socket unread.
+    void SetDoor(std::function<bool(const IpEndpointName& from, int size)> door);
 
     // Hands every datagram to the listener until Break.
     void Run(PacketListener* listener);
@@ -76,6 +86,9 @@ public:
 
 private:
     void DrainWake();
+    // Reads the system's count of dropped datagrams from a read's control
+    // data.
+    void NoteKernelDrops(const void* message);
 
     int m_Largest;
     int m_Fd;
@@ -88,4 +101,5 @@ private:
     std::function<void(const IpEndpointName&)> m_TooLarge;
     int m_TickMilliseconds;
     std::function<void()> m_Tick;
+    std::function<bool(const IpEndpointName&, int)> m_Door;
 };

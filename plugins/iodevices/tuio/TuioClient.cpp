@@ -72,14 +72,22 @@ std::string SenderAddress(const std::string& from)
 } // namespace
 
 // One profile's messages of the datagram being read.
+namespace
+{
+
+// One "set" message of a frame.
+struct TuioClient_FrameSet
+{
+    long id;
+    int symbol;
+    float x, y, angle, xSpeed, ySpeed, accel;
+};
+
+} // namespace
+
 struct TuioClient::Frame
 {
-    struct Set
-    {
-        long id;
-        int symbol;
-        float x, y, angle, xSpeed, ySpeed, accel;
-    };
+    using Set = TuioClient_FrameSet;
 
     bool hasAlive = false;
     std::vector<long> alive;
@@ -95,11 +103,68 @@ struct TuioClient::Frame
         sets.clear();
         fseq = -1;
     }
-    bool isAlive(long id) const
-    {
-        return !hasAlive || std::find(alive.begin(), alive.end(), id) != alive.end();
-    }
 };
+
+namespace
+{
+
+// What a frame's commit knows of the ids it looks at: those of its source's
+// present cursors or objects and those its sets name, sorted, each with its
+// container and what the frame did with it. The frame's alive list is read
+// once against them (each id looked up among them, none among the others),
+// so a datagram costs in step with its size, however many ids it lists.
+template <class T>
+class FrameIds
+{
+public:
+    struct Entry
+    {
+        long id;
+        T* container;
+        bool alive;
+        bool added;
+        bool updated;
+        bool beyond;
+    };
+
+    FrameIds(const std::vector<long>& alive, bool hasAlive, const std::vector<T*>& present,
+             const std::vector<TuioClient_FrameSet>& sets)
+    {
+        m_Entries.reserve(present.size() + sets.size());
+        for (T* c : present)
+            m_Entries.push_back({c->getSessionID(), c, false, false, false, false});
+        for (const TuioClient_FrameSet& set : sets)
+            m_Entries.push_back({set.id, nullptr, false, false, false, false});
+        // One entry an id, the present container's where there is one.
+        std::sort(m_Entries.begin(), m_Entries.end(),
+                  [](const Entry& a, const Entry& b) {
+                      return a.id != b.id ? a.id < b.id
+                                          : a.container != nullptr && b.container == nullptr;
+                  });
+        m_Entries.erase(std::unique(m_Entries.begin(), m_Entries.end(),
+                                    [](const Entry& a, const Entry& b) { return a.id == b.id; }),
+                        m_Entries.end());
+        if (!hasAlive)
+            for (Entry& e : m_Entries)
+                e.alive = true;
+        else if (!m_Entries.empty())
+            for (long id : alive)
+                if (Entry* e = find(id))
+                    e->alive = true;
+    }
+
+    Entry* find(long id)
+    {
+        auto it = std::lower_bound(m_Entries.begin(), m_Entries.end(), id,
+                                   [](const Entry& e, long v) { return e.id < v; });
+        return it != m_Entries.end() && it->id == id ? &*it : nullptr;
+    }
+
+private:
+    std::vector<Entry> m_Entries;
+};
+
+} // namespace
 
 // The socket and its receive loop: whole datagrams up to the largest UDP
 // over IPv4 carries, a longer one told as too large, and a tick that ends
@@ -331,6 +396,7 @@ void TuioClient::readElement(const char* data, std::size_t size, const std::stri
     {
         frame.hasAlive = true;
         frame.alive.clear();
+        frame.alive.reserve(message.ArgumentCount());
         for (; arg != end; ++arg)
         {
             long id = 0;
@@ -340,8 +406,9 @@ void TuioClient::readElement(const char* data, std::size_t size, const std::stri
                 frame.clear();
                 return;
             }
-            if (std::find(frame.alive.begin(), frame.alive.end(), id) == frame.alive.end())
-                frame.alive.push_back(id);
+            // Listed twice is listed: the commit only asks whether an id is
+            // there.
+            frame.alive.push_back(id);
         }
     }
     else if (std::strcmp(command, "set") == 0)
@@ -383,8 +450,9 @@ void TuioClient::readElement(const char* data, std::size_t size, const std::stri
             set.ySpeed = values[4];
             set.accel = values[6];
         }
-        if (frame.sets.size() < 4 * MaxContainers)
-            frame.sets.push_back(set);
+        // Every set is kept until the frame is committed (as many as the
+        // datagram holds): each one past the limits is told there.
+        frame.sets.push_back(set);
     }
     else if (std::strcmp(command, "fseq") == 0)
     {
@@ -471,11 +539,16 @@ void TuioClient::commitCursors(Frame& frame, Source& source)
     std::size_t overflow = 0;
     {
         std::lock_guard<std::recursive_mutex> hold(m_CursorLock);
+        std::vector<TuioCursor*> present;
+        for (TuioCursor* c : m_Cursors)
+            if (c->getSourceID() == sourceId)
+                present.push_back(c);
+        FrameIds<TuioCursor> ids(frame.alive, frame.hasAlive, present, frame.sets);
         if (frame.hasAlive)
         {
             for (auto it = m_Cursors.begin(); it != m_Cursors.end();)
             {
-                if ((*it)->getSourceID() == sourceId && !frame.isAlive((*it)->getSessionID()))
+                if ((*it)->getSourceID() == sourceId && !ids.find((*it)->getSessionID())->alive)
                 {
                     (*it)->remove(now);
                     removed.push_back(*it);
@@ -485,42 +558,45 @@ void TuioClient::commitCursors(Frame& frame, Source& source)
                     ++it;
             }
         }
+        // The cursor ids held; a new cursor takes the lowest free one (with
+        // at most MaxContainers present, one below MaxContainers).
+        std::vector<bool> used(MaxContainers, false);
+        for (TuioCursor* c : m_Cursors)
+            if (c->getCursorID() >= 0 && static_cast<std::size_t>(c->getCursorID()) < used.size())
+                used[static_cast<std::size_t>(c->getCursorID())] = true;
         for (const Frame::Set& set : frame.sets)
         {
-            if (!frame.isAlive(set.id))
+            auto* entry = ids.find(set.id);
+            if (!entry->alive || entry->beyond)
                 continue;
-            TuioCursor* cursor = nullptr;
-            for (TuioCursor* c : m_Cursors)
-                if (c->getSourceID() == sourceId && c->getSessionID() == set.id)
-                {
-                    cursor = c;
-                    break;
-                }
+            TuioCursor* cursor = entry->container;
             if (cursor == nullptr)
             {
                 if (m_Cursors.size() >= MaxContainers)
                 {
+                    // Counted once a frame, however many sets it has.
+                    entry->beyond = true;
                     overflow++;
                     continue;
                 }
-                // The lowest cursor id no present cursor holds.
-                std::unordered_set<int> used;
-                for (TuioCursor* c : m_Cursors)
-                    used.insert(c->getCursorID());
-                int id = 0;
-                while (used.count(id) != 0)
-                    id++;
+                const auto free = std::find(used.begin(), used.end(), false);
+                const int id = static_cast<int>(free - used.begin());
+                if (free != used.end())
+                    *free = true;
                 cursor = new TuioCursor(now, set.id, id, set.x, set.y);
                 cursor->setSourceID(sourceId);
                 m_Cursors.push_back(cursor);
                 added.push_back(cursor);
+                entry->container = cursor;
+                entry->added = true;
                 continue;
             }
-            if (std::find(added.begin(), added.end(), cursor) != added.end())
+            if (entry->added)
                 continue; // added in this frame: the first set holds
             cursor->update(now, set.x, set.y, set.xSpeed, set.ySpeed, set.accel);
-            if (std::find(updated.begin(), updated.end(), cursor) == updated.end())
+            if (!entry->updated)
                 updated.push_back(cursor);
+            entry->updated = true;
         }
     }
 
@@ -539,8 +615,8 @@ void TuioClient::commitCursors(Frame& frame, Source& source)
             l->updateTuioCursor(cursor);
     for (TuioListener* l : targets)
         l->refresh(now);
-    for (std::size_t i = 0; i < overflow; i++)
-        reportDropped("cursor beyond the limit");
+    if (overflow > 0)
+        reportDropped("cursor beyond the limit", overflow);
 }
 
 void TuioClient::commitObjects(Frame& frame, Source& source)
@@ -551,11 +627,16 @@ void TuioClient::commitObjects(Frame& frame, Source& source)
     std::size_t overflow = 0;
     {
         std::lock_guard<std::recursive_mutex> hold(m_ObjectLock);
+        std::vector<TuioObject*> present;
+        for (TuioObject* o : m_Objects)
+            if (o->getSourceID() == sourceId)
+                present.push_back(o);
+        FrameIds<TuioObject> ids(frame.alive, frame.hasAlive, present, frame.sets);
         if (frame.hasAlive)
         {
             for (auto it = m_Objects.begin(); it != m_Objects.end();)
             {
-                if ((*it)->getSourceID() == sourceId && !frame.isAlive((*it)->getSessionID()))
+                if ((*it)->getSourceID() == sourceId && !ids.find((*it)->getSessionID())->alive)
                 {
                     (*it)->remove(now);
                     removed.push_back(*it);
@@ -567,19 +648,15 @@ void TuioClient::commitObjects(Frame& frame, Source& source)
         }
         for (const Frame::Set& set : frame.sets)
         {
-            if (!frame.isAlive(set.id))
+            auto* entry = ids.find(set.id);
+            if (!entry->alive || entry->beyond)
                 continue;
-            TuioObject* object = nullptr;
-            for (TuioObject* o : m_Objects)
-                if (o->getSourceID() == sourceId && o->getSessionID() == set.id)
-                {
-                    object = o;
-                    break;
-                }
+            TuioObject* object = entry->container;
             if (object == nullptr)
             {
                 if (m_Objects.size() >= MaxContainers)
                 {
+                    entry->beyond = true;
                     overflow++;
                     continue;
                 }
@@ -587,14 +664,17 @@ void TuioClient::commitObjects(Frame& frame, Source& source)
                 object->setSourceID(sourceId);
                 m_Objects.push_back(object);
                 added.push_back(object);
+                entry->container = object;
+                entry->added = true;
                 continue;
             }
-            if (std::find(added.begin(), added.end(), object) != added.end())
+            if (entry->added)
                 continue;
             object->update(now, set.x, set.y, set.xSpeed, set.ySpeed, set.accel);
             object->setAngle(set.angle);
-            if (std::find(updated.begin(), updated.end(), object) == updated.end())
+            if (!entry->updated)
                 updated.push_back(object);
+            entry->updated = true;
         }
     }
 
@@ -611,8 +691,8 @@ void TuioClient::commitObjects(Frame& frame, Source& source)
     for (TuioObject* object : updated)
         for (TuioListener* l : targets)
             l->updateTuioObject(object);
-    for (std::size_t i = 0; i < overflow; i++)
-        reportDropped("object beyond the limit");
+    if (overflow > 0)
+        reportDropped("object beyond the limit", overflow);
 }
 
 void TuioClient::expireSilentSources(const TuioTime& now)
@@ -708,9 +788,9 @@ void TuioClient::expireSilentSources(const TuioTime& now)
             m_LogSink(line);
 }
 
-void TuioClient::reportDropped(const char* what)
+void TuioClient::reportDropped(const char* what, std::size_t count)
 {
-    m_Dropped++;
+    m_Dropped += static_cast<int64_t>(count);
     m_DroppedWhat = what;
     flushDropped();
 }

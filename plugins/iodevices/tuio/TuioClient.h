@@ -152,7 +152,7 @@ private:
     // counter).
     bool acceptFrame(const Frame& frame, Source& source, const TuioTime& now);
     // Counts dropped input and reports it, at most one line a second.
-    void reportDropped(const char* what);
+    void reportDropped(const char* what, std::size_t count = 1);
     void flushDropped();
     std::vector<TuioListener*> listeners();
 
