@@ -1,16 +1,18 @@
 #include "TuioClient.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <exception>
 #include <limits>
-#include <unordered_set>
+#include <unordered_map>
 
 #include "ip/IpEndpointName.h"
 #include "ip/PacketListener.h"
 #include "osc/OscReceivedElements.h"
 #include "zeOscReceiveSocket.h"
+#include "zeOscTellGate.h"
 #include "zeOscWire.h"
 
 namespace TUIO
@@ -68,6 +70,134 @@ std::string SenderAddress(const std::string& from)
     const std::size_t colon = from.rfind(':');
     return colon == std::string::npos ? from : from.substr(0, colon);
 }
+
+// The door (see TuioClient.h): each sender's budget of datagrams and bytes,
+// refilled as time passes, and what it dropped since it was last told.
+// Receive thread only.
+class SenderDoor
+{
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // Whether a datagram of size bytes from the sender is let in.
+    bool Admit(const IpEndpointName& from, int size, Clock::time_point now)
+    {
+        const uint64_t key = (static_cast<uint64_t>(from.address) << 16) ^
+                             static_cast<uint64_t>(static_cast<uint16_t>(from.port));
+        auto it = m_Senders.find(key);
+        Budget* budget = &m_Crowd;
+        if (it != m_Senders.end())
+            budget = &it->second;
+        else if (m_Senders.size() < MaxDoorSenders)
+        {
+            Budget fresh;
+            fresh.sender = from;
+            fresh.at = now;
+            budget = &m_Senders.emplace(key, fresh).first->second;
+        }
+        budget->heard = now;
+        const double seconds = std::chrono::duration<double>(now - budget->at).count();
+        budget->at = now;
+        budget->datagrams =
+            std::min(BurstDatagrams, budget->datagrams + seconds * DoorDatagramsPerSecond);
+        budget->bytes = std::min(BurstBytes, budget->bytes + seconds * DoorBytesPerSecond);
+        if (budget->datagrams >= 1.0 && budget->bytes >= size)
+        {
+            budget->datagrams -= 1.0;
+            budget->bytes -= size;
+            return true;
+        }
+        budget->dropped++;
+        budget->droppedBytes += size;
+        m_Dropped++;
+        m_DroppedBytes += size;
+        return false;
+    }
+
+    // Forgets the senders silent for a second that have nothing left to
+    // tell (their budget is whole again by then).
+    void Forget(Clock::time_point now)
+    {
+        if (now - m_LastForget < std::chrono::seconds(1))
+            return;
+        m_LastForget = now;
+        for (auto it = m_Senders.begin(); it != m_Senders.end();)
+        {
+            if (it->second.dropped == 0 && now - it->second.heard > std::chrono::seconds(1))
+                it = m_Senders.erase(it);
+            else
+                ++it;
+        }
+    }
+
+    // Whether something is left to tell.
+    bool Pending() const { return m_Dropped > 0; }
+
+    // The line that tells what was dropped since the last one; the counts
+    // start again.
+    std::string Told(int port, bool end)
+    {
+        const Budget* most = m_Crowd.dropped > 0 ? &m_Crowd : nullptr;
+        long senders = m_Crowd.dropped > 0 ? 1 : 0;
+        for (auto& entry : m_Senders)
+            if (entry.second.dropped > 0)
+            {
+                senders++;
+                if (most == nullptr || entry.second.dropped > most->dropped)
+                    most = &entry.second;
+            }
+        std::string mostText;
+        if (most == &m_Crowd)
+            mostText = "senders beyond the " + std::to_string(MaxDoorSenders) + " told apart";
+        else if (most != nullptr)
+        {
+            char address[IpEndpointName::ADDRESS_AND_PORT_STRING_LENGTH];
+            most->sender.AddressAndPortAsString(address);
+            mostText = address;
+        }
+        const std::string line =
+            "TUIO client: input dropped at the door on port " + std::to_string(port) +
+            (end ? " at the end: " : ": ") + std::to_string(m_Dropped) + " datagram(s) of " +
+            std::to_string((m_DroppedBytes + 1023) / 1024) + " KB from " + std::to_string(senders) +
+            " sender(s) sending more than " + std::to_string(DoorDatagramsPerSecond) +
+            " datagrams or " + std::to_string(DoorBytesPerSecond >> 20) +
+            " MB a second (most: " + mostText + ", " +
+            std::to_string(most != nullptr ? most->dropped : 0) + ")";
+        m_Dropped = 0;
+        m_DroppedBytes = 0;
+        m_Crowd.dropped = 0;
+        m_Crowd.droppedBytes = 0;
+        for (auto& entry : m_Senders)
+        {
+            entry.second.dropped = 0;
+            entry.second.droppedBytes = 0;
+        }
+        return line;
+    }
+
+private:
+    // A quarter second's worth comes at once.
+    static constexpr double BurstDatagrams = DoorDatagramsPerSecond / 4.0;
+    static constexpr double BurstBytes = DoorBytesPerSecond / 4.0;
+
+    struct Budget
+    {
+        IpEndpointName sender;
+        double datagrams = BurstDatagrams;
+        double bytes = BurstBytes;
+        Clock::time_point at{};
+        Clock::time_point heard{};
+        long dropped = 0;
+        int64_t droppedBytes = 0;
+    };
+
+    std::unordered_map<uint64_t, Budget> m_Senders;
+    // The senders beyond MaxDoorSenders, all together.
+    Budget m_Crowd;
+    long m_Dropped = 0;
+    int64_t m_DroppedBytes = 0;
+    Clock::time_point m_LastForget{};
+};
 
 } // namespace
 
@@ -166,9 +296,9 @@ private:
 
 } // namespace
 
-// The socket and its receive loop: whole datagrams up to the largest UDP
-// over IPv4 carries, a longer one told as too large, and a tick that ends
-// silent sources and tells what was dropped.
+// The socket and its receive loop: the door, whole datagrams up to the
+// largest UDP over IPv4 carries, a longer one told as too large, and a tick
+// that ends silent sources and tells what was dropped.
 class TuioClient::Receiver : public PacketListener
 {
 public:
@@ -176,12 +306,35 @@ public:
     {
         m_Socket.SetTooLarge([this](const IpEndpointName&)
                              { m_Client.reportDropped("datagram too large"); });
+        m_Socket.SetDoor([this](const IpEndpointName& from, int size)
+                         { return m_Door.Admit(from, size, SenderDoor::Clock::now()); });
         m_Socket.SetTick(TickMilliseconds,
                          [this]()
                          {
                              m_Client.expireSilentSources(TuioTime::getSessionTime());
+                             m_Door.Forget(SenderDoor::Clock::now());
                              m_Client.flushDropped();
                          });
+    }
+
+    // The lines that tell what the door and the system dropped since the
+    // last ones (a second ago at least, but at the end).
+    void Tell(bool end)
+    {
+        const long system = m_Socket.KernelDrops();
+        if (!m_Door.Pending() && system <= m_ToldSystem)
+            return;
+        if (!m_Gate.Due(end) || !m_Client.m_LogSink)
+            return;
+        if (m_Door.Pending())
+            m_Client.m_LogSink(m_Door.Told(m_Port, end));
+        if (system > m_ToldSystem)
+            m_Client.m_LogSink(
+                "TUIO client: the system dropped " + std::to_string(system - m_ToldSystem) +
+                " datagram(s) on port " + std::to_string(m_Port) + (end ? " at the end" : "") +
+                " before they were read: the socket's receive buffer of " +
+                std::to_string(m_Socket.ReceiveBufferBytes() / 1024) + " KB was full");
+        m_ToldSystem = system;
     }
 
     void ProcessPacket(const char* data, int size, const IpEndpointName& from) override
@@ -195,6 +348,9 @@ public:
 
     TuioClient& m_Client;
     zeOscReceiveSocket m_Socket;
+    SenderDoor m_Door;
+    zeOscTellGate m_Gate;
+    long m_ToldSystem = 0;
     int m_Port = -1;
 };
 
@@ -303,6 +459,8 @@ void TuioClient::disconnect()
     {
         m_pReceiver->m_Socket.Break();
         m_Thread.join();
+        // What was dropped and not told yet.
+        flushDropped(true);
     }
     m_bConnected.store(false);
     {
@@ -795,12 +953,14 @@ void TuioClient::reportDropped(const char* what, std::size_t count)
     flushDropped();
 }
 
-void TuioClient::flushDropped()
+void TuioClient::flushDropped(bool end)
 {
+    if (m_pReceiver != nullptr)
+        m_pReceiver->Tell(end);
     if (m_Dropped == 0)
         return;
     const TuioTime now = TuioTime::getSessionTime();
-    if ((now - m_LastReport).getTotalMicroseconds() < 1000000)
+    if (!end && (now - m_LastReport).getTotalMicroseconds() < 1000000)
         return;
     if (m_LogSink)
         m_LogSink("TUIO client: input dropped on port " + std::to_string(getPort()) + ": " +

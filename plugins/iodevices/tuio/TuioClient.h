@@ -33,6 +33,24 @@
 // and objects (MaxContainers) and of sources (MaxSources): the sessions and
 // sources beyond them are ignored.
 //
+// The door. Each sender (address and port) may send DoorDatagramsPerSecond
+// datagrams and DoorBytesPerSecond bytes a second (and a quarter second's
+// worth at once): several times what a tracker's frames come to at a high
+// frame rate with every cursor and object the limits hold, split into
+// datagrams of 1,500 bytes. What a sender sends beyond that is dropped
+// before it is read (its sender and length are peeked at; the datagram is
+// never copied nor decoded), so that one sender's flood costs the others
+// little and what they send waits behind it for no more than a few
+// datagrams. The door keeps MaxDoorSenders senders at once (one silent for a
+// second is forgotten); those beyond them share one such budget. What the
+// door dropped, and what the system dropped before the socket was read
+// (its receive buffer full), is told at most once a second, and at
+// disconnect what was not told yet.
+//
+// Cost. Reading a datagram costs in step with its size: a frame's ids are
+// looked up in a sorted table of those it touches (its sets' and its
+// source's present ones), and its alive list is read once against it.
+//
 // Bad input: a datagram that is no valid OSC packet, a message with missing
 // or mistyped arguments, or positions that are not finite numbers are
 // dropped and reported through the log sink (at most one line a second, with
@@ -72,6 +90,11 @@ constexpr std::size_t MaxContainers = 128;
 constexpr std::size_t MaxSources = 128;
 // A source silent for this long has its cursors and objects removed.
 constexpr int64_t SourceTimeoutMicroseconds = 2000000;
+// What one sender may send a second before the door drops the rest, and the
+// most senders it tells apart.
+constexpr int DoorDatagramsPerSecond = 8000;
+constexpr int64_t DoorBytesPerSecond = 8 << 20;
+constexpr std::size_t MaxDoorSenders = 4 * MaxSources;
 
 class TuioClient
 {
@@ -153,7 +176,8 @@ private:
     bool acceptFrame(const Frame& frame, Source& source, const TuioTime& now);
     // Counts dropped input and reports it, at most one line a second.
     void reportDropped(const char* what, std::size_t count = 1);
-    void flushDropped();
+    // Tells the drops not told yet: at most once a second, or now at the end.
+    void flushDropped(bool end = false);
     std::vector<TuioListener*> listeners();
 
     std::unique_ptr<Receiver> m_pReceiver;
