@@ -8,8 +8,10 @@
 //
 // AliveDatagram: what the client's reading of one datagram costs for the
 // ids of its "alive" message (1,000, 3,000 and 12,000 ids, a named source,
-// fseq -1, no "set": the 60 KB bundle a runaway sender floods with), fed to
-// the client directly. The cost per id must stay flat as the list grows.
+// fseq -1: the 60 KB bundle a runaway sender floods with), fed to the client
+// directly: without a "set" (/0), and with one cursor moved (/1), whose
+// frame looks up every id of the list. The cost per id must stay flat as
+// the list grows.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -136,7 +138,10 @@ void AliveDatagram(benchmark::State& state)
     std::vector<int32_t> ids;
     for (int i = 0; i < count; i++)
         ids.push_back(i);
-    const std::string datagram = CursorFrame(ids, {}, -1, "flood");
+    std::vector<CursorSet> sets;
+    if (state.range(1) != 0)
+        sets.push_back({count - 1, 0.5f, 0.5f, 0, 0, 0});
+    const std::string datagram = CursorFrame(ids, sets, -1, "flood");
     TUIO::TuioClient client("127.0.0.1", FreePort());
     if (!client.isBound())
     {
@@ -155,6 +160,6 @@ void AliveDatagram(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(AliveDatagram)->Arg(1000)->Arg(3000)->Arg(12000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(AliveDatagram)->ArgsProduct({{1000, 3000, 12000}, {0, 1}})->Unit(benchmark::kMicrosecond);
 // 0 moves: the baseline, every cursor at its current position only.
 BENCHMARK(ReceiverUpdate)->Arg(0)->Arg(60)->Arg(600)->Arg(3600)->Unit(benchmark::kMicrosecond);

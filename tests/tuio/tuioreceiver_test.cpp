@@ -484,18 +484,24 @@ TEST_F(TuioReceiverTest, AFloodOfLargeAliveBundlesLeavesAnotherTrackersFingerIts
     flooding.stop.store(true);
     flooding.thread.join();
 
-    // A last move, far from the others, closes the count.
-    ASSERT_TRUE(trackerSocket.SendTo(
-        port, CursorFrame({1}, {{1, 0.95f, 0.5f, 0, 0, 0}}, moves + 2, "finger")));
+    // A last move, far from the others, closes the count (sent again until
+    // it comes: the flood may have left the socket's buffer full).
     const int last = static_cast<int>(0.95f * 1280);
+    Clock::time_point resent{};
     ASSERT_TRUE(WaitFor(
         [&]
         {
+            if (Clock::now() - resent > std::chrono::milliseconds(100))
+            {
+                trackerSocket.SendTo(
+                    port, CursorFrame({1}, {{1, 0.95f, 0.5f, 0, 0, 0}}, moves + 2, "finger"));
+                resent = Clock::now();
+            }
             frame();
-            return count(2, last) == 1;
+            return count(2, last) >= 1;
         }))
         << count(2) << " moves seen";
-    const int kept = count(2) - 1;
+    const int kept = count(2) - count(2, last);
     EXPECT_EQ(count(0), 1);
     EXPECT_GE(kept, (moves * 9 + 9) / 10)
         << "of " << moves << " moves; " << floodSent << " flood datagrams sent";

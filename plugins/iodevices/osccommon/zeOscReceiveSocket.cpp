@@ -17,10 +17,10 @@
 
 #include <ip/IpEndpointName.h>
 
-zeOscReceiveSocket::zeOscReceiveSocket(int largest)
+zeOscReceiveSocket::zeOscReceiveSocket(int largest, int receiveBuffer)
     : m_Largest(std::max(1, std::min(largest, static_cast<int>(MaxDatagram)))),
-      m_Fd(-1), m_Wake{-1, -1}, m_bBreak(false), m_ReceiveBuffer(0), m_bCountsDrops(false),
-      m_KernelDrops(0), m_TickMilliseconds(0)
+      m_AskBuffer(std::max(4096, receiveBuffer)), m_Fd(-1), m_Wake{-1, -1}, m_bBreak(false),
+      m_ReceiveBuffer(0), m_bCountsDrops(false), m_KernelDrops(0), m_TickMilliseconds(0)
 {
 }
 
@@ -92,7 +92,7 @@ bool zeOscReceiveSocket::Bind(unsigned long address, int port, zeText0& error, b
     // The buffer: past the system's limit for everyone when the process may
     // (SO_RCVBUFFORCE), else as far as that limit goes. The system doubles
     // what it is asked for, for its own bookkeeping.
-    const int ask = ReceiveBuffer / 2;
+    const int ask = m_AskBuffer / 2;
     if (setsockopt(fd, SOL_SOCKET, SO_RCVBUFFORCE, &ask, sizeof(ask)) != 0)
         setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &ask, sizeof(ask));
     int given = 0;

@@ -18,7 +18,8 @@
 // door refuses costs the loop two short system calls a datagram, so what
 // comes after it waits little. Without a door each datagram is read at once.
 //
-// Bind asks the system for a receive buffer of ReceiveBuffer bytes, so that
+// Bind asks the system for a receive buffer of ReceiveBuffer bytes (or what
+// the owner gives), so that
 // a burst of datagrams waits in the system while the receive thread is busy
 // (the default of a few hundred KB holds a few hundred small ones); the
 // system may give less (ReceiveBufferBytes says what it gave). Where the
@@ -43,8 +44,9 @@ public:
     static const int ReceiveBuffer = 8 << 20;
 
     // largest: the longest datagram taken (MaxDatagram at most); a longer
-    // one goes to the too-large handler.
-    explicit zeOscReceiveSocket(int largest = MaxDatagram);
+    // one goes to the too-large handler. receiveBuffer: the receive buffer
+    // Bind asks for.
+    explicit zeOscReceiveSocket(int largest = MaxDatagram, int receiveBuffer = ReceiveBuffer);
     ~zeOscReceiveSocket();
     zeOscReceiveSocket(const zeOscReceiveSocket&) = delete;
     zeOscReceiveSocket& operator=(const zeOscReceiveSocket&) = delete;
@@ -91,6 +93,7 @@ private:
     void NoteKernelDrops(const void* message);
 
     int m_Largest;
+    int m_AskBuffer;
     int m_Fd;
     int m_Wake[2];
     std::atomic<bool> m_bBreak;

@@ -21,6 +21,10 @@ namespace TUIO
 namespace
 {
 
+// The socket's receive buffer: what a flood that the door drops fills while
+// the receive thread is held up (the system counts some 64 KB for each large
+// datagram), read off by the door in a few milliseconds.
+const int SocketBufferBytes = 16 << 20;
 // How often the receive thread ends silent sources and tells drops.
 const int TickMilliseconds = 10;
 // Nested bundles deeper than this are not read.
@@ -220,7 +224,12 @@ struct TuioClient::Frame
     using Set = TuioClient_FrameSet;
 
     bool hasAlive = false;
+    // The alive list: ids read one by one, or (as senders send them, all
+    // int32) where they stand in the datagram, read only when the commit
+    // looks at them.
     std::vector<long> alive;
+    const unsigned char* aliveWire = nullptr;
+    std::size_t aliveWireCount = 0;
     std::vector<Set> sets;
     int64_t fseq = -1;
     // The "source" message's text; kept over the frames of one datagram.
@@ -230,6 +239,8 @@ struct TuioClient::Frame
     {
         hasAlive = false;
         alive.clear();
+        aliveWire = nullptr;
+        aliveWireCount = 0;
         sets.clear();
         fseq = -1;
     }
@@ -257,7 +268,8 @@ public:
         bool beyond;
     };
 
-    FrameIds(const std::vector<long>& alive, bool hasAlive, const std::vector<T*>& present,
+    FrameIds(const std::vector<long>& alive, const unsigned char* aliveWire,
+             std::size_t aliveWireCount, bool hasAlive, const std::vector<T*>& present,
              const std::vector<TuioClient_FrameSet>& sets)
     {
         m_Entries.reserve(present.size() + sets.size());
@@ -278,9 +290,20 @@ public:
             for (Entry& e : m_Entries)
                 e.alive = true;
         else if (!m_Entries.empty())
+        {
             for (long id : alive)
                 if (Entry* e = find(id))
                     e->alive = true;
+            for (std::size_t i = 0; i < aliveWireCount; i++)
+            {
+                const unsigned char* b = aliveWire + 4 * i;
+                const long id =
+                    static_cast<int32_t>((uint32_t{b[0]} << 24) | (uint32_t{b[1]} << 16) |
+                                         (uint32_t{b[2]} << 8) | uint32_t{b[3]});
+                if (Entry* e = find(id))
+                    e->alive = true;
+            }
+        }
     }
 
     Entry* find(long id)
@@ -347,7 +370,7 @@ public:
     }
 
     TuioClient& m_Client;
-    zeOscReceiveSocket m_Socket;
+    zeOscReceiveSocket m_Socket{zeOscReceiveSocket::MaxDatagram, SocketBufferBytes};
     SenderDoor m_Door;
     zeOscTellGate m_Gate;
     long m_ToldSystem = 0;
@@ -554,6 +577,21 @@ void TuioClient::readElement(const char* data, std::size_t size, const std::stri
     {
         frame.hasAlive = true;
         frame.alive.clear();
+        frame.aliveWire = nullptr;
+        frame.aliveWireCount = 0;
+        // Ids are int32 as senders send them: left where they stand (the
+        // datagram was checked whole before), read by the commit when it
+        // has ids to look up, not walked argument by argument.
+        const char* tags = message.TypeTags();
+        const std::size_t count = tags != nullptr ? std::strlen(tags) : 0;
+        if (count > 0 && tags[-1] == ',' && std::strspn(tags + 1, "i") == count - 1)
+        {
+            // The ids follow the command's text (padded to four bytes).
+            frame.aliveWire = reinterpret_cast<const unsigned char*>(
+                command + ((std::strlen(command) + 4) & ~std::size_t(3)));
+            frame.aliveWireCount = count - 1;
+            return;
+        }
         frame.alive.reserve(message.ArgumentCount());
         for (; arg != end; ++arg)
         {
@@ -701,7 +739,8 @@ void TuioClient::commitCursors(Frame& frame, Source& source)
         for (TuioCursor* c : m_Cursors)
             if (c->getSourceID() == sourceId)
                 present.push_back(c);
-        FrameIds<TuioCursor> ids(frame.alive, frame.hasAlive, present, frame.sets);
+        FrameIds<TuioCursor> ids(frame.alive, frame.aliveWire, frame.aliveWireCount, frame.hasAlive,
+                                 present, frame.sets);
         if (frame.hasAlive)
         {
             for (auto it = m_Cursors.begin(); it != m_Cursors.end();)
@@ -789,7 +828,8 @@ void TuioClient::commitObjects(Frame& frame, Source& source)
         for (TuioObject* o : m_Objects)
             if (o->getSourceID() == sourceId)
                 present.push_back(o);
-        FrameIds<TuioObject> ids(frame.alive, frame.hasAlive, present, frame.sets);
+        FrameIds<TuioObject> ids(frame.alive, frame.aliveWire, frame.aliveWireCount, frame.hasAlive,
+                                 present, frame.sets);
         if (frame.hasAlive)
         {
             for (auto it = m_Objects.begin(); it != m_Objects.end();)

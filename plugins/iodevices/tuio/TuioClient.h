@@ -35,17 +35,15 @@
 //
 // The door. Each sender (address and port) may send DoorDatagramsPerSecond
 // datagrams and DoorBytesPerSecond bytes a second (and a quarter second's
-// worth at once): several times what a tracker's frames come to at a high
-// frame rate with every cursor and object the limits hold, split into
-// datagrams of 1,500 bytes. What a sender sends beyond that is dropped
-// before it is read (its sender and length are peeked at; the datagram is
-// never copied nor decoded), so that one sender's flood costs the others
-// little and what they send waits behind it for no more than a few
-// datagrams. The door keeps MaxDoorSenders senders at once (one silent for a
-// second is forgotten); those beyond them share one such budget. What the
-// door dropped, and what the system dropped before the socket was read
-// (its receive buffer full), is told at most once a second, and at
-// disconnect what was not told yet.
+// worth at once): a tracker's frames at 60 frames a second with every
+// cursor and object the limits hold (some 30 KB a frame in 20 datagrams of
+// 1,500 bytes), ten times ten fingers' at 200 frames a second. What a sender sends beyond
+// that is dropped before it is read (its sender and length are peeked at; the datagram is never
+// copied nor decoded), so that one sender's flood costs the others little and what they send waits
+// behind it for no more than a few datagrams. The door keeps MaxDoorSenders senders at once (one
+// silent for a second is forgotten); those beyond them share one such budget. What the door
+// dropped, and what the system dropped before the socket was read (its receive buffer full), is
+// told at most once a second, and at disconnect what was not told yet.
 //
 // Cost. Reading a datagram costs in step with its size: a frame's ids are
 // looked up in a sorted table of those it touches (its sets' and its
@@ -92,8 +90,8 @@ constexpr std::size_t MaxSources = 128;
 constexpr int64_t SourceTimeoutMicroseconds = 2000000;
 // What one sender may send a second before the door drops the rest, and the
 // most senders it tells apart.
-constexpr int DoorDatagramsPerSecond = 8000;
-constexpr int64_t DoorBytesPerSecond = 8 << 20;
+constexpr int DoorDatagramsPerSecond = 4000;
+constexpr int64_t DoorBytesPerSecond = 2 << 20;
 constexpr std::size_t MaxDoorSenders = 4 * MaxSources;
 
 class TuioClient
