@@ -31,19 +31,22 @@
 // accelerating, decelerating or stopped, and TUIO_REMOVED in the remove
 // callback. Paths are bounded (TuioContainer.h); so is the number of cursors
 // and objects (MaxContainers) and of sources (MaxSources): the sessions and
-// sources beyond them are ignored.
+// sources beyond them are dropped and counted (a session once a frame).
 //
 // The door. Each sender (address and port) may send DoorDatagramsPerSecond
 // datagrams and DoorBytesPerSecond bytes a second (and a quarter second's
-// worth at once): a tracker's frames at 60 frames a second with every
-// cursor and object the limits hold (some 30 KB a frame in 20 datagrams of
-// 1,500 bytes), ten times ten fingers' at 200 frames a second. What a sender sends beyond
-// that is dropped before it is read (its sender and length are peeked at; the datagram is never
-// copied nor decoded), so that one sender's flood costs the others little and what they send waits
-// behind it for no more than a few datagrams. The door keeps MaxDoorSenders senders at once (one
-// silent for a second is forgotten); those beyond them share one such budget. What the door
-// dropped, and what the system dropped before the socket was read (its receive buffer full), is
-// told at most once a second, and at disconnect what was not told yet.
+// worth at once): about what a tracker's frames come to at 60 frames a
+// second with every cursor and object the limits hold (some 35 KB a frame
+// in 23 datagrams of 1,500 bytes), over ten times ten fingers' at 200
+// frames a second. What a sender sends beyond that is dropped before it is
+// read (its sender and length are peeked at; the datagram is neither copied
+// nor decoded), so that one sender's flood costs the others little: what
+// they send waits only while the door takes off what came before it, a few
+// microseconds a datagram. The door keeps MaxDoorSenders senders at once
+// (one silent for a second is forgotten); those beyond them share one such
+// budget. What the door dropped, and what the system dropped before the
+// socket was read (its receive buffer full), is told at most once a second,
+// and at disconnect what was not told yet.
 //
 // Cost. Reading a datagram costs in step with its size: a frame's ids are
 // looked up in a sorted table of those it touches (its sets' and its
