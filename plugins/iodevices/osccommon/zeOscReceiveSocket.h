@@ -19,12 +19,12 @@
 // comes after it waits little. Without a door each datagram is read at once.
 //
 // Bind asks the system for a receive buffer of ReceiveBuffer bytes (or what
-// the owner gives), so that
-// a burst of datagrams waits in the system while the receive thread is busy
-// (the default of a few hundred KB holds a few hundred small ones); the
-// system may give less (ReceiveBufferBytes says what it gave). Where the
-// system counts the datagrams it dropped for a full buffer, the receive loop
-// reads that count with every datagram (KernelDrops).
+// the owner gives), so that a burst of datagrams waits in the system while
+// the receive thread is busy (the default of a few hundred KB holds a few
+// hundred small ones); the system may give less (ReceiveBufferBytes says
+// what it gave). Where the system counts the datagrams it dropped for a full
+// buffer, the receive loop reads that count with every datagram
+// (KernelDrops).
 #pragma once
 
 #include <atomic>
