@@ -5,6 +5,13 @@
 // The cursors come over UDP on 127.0.0.1 from the benchmark itself, which
 // keeps saying "alive" while it measures, as a running sender does (a silent
 // sender's cursors are removed after a while).
+//
+// AliveDatagram: what the client's reading of one datagram costs for the
+// ids of its "alive" message (1,000, 3,000 and 12,000 ids, a named source,
+// fseq -1: the 60 KB bundle a runaway sender floods with), fed to the client
+// directly: without a "set" (/0), and with one cursor moved (/1), whose
+// frame looks up every id of the list. The cost per id must stay flat as
+// the list grows.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -14,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "TuioClient.h"
 #include "objects/zeEvent.h"
 #include "objects/zeIODevice.h"
 #include "objects/zeIODeviceManager.h"
@@ -124,7 +132,34 @@ void ReceiverUpdate(benchmark::State& state)
     TakeLog();
 }
 
+void AliveDatagram(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    std::vector<int32_t> ids;
+    for (int i = 0; i < count; i++)
+        ids.push_back(i);
+    std::vector<CursorSet> sets;
+    if (state.range(1) != 0)
+        sets.push_back({count - 1, 0.5f, 0.5f, 0, 0, 0});
+    const std::string datagram = CursorFrame(ids, sets, -1, "flood");
+    TUIO::TuioClient client("127.0.0.1", FreePort());
+    if (!client.isBound())
+    {
+        state.SkipWithError("no port for the client");
+        return;
+    }
+    client.setLogSink([](const std::string&) {});
+    for (auto _ : state)
+        client.processPacket(datagram.data(), datagram.size(), "127.0.0.1:4000");
+    state.counters["bytes"] = static_cast<double>(datagram.size());
+    // Seconds per id, shown in the benchmark's time unit.
+    state.counters["per_id"] = benchmark::Counter(static_cast<double>(count),
+                                                  benchmark::Counter::kIsIterationInvariantRate |
+                                                      benchmark::Counter::kInvert);
+}
+
 } // namespace
 
+BENCHMARK(AliveDatagram)->ArgsProduct({{1000, 3000, 12000}, {0, 1}})->Unit(benchmark::kMicrosecond);
 // 0 moves: the baseline, every cursor at its current position only.
 BENCHMARK(ReceiverUpdate)->Arg(0)->Arg(60)->Arg(600)->Arg(3600)->Unit(benchmark::kMicrosecond);

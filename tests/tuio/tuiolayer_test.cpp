@@ -566,34 +566,76 @@ TEST_F(TuioClientTest, DatagramsUpTo64KBAreTakenWholeAndCursorsPastTheLimitTold)
         std::lock_guard<std::mutex> hold(lock);
         return lines;
     };
+    // The client tells no more into these lines once the test has left.
+    struct Ending
+    {
+        TUIO::TuioClient& client;
+        ~Ending() { client.disconnect(); }
+    } ending{client};
     client.connect(false);
     ASSERT_TRUE(client.isConnected());
     const int port = client.getPort();
 
-    // 200 cursors in one frame of one datagram (some 12 KB, about three
-    // times what a 4 KB read would hold): the first 128 are kept, each of
-    // the other 72 is told as past the limit, and nothing as malformed.
+    // Frames of more cursors than the limit, each in one datagram, sent
+    // `times` times: 200 cursors (some 12 KB, about three times what a 4 KB
+    // read would hold) and 1,072 (65,504 bytes, the largest datagram, named
+    // by a source). The first 128 are kept (cursor ids 0-127, added once and
+    // moved by the frames after), each of the others is told as past the
+    // limit once a frame, and nothing as malformed.
+    struct PastTheLimit
+    {
+        int32_t cursors;
+        int32_t firstId;
+        int times;
+        std::string source;
+        size_t bytes;
+    };
+    const PastTheLimit cases[] = {{200, 1000, 1, "", 0}, {1072, 5000, 3, "tracker", 65504}};
+    long past = 0;
+    size_t callbacks = 0;
     std::vector<int32_t> ids;
-    std::vector<CursorSet> sets;
-    for (int32_t i = 0; i < 200; i++)
+    int32_t fseq = 1;
+    for (const PastTheLimit& c : cases)
     {
-        ids.push_back(1000 + i);
-        sets.push_back({1000 + i, i / 200.0f, 0.5f, 0, 0, 0});
-    }
-    const std::string many = CursorFrame(ids, sets, 1);
-    ASSERT_GT(many.size(), 2 * 4096u);
-    SendTo(port, many);
-    const long past = 200 - static_cast<long>(TUIO::MaxContainers);
-    ASSERT_TRUE(
-        WaitFor([&] { return DroppedAs(logged(), "cursor beyond the limit").count >= past; }))
-        << recorder.Count() << " callbacks; log: " << ::testing::PrintToString(logged());
-    EXPECT_EQ(recorder.Count(), TUIO::MaxContainers);
-    const std::vector<Recorder::Call> calls = recorder.Calls();
-    for (size_t i = 0; i < calls.size(); i++)
-    {
-        EXPECT_EQ(calls[i].what, "add");
-        EXPECT_EQ(calls[i].sessionId, 1000 + static_cast<long>(i));
-        EXPECT_EQ(calls[i].cursorId, static_cast<int>(i));
+        SCOPED_TRACE(c.cursors);
+        if (!ids.empty())
+        {
+            // The cursors kept before are lifted first.
+            SendTo(port, CursorFrame({}, {}, fseq++));
+            callbacks += TUIO::MaxContainers;
+            ASSERT_TRUE(WaitFor([&] { return recorder.Count() >= callbacks; }));
+        }
+        ids.clear();
+        std::vector<CursorSet> sets;
+        for (int32_t i = 0; i < c.cursors; i++)
+        {
+            ids.push_back(c.firstId + i);
+            sets.push_back({c.firstId + i, static_cast<float>(i) / c.cursors, 0.5f, 0, 0, 0});
+        }
+        const size_t first = callbacks;
+        for (int t = 0; t < c.times; t++)
+        {
+            const std::string many = CursorFrame(ids, sets, fseq++, c.source);
+            ASSERT_GT(many.size(), 2 * 4096u);
+            if (c.bytes != 0)
+            {
+                ASSERT_EQ(many.size(), c.bytes);
+            }
+            SendTo(port, many);
+        }
+        past += static_cast<long>(c.times) * (c.cursors - static_cast<long>(TUIO::MaxContainers));
+        callbacks += static_cast<size_t>(c.times) * TUIO::MaxContainers;
+        ASSERT_TRUE(WaitFor([&] { return recorder.Count() >= callbacks; }))
+            << recorder.Count() << " callbacks; log: " << ::testing::PrintToString(logged());
+        EXPECT_EQ(recorder.Count(), callbacks);
+        const std::vector<Recorder::Call> calls = recorder.Calls();
+        for (size_t i = first; i < calls.size(); i++)
+        {
+            const size_t k = (i - first) % TUIO::MaxContainers;
+            EXPECT_EQ(calls[i].what, i - first < TUIO::MaxContainers ? "add" : "upd");
+            EXPECT_EQ(calls[i].sessionId, c.firstId + static_cast<long>(k));
+            EXPECT_EQ(calls[i].cursorId, static_cast<int>(k));
+        }
     }
 
     // The largest OSC datagram UDP over IPv4 carries (65,504 bytes, the
@@ -601,30 +643,33 @@ TEST_F(TuioClientTest, DatagramsUpTo64KBAreTakenWholeAndCursorsPastTheLimitTold)
     // of a command nobody knows that fills it up, is taken whole.
     std::vector<CursorSet> moved;
     for (size_t i = 0; i < TUIO::MaxContainers; i++)
-        moved.push_back({1000 + static_cast<int32_t>(i), 0.75f, 0.25f, 0, 0, 0});
+        moved.push_back({ids[i], 0.75f, 0.25f, 0, 0, 0});
     auto filled = [&](size_t textBytes)
     {
         std::vector<OscMessage> ms{OscMessage{
             "/tuio/2Dcur", {OscArg::Str("padding"), OscArg::Str(std::string(textBytes, 'x'))}}};
         std::vector<OscMessage> frame;
-        EXPECT_TRUE(DecodeBundle(CursorFrame(ids, moved, 2), frame));
+        EXPECT_TRUE(DecodeBundle(CursorFrame(ids, moved, fseq, cases[1].source), frame));
         ms.insert(ms.end(), frame.begin(), frame.end());
         return EncodeBundle(ms);
     };
     const std::string largest = filled(65504 - 1 - (filled(0).size() - 4));
     ASSERT_EQ(largest.size(), 65504u);
     SendTo(port, largest);
-    ASSERT_TRUE(WaitFor([&] { return recorder.Count() >= 2 * TUIO::MaxContainers; }))
+    callbacks += TUIO::MaxContainers;
+    ASSERT_TRUE(WaitFor([&] { return recorder.Count() >= callbacks; }))
         << recorder.Count() << " callbacks; log: " << ::testing::PrintToString(logged());
     client.disconnect();
     const std::vector<Recorder::Call> after = recorder.Calls();
-    ASSERT_EQ(after.size(), 2 * TUIO::MaxContainers);
-    for (size_t i = TUIO::MaxContainers; i < after.size(); i++)
+    ASSERT_EQ(after.size(), callbacks);
+    for (size_t i = callbacks - TUIO::MaxContainers; i < after.size(); i++)
     {
         EXPECT_EQ(after[i].what, "upd");
         EXPECT_FLOAT_EQ(after[i].x, 0.75f);
     }
-    // Nothing else was dropped (the second frame adds nobody).
+    // Told by the end (what the last second held, at disconnect): every
+    // cursor past the limit of every frame, and nothing else (the padded
+    // frame adds nobody).
     const Told told = DroppedAs(logged(), "cursor beyond the limit");
     EXPECT_EQ(told.count, past);
     EXPECT_TRUE(told.others.empty()) << ::testing::PrintToString(told.others);

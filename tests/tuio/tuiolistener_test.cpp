@@ -97,10 +97,14 @@ TEST_F(TuioListenerTest, EveryPathPointOfEveryCursorIsCollected)
 TEST_F(TuioListenerTest, TouchEventsWaitingForAFrameAreBounded)
 {
     // Nobody takes the events: a busy sender cannot grow the queue forever.
-    // (Paced, so that the socket's buffer does not drop what is sent.)
+    // (Paced, so that the socket's buffer does not drop what is sent; sent
+    // until the bound is reached, as the client's door lets in a share of
+    // what a sender sends a second.)
     std::vector<std::string> log;
     int frames = 0;
-    while (!Logged(log, "further events are dropped") && frames < 20000)
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!Logged(log, "further events are dropped") &&
+           std::chrono::steady_clock::now() < deadline)
     {
         SendTo(port, CursorFrame({1}, {{1, (frames % 1000) / 1000.0f, 0.5f, 0, 0, 0}}, frames + 1));
         if (++frames % 50 == 0)

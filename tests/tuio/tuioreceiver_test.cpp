@@ -2,12 +2,15 @@
 // TUIO 1.1 bundles over UDP on 127.0.0.1.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <numeric>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "TuioClient.h"
@@ -389,6 +392,133 @@ TEST_F(TuioReceiverTest, ADatagramOf200CursorsGivesTheFirst128AndTellsTheRest)
     EXPECT_EQ(past(), 72);
     EXPECT_FALSE(Logged(Log(), "malformed"));
     EXPECT_FALSE(Logged(Log(), "too large"));
+}
+
+// One sender floods valid 60 KB bundles (a source of its own, an "alive" of
+// 12,000 ids, fseq -1) as fast as it can, beside a tracker that moves one
+// finger at 60 frames a second for 6 s: the door drops the flood unread and
+// tells so, naming it alone, and the finger keeps at least 90% of its moves
+// and is never lifted.
+TEST_F(TuioReceiverTest, AFloodOfLargeAliveBundlesLeavesAnotherTrackersFingerItsMoves)
+{
+    using Clock = std::chrono::steady_clock;
+    const int port = FreePort();
+    ASSERT_NE(AddReceiver("tuioin", port, "", 0), nullptr);
+    ASSERT_TRUE(WaitLogged("TUIO Listener Connected to port: " + std::to_string(port)));
+
+    std::vector<int32_t> ids(12000);
+    std::iota(ids.begin(), ids.end(), 0);
+    const std::string flood = CursorFrame(ids, {}, -1, "flood");
+    ASSERT_EQ(flood.size(), 60112u);
+    LoopbackSocket floodSocket(0, 1 << 16), trackerSocket;
+    ASSERT_TRUE(floodSocket.Bound() && trackerSocket.Bound());
+    const std::string door =
+        "TUIO client: input dropped at the door on port " + std::to_string(port) + ": ";
+
+    // The flood goes on until the test ends (or fails).
+    struct Flood
+    {
+        std::atomic<bool> stop{false};
+        std::atomic<long> sent{0};
+        std::thread thread;
+        ~Flood()
+        {
+            stop.store(true);
+            if (thread.joinable())
+                thread.join();
+        }
+    } flooding;
+    flooding.thread = std::thread(
+        [&]
+        {
+            while (!flooding.stop.load())
+                if (floodSocket.SendTo(port, flood))
+                    flooding.sent++;
+        });
+
+    std::vector<zeEvent> seen;
+    auto frame = [&]
+    {
+        NextFrame();
+        m_Manager.Update();
+        for (const zeEvent& e : TouchEvents())
+            if (e.m_iReserved1 == 1)
+                seen.push_back(e);
+    };
+    auto count = [&](int code, int x = -1)
+    {
+        int n = 0;
+        for (const zeEvent& e : seen)
+            n += e.m_iDeviceCode == code && (x < 0 || e.m_iReserved2 == x) ? 1 : 0;
+        return n;
+    };
+    // The flood has outrun what the door lets in.
+    ASSERT_TRUE(WaitFor(
+        [&]
+        {
+            frame();
+            return Logged(Log(), door);
+        },
+        60000))
+        << flooding.sent.load() << " flood datagrams sent";
+
+    // The finger: down, then 359 moves at 60 Hz, while the flood goes on.
+    const int moves = 359;
+    std::atomic<bool> tracked(false);
+    std::thread tracker(
+        [&]
+        {
+            const Clock::time_point start = Clock::now();
+            for (int k = 0; k <= moves; k++)
+            {
+                std::this_thread::sleep_until(start + std::chrono::microseconds(16667) * k);
+                trackerSocket.SendTo(port, CursorFrame({1}, {{1, 0.1f + 0.002f * k, 0.5f, 0, 0, 0}},
+                                                       k + 1, "finger"));
+            }
+            tracked.store(true);
+        });
+    while (!tracked.load())
+        frame();
+    tracker.join();
+    const long floodSent = flooding.sent.load();
+    flooding.stop.store(true);
+    flooding.thread.join();
+
+    // A last move, far from the others, closes the count (sent again until
+    // it comes: the flood may have left the socket's buffer full).
+    const int last = static_cast<int>(0.95f * 1280);
+    Clock::time_point resent{};
+    ASSERT_TRUE(WaitFor(
+        [&]
+        {
+            if (Clock::now() - resent > std::chrono::milliseconds(100))
+            {
+                trackerSocket.SendTo(
+                    port, CursorFrame({1}, {{1, 0.95f, 0.5f, 0, 0, 0}}, moves + 2, "finger"));
+                resent = Clock::now();
+            }
+            frame();
+            return count(2, last) >= 1;
+        }))
+        << count(2) << " moves seen";
+    const int kept = count(2) - count(2, last);
+    EXPECT_EQ(count(0), 1);
+    EXPECT_GE(kept, (moves * 9 + 9) / 10)
+        << "of " << moves << " moves; " << floodSent << " flood datagrams sent";
+    EXPECT_EQ(count(1), 0) << "the finger was lifted";
+    EXPECT_FALSE(Logged(Log(), "silent for"));
+
+    // Told: the flood, and it alone.
+    const std::string floodSender = "127.0.0.1:" + std::to_string(floodSocket.Port());
+    int told = 0;
+    for (const std::string& line : Log())
+        if (line.find(door) != std::string::npos)
+        {
+            told++;
+            EXPECT_NE(line.find(" from 1 sender(s) "), std::string::npos) << line;
+            EXPECT_NE(line.find("(most: " + floodSender + ", "), std::string::npos) << line;
+        }
+    EXPECT_GE(told, 1);
 }
 
 // How the senders of TuioTwoSendersTest differ: sockets of their own (no

@@ -13,13 +13,14 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include <ip/IpEndpointName.h>
 
-zeOscReceiveSocket::zeOscReceiveSocket(int largest)
+zeOscReceiveSocket::zeOscReceiveSocket(int largest, int receiveBuffer)
     : m_Largest(std::max(1, std::min(largest, static_cast<int>(MaxDatagram)))),
-      m_Fd(-1), m_Wake{-1, -1}, m_bBreak(false), m_ReceiveBuffer(0), m_bCountsDrops(false),
-      m_KernelDrops(0), m_TickMilliseconds(0)
+      m_AskBuffer(std::max(4096, receiveBuffer)), m_Fd(-1), m_Wake{-1, -1}, m_bBreak(false),
+      m_ReceiveBuffer(0), m_bCountsDrops(false), m_KernelDrops(0), m_TickMilliseconds(0)
 {
 }
 
@@ -32,6 +33,11 @@ void zeOscReceiveSocket::SetTick(int periodMilliseconds, std::function<void()> t
 {
     m_TickMilliseconds = tick ? std::max(0, periodMilliseconds) : 0;
     m_Tick = m_TickMilliseconds > 0 ? std::move(tick) : std::function<void()>();
+}
+
+void zeOscReceiveSocket::SetDoor(std::function<bool(const IpEndpointName&, int)> door)
+{
+    m_Door = std::move(door);
 }
 
 zeOscReceiveSocket::~zeOscReceiveSocket()
@@ -86,7 +92,7 @@ bool zeOscReceiveSocket::Bind(unsigned long address, int port, zeText0& error, b
     // The buffer: past the system's limit for everyone when the process may
     // (SO_RCVBUFFORCE), else as far as that limit goes. The system doubles
     // what it is asked for, for its own bookkeeping.
-    const int ask = ReceiveBuffer / 2;
+    const int ask = m_AskBuffer / 2;
     if (setsockopt(fd, SOL_SOCKET, SO_RCVBUFFORCE, &ask, sizeof(ask)) != 0)
         setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &ask, sizeof(ask));
     int given = 0;
@@ -148,19 +154,46 @@ void zeOscReceiveSocket::Run(PacketListener* listener)
         m.msg_iovlen = 1;
         m.msg_control = control.bytes;
         m.msg_controllen = sizeof(control.bytes);
-        const ssize_t n = recvmsg(m_Fd, &m, MSG_DONTWAIT);
+        if (m_Door)
+        {
+            // The sender and the whole length first (MSG_TRUNC: the length
+            // of the datagram, not of what was copied), then the door.
+            char head[16];
+            piece = {head, sizeof(head)};
+            const ssize_t size = recvmsg(m_Fd, &m, MSG_DONTWAIT | MSG_PEEK | MSG_TRUNC);
+            if (size >= 0)
+            {
+                NoteKernelDrops(&m);
+                const IpEndpointName sender(ntohl(from.sin_addr.s_addr), ntohs(from.sin_port));
+                const int length =
+                    static_cast<int>(std::min<ssize_t>(size, std::numeric_limits<int>::max()));
+                if (!m_Door(sender, length) || length > m_Largest)
+                {
+                    // Taken off unread: a read of no bytes ends the datagram.
+                    while (recv(m_Fd, nullptr, 0, MSG_DONTWAIT) < 0 && errno == EINTR)
+                    {
+                    }
+                    if (length > m_Largest && m_TooLarge)
+                        m_TooLarge(sender);
+                    continue;
+                }
+                piece = {buffer, bufferSize};
+                m.msg_control = nullptr;
+                m.msg_controllen = 0;
+                m.msg_namelen = sizeof(from);
+            }
+            else if (errno == EINTR)
+                continue;
+            else if (errno == EBADF || errno == ENOTSOCK)
+                return;
+            else if (errno != EAGAIN && errno != EWOULDBLOCK)
+                continue; // an error the system held for the socket, now cleared
+        }
+        // With a door, nothing waits when the peek found nothing.
+        const ssize_t n = piece.iov_base != buffer ? -1 : recvmsg(m_Fd, &m, MSG_DONTWAIT);
         if (n >= 0)
         {
-#ifdef SO_RXQ_OVFL
-            for (cmsghdr* c = CMSG_FIRSTHDR(&m); c != nullptr; c = CMSG_NXTHDR(&m, c))
-                if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SO_RXQ_OVFL &&
-                    c->cmsg_len >= CMSG_LEN(sizeof(uint32_t)))
-                {
-                    uint32_t total = 0;
-                    std::memcpy(&total, CMSG_DATA(c), sizeof(total));
-                    m_KernelDrops.store(static_cast<long>(total), std::memory_order_release);
-                }
-#endif
+            NoteKernelDrops(&m);
             const IpEndpointName sender(ntohl(from.sin_addr.s_addr), ntohs(from.sin_port));
             if ((m.msg_flags & MSG_TRUNC) == 0 && n <= m_Largest)
                 listener->ProcessPacket(buffer, static_cast<int>(n), sender);
@@ -191,6 +224,25 @@ void zeOscReceiveSocket::Run(PacketListener* listener)
     // The break is spent: a later Run runs.
     DrainWake();
     m_bBreak.store(false, std::memory_order_release);
+}
+
+void zeOscReceiveSocket::NoteKernelDrops(const void* message)
+{
+#ifdef SO_RXQ_OVFL
+    msghdr* m = const_cast<msghdr*>(static_cast<const msghdr*>(message));
+    if (m->msg_control == nullptr)
+        return;
+    for (cmsghdr* c = CMSG_FIRSTHDR(m); c != nullptr; c = CMSG_NXTHDR(m, c))
+        if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SO_RXQ_OVFL &&
+            c->cmsg_len >= CMSG_LEN(sizeof(uint32_t)))
+        {
+            uint32_t total = 0;
+            std::memcpy(&total, CMSG_DATA(c), sizeof(total));
+            m_KernelDrops.store(static_cast<long>(total), std::memory_order_release);
+        }
+#else
+    (void)message;
+#endif
 }
 
 void zeOscReceiveSocket::DrainWake()

@@ -12,12 +12,19 @@
 // it starts); a loop that ended may be run again. The socket is closed when
 // the object is deleted.
 //
-// Bind asks the system for a receive buffer of ReceiveBuffer bytes, so that
-// a burst of datagrams waits in the system while the receive thread is busy
-// (the default of a few hundred KB holds a few hundred small ones); the
-// system may give less (ReceiveBufferBytes says what it gave). Where the
-// system counts the datagrams it dropped for a full buffer, the receive loop
-// reads that count with every datagram (KernelDrops).
+// A door, when set, is asked for each datagram before it is read: its sender
+// and its length are peeked at (a few bytes copied, whatever its size), and
+// a datagram the door refuses is taken off the socket unread. A flood the
+// door refuses costs the loop two short system calls a datagram, so what
+// comes after it waits little. Without a door each datagram is read at once.
+//
+// Bind asks the system for a receive buffer of ReceiveBuffer bytes (or what
+// the owner gives), so that a burst of datagrams waits in the system while
+// the receive thread is busy (the default of a few hundred KB holds a few
+// hundred small ones); the system may give less (ReceiveBufferBytes says
+// what it gave). Where the system counts the datagrams it dropped for a full
+// buffer, the receive loop reads that count with every datagram
+// (KernelDrops).
 #pragma once
 
 #include <atomic>
@@ -37,8 +44,9 @@ public:
     static const int ReceiveBuffer = 8 << 20;
 
     // largest: the longest datagram taken (MaxDatagram at most); a longer
-    // one goes to the too-large handler.
-    explicit zeOscReceiveSocket(int largest = MaxDatagram);
+    // one goes to the too-large handler. receiveBuffer: the receive buffer
+    // Bind asks for.
+    explicit zeOscReceiveSocket(int largest = MaxDatagram, int receiveBuffer = ReceiveBuffer);
     ~zeOscReceiveSocket();
     zeOscReceiveSocket(const zeOscReceiveSocket&) = delete;
     zeOscReceiveSocket& operator=(const zeOscReceiveSocket&) = delete;
@@ -68,6 +76,10 @@ public:
     // periodMilliseconds (0: none).
     void SetTooLarge(std::function<void(const IpEndpointName& from)> tooLarge);
     void SetTick(int periodMilliseconds, std::function<void()> tick);
+    // Set before Run: the door, asked with the sender and the length of each
+    // datagram (the whole length, also of one longer than Largest()) before
+    // it is read; false takes it off the socket unread.
+    void SetDoor(std::function<bool(const IpEndpointName& from, int size)> door);
 
     // Hands every datagram to the listener until Break.
     void Run(PacketListener* listener);
@@ -76,8 +88,12 @@ public:
 
 private:
     void DrainWake();
+    // Reads the system's count of dropped datagrams from a read's control
+    // data.
+    void NoteKernelDrops(const void* message);
 
     int m_Largest;
+    int m_AskBuffer;
     int m_Fd;
     int m_Wake[2];
     std::atomic<bool> m_bBreak;
@@ -88,4 +104,5 @@ private:
     std::function<void(const IpEndpointName&)> m_TooLarge;
     int m_TickMilliseconds;
     std::function<void()> m_Tick;
+    std::function<bool(const IpEndpointName&, int)> m_Door;
 };

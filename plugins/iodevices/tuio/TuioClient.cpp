@@ -1,16 +1,18 @@
 #include "TuioClient.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <exception>
 #include <limits>
-#include <unordered_set>
+#include <unordered_map>
 
 #include "ip/IpEndpointName.h"
 #include "ip/PacketListener.h"
 #include "osc/OscReceivedElements.h"
 #include "zeOscReceiveSocket.h"
+#include "zeOscTellGate.h"
 #include "zeOscWire.h"
 
 namespace TUIO
@@ -19,6 +21,10 @@ namespace TUIO
 namespace
 {
 
+// The socket's receive buffer: what a flood that the door drops fills while
+// the receive thread is held up (the system counts some 64 KB for each large
+// datagram), read off by the door in a few milliseconds.
+const int SocketBufferBytes = 16 << 20;
 // How often the receive thread ends silent sources and tells drops.
 const int TickMilliseconds = 10;
 // Nested bundles deeper than this are not read.
@@ -69,20 +75,161 @@ std::string SenderAddress(const std::string& from)
     return colon == std::string::npos ? from : from.substr(0, colon);
 }
 
+// The door (see TuioClient.h): each sender's budget of datagrams and bytes,
+// refilled as time passes, and what it dropped since it was last told.
+// Receive thread only.
+class SenderDoor
+{
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // Whether a datagram of size bytes from the sender is let in.
+    bool Admit(const IpEndpointName& from, int size, Clock::time_point now)
+    {
+        const uint64_t key = (static_cast<uint64_t>(from.address) << 16) ^
+                             static_cast<uint64_t>(static_cast<uint16_t>(from.port));
+        auto it = m_Senders.find(key);
+        Budget* budget = &m_Crowd;
+        if (it != m_Senders.end())
+            budget = &it->second;
+        else if (m_Senders.size() < MaxDoorSenders)
+        {
+            Budget fresh;
+            fresh.sender = from;
+            fresh.at = now;
+            budget = &m_Senders.emplace(key, fresh).first->second;
+        }
+        budget->heard = now;
+        const double seconds = std::chrono::duration<double>(now - budget->at).count();
+        budget->at = now;
+        budget->datagrams =
+            std::min(BurstDatagrams, budget->datagrams + seconds * DoorDatagramsPerSecond);
+        budget->bytes = std::min(BurstBytes, budget->bytes + seconds * DoorBytesPerSecond);
+        if (budget->datagrams >= 1.0 && budget->bytes >= size)
+        {
+            budget->datagrams -= 1.0;
+            budget->bytes -= size;
+            return true;
+        }
+        budget->dropped++;
+        budget->droppedBytes += size;
+        m_Dropped++;
+        m_DroppedBytes += size;
+        return false;
+    }
+
+    // Forgets the senders silent for a second that have nothing left to
+    // tell (their budget is whole again by then).
+    void Forget(Clock::time_point now)
+    {
+        if (now - m_LastForget < std::chrono::seconds(1))
+            return;
+        m_LastForget = now;
+        for (auto it = m_Senders.begin(); it != m_Senders.end();)
+        {
+            if (it->second.dropped == 0 && now - it->second.heard > std::chrono::seconds(1))
+                it = m_Senders.erase(it);
+            else
+                ++it;
+        }
+    }
+
+    // Whether something is left to tell.
+    bool Pending() const { return m_Dropped > 0; }
+
+    // The line that tells what was dropped since the last one; the counts
+    // start again.
+    std::string Told(int port, bool end)
+    {
+        const Budget* most = m_Crowd.dropped > 0 ? &m_Crowd : nullptr;
+        long senders = m_Crowd.dropped > 0 ? 1 : 0;
+        for (auto& entry : m_Senders)
+            if (entry.second.dropped > 0)
+            {
+                senders++;
+                if (most == nullptr || entry.second.dropped > most->dropped)
+                    most = &entry.second;
+            }
+        std::string mostText;
+        if (most == &m_Crowd)
+            mostText = "senders beyond the " + std::to_string(MaxDoorSenders) + " told apart";
+        else if (most != nullptr)
+        {
+            char address[IpEndpointName::ADDRESS_AND_PORT_STRING_LENGTH];
+            most->sender.AddressAndPortAsString(address);
+            mostText = address;
+        }
+        const std::string line =
+            "TUIO client: input dropped at the door on port " + std::to_string(port) +
+            (end ? " at the end: " : ": ") + std::to_string(m_Dropped) + " datagram(s) of " +
+            std::to_string((m_DroppedBytes + 1023) / 1024) + " KB from " + std::to_string(senders) +
+            " sender(s) sending more than " + std::to_string(DoorDatagramsPerSecond) +
+            " datagrams or " + std::to_string(DoorBytesPerSecond >> 20) +
+            " MB a second (most: " + mostText + ", " +
+            std::to_string(most != nullptr ? most->dropped : 0) + ")";
+        m_Dropped = 0;
+        m_DroppedBytes = 0;
+        m_Crowd.dropped = 0;
+        m_Crowd.droppedBytes = 0;
+        for (auto& entry : m_Senders)
+        {
+            entry.second.dropped = 0;
+            entry.second.droppedBytes = 0;
+        }
+        return line;
+    }
+
+private:
+    // A quarter second's worth comes at once.
+    static constexpr double BurstDatagrams = DoorDatagramsPerSecond / 4.0;
+    static constexpr double BurstBytes = DoorBytesPerSecond / 4.0;
+
+    struct Budget
+    {
+        IpEndpointName sender;
+        double datagrams = BurstDatagrams;
+        double bytes = BurstBytes;
+        Clock::time_point at{};
+        Clock::time_point heard{};
+        long dropped = 0;
+        int64_t droppedBytes = 0;
+    };
+
+    std::unordered_map<uint64_t, Budget> m_Senders;
+    // The senders beyond MaxDoorSenders, all together.
+    Budget m_Crowd;
+    long m_Dropped = 0;
+    int64_t m_DroppedBytes = 0;
+    Clock::time_point m_LastForget{};
+};
+
 } // namespace
 
 // One profile's messages of the datagram being read.
+namespace
+{
+
+// One "set" message of a frame.
+struct TuioClient_FrameSet
+{
+    long id;
+    int symbol;
+    float x, y, angle, xSpeed, ySpeed, accel;
+};
+
+} // namespace
+
 struct TuioClient::Frame
 {
-    struct Set
-    {
-        long id;
-        int symbol;
-        float x, y, angle, xSpeed, ySpeed, accel;
-    };
+    using Set = TuioClient_FrameSet;
 
     bool hasAlive = false;
+    // The alive list: ids read one by one, or (as senders send them, all
+    // int32) where they stand in the datagram, read only when the commit
+    // looks at them.
     std::vector<long> alive;
+    const unsigned char* aliveWire = nullptr;
+    std::size_t aliveWireCount = 0;
     std::vector<Set> sets;
     int64_t fseq = -1;
     // The "source" message's text; kept over the frames of one datagram.
@@ -92,18 +239,89 @@ struct TuioClient::Frame
     {
         hasAlive = false;
         alive.clear();
+        aliveWire = nullptr;
+        aliveWireCount = 0;
         sets.clear();
         fseq = -1;
     }
-    bool isAlive(long id) const
-    {
-        return !hasAlive || std::find(alive.begin(), alive.end(), id) != alive.end();
-    }
 };
 
-// The socket and its receive loop: whole datagrams up to the largest UDP
-// over IPv4 carries, a longer one told as too large, and a tick that ends
-// silent sources and tells what was dropped.
+namespace
+{
+
+// What a frame's commit knows of the ids it looks at: those of its source's
+// present cursors or objects and those its sets name, sorted, each with its
+// container and what the frame did with it. The frame's alive list is read
+// once against them (each id looked up among them, none among the others),
+// so a datagram costs in step with its size, however many ids it lists.
+template <class T>
+class FrameIds
+{
+public:
+    struct Entry
+    {
+        long id;
+        T* container;
+        bool alive;
+        bool added;
+        bool updated;
+        bool beyond;
+    };
+
+    FrameIds(const std::vector<long>& alive, const unsigned char* aliveWire,
+             std::size_t aliveWireCount, bool hasAlive, const std::vector<T*>& present,
+             const std::vector<TuioClient_FrameSet>& sets)
+    {
+        m_Entries.reserve(present.size() + sets.size());
+        for (T* c : present)
+            m_Entries.push_back({c->getSessionID(), c, false, false, false, false});
+        for (const TuioClient_FrameSet& set : sets)
+            m_Entries.push_back({set.id, nullptr, false, false, false, false});
+        // One entry an id, the present container's where there is one.
+        std::sort(m_Entries.begin(), m_Entries.end(),
+                  [](const Entry& a, const Entry& b) {
+                      return a.id != b.id ? a.id < b.id
+                                          : a.container != nullptr && b.container == nullptr;
+                  });
+        m_Entries.erase(std::unique(m_Entries.begin(), m_Entries.end(),
+                                    [](const Entry& a, const Entry& b) { return a.id == b.id; }),
+                        m_Entries.end());
+        if (!hasAlive)
+            for (Entry& e : m_Entries)
+                e.alive = true;
+        else if (!m_Entries.empty())
+        {
+            for (long id : alive)
+                if (Entry* e = find(id))
+                    e->alive = true;
+            for (std::size_t i = 0; i < aliveWireCount; i++)
+            {
+                const unsigned char* b = aliveWire + 4 * i;
+                const long id =
+                    static_cast<int32_t>((uint32_t{b[0]} << 24) | (uint32_t{b[1]} << 16) |
+                                         (uint32_t{b[2]} << 8) | uint32_t{b[3]});
+                if (Entry* e = find(id))
+                    e->alive = true;
+            }
+        }
+    }
+
+    Entry* find(long id)
+    {
+        auto it = std::lower_bound(m_Entries.begin(), m_Entries.end(), id,
+                                   [](const Entry& e, long v) { return e.id < v; });
+        return it != m_Entries.end() && it->id == id ? &*it : nullptr;
+    }
+
+private:
+    std::vector<Entry> m_Entries;
+};
+
+} // namespace
+
+// The socket and its receive loop: the door, whole datagrams up to the
+// largest UDP over IPv4 carries, a longer one told as too large, and a tick
+// that ends silent sources and tells what was dropped.
 class TuioClient::Receiver : public PacketListener
 {
 public:
@@ -111,12 +329,35 @@ public:
     {
         m_Socket.SetTooLarge([this](const IpEndpointName&)
                              { m_Client.reportDropped("datagram too large"); });
+        m_Socket.SetDoor([this](const IpEndpointName& from, int size)
+                         { return m_Door.Admit(from, size, SenderDoor::Clock::now()); });
         m_Socket.SetTick(TickMilliseconds,
                          [this]()
                          {
                              m_Client.expireSilentSources(TuioTime::getSessionTime());
+                             m_Door.Forget(SenderDoor::Clock::now());
                              m_Client.flushDropped();
                          });
+    }
+
+    // The lines that tell what the door and the system dropped since the
+    // last ones (a second ago at least, but at the end).
+    void Tell(bool end)
+    {
+        const long system = m_Socket.KernelDrops();
+        if (!m_Door.Pending() && system <= m_ToldSystem)
+            return;
+        if (!m_Gate.Due(end) || !m_Client.m_LogSink)
+            return;
+        if (m_Door.Pending())
+            m_Client.m_LogSink(m_Door.Told(m_Port, end));
+        if (system > m_ToldSystem)
+            m_Client.m_LogSink(
+                "TUIO client: the system dropped " + std::to_string(system - m_ToldSystem) +
+                " datagram(s) on port " + std::to_string(m_Port) + (end ? " at the end" : "") +
+                " before they were read: the socket's receive buffer of " +
+                std::to_string(m_Socket.ReceiveBufferBytes() / 1024) + " KB was full");
+        m_ToldSystem = system;
     }
 
     void ProcessPacket(const char* data, int size, const IpEndpointName& from) override
@@ -129,7 +370,10 @@ public:
     }
 
     TuioClient& m_Client;
-    zeOscReceiveSocket m_Socket;
+    zeOscReceiveSocket m_Socket{zeOscReceiveSocket::MaxDatagram, SocketBufferBytes};
+    SenderDoor m_Door;
+    zeOscTellGate m_Gate;
+    long m_ToldSystem = 0;
     int m_Port = -1;
 };
 
@@ -238,6 +482,8 @@ void TuioClient::disconnect()
     {
         m_pReceiver->m_Socket.Break();
         m_Thread.join();
+        // What was dropped and not told yet.
+        flushDropped(true);
     }
     m_bConnected.store(false);
     {
@@ -331,6 +577,22 @@ void TuioClient::readElement(const char* data, std::size_t size, const std::stri
     {
         frame.hasAlive = true;
         frame.alive.clear();
+        frame.aliveWire = nullptr;
+        frame.aliveWireCount = 0;
+        // Ids are int32 as senders send them: left where they stand (the
+        // datagram was checked whole before), read by the commit when it
+        // has ids to look up, not walked argument by argument.
+        const char* tags = message.TypeTags();
+        const std::size_t count = tags != nullptr ? std::strlen(tags) : 0;
+        if (count > 0 && tags[-1] == ',' && std::strspn(tags + 1, "i") == count - 1)
+        {
+            // The ids follow the command's text (padded to four bytes).
+            frame.aliveWire = reinterpret_cast<const unsigned char*>(
+                command + ((std::strlen(command) + 4) & ~std::size_t(3)));
+            frame.aliveWireCount = count - 1;
+            return;
+        }
+        frame.alive.reserve(message.ArgumentCount());
         for (; arg != end; ++arg)
         {
             long id = 0;
@@ -340,8 +602,9 @@ void TuioClient::readElement(const char* data, std::size_t size, const std::stri
                 frame.clear();
                 return;
             }
-            if (std::find(frame.alive.begin(), frame.alive.end(), id) == frame.alive.end())
-                frame.alive.push_back(id);
+            // Listed twice is listed: the commit only asks whether an id is
+            // there.
+            frame.alive.push_back(id);
         }
     }
     else if (std::strcmp(command, "set") == 0)
@@ -383,8 +646,9 @@ void TuioClient::readElement(const char* data, std::size_t size, const std::stri
             set.ySpeed = values[4];
             set.accel = values[6];
         }
-        if (frame.sets.size() < 4 * MaxContainers)
-            frame.sets.push_back(set);
+        // Every set is kept until the frame is committed (as many as the
+        // datagram holds): each one past the limits is told there.
+        frame.sets.push_back(set);
     }
     else if (std::strcmp(command, "fseq") == 0)
     {
@@ -471,11 +735,17 @@ void TuioClient::commitCursors(Frame& frame, Source& source)
     std::size_t overflow = 0;
     {
         std::lock_guard<std::recursive_mutex> hold(m_CursorLock);
+        std::vector<TuioCursor*> present;
+        for (TuioCursor* c : m_Cursors)
+            if (c->getSourceID() == sourceId)
+                present.push_back(c);
+        FrameIds<TuioCursor> ids(frame.alive, frame.aliveWire, frame.aliveWireCount, frame.hasAlive,
+                                 present, frame.sets);
         if (frame.hasAlive)
         {
             for (auto it = m_Cursors.begin(); it != m_Cursors.end();)
             {
-                if ((*it)->getSourceID() == sourceId && !frame.isAlive((*it)->getSessionID()))
+                if ((*it)->getSourceID() == sourceId && !ids.find((*it)->getSessionID())->alive)
                 {
                     (*it)->remove(now);
                     removed.push_back(*it);
@@ -485,42 +755,45 @@ void TuioClient::commitCursors(Frame& frame, Source& source)
                     ++it;
             }
         }
+        // The cursor ids held; a new cursor takes the lowest free one (with
+        // at most MaxContainers present, one below MaxContainers).
+        std::vector<bool> used(MaxContainers, false);
+        for (TuioCursor* c : m_Cursors)
+            if (c->getCursorID() >= 0 && static_cast<std::size_t>(c->getCursorID()) < used.size())
+                used[static_cast<std::size_t>(c->getCursorID())] = true;
         for (const Frame::Set& set : frame.sets)
         {
-            if (!frame.isAlive(set.id))
+            auto* entry = ids.find(set.id);
+            if (!entry->alive || entry->beyond)
                 continue;
-            TuioCursor* cursor = nullptr;
-            for (TuioCursor* c : m_Cursors)
-                if (c->getSourceID() == sourceId && c->getSessionID() == set.id)
-                {
-                    cursor = c;
-                    break;
-                }
+            TuioCursor* cursor = entry->container;
             if (cursor == nullptr)
             {
                 if (m_Cursors.size() >= MaxContainers)
                 {
+                    // Counted once a frame, however many sets it has.
+                    entry->beyond = true;
                     overflow++;
                     continue;
                 }
-                // The lowest cursor id no present cursor holds.
-                std::unordered_set<int> used;
-                for (TuioCursor* c : m_Cursors)
-                    used.insert(c->getCursorID());
-                int id = 0;
-                while (used.count(id) != 0)
-                    id++;
+                const auto free = std::find(used.begin(), used.end(), false);
+                const int id = static_cast<int>(free - used.begin());
+                if (free != used.end())
+                    *free = true;
                 cursor = new TuioCursor(now, set.id, id, set.x, set.y);
                 cursor->setSourceID(sourceId);
                 m_Cursors.push_back(cursor);
                 added.push_back(cursor);
+                entry->container = cursor;
+                entry->added = true;
                 continue;
             }
-            if (std::find(added.begin(), added.end(), cursor) != added.end())
+            if (entry->added)
                 continue; // added in this frame: the first set holds
             cursor->update(now, set.x, set.y, set.xSpeed, set.ySpeed, set.accel);
-            if (std::find(updated.begin(), updated.end(), cursor) == updated.end())
+            if (!entry->updated)
                 updated.push_back(cursor);
+            entry->updated = true;
         }
     }
 
@@ -539,8 +812,8 @@ void TuioClient::commitCursors(Frame& frame, Source& source)
             l->updateTuioCursor(cursor);
     for (TuioListener* l : targets)
         l->refresh(now);
-    for (std::size_t i = 0; i < overflow; i++)
-        reportDropped("cursor beyond the limit");
+    if (overflow > 0)
+        reportDropped("cursor beyond the limit", overflow);
 }
 
 void TuioClient::commitObjects(Frame& frame, Source& source)
@@ -551,11 +824,17 @@ void TuioClient::commitObjects(Frame& frame, Source& source)
     std::size_t overflow = 0;
     {
         std::lock_guard<std::recursive_mutex> hold(m_ObjectLock);
+        std::vector<TuioObject*> present;
+        for (TuioObject* o : m_Objects)
+            if (o->getSourceID() == sourceId)
+                present.push_back(o);
+        FrameIds<TuioObject> ids(frame.alive, frame.aliveWire, frame.aliveWireCount, frame.hasAlive,
+                                 present, frame.sets);
         if (frame.hasAlive)
         {
             for (auto it = m_Objects.begin(); it != m_Objects.end();)
             {
-                if ((*it)->getSourceID() == sourceId && !frame.isAlive((*it)->getSessionID()))
+                if ((*it)->getSourceID() == sourceId && !ids.find((*it)->getSessionID())->alive)
                 {
                     (*it)->remove(now);
                     removed.push_back(*it);
@@ -567,19 +846,15 @@ void TuioClient::commitObjects(Frame& frame, Source& source)
         }
         for (const Frame::Set& set : frame.sets)
         {
-            if (!frame.isAlive(set.id))
+            auto* entry = ids.find(set.id);
+            if (!entry->alive || entry->beyond)
                 continue;
-            TuioObject* object = nullptr;
-            for (TuioObject* o : m_Objects)
-                if (o->getSourceID() == sourceId && o->getSessionID() == set.id)
-                {
-                    object = o;
-                    break;
-                }
+            TuioObject* object = entry->container;
             if (object == nullptr)
             {
                 if (m_Objects.size() >= MaxContainers)
                 {
+                    entry->beyond = true;
                     overflow++;
                     continue;
                 }
@@ -587,14 +862,17 @@ void TuioClient::commitObjects(Frame& frame, Source& source)
                 object->setSourceID(sourceId);
                 m_Objects.push_back(object);
                 added.push_back(object);
+                entry->container = object;
+                entry->added = true;
                 continue;
             }
-            if (std::find(added.begin(), added.end(), object) != added.end())
+            if (entry->added)
                 continue;
             object->update(now, set.x, set.y, set.xSpeed, set.ySpeed, set.accel);
             object->setAngle(set.angle);
-            if (std::find(updated.begin(), updated.end(), object) == updated.end())
+            if (!entry->updated)
                 updated.push_back(object);
+            entry->updated = true;
         }
     }
 
@@ -611,8 +889,8 @@ void TuioClient::commitObjects(Frame& frame, Source& source)
     for (TuioObject* object : updated)
         for (TuioListener* l : targets)
             l->updateTuioObject(object);
-    for (std::size_t i = 0; i < overflow; i++)
-        reportDropped("object beyond the limit");
+    if (overflow > 0)
+        reportDropped("object beyond the limit", overflow);
 }
 
 void TuioClient::expireSilentSources(const TuioTime& now)
@@ -708,19 +986,21 @@ void TuioClient::expireSilentSources(const TuioTime& now)
             m_LogSink(line);
 }
 
-void TuioClient::reportDropped(const char* what)
+void TuioClient::reportDropped(const char* what, std::size_t count)
 {
-    m_Dropped++;
+    m_Dropped += static_cast<int64_t>(count);
     m_DroppedWhat = what;
     flushDropped();
 }
 
-void TuioClient::flushDropped()
+void TuioClient::flushDropped(bool end)
 {
+    if (m_pReceiver != nullptr)
+        m_pReceiver->Tell(end);
     if (m_Dropped == 0)
         return;
     const TuioTime now = TuioTime::getSessionTime();
-    if ((now - m_LastReport).getTotalMicroseconds() < 1000000)
+    if (!end && (now - m_LastReport).getTotalMicroseconds() < 1000000)
         return;
     if (m_LogSink)
         m_LogSink("TUIO client: input dropped on port " + std::to_string(getPort()) + ": " +

@@ -31,7 +31,26 @@
 // accelerating, decelerating or stopped, and TUIO_REMOVED in the remove
 // callback. Paths are bounded (TuioContainer.h); so is the number of cursors
 // and objects (MaxContainers) and of sources (MaxSources): the sessions and
-// sources beyond them are ignored.
+// sources beyond them are dropped and counted (a session once a frame).
+//
+// The door. Each sender (address and port) may send DoorDatagramsPerSecond
+// datagrams and DoorBytesPerSecond bytes a second (and a quarter second's
+// worth at once): about what a tracker's frames come to at 60 frames a
+// second with every cursor and object the limits hold (some 35 KB a frame
+// in 23 datagrams of 1,500 bytes), over ten times ten fingers' at 200
+// frames a second. What a sender sends beyond that is dropped before it is
+// read (its sender and length are peeked at; the datagram is neither copied
+// nor decoded), so that one sender's flood costs the others little: what
+// they send waits only while the door takes off what came before it, a few
+// microseconds a datagram. The door keeps MaxDoorSenders senders at once
+// (one silent for a second is forgotten); those beyond them share one such
+// budget. What the door dropped, and what the system dropped before the
+// socket was read (its receive buffer full), is told at most once a second,
+// and at disconnect what was not told yet.
+//
+// Cost. Reading a datagram costs in step with its size: a frame's ids are
+// looked up in a sorted table of those it touches (its sets' and its
+// source's present ones), and its alive list is read once against it.
 //
 // Bad input: a datagram that is no valid OSC packet, a message with missing
 // or mistyped arguments, or positions that are not finite numbers are
@@ -72,6 +91,11 @@ constexpr std::size_t MaxContainers = 128;
 constexpr std::size_t MaxSources = 128;
 // A source silent for this long has its cursors and objects removed.
 constexpr int64_t SourceTimeoutMicroseconds = 2000000;
+// What one sender may send a second before the door drops the rest, and the
+// most senders it tells apart.
+constexpr int DoorDatagramsPerSecond = 4000;
+constexpr int64_t DoorBytesPerSecond = 2 << 20;
+constexpr std::size_t MaxDoorSenders = 4 * MaxSources;
 
 class TuioClient
 {
@@ -152,8 +176,9 @@ private:
     // counter).
     bool acceptFrame(const Frame& frame, Source& source, const TuioTime& now);
     // Counts dropped input and reports it, at most one line a second.
-    void reportDropped(const char* what);
-    void flushDropped();
+    void reportDropped(const char* what, std::size_t count = 1);
+    // Tells the drops not told yet: at most once a second, or now at the end.
+    void flushDropped(bool end = false);
     std::vector<TuioListener*> listeners();
 
     std::unique_ptr<Receiver> m_pReceiver;

@@ -59,7 +59,6 @@ zeNetTUIOListener::~zeNetTUIOListener()
         delete m_pTuioClient;
         m_pTuioClient = nullptr;
     }
-    m_Events.Finish();
 }
 
 bool zeNetTUIOListener::Init(zeOutlets* outlets, int port)
@@ -155,21 +154,25 @@ void zeNetTUIOListener::BindOutlets(zeOutlets* outlets)
 
 void zeNetTUIOListener::PostTouch(int code, TUIO::TuioCursor* cursor)
 {
-    if (m_Events.Count() >= MaxPendingEvents)
     {
-        // Reported once per run of drops; the next frame that takes the
-        // queue lets events through again.
-        if (m_iDropped++ == 0)
-            zeLogWarning("zeNetTUIOListener > touch events waiting for the frame exceed " +
-                         IntToStr(MaxPendingEvents) + "; further events are dropped.");
-        return;
+        std::lock_guard<std::mutex> hold(m_PendingLock);
+        if (m_Pending.size() < static_cast<std::size_t>(MaxPendingEvents))
+        {
+            // Positions are 0..1, so the products fit an int; truncation
+            // toward zero.
+            m_Pending.push_back({code, cursor->getCursorID(),
+                                 static_cast<int>(cursor->getSessionID()),
+                                 static_cast<int>(cursor->getX() * ZE_TOUCH_WIDTH),
+                                 static_cast<int>(cursor->getY() * ZE_TOUCH_HEIGHT)});
+            m_iDropped = 0;
+            return;
+        }
     }
-    m_iDropped = 0;
-    // Positions are 0..1, so the products fit an int; truncation toward zero.
-    m_Events.Add(ZE_IODEVICE_TOUCH, code, cursor->getCursorID(),
-                 static_cast<int>(cursor->getSessionID()),
-                 static_cast<int>(cursor->getX() * ZE_TOUCH_WIDTH),
-                 static_cast<int>(cursor->getY() * ZE_TOUCH_HEIGHT), nullptr);
+    // Reported once per run of drops; the next frame that takes the pending
+    // touches lets events through again.
+    if (m_iDropped++ == 0)
+        zeLogWarning("zeNetTUIOListener > touch events waiting for the frame exceed " +
+                     IntToStr(MaxPendingEvents) + "; further events are dropped.");
 }
 
 void zeNetTUIOListener::addTuioCursor(TUIO::TuioCursor* cursor)
@@ -259,12 +262,14 @@ void zeNetTUIOListener::updateOutlets()
 
 void zeNetTUIOListener::updateEvents(zeEventList* events)
 {
-    zeEventListLock hold(&m_Events);
+    std::vector<PendingTouch> taken;
+    {
+        std::lock_guard<std::mutex> hold(m_PendingLock);
+        taken.swap(m_Pending);
+    }
     if (events != nullptr)
-        for (zeEvent* e = m_Events.First(); e != nullptr; e = e->m_pNext)
-            events->Add(e->m_iDeviceId, e->m_iDeviceCode, e->m_iReserved0, e->m_iReserved1,
-                        e->m_iReserved2, e->m_iReserved3, e->m_pPointer);
-    m_Events.PurgeDeviceEvents();
+        for (const PendingTouch& t : taken)
+            events->Add(ZE_IODEVICE_TOUCH, t.code, t.cursorId, t.sessionId, t.x, t.y, nullptr);
 }
 
 void zeNetTUIOListener::CollectPaths(zeTuioPathFrame& frame)

@@ -8,18 +8,19 @@
 // With several senders the session id is only unique within its sender; the
 // cursor id is unique over all present cursors.
 //
-// Threads. The callbacks touch only the private event list (its Add takes
-// the process-wide lock), the verbose flag and the log; they run outside the
-// client's cursor lock. The frame thread reads cursors only while it holds
-// the cursor lock and never takes the private list's lock while holding it.
-// Destroying the listener waits for the receive thread, which may be waiting
-// for the process-wide lock in a callback: never destroy it while holding
-// that lock (inside an event list walk, for one).
+// Threads. The callbacks touch only the pending touches (under a lock of
+// their own: the receive thread never waits for the process-wide lock, so a
+// long frame holds up no datagram), the verbose flag and the log; they run
+// outside the client's cursor lock. The frame thread reads cursors only while
+// it holds the cursor lock and never takes the pending touches' lock while
+// holding it. Destroying the listener waits for the receive thread, which may
+// be writing the log in a callback.
 #ifndef ZE_TUIORECEIVER_ZENETTUIOLISTENER_H
 #define ZE_TUIORECEIVER_ZENETTUIOLISTENER_H
 
 #include <atomic>
 #include <cstddef>
+#include <mutex>
 #include <vector>
 
 #include "TuioClient.h"
@@ -133,7 +134,13 @@ private:
     zeOutlet* m_pCursorsOutlet;
     zeOutlet* m_CursorOutlets[CursorOutletSets][OUT_COUNT];
     std::atomic<bool> m_bVerbose;
-    zeEventList m_Events;
+    // Touch events waiting for the frame.
+    struct PendingTouch
+    {
+        int code, cursorId, sessionId, x, y;
+    };
+    std::mutex m_PendingLock;
+    std::vector<PendingTouch> m_Pending;
     // Receive thread: touch events dropped since the last report.
     int m_iDropped;
 };
