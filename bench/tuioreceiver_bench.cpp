@@ -76,12 +76,17 @@ void ReceiverUpdate(benchmark::State& state)
     zeOutlet* last = device->GetOutlets().Get(device->GetOutletIndex("CURSOR1X"));
 
     // The cursors appear, then move `moves` times (the client keeps pace:
-    // each batch is waited for through the first cursor's outlet).
+    // each batch is waited for through the first cursor's outlet). The
+    // moves go at half the rate the client's door lets one sender through,
+    // as a fast tracker sends: past it, the door drops frames.
     std::vector<int32_t> ids;
     for (int c = 0; c < Cursors; c++)
         ids.push_back(c + 1);
+    const auto started = std::chrono::steady_clock::now();
+    const auto frameTime = std::chrono::microseconds(2000000 / TUIO::DoorDatagramsPerSecond);
     for (int step = 0; step <= moves; step++)
     {
+        std::this_thread::sleep_until(started + step * frameTime);
         std::vector<CursorSet> sets;
         const float x = 0.1f + 0.8f * static_cast<float>(step) / static_cast<float>(moves + 1);
         for (int c = 0; c < Cursors; c++)
