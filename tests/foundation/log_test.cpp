@@ -362,7 +362,7 @@ TEST_F(LogTest, TraceLinesShareStandardOutputsBoundAndStayOutOfTheFiles)
     log.Message("next");
     EXPECT_EQ(m_Captured.str(), "m\nzeA::Trace > step 0\nzeA::Trace > step 1\n"
                                 "(standard output: 1 lines of the log not shown; zelvanlog.txt "
-                                "has them; 8 trace lines not shown)\nnext\n");
+                                "has them; 8 printed lines not shown)\nnext\n");
     EXPECT_EQ(File("zelvanlog.txt"), "m\nkept off\nnext\n");
     EXPECT_EQ(Drain(log), (std::vector<std::string>{"m", "kept off", "next"}));
 }
