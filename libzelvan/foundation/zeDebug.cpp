@@ -682,6 +682,9 @@ private:
     std::atomic<bool> m_News{false};
 };
 
+const int zeStdoutRoom::PRINTED_TAIL_MS;
+const std::size_t zeStdoutRoom::PRINTED_TAIL_BYTES;
+
 // ---------------------------------------------------------------- zeTextHeap
 
 zeTextHeap::zeTextHeap()
