@@ -2294,20 +2294,21 @@ std::vector<std::string> LogLines(const PlayerRun& run)
 }
 
 // A console script that prints a line every `printEvery` frames
-// ("lua-print", the frame's number, the second it was printed and a
-// padding, tab-separated) and traces one every `traceEvery` frames.
-std::string PrintingScript(int printEvery, int traceEvery)
+// ("lua-print", the frame's number, the second it was printed and `pad`
+// letters p, tab-separated) and traces one every `traceEvery` frames (0:
+// never), on its line 6.
+std::string PrintingScript(int printEvery, int traceEvery, int pad = 60)
 {
+    const std::string traced =
+        traceEvery > 0 ? "frame % " + std::to_string(traceEvery) + " == 0" : std::string("false");
     return "local frame = 0\n"
            "function this:Init() return 0 end\n"
            "function this:Run()\n"
            "  frame = frame + 1\n"
            "  if frame % " +
-           std::to_string(printEvery) +
-           " == 0 then print(\"lua-print\", frame, os.time(), string.rep(\"p\", 60)) end\n"
-           "  if frame % " +
-           std::to_string(traceEvery) +
-           " == 0 then trace(\"traced \" .. frame) end\n"
+           std::to_string(printEvery) + " == 0 then print(\"lua-print\", frame, os.time(), " +
+           "string.rep(\"p\", " + std::to_string(pad) + ")) end\n" + "  if " + traced +
+           " then trace(\"traced \" .. frame) end\n"
            "  return 0\n"
            "end\n";
 }
@@ -2924,23 +2925,46 @@ static std::string StoppedOutputReaderName(const ::testing::TestParamInfo<bool>&
 INSTANTIATE_TEST_SUITE_P(PlayerProgram, StoppedOutputReader, ::testing::Values(false, true),
                          StoppedOutputReaderName);
 
-// A console script prints a line every fifth frame and traces one every
-// seventh while a control surface's faders set a value 480 times a second
-// (each setting writes a line of the log), standard output into a pipe read
-// at once: every printed and traced line comes whole, none cut by a line of
-// the log, none lost, in order, each within two seconds of the second it
-// was printed in, while the show runs. Before, 36-69 of 1,000 printed lines
-// came cut in two with log lines inside them, and with few prints none came
-// before the show ended (the C stream held them).
-TEST(PlayerProgram, AScriptsPrintedLinesComeWholeInOrderAndAtOnce)
+// A console script's lines: a short print every tenth frame; or a print
+// every fifth frame and a trace every seventh.
+struct ScriptLines
 {
+    const char* name;
+    int printEvery;
+    int traceEvery;
+    int pad;
+};
+
+const ScriptLines kScriptLines[] = {{"ShortPrints", 10, 0, 10}, {"PrintsAndTraces", 5, 7, 60}};
+
+class ScriptOutput : public ::testing::TestWithParam<ScriptLines>
+{
+};
+
+static std::string ScriptLinesName(const ::testing::TestParamInfo<ScriptLines>& info)
+{
+    return info.param.name;
+}
+
+// A console script prints (and traces) while a control surface's faders set
+// a value 480 times a second (each setting writes a line of the log),
+// standard output into a pipe read at once: every printed and traced line
+// comes whole, none cut by a line of the log, none lost, in order, each
+// within two seconds of the second it was printed in, while the show runs.
+// Before, printed lines came cut in two with log lines inside them (36-69
+// of 1,000), and short ones came only when 4 KB of them had been printed,
+// or at the end (the C stream held them; a trace flushed it).
+TEST_P(ScriptOutput, ComesWholeInOrderAndAtOnceAmongTheLogsLines)
+{
+    const ScriptLines lines = GetParam();
     LoopbackSocket replies;
     ASSERT_TRUE(replies.Bound());
     LoopbackSocket sender;
     const int requestPort = FreePort();
     PlayerRun run;
     ASSERT_TRUE(MoveRemoteControl(run, run.work / "data", requestPort, replies.Port()));
-    ASSERT_TRUE(GiveConsoleScript(run, PrintingScript(5, 7)));
+    ASSERT_TRUE(
+        GiveConsoleScript(run, PrintingScript(lines.printEvery, lines.traceEvery, lines.pad)));
     run.outputIntoPipe = true;
     run.Start({"-zel", kProject});
 
@@ -2956,7 +2980,10 @@ TEST(PlayerProgram, AScriptsPrintedLinesComeWholeInOrderAndAtOnce)
              end = out.find('\n', taken))
         {
             arrived.emplace_back(out.substr(taken, end - taken), now);
-            printed += arrived.back().first.find("lua-print") != std::string::npos ? 1 : 0;
+            printed += arrived.back().first.find("lua-print") != std::string::npos ||
+                               arrived.back().first.find("traced") != std::string::npos
+                           ? 1
+                           : 0;
             taken = end + 1;
         }
     };
@@ -2977,7 +3004,7 @@ TEST(PlayerProgram, AScriptsPrintedLinesComeWholeInOrderAndAtOnce)
             [&]
             {
                 follow(std::chrono::milliseconds(20));
-                return printed >= 40 && Clock::now() >= least;
+                return printed >= 20 && Clock::now() >= least;
             },
             std::chrono::seconds(120), std::chrono::milliseconds(1)));
     }
@@ -2994,8 +3021,8 @@ TEST(PlayerProgram, AScriptsPrintedLinesComeWholeInOrderAndAtOnce)
     follow(std::chrono::milliseconds(100));
     EXPECT_EQ(run.Wait(120), 0) << run.Err();
 
-    EXPECT_GE(beforeTheEnd, 40);
-    const std::regex print("lua-print\t([0-9]+)\t([0-9]+)\tp{60}");
+    EXPECT_GE(beforeTheEnd, 20);
+    const std::regex print("lua-print\t([0-9]+)\t([0-9]+)\tp{" + std::to_string(lines.pad) + "}");
     const std::regex trace("script: traced ([0-9]+) -- at \\.\\./\\.\\./data/console\\.lua\\(6\\)");
     std::vector<int> prints;
     std::vector<int> traces;
@@ -3018,14 +3045,18 @@ TEST(PlayerProgram, AScriptsPrintedLinesComeWholeInOrderAndAtOnce)
         }
     }
     EXPECT_GT(logged, 0);
-    for (const auto& [numbers, every] : {std::pair{&prints, 5}, std::pair{&traces, 7}})
+    for (const auto& [numbers, every] :
+         {std::pair{&prints, lines.printEvery}, std::pair{&traces, lines.traceEvery}})
     {
-        ASSERT_FALSE(numbers->empty());
+        ASSERT_EQ(numbers->empty(), every == 0);
         for (size_t i = 0; i < numbers->size(); i++)
             EXPECT_EQ((*numbers)[i], (*numbers)[0] + static_cast<int>(i) * every);
     }
     EXPECT_EQ(CountLogged(LogLines(run), "lua-print"), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(PlayerProgram, ScriptOutput, ::testing::ValuesIn(kScriptLines),
+                         ScriptLinesName);
 
 // Standard output into /dev/full, which refuses every write (ENOSPC) while
 // refused requests write on: the log says once that standard output failed,
