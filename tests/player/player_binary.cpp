@@ -449,25 +449,32 @@ TEST(PlayerProgram, RefusedCommandLinesAndMissingProjectsFail)
          "Couldn't open the project file: ../../data/console.zel/ (the name ends with \"/\", but "
          "../../data/console.zel is a file, not a folder)\n"},
     };
-    for (const Case& c : cases)
-    {
-        std::string line;
-        for (const std::string& w : c.args)
-            line += w + " ";
-        SCOPED_TRACE(line);
-        PlayerRun run;
-        if (c.args.size() == 1 && c.args[0] == "../../data/scene.cfg")
-            WriteFile(run.work / "data/scene.cfg", "not a project");
-        if (c.args.size() == 1 && c.args[0] == "../../data/fifo.zel")
+    // Into a file and into a pipe: the lines printed before the log's
+    // room exists and at the end come whole either way.
+    for (const bool piped : {false, true})
+        for (const Case& c : cases)
         {
-            ASSERT_EQ(mkfifo((run.work / "data/fifo.zel").c_str(), 0644), 0);
+            std::string line = piped ? "| " : "> ";
+            for (const std::string& w : c.args)
+                line += w + " ";
+            SCOPED_TRACE(line);
+            PlayerRun run;
+            if (c.args.size() == 1 && c.args[0] == "../../data/scene.cfg")
+                WriteFile(run.work / "data/scene.cfg", "not a project");
+            if (c.args.size() == 1 && c.args[0] == "../../data/fifo.zel")
+            {
+                ASSERT_EQ(mkfifo((run.work / "data/fifo.zel").c_str(), 0644), 0);
+            }
+            run.outputIntoPipe = piped;
+            run.Start(c.args);
+            EXPECT_EQ(run.Wait(60), c.code);
+            // Read to the pipe's end (the program is gone).
+            const std::string out =
+                piped ? run.ReadOutputUntil("\x01", std::chrono::seconds(30)) : run.Out();
+            EXPECT_NE(out.find(c.out), std::string::npos) << out;
+            EXPECT_NE(run.Err().find(c.err), std::string::npos) << run.Err();
+            EXPECT_EQ(out.find("screen_width:"), std::string::npos) << "a window was opened";
         }
-        run.Start(c.args);
-        EXPECT_EQ(run.Wait(60), c.code);
-        EXPECT_NE(run.Out().find(c.out), std::string::npos) << run.Out();
-        EXPECT_NE(run.Err().find(c.err), std::string::npos) << run.Err();
-        EXPECT_EQ(run.Out().find("screen_width:"), std::string::npos) << "a window was opened";
-    }
 }
 
 TEST(PlayerProgram, DefaultProjectOpensDrawsAndEndsWithZero)
