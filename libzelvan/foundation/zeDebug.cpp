@@ -16,6 +16,7 @@
 #include <string_view>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -539,12 +540,14 @@ private:
     {
         if (m_CatchRead < 0)
             return;
-        char buffer[65536];
+        // The room's own buffer: any thread that logs takes what came, and
+        // some have little stack.
+        m_Caught.resize(64 * 1024);
         for (;;)
         {
-            const ssize_t n = ::read(m_CatchRead, buffer, sizeof buffer);
+            const ssize_t n = ::read(m_CatchRead, m_Caught.data(), m_Caught.size());
             if (n > 0)
-                AddPrinted(buffer, static_cast<std::size_t>(n));
+                AddPrinted(m_Caught.data(), static_cast<std::size_t>(n));
             else if (n == 0 || errno != EINTR)
                 return;
         }
@@ -659,6 +662,7 @@ private:
     ino_t m_CatchNode = 0;
     bool m_bCatching = false;
     std::thread m_Catcher;
+    std::vector<char> m_Caught;
     zeLock m_RoomLock{ZE_LOCK_OWN};
     zeRoomLock m_Guard;
     std::condition_variable_any m_Changed;
