@@ -64,7 +64,10 @@
 // script's `print` and `trace`), and whatever anyone writes into standard
 // output's descriptor (printf, std::cout, a library's own lines): while the
 // room writes, that descriptor is a pipe of the room's, emptied into the
-// room by a thread of its own, and the C stream writes a line at a time.
+// room by a thread of its own, and the C stream writes a line at a time
+// (a library that asks whether standard output is a terminal is told it is
+// a pipe then; a child process started meanwhile writes into that pipe
+// too, while the process lives).
 // Printed text keeps its text (it is neither folded, nor cut, nor escaped,
 // nor kept in the files); it goes out a line at a time, never cut by a line
 // of the log, and an end of a line without its line end waits for the rest
