@@ -3066,7 +3066,8 @@ INSTANTIATE_TEST_SUITE_P(PlayerProgram, ScriptOutput, ::testing::ValuesIn(kScrip
                          ScriptLinesName);
 
 // Standard output into /dev/full, which refuses every write (ENOSPC) while
-// refused requests write on: the log says once that standard output failed,
+// refused requests write on (ten at a time, each ten in the log before
+// the next, so that the listener takes them all): the log says once that standard output failed,
 // and why, and keeps every line. Before, every line brought a line
 // "(standard output was not read: 1 lines of the log not shown; ...)"
 // (3,215 to 5,159 of them for 3,000 requests).
@@ -3085,13 +3086,18 @@ TEST(PlayerProgram, AStandardOutputThatRefusesWritesIsToldOnce)
     const int requests = 500;
     for (int i = 0; i < requests; i++)
     {
-        ASSERT_TRUE(sender.SendTo(
-            requestPort,
-            ZelvanRequest({"valueset", "nosuchobject" + std::to_string(i), "alpha", "0", "1"})));
-        if (i % 50 == 49)
+        const std::string name = "nosuchobject" + std::to_string(i);
+        ASSERT_TRUE(
+            sender.SendTo(requestPort, ZelvanRequest({"valueset", name, "alpha", "0", "1"})));
+        if (i % 10 == 9)
         {
-            ASSERT_TRUE(SendUntilReplied(sender, requestPort, replies,
-                                         ZelvanRequest({"consolegetstate"}), "consolegetstate"));
+            ASSERT_TRUE(WaitUntil(
+                [&]
+                {
+                    return ReadFile(run.work / "bin/zelvanplayersdl2/zelvanlog.txt")
+                               .find("for " + name + "\n") != std::string::npos;
+                },
+                std::chrono::seconds(60), std::chrono::milliseconds(5)));
         }
     }
     ASSERT_TRUE(run.Running()) << run.Err();
