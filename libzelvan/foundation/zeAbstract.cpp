@@ -1,5 +1,6 @@
 #include "foundation/zeAbstract.h"
 
+#include <cstdio>
 #include <ios>
 
 zeTextHeap* zeAbstract::ZEDebug = nullptr;
@@ -41,6 +42,10 @@ struct zeLogObjects
 
     zeLogObjects()
     {
+        // The C stream writes a line at a time wherever it goes (into a pipe
+        // or a file it would keep 4 KB until it is full): what is printed
+        // goes out as it comes, in order with the log's lines.
+        std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
         if (zeAbstract::ZEDebug == nullptr)
             zeAbstract::ZEDebug = new zeTextHeap(4096);
         if (zeAbstract::ZEDebug2 == nullptr)

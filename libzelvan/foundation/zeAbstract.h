@@ -6,6 +6,7 @@
 #include "foundation/zeDebug.h"
 
 #include <iostream>
+#include <string>
 
 class zeAbstract
 {
@@ -76,6 +77,25 @@ inline void zePrint(const zeText0& text)
         zeAbstract::ZEDebug2->Print(text);
     else
         std::cout << static_cast<const char*>(text) << std::endl;
+}
+
+// Text printed on standard output as it is (a script's print, the programs'
+// own lines), through the log's way there (zeDebug::PrintText); straight to
+// it while there is no log.
+inline void zeStdoutPrint(const char* text, std::size_t length)
+{
+    if (zeAbstract::ZEDebug2 != nullptr)
+        zeAbstract::ZEDebug2->PrintText(text, length);
+    else
+    {
+        std::cout.write(text, static_cast<std::streamsize>(length));
+        std::cout.flush();
+    }
+}
+
+inline void zeStdoutPrint(const std::string& text)
+{
+    zeStdoutPrint(text.data(), text.size());
 }
 
 inline void zeLogPush(const zeText0& text)

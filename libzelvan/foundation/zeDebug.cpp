@@ -14,6 +14,9 @@
 #include <iterator>
 #include <mutex>
 #include <string_view>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -166,16 +169,16 @@ std::streambuf* ConsoleBuffer()
 }
 
 // The line that tells how many lines standard output did not get: "(HEAD:
-// N lines of the log not shown; zelvanlog.txt has them; M trace lines not
+// N lines of the log not shown; zelvanlog.txt has them; M printed lines not
 // shown)", each part when it counts any.
-std::string NotShown(const char* head, long long logLines, long long traces)
+std::string NotShown(const char* head, long long logLines, long long printed)
 {
     std::string told = std::string("(") + head + ": ";
     if (logLines > 0)
         told += std::to_string(logLines) + " lines of the log not shown; zelvanlog.txt has them";
-    if (traces > 0)
-        told += std::string(logLines > 0 ? "; " : "") + std::to_string(traces) +
-                " trace lines not shown";
+    if (printed > 0)
+        told += std::string(logLines > 0 ? "; " : "") + std::to_string(printed) +
+                " printed lines not shown";
     return told + ")";
 }
 
@@ -203,12 +206,23 @@ private:
 
 // The lines that wait for a standard output that is a pipe or a terminal, and
 // the thread that writes them there, one at a time, in order, each whole in
-// one write. Only the log puts lines in, under its own lock. The room holds
-// no reference to the log: when its thread is held in a write at the log's
-// end, the room is left to live until the process ends.
+// one write. The log puts its lines in, under its own lock; what is printed
+// comes in beside them (Print), and so does whatever anyone writes into
+// standard output's descriptor (printf, std::cout, a library's own lines):
+// the room gives the descriptor a pipe of its own, which a second thread of
+// the room empties as it fills. Printed text goes out a whole line at a time,
+// in the order it came among the log's lines; the end of a line not written
+// yet waits for its line end (or PRINTED_TAIL_MS, or PRINTED_TAIL_BYTES). The
+// room holds no reference to the log: when its thread is held in a write at
+// the log's end, the room is left to live until the process ends.
 class zeStdoutRoom : public zeThread
 {
 public:
+    // How long the end of a printed line without its line end waits before
+    // it is written as it is (a prompt), and the most bytes it waits with.
+    static const int PRINTED_TAIL_MS = 200;
+    static const std::size_t PRINTED_TAIL_BYTES = 64 * 1024;
+
     // The room writes into what standard output is now (a descriptor of its
     // own onto it), wherever standard output goes later.
     explicit zeStdoutRoom(std::size_t bound) : m_Guard(m_RoomLock), m_Bound(bound)
@@ -224,18 +238,44 @@ public:
     ~zeStdoutRoom() override
     {
         Stop();
+        if (m_Catcher.joinable())
+            m_Catcher.join();
         KillThread();
-        if (m_Fd >= 0)
-            ::close(m_Fd);
+        for (int fd : {m_Fd, m_CatchRead, m_CatchWrite})
+            if (fd >= 0)
+                ::close(fd);
     }
 
-    // Starts the thread; false when it cannot be started.
-    bool Start() { return m_Fd >= 0 && CreateThread(); }
-    // Whether standard output is still what the room writes into.
-    bool Writes(const struct stat& out) const
+    // Starts the thread and gives standard output's descriptor the room's
+    // pipe; false when no thread can be started. Without a pipe (none could
+    // be made, or no thread to empty it) the others who write into standard
+    // output write there directly.
+    bool Start()
     {
+        if (m_Fd < 0 || !CreateThread())
+            return false;
+        Catch();
+        return true;
+    }
+    // Whether standard output's descriptor is what the room takes: its pipe
+    // while it catches standard output, else what the room writes into.
+    bool Takes(const struct stat& out)
+    {
+        std::unique_lock<zeRoomLock> guard(m_Guard);
+        if (m_bCatching)
+            return out.st_dev == m_CatchDevice && out.st_ino == m_CatchNode;
         return out.st_dev == m_Device && out.st_ino == m_Node;
     }
+    // The room's pipe, when the descriptor fd is its write end.
+    bool IsCatchPipe(int fd)
+    {
+        struct stat out;
+        std::unique_lock<zeRoomLock> guard(m_Guard);
+        return m_CatchWrite >= 0 && ::fstat(fd, &out) == 0 && out.st_dev == m_CatchDevice &&
+               out.st_ino == m_CatchNode;
+    }
+    // The descriptor the room writes into.
+    int Target() const { return m_Fd; }
 
     void SetBound(std::size_t bytes)
     {
@@ -248,26 +288,26 @@ public:
         return m_Bytes;
     }
 
-    // Puts a line (its line end included) in the room. It stands for
-    // logLines lines of the log and traces trace lines; told: their count
+    // Puts a line (its line end included) in the room, after what was
+    // written into standard output's descriptor before. It stands for
+    // logLines lines of the log and printed printed lines; told: their count
     // was written in the log file already (a count of lines left out). A line
     // that does not fit is left out and counted, unless forced in. A reader
     // that is gone takes nothing: the line is let go.
-    void Put(std::string line, long long logLines, long long traces, bool told, bool forced)
+    void Put(std::string line, long long logLines, long long printed, bool told, bool forced)
     {
         std::unique_lock<zeRoomLock> guard(m_Guard);
-        if (m_bGone)
-            return;
-        if (!forced && m_Bytes + line.size() > m_Bound)
-        {
-            m_LeftLog += logLines;
-            m_LeftTraces += traces;
-            m_News.store(true, std::memory_order_release);
-            return;
-        }
-        m_Bytes += line.size();
-        m_Lines.push_back(zeEntry{std::move(line), told ? 0 : logLines, told ? 0 : traces});
-        m_Changed.notify_all();
+        TakeCaught();
+        Add(std::move(line), logLines, printed, told, forced);
+    }
+
+    // Printed text, as it is: it goes out a whole line at a time after what
+    // was written into standard output's descriptor before.
+    void Print(const char* text, std::size_t length)
+    {
+        std::unique_lock<zeRoomLock> guard(m_Guard);
+        TakeCaught();
+        AddPrinted(text, length);
     }
 
     // Whether there may be news: lines left out, or a reader that went.
@@ -282,22 +322,22 @@ public:
         m_bGoneNews = false;
         error = m_GoneError;
         m_LeftLog = 0;
-        m_LeftTraces = 0;
+        m_LeftPrinted = 0;
         m_News.store(false, std::memory_order_release);
         return true;
     }
 
     // The counts of the lines left out, once standard output has taken the
     // room down to half its bound; false (and nothing taken) before.
-    bool TakeLeftOut(long long& logLines, long long& traces)
+    bool TakeLeftOut(long long& logLines, long long& printed)
     {
         std::unique_lock<zeRoomLock> guard(m_Guard);
-        if (m_bGoneNews || (m_LeftLog <= 0 && m_LeftTraces <= 0) || m_Bytes > m_Bound / 2)
+        if (m_bGoneNews || (m_LeftLog <= 0 && m_LeftPrinted <= 0) || m_Bytes > m_Bound / 2)
             return false;
         logLines = m_LeftLog;
-        traces = m_LeftTraces;
+        printed = m_LeftPrinted;
         m_LeftLog = 0;
-        m_LeftTraces = 0;
+        m_LeftPrinted = 0;
         m_News.store(false, std::memory_order_release);
         return true;
     }
@@ -311,36 +351,59 @@ public:
                                     [this] { return m_Lines.empty() && !m_bWriting; });
     }
 
+    // Gives standard output's descriptor back what it was before the room
+    // took it (unless someone gave it another target since), after taking
+    // what was written there: others write there directly from now on.
+    void EndCatch()
+    {
+        // Out of the room's lock: a printf that waits for the room's pipe
+        // holds the stream's lock.
+        std::fflush(stdout);
+        std::unique_lock<zeRoomLock> guard(m_Guard);
+        if (!m_bCatching)
+            return;
+        struct stat out;
+        if (::fstat(STDOUT_FILENO, &out) == 0 && out.st_dev == m_CatchDevice &&
+            out.st_ino == m_CatchNode)
+            ::dup2(m_Fd, STDOUT_FILENO);
+        TakeCaught();
+        m_bCatching = false;
+        if (!m_Tail.empty())
+            AddTail();
+        m_Changed.notify_all();
+    }
+
     // Takes every line out of the room: the counts they stand for, those of
     // the line being written (when it is) and of the lines left out, not
     // written in the log file yet.
-    void TakeAll(long long& logLines, long long& traces)
+    void TakeAll(long long& logLines, long long& printed)
     {
         std::unique_lock<zeRoomLock> guard(m_Guard);
         logLines = m_LeftLog;
-        traces = m_LeftTraces;
+        printed = m_LeftPrinted + (m_Tail.empty() ? 0 : 1);
         for (const zeEntry& entry : m_Lines)
         {
             logLines += entry.logLines;
-            traces += entry.traces;
+            printed += entry.printed;
         }
         if (m_bWriting)
         {
             logLines += m_Writing.logLines;
-            traces += m_Writing.traces;
+            printed += m_Writing.printed;
             m_Writing = zeEntry();
             m_bWritingTaken = true;
         }
         m_Lines.clear();
+        m_Tail.clear();
         m_Bytes = 0;
         m_LeftLog = 0;
-        m_LeftTraces = 0;
+        m_LeftPrinted = 0;
         m_News.store(m_bGoneNews, std::memory_order_release);
         m_Changed.notify_all();
     }
 
-    // Asks the thread to end: a line it is writing is given up once standard
-    // output has taken none for a while.
+    // Asks the threads to end: a line being written is given up once
+    // standard output has taken none for a while.
     void Stop()
     {
         std::unique_lock<zeRoomLock> guard(m_Guard);
@@ -362,9 +425,16 @@ public:
         m_bRunning = true;
         while (!m_bStopping.load(std::memory_order_acquire))
         {
+            // The end of a printed line that waited long enough goes as it
+            // is.
+            if (!m_Tail.empty() && std::chrono::steady_clock::now() - m_TailSince >=
+                                       std::chrono::milliseconds(PRINTED_TAIL_MS))
+                AddTail();
             if (m_Lines.empty())
             {
-                m_Changed.wait_for(guard, std::chrono::milliseconds(WRITE_LOOK_MS));
+                m_Changed.wait_for(guard,
+                                   std::chrono::milliseconds(m_Tail.empty() ? WRITE_LOOK_MS
+                                                                            : PRINTED_TAIL_MS / 4));
                 continue;
             }
             m_Writing = std::move(m_Lines.front());
@@ -386,13 +456,14 @@ public:
                 m_bGoneNews = true;
                 m_GoneError = result;
                 m_Lines.clear();
+                m_Tail.clear();
                 m_Bytes = 0;
                 m_News.store(true, std::memory_order_release);
             }
             else if (result < 0)
             {
                 m_LeftLog += m_Writing.logLines;
-                m_LeftTraces += m_Writing.traces;
+                m_LeftPrinted += m_Writing.printed;
                 m_News.store(true, std::memory_order_release);
             }
             m_Writing = zeEntry();
@@ -408,13 +479,146 @@ private:
     {
         std::string line;
         long long logLines = 0;
-        long long traces = 0;
+        long long printed = 0;
     };
+
+    // Gives standard output's descriptor the write end of a pipe of the
+    // room's, which a thread of its own empties into the room; standard
+    // output's stream is flushed first (what it holds goes where it went)
+    // and writes a line at a time from then on.
+    void Catch()
+    {
+        int ends[2];
+        if (::pipe2(ends, O_CLOEXEC) != 0)
+            return;
+        // A burst printed while the thread that empties it waits for its
+        // turn fits in it whole.
+        ::fcntl(ends[0], F_SETPIPE_SZ, 1024 * 1024);
+        ::fcntl(ends[0], F_SETFL, ::fcntl(ends[0], F_GETFL) | O_NONBLOCK);
+        struct stat pipe;
+        if (::fstat(ends[1], &pipe) != 0)
+        {
+            ::close(ends[0]);
+            ::close(ends[1]);
+            return;
+        }
+        m_CatchRead = ends[0];
+        m_CatchWrite = ends[1];
+        m_CatchDevice = pipe.st_dev;
+        m_CatchNode = pipe.st_ino;
+        try
+        {
+            m_Catcher = std::thread([this] { CatchLoop(); });
+        }
+        catch (const std::system_error&)
+        {
+            return;
+        }
+        std::cout.flush();
+        std::fflush(stdout);
+        std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
+        std::unique_lock<zeRoomLock> guard(m_Guard);
+        if (::dup2(m_CatchWrite, STDOUT_FILENO) >= 0)
+            m_bCatching = true;
+    }
+
+    // The room's second thread: takes what comes into the room's pipe.
+    void CatchLoop()
+    {
+        while (!m_bStopping.load(std::memory_order_acquire))
+        {
+            pollfd in = {m_CatchRead, POLLIN, 0};
+            if (::poll(&in, 1, WRITE_LOOK_MS) <= 0)
+                continue;
+            std::unique_lock<zeRoomLock> guard(m_Guard);
+            TakeCaught();
+        }
+    }
+
+    // Takes what came into the room's pipe so far (under the room's lock).
+    void TakeCaught()
+    {
+        if (m_CatchRead < 0)
+            return;
+        // The room's own buffer: any thread that logs takes what came, and
+        // some have little stack.
+        m_Caught.resize(64 * 1024);
+        for (;;)
+        {
+            const ssize_t n = ::read(m_CatchRead, m_Caught.data(), m_Caught.size());
+            if (n > 0)
+                AddPrinted(m_Caught.data(), static_cast<std::size_t>(n));
+            else if (n == 0 || errno != EINTR)
+                return;
+        }
+    }
+
+    // Printed text into the room (under its lock), a whole line at a time;
+    // the end of a line waits for the rest.
+    void AddPrinted(const char* text, std::size_t length)
+    {
+        if (length == 0)
+            return;
+        if (m_Tail.empty())
+            m_TailSince = std::chrono::steady_clock::now();
+        std::size_t from = 0;
+        for (;;)
+        {
+            const void* found = std::memchr(text + from, '\n', length - from);
+            if (found == nullptr)
+                break;
+            const std::size_t end = static_cast<const char*>(found) - text + 1;
+            if (m_Tail.empty())
+                Add(std::string(text + from, end - from), 0, 1, false, false);
+            else
+            {
+                m_Tail.append(text + from, end - from);
+                AddTail();
+            }
+            from = end;
+        }
+        if (from < length)
+        {
+            if (m_Tail.empty())
+                m_TailSince = std::chrono::steady_clock::now();
+            m_Tail.append(text + from, length - from);
+            if (m_Tail.size() >= PRINTED_TAIL_BYTES)
+                AddTail();
+            else
+                m_Changed.notify_all();
+        }
+    }
+
+    // The end of a printed line goes into the room as it is.
+    void AddTail()
+    {
+        std::string tail;
+        tail.swap(m_Tail);
+        Add(std::move(tail), 0, 1, false, false);
+    }
+
+    // A line into the room (under its lock).
+    void Add(std::string line, long long logLines, long long printed, bool told, bool forced)
+    {
+        if (m_bGone)
+            return;
+        if (!forced && m_Bytes + line.size() > m_Bound)
+        {
+            m_LeftLog += logLines;
+            m_LeftPrinted += printed;
+            m_News.store(true, std::memory_order_release);
+            return;
+        }
+        m_Bytes += line.size();
+        m_Lines.push_back(zeEntry{std::move(line), told ? 0 : logLines, told ? 0 : printed});
+        m_Changed.notify_all();
+    }
 
     // Writes the line whole to standard output's descriptor, waiting as long
     // as its reader takes nothing unless the thread is to end. 0 when it is
-    // written; the error when the reader is gone; -1 when the line is lost
-    // (given up at the end, or a failure that leaves the reader there).
+    // written; the error when standard output fails (its reader is gone, or
+    // the device refuses what is written: /dev/full); -1 when the line is
+    // lost (given up at the end).
     int WriteOut(const std::string& line)
     {
         const int fd = m_Fd;
@@ -442,14 +646,7 @@ private:
             const int error = n < 0 ? errno : EIO;
             if (error == EINTR || error == EAGAIN)
                 continue;
-            if (error == EPIPE || error == EBADF)
-                return error;
-            // A terminal that was hung up says so to a look at its
-            // descriptor too.
-            pollfd look = {fd, POLLOUT, 0};
-            if (::poll(&look, 1, 0) == 1 && (look.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0)
-                return error;
-            return -1;
+            return error;
         }
         return 0;
     }
@@ -457,10 +654,22 @@ private:
     int m_Fd = -1;
     dev_t m_Device = 0;
     ino_t m_Node = 0;
+    // The room's pipe standard output's descriptor writes into, while it
+    // does (m_bCatching), and the thread that empties it.
+    int m_CatchRead = -1;
+    int m_CatchWrite = -1;
+    dev_t m_CatchDevice = 0;
+    ino_t m_CatchNode = 0;
+    bool m_bCatching = false;
+    std::thread m_Catcher;
+    std::vector<char> m_Caught;
     zeLock m_RoomLock{ZE_LOCK_OWN};
     zeRoomLock m_Guard;
     std::condition_variable_any m_Changed;
     std::deque<zeEntry> m_Lines;
+    // The end of a printed line that waits for the rest, since when.
+    std::string m_Tail;
+    std::chrono::steady_clock::time_point m_TailSince;
     // The line being written, taken out of the room.
     zeEntry m_Writing;
     bool m_bWriting = false;
@@ -468,7 +677,7 @@ private:
     std::size_t m_Bytes = 0;
     std::size_t m_Bound;
     long long m_LeftLog = 0;
-    long long m_LeftTraces = 0;
+    long long m_LeftPrinted = 0;
     bool m_bGone = false;
     bool m_bGoneNews = false;
     int m_GoneError = 0;
@@ -476,6 +685,9 @@ private:
     std::atomic<bool> m_bStopping{false};
     std::atomic<bool> m_News{false};
 };
+
+const int zeStdoutRoom::PRINTED_TAIL_MS;
+const std::size_t zeStdoutRoom::PRINTED_TAIL_BYTES;
 
 // ---------------------------------------------------------------- zeTextHeap
 
@@ -850,7 +1062,7 @@ bool zeDebug::ThroughRoom() const
     struct stat out;
     if (::fstat(STDOUT_FILENO, &out) != 0 || S_ISREG(out.st_mode))
         return false;
-    return m_pRoom == nullptr || m_pRoom->Writes(out);
+    return m_pRoom == nullptr || m_pRoom->Takes(out);
 }
 
 zeStdoutRoom* zeDebug::Room()
@@ -931,11 +1143,18 @@ void zeDebug::DrainRoom(std::chrono::steady_clock::time_point deadline, bool end
     // The count of the lines left out, once standard output took those
     // before them.
     TellRoomNews();
-    const bool drained = m_pRoom->WaitEmpty(deadline);
+    bool drained = m_pRoom->WaitEmpty(deadline);
     TellRoomNews();
     bool ended = false;
     if (ending)
     {
+        // Standard output's descriptor is given back; what others wrote
+        // there until now goes after the lines before it.
+        m_pRoom->EndCatch();
+        if (m_SavedStdoutFd >= 0 && m_pRoom->IsCatchPipe(m_SavedStdoutFd))
+            ::dup2(m_pRoom->Target(), m_SavedStdoutFd);
+        drained = m_pRoom->WaitEmpty(deadline);
+        TellRoomNews();
         m_pRoom->Stop();
         ended = m_pRoom->WaitEnded(std::chrono::steady_clock::now() + std::chrono::seconds(1));
     }
@@ -952,13 +1171,28 @@ void zeDebug::DrainRoom(std::chrono::steady_clock::time_point deadline, bool end
     }
     if (!ending)
         return;
+    if (!drained)
+    {
+        // A reader that took not all of them gets no more: the files have
+        // them. What others print after the end goes nowhere rather than
+        // holding up the end.
+        m_bStdoutGone = true;
+        struct stat out;
+        struct stat target;
+        const int none = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (none >= 0 && ::fstat(STDOUT_FILENO, &out) == 0 &&
+            ::fstat(m_pRoom->Target(), &target) == 0 && SameFile(out, target))
+        {
+            std::fflush(stdout);
+            ::dup2(none, STDOUT_FILENO);
+        }
+        if (none >= 0)
+            ::close(none);
+    }
     // A thread held in a write keeps its room until the process ends.
     if (ended)
         delete m_pRoom;
     m_pRoom = nullptr;
-    // A reader that took not all of them gets no more: the files have them.
-    if (!drained)
-        m_bStdoutGone = true;
 }
 
 void zeDebug::EndStdout()
@@ -985,7 +1219,11 @@ void zeDebug::StdoutGone(int error)
 {
     m_bStdoutGone = true;
     m_bConsoleGone = m_bConsoleGone || std::cout.rdbuf() == m_pSavedBuf || ThroughRoom();
-    const std::string told = std::string("zeDebug > standard output is closed (") +
+    // A reader that went, or a descriptor closed, closes it; any other
+    // failure (a full device, an input/output error) leaves it as well.
+    const bool closed = error == 0 || error == EPIPE || error == EBADF;
+    const std::string told = std::string("zeDebug > standard output ") +
+                             (closed ? "is closed (" : "failed (") +
                              (error != 0 ? std::strerror(error) : "its reader is gone") +
                              "): the log goes on in its files only";
     WriteLine(m_ErrorsFile, WARNING_PREFIX, told.data(), told.size());
@@ -1001,17 +1239,35 @@ void zeDebug::WriteStdoutLine(const char* prefix, const char* text, std::size_t 
     WriteLine(std::cout, prefix, text, length);
     if (!std::cout.fail())
         return;
-    // The write failed, or another writer's did before (the stream then
-    // tries no more). A pipe whose reader is gone, as a terminal that was
-    // hung up, also says so to a look at its descriptor.
-    const int error = errno;
-    if (error != EPIPE && error != EBADF)
+    // The write failed (the reader is gone, the device is full), or another
+    // writer's did before (the stream then tries no more): standard output
+    // is left.
+    StdoutGone(errno);
+}
+
+void zeDebug::PrintText(const char* text, std::size_t length)
+{
+    if (length == 0)
+        return;
+    zeLogSection section(m_Lock);
+    // The repeats of the last line are told by its name from now on: the
+    // printed text came between it and them.
+    m_pLast = nullptr;
+    if (m_bStdoutGone)
+        return;
+    if (ThroughRoom() && Room() != nullptr)
     {
-        pollfd out = {::fileno(stdout), POLLOUT, 0};
-        if (::poll(&out, 1, 0) != 1 || (out.revents & POLLERR) == 0)
-            return;
+        TellRoomNews();
+        if (!m_bStdoutGone)
+            m_pRoom->Print(text, length);
+        return;
     }
-    StdoutGone(error);
+    BoundStdoutFile(static_cast<long long>(length));
+    errno = 0;
+    std::cout.write(text, static_cast<std::streamsize>(length));
+    std::cout.flush();
+    if (std::cout.fail())
+        StdoutGone(errno);
 }
 
 void zeDebug::WriteStdout(const char* prefix, const char* text, std::size_t length, bool traced)

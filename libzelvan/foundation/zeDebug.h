@@ -53,14 +53,32 @@
 // keep every line. At the log's end (EndStdout, the program's end) the
 // lines still waiting are written if the reader takes them within
 // STDOUT_END_WAIT; those it does not take are counted in zelvanlog.txt, and
-// the end never waits longer. A standard output that was closed (a write
-// fails with EBADF) is gone as a pipe whose reader went. Others who write
-// to standard output (printf, std::cout) do so as they did, beside the
-// log's thread: a stopped reader holds them up, not the log. The thread
-// writes into a descriptor of its own onto the pipe or terminal it was made
-// for; a regular file standard output goes into, std::cout given another
-// stream buffer, or standard output sent elsewhere for a while (a file that
-// captures it) is written at once by the caller.
+// the end never waits longer (and what is printed after that goes to
+// /dev/null, not to the reader that took not all). A standard output that
+// was closed (a write fails with EBADF) is gone as a pipe whose reader
+// went; one whose writes fail otherwise (/dev/full: ENOSPC, EIO) is left
+// the same way, told once as "standard output failed (REASON)".
+//
+// What is printed beside the log goes through the same room, in the order
+// it was printed among the log's lines: PrintText (zeStdoutPrint, a
+// script's `print` and `trace`), and whatever anyone writes into standard
+// output's descriptor (printf, std::cout, a library's own lines): while the
+// room writes, that descriptor is a pipe of the room's, emptied into the
+// room by a thread of its own, and the C stream writes a line at a time
+// (a library that asks whether standard output is a terminal is told it is
+// a pipe then; a child process started meanwhile writes into that pipe
+// too, while the process lives).
+// Printed text keeps its text (it is neither folded, nor cut, nor escaped,
+// nor kept in the files); it goes out a line at a time, never cut by a line
+// of the log, and an end of a line without its line end waits for the rest
+// a short while (200 ms) before it is written as it is. Printed lines that do
+// not fit in the room are counted as the log's are ("M printed lines not
+// shown"). The room's thread writes into a descriptor of its own onto the
+// pipe or terminal it was made for; at its end (EndStdout) standard
+// output's descriptor gets that pipe or terminal back. A regular file
+// standard output goes into, std::cout given another stream buffer, or
+// standard output sent elsewhere for a while (a file that captures it) is
+// written at once by the caller, printed text as the log's lines.
 //
 // Each log file is kept within a size bound (64 MB): a line that would pass
 // it moves the file to NAME.1, replacing the one before, and the file starts
@@ -222,6 +240,11 @@ public:
     // not kept in the log files), folded and bounded as the log's own lines
     // there are.
     void Print(zeText0 t);
+    // Text printed on standard output as it is (no line of the log: never
+    // folded, bounded, escaped or kept in the files), in order among the
+    // log's lines; through the room when standard output is a pipe or a
+    // terminal.
+    void PrintText(const char* text, std::size_t length);
     // Queues t with no kind, its control characters escaped but not cut; it
     // is never folded with the lines before it.
     // The untold repeats of the last line, when that line was queued, are
@@ -346,7 +369,7 @@ private:
     void WriteStdoutLine(const char* prefix, const char* text, std::size_t length);
     // One line for standard output: into the room when a thread writes
     // there, else written at once. It stands for logLines lines of the log
-    // and traces trace lines (a count of lines kept off stands for them).
+    // and traces printed lines (a count of lines kept off stands for them).
     void ShowLine(const char* prefix, const char* text, std::size_t length, long long logLines,
                   long long traces);
     // Whether standard output's lines go through the room: standard output is

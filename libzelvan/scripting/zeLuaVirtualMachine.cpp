@@ -56,22 +56,53 @@ int printMessage(lua_State* L)
         source = ar.short_src;
         line = ar.currentline;
     }
-    std::printf("script: %s -- at %s(%d)\n", static_cast<const char*>(msg), source, line);
-    std::fflush(stdout);
+    const std::string text = std::string("script: ") + static_cast<const char*>(msg) + " -- at " +
+                             source + "(" + std::to_string(line) + ")\n";
+    zeStdoutPrint(text);
+    return 0;
+}
+
+// The global "print": as Lua's own, the tostring of each argument, tabs
+// between them and a line end, printed as one text in the order of
+// standard output's other lines (the log's among them).
+int printLine(lua_State* L)
+{
+    const int n = lua_gettop(L);
+    lua_getglobal(L, "tostring");
+    luaL_Buffer line;
+    luaL_buffinit(L, &line);
+    for (int i = 1; i <= n; i++)
+    {
+        if (i > 1)
+            luaL_addchar(&line, '\t');
+        lua_pushvalue(L, n + 1);
+        lua_pushvalue(L, i);
+        lua_call(L, 1, 1);
+        if (lua_tostring(L, -1) == nullptr)
+            return luaL_error(L, LUA_QL("tostring") " must return a string to " LUA_QL("print"));
+        luaL_addvalue(&line);
+    }
+    luaL_addchar(&line, '\n');
+    luaL_pushresult(&line);
+    std::size_t length = 0;
+    const char* text = lua_tolstring(L, -1, &length);
+    zeStdoutPrint(text, length);
     return 0;
 }
 
 void LuaHookCall(lua_State* L, lua_Debug*)
 {
-    std::printf("---- Call Stack ----\n");
+    std::string text = "---- Call Stack ----\n";
     lua_Debug ar;
     for (int level = 0; lua_getstack(L, level, &ar) != 0; ++level)
     {
         lua_getinfo(L, "Snlu", &ar);
-        std::printf("%d %s %s %d @%d %s\n", level, NonNull(ar.namewhat, "?"), NonNull(ar.name, "?"),
-                    ar.nups, ar.linedefined, ar.short_src);
+        char row[512];
+        std::snprintf(row, sizeof row, "%d %s %s %d @%d %s\n", level, NonNull(ar.namewhat, "?"),
+                      NonNull(ar.name, "?"), ar.nups, ar.linedefined, ar.short_src);
+        text += row;
     }
-    std::fflush(stdout);
+    zeStdoutPrint(text);
 }
 
 void LuaHookRet(lua_State* L, lua_Debug*)
@@ -86,8 +117,8 @@ void LuaHookLine(lua_State* L, lua_Debug*)
     if (lua_getstack(L, 0, &ar) == 0)
         return;
     lua_getinfo(L, "Sl", &ar);
-    std::printf("exe %s on line %d\n", ar.short_src, ar.currentline);
-    std::fflush(stdout);
+    zeStdoutPrint(std::string("exe ") + ar.short_src + " on line " +
+                  std::to_string(ar.currentline) + "\n");
 }
 
 void LuaHookCount(lua_State* L, lua_Debug* ar)
@@ -118,8 +149,7 @@ void LuaHook(lua_State* L, lua_Debug* ar)
 
 void ReportLine(const char* line)
 {
-    std::printf("%s\n", line);
-    std::fflush(stdout);
+    zeStdoutPrint(std::string(line) + "\n");
     if (zeAbstract::ZEDebug2 != nullptr)
         zeAbstract::ZEDebug2->Error(line);
 }
@@ -155,6 +185,8 @@ bool zeLuaVirtualMachine::InitialiseVM()
     luaL_openlibs(m_pState);
     lua_pushcfunction(m_pState, printMessage);
     lua_setglobal(m_pState, "trace");
+    lua_pushcfunction(m_pState, printLine);
+    lua_setglobal(m_pState, "print");
     lua_atpanic(m_pState, Panic);
     return true;
 }
@@ -303,8 +335,7 @@ void zeLuaDebugger::ErrorRun(int status)
             break;
     }
     zeText0 msg = lua_gettop(L) > 0 ? ValueText(L, -1) : zeText0("");
-    std::printf("LUA Error: %s\n", static_cast<const char*>(msg));
-    std::fflush(stdout);
+    zeStdoutPrint(std::string("LUA Error: ") + static_cast<const char*>(msg) + "\n");
     if (zeAbstract::ZEDebug2 != nullptr)
         zeAbstract::ZEDebug2->Error(zeText0("LUA Error: ") + msg);
 }

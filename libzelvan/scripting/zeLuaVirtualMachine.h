@@ -2,8 +2,10 @@
 // guards over its stack.
 //
 // zeLuaVirtualMachine owns the interpreter: it opens every standard library
-// plus the global "trace", runs files and texts and calls functions in
-// protected mode. Every failure goes to the attached zeLuaDebugger, which
+// plus the global "trace" (its text with the script's source and line), and
+// gives "print" one that prints its line whole, in order with the log's lines
+// (zeStdoutPrint); it runs files and texts and calls functions in protected
+// mode. Every failure goes to the attached zeLuaDebugger, which
 // prints it to standard output and logs it as an error. The error value is
 // then removed, so that a call that fails every frame leaves the stack as it
 // was before the function was pushed.

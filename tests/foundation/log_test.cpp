@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <future>
 #include <iostream>
@@ -362,7 +363,7 @@ TEST_F(LogTest, TraceLinesShareStandardOutputsBoundAndStayOutOfTheFiles)
     log.Message("next");
     EXPECT_EQ(m_Captured.str(), "m\nzeA::Trace > step 0\nzeA::Trace > step 1\n"
                                 "(standard output: 1 lines of the log not shown; zelvanlog.txt "
-                                "has them; 8 trace lines not shown)\nnext\n");
+                                "has them; 8 printed lines not shown)\nnext\n");
     EXPECT_EQ(File("zelvanlog.txt"), "m\nkept off\nnext\n");
     EXPECT_EQ(Drain(log), (std::vector<std::string>{"m", "kept off", "next"}));
 }
@@ -1130,6 +1131,207 @@ TEST_F(LogTest, AClosedStandardOutputIsToldOnceAndTheFilesKeepEveryLine)
                                          "descriptor): the log goes on in its files only"),
               1);
     EXPECT_EQ(zetest::CountLogged(lines, kNotRead), 0);
+}
+
+// What is printed beside the log goes through the log's room among its
+// lines: printf, std::cout, PrintText and raw writes into standard output's
+// descriptor, with a reader that reads at once. From one thread, the lines
+// come in the order they were made; a line written in pieces by one thread
+// while another logs comes whole, never cut by a line of the log. Printed
+// text keeps its text (a tab, a control character) and stays out of the
+// log file. Before, printf's lines waited in the C stream's buffer until
+// the end and went out in pieces between the log's lines.
+TEST_F(LogTest, PrintedTextGoesOutWholeAndInOrderAmongTheLogsLines)
+{
+    std::cout.rdbuf(m_OldCout);
+    auto out = std::make_unique<StdoutPipe>();
+    ASSERT_TRUE(out->Ready());
+    std::atomic<bool> done{false};
+    std::thread reader(
+        [&]
+        {
+            while (!done.load())
+                out->ReadFor(std::chrono::milliseconds(10));
+        });
+    const int lines = 300;
+    std::string expected;
+    {
+        zeDebug log;
+        log.SetStdoutBound(0, 0);
+        for (int i = 0; i < 100; i++)
+        {
+            std::printf("printf %d\n", i);
+            log.Message(("zeA::Op > line " + std::to_string(i)).c_str());
+            const std::string printed = "print\t" + std::to_string(i) + " \x1b[0m\n";
+            log.PrintText(printed.data(), printed.size());
+            std::cout << "cout " << i << std::endl;
+            expected += "printf " + std::to_string(i) + "\nzeA::Op > line " + std::to_string(i) +
+                        "\n" + printed + "cout " + std::to_string(i) + "\n";
+        }
+        std::thread pieces(
+            [&]
+            {
+                for (int i = 0; i < lines; i++)
+                {
+                    const std::string number = std::to_string(i);
+                    for (const std::string& piece :
+                         {std::string("raw "), number, std::string("\n")})
+                        if (::write(STDOUT_FILENO, piece.data(), piece.size()) < 0)
+                            return;
+                }
+            });
+        for (int i = 0; i < lines; i++)
+            log.Message(("zeA::Op > again " + std::to_string(i)).c_str());
+        pieces.join();
+    }
+    done = true;
+    reader.join();
+    out->ReadAll();
+    out->Restore();
+
+    const std::string& read = out->Read();
+    ASSERT_GE(read.size(), expected.size());
+    EXPECT_EQ(read.substr(0, expected.size()), expected);
+    std::istringstream rest(read.substr(expected.size()));
+    std::vector<int> raws;
+    std::vector<int> agains;
+    std::string line;
+    std::vector<std::string> others;
+    while (std::getline(rest, line))
+    {
+        int n = -1;
+        char end = 0;
+        if (std::sscanf(line.c_str(), "raw %d%c", &n, &end) == 1)
+            raws.push_back(n);
+        else if (std::sscanf(line.c_str(), "zeA::Op > again %d%c", &n, &end) == 1)
+            agains.push_back(n);
+        else
+            others.push_back(line);
+    }
+    EXPECT_TRUE(others.empty()) << others.front();
+    for (std::vector<int>* numbers : {&raws, &agains})
+    {
+        ASSERT_EQ(numbers->size(), static_cast<size_t>(lines));
+        for (int i = 0; i < lines; i++)
+            EXPECT_EQ((*numbers)[i], i);
+    }
+    const std::string file = File("zelvanlog.txt");
+    for (const char* printed : {"printf", "print\t", "cout", "raw"})
+        EXPECT_EQ(file.find(printed), std::string::npos) << printed;
+    EXPECT_EQ(zetest::CountLogged(zetest::LogFileLines(file), "zeA::Op > "), 100 + lines);
+}
+
+// Printed lines into a pipe whose reader stops: the printers go on at once
+// (printf and PrintText alike), those past the room are counted, and once
+// the reader reads again it gets those that waited, whole and in order, and
+// the count of those left out. Before, a printf waited in its write once the
+// pipe was full.
+TEST_F(LogTest, AStoppedReaderHoldsUpNoPrinterAndIsToldHowManyPrintedLinesItMissed)
+{
+    std::cout.rdbuf(m_OldCout);
+    StdoutPipe out;
+    ASSERT_TRUE(out.Ready());
+    const int lines = 6000;
+    bool answered = false;
+    bool told = false;
+    {
+        zeDebug log;
+        log.SetStdoutBound(0, 0);
+        log.SetStdoutRoom(16 * 1024);
+        log.Message("zeA::Op > start");
+        // Some 250 KB, more than the pipe and the room hold together.
+        auto printing = std::async(std::launch::async,
+                                   [&]
+                                   {
+                                       const std::string pad(30, 'p');
+                                       for (int i = 0; i < lines; i++)
+                                       {
+                                           const std::string text =
+                                               "printed " + std::to_string(i) + " " + pad + "\n";
+                                           if (i % 2 == 0)
+                                               std::printf("%s", text.c_str());
+                                           else
+                                               log.PrintText(text.data(), text.size());
+                                       }
+                                   });
+        answered = printing.wait_for(std::chrono::seconds(120)) == std::future_status::ready;
+        if (!answered)
+            out.ReadAll();
+        printing.wait();
+        int agains = 0;
+        told = zetest::WaitUntil(
+            [&]
+            {
+                out.ReadFor(std::chrono::milliseconds(20));
+                log.Message(("zeA::Op > again " + std::to_string(agains++)).c_str());
+                return out.Read().find(kNotRead) != std::string::npos;
+            },
+            std::chrono::seconds(120), std::chrono::milliseconds(1));
+    }
+    out.ReadAll();
+    out.Restore();
+
+    EXPECT_TRUE(answered) << "a printer waited for the stopped reader";
+    EXPECT_TRUE(told);
+    std::istringstream in(out.Read());
+    std::string line;
+    std::vector<int> numbers;
+    long long missed = 0;
+    while (std::getline(in, line))
+    {
+        int n = -1;
+        if (std::sscanf(line.c_str(), "printed %d ", &n) == 1)
+        {
+            EXPECT_EQ(line, "printed " + std::to_string(n) + " " + std::string(30, 'p'));
+            numbers.push_back(n);
+        }
+        const size_t at = line.find(" printed lines not shown)");
+        if (line.compare(0, std::strlen(kNotRead), kNotRead) == 0 && at != std::string::npos)
+            missed += std::stoll(line.substr(line.rfind(' ', at - 1) + 1));
+    }
+    EXPECT_TRUE(std::is_sorted(numbers.begin(), numbers.end()));
+    EXPECT_EQ(std::adjacent_find(numbers.begin(), numbers.end()), numbers.end());
+    EXPECT_GT(missed, 0);
+    EXPECT_EQ(static_cast<long long>(numbers.size()) + missed, lines);
+}
+
+// A standard output whose writes fail for another reason than a reader
+// that went (/dev/full: ENOSPC) is left as one whose reader went: told once
+// in the files, which keep every line, and no count of lines not read after
+// each line. Before, every line of the log brought such a count.
+TEST_F(LogTest, AStandardOutputThatRefusesWritesIsToldOnceAndTheFilesKeepEveryLine)
+{
+    std::cout.rdbuf(m_OldCout);
+    std::cout.flush();
+    std::fflush(stdout);
+    const int savedOut = ::dup(STDOUT_FILENO);
+    ASSERT_GE(savedOut, 0);
+    const int full = ::open("/dev/full", O_WRONLY);
+    ASSERT_GE(full, 0);
+    ::dup2(full, STDOUT_FILENO);
+    ::close(full);
+    {
+        zeDebug log;
+        log.SetStdoutBound(0, 0);
+        for (int i = 0; i < 50; i++)
+        {
+            log.Message(("zeA::Op > line " + std::to_string(i)).c_str());
+            std::printf("printed %d\n", i);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    std::fflush(stdout);
+    ::dup2(savedOut, STDOUT_FILENO);
+    ::close(savedOut);
+    std::clearerr(stdout);
+
+    const std::vector<std::string> lines = zetest::LogFileLines(File("zelvanlog.txt"));
+    EXPECT_EQ(zetest::CountLogged(lines, "line "), 50);
+    EXPECT_EQ(zetest::CountLogged(lines, "Warning! zeDebug > standard output failed (No space "
+                                         "left on device): the log goes on in its files only"),
+              1);
+    EXPECT_EQ(zetest::CountLogged(lines, "standard output"), 1);
+    EXPECT_EQ(zetest::CountLogged(lines, "printed"), 0);
 }
 
 TEST(Abstract, InitializedFlag)

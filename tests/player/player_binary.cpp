@@ -18,6 +18,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -95,7 +96,7 @@ public:
     void Start(const std::vector<std::string>& args, const std::string& frames = "",
                const std::string& folder = "")
     {
-        const std::string out = work / "out.txt";
+        const std::string out = outputPath.empty() ? std::string(work / "out.txt") : outputPath;
         const std::string err = work / "err.txt";
         const std::string cwd = folder.empty() ? work / "bin/zelvanplayersdl2" : folder;
         int pipeEnds[2] = {-1, -1};
@@ -239,6 +240,9 @@ public:
     // Standard output into a pipe the test reads (ReadOutputUntil) rather
     // than into out.txt; set before Start.
     bool outputIntoPipe = false;
+    // Where standard output goes instead of out.txt (/dev/full); set before
+    // Start.
+    std::string outputPath;
 
 private:
     int m_OutputReader = -1;
@@ -446,25 +450,32 @@ TEST(PlayerProgram, RefusedCommandLinesAndMissingProjectsFail)
          "Couldn't open the project file: ../../data/console.zel/ (the name ends with \"/\", but "
          "../../data/console.zel is a file, not a folder)\n"},
     };
-    for (const Case& c : cases)
-    {
-        std::string line;
-        for (const std::string& w : c.args)
-            line += w + " ";
-        SCOPED_TRACE(line);
-        PlayerRun run;
-        if (c.args.size() == 1 && c.args[0] == "../../data/scene.cfg")
-            WriteFile(run.work / "data/scene.cfg", "not a project");
-        if (c.args.size() == 1 && c.args[0] == "../../data/fifo.zel")
+    // Into a file and into a pipe: the lines printed before the log's
+    // room exists and at the end come whole either way.
+    for (const bool piped : {false, true})
+        for (const Case& c : cases)
         {
-            ASSERT_EQ(mkfifo((run.work / "data/fifo.zel").c_str(), 0644), 0);
+            std::string line = piped ? "| " : "> ";
+            for (const std::string& w : c.args)
+                line += w + " ";
+            SCOPED_TRACE(line);
+            PlayerRun run;
+            if (c.args.size() == 1 && c.args[0] == "../../data/scene.cfg")
+                WriteFile(run.work / "data/scene.cfg", "not a project");
+            if (c.args.size() == 1 && c.args[0] == "../../data/fifo.zel")
+            {
+                ASSERT_EQ(mkfifo((run.work / "data/fifo.zel").c_str(), 0644), 0);
+            }
+            run.outputIntoPipe = piped;
+            run.Start(c.args);
+            EXPECT_EQ(run.Wait(60), c.code);
+            // Read to the pipe's end (the program is gone).
+            const std::string out =
+                piped ? run.ReadOutputUntil("\x01", std::chrono::seconds(30)) : run.Out();
+            EXPECT_NE(out.find(c.out), std::string::npos) << out;
+            EXPECT_NE(run.Err().find(c.err), std::string::npos) << run.Err();
+            EXPECT_EQ(out.find("screen_width:"), std::string::npos) << "a window was opened";
         }
-        run.Start(c.args);
-        EXPECT_EQ(run.Wait(60), c.code);
-        EXPECT_NE(run.Out().find(c.out), std::string::npos) << run.Out();
-        EXPECT_NE(run.Err().find(c.err), std::string::npos) << run.Err();
-        EXPECT_EQ(run.Out().find("screen_width:"), std::string::npos) << "a window was opened";
-    }
 }
 
 TEST(PlayerProgram, DefaultProjectOpensDrawsAndEndsWithZero)
@@ -2333,6 +2344,46 @@ std::vector<std::string> LogLines(const PlayerRun& run)
     return zetest::LogFileLines(ReadFile(run.work / "bin/zelvanplayersdl2/zelvanlog.txt"));
 }
 
+// Gives the default project's console the script (its text) as console.lua
+// in the run tree's data folder.
+::testing::AssertionResult GiveConsoleScript(const PlayerRun& run, const std::string& script)
+{
+    const fs::path data = run.work / "data";
+    const std::string project = ReadFile(data / "console.zel");
+    const std::string none = "<PARAM name=\"script\" type=\"SCRIPT\">\n"
+                             "            <VAL><D type=\"UNDEFINED\">INVALID</D></VAL>";
+    const size_t at = project.find(none);
+    if (at == std::string::npos)
+        return ::testing::AssertionFailure() << "console.zel has no empty script parameter";
+    std::string with = project;
+    with.replace(at, none.size(),
+                 "<PARAM name=\"script\" type=\"SCRIPT\">\n"
+                 "            <VAL><D type=\"TXT\">console.lua</D></VAL>");
+    WriteFile(data / "console.zel", with);
+    WriteFile(data / "console.lua", script);
+    return ::testing::AssertionSuccess();
+}
+
+// A console script that prints a line every `printEvery` frames
+// ("lua-print", the frame's number, the second it was printed and `pad`
+// letters p, tab-separated) and traces one every `traceEvery` frames (0:
+// never), on its line 6.
+std::string PrintingScript(int printEvery, int traceEvery, int pad = 60)
+{
+    const std::string traced =
+        traceEvery > 0 ? "frame % " + std::to_string(traceEvery) + " == 0" : std::string("false");
+    return "local frame = 0\n"
+           "function this:Init() return 0 end\n"
+           "function this:Run()\n"
+           "  frame = frame + 1\n"
+           "  if frame % " +
+           std::to_string(printEvery) + " == 0 then print(\"lua-print\", frame, os.time(), " +
+           "string.rep(\"p\", " + std::to_string(pad) + ")) end\n" + "  if " + traced +
+           " then trace(\"traced \" .. frame) end\n"
+           "  return 0\n"
+           "end\n";
+}
+
 // The number told right after `before` on the first line of the log that
 // holds `part` too; -1 when no line does.
 long LoggedCount(const std::vector<std::string>& lines, const std::string& part,
@@ -2870,8 +2921,14 @@ INSTANTIATE_TEST_SUITE_P(End, ShowSignal, ::testing::ValuesIn(kEndings + 1, std:
 // when it reads again it gets the count of the lines left out, which the
 // log file has too with every refusal. Before, once some 64 KB had gone into
 // the pipe, the frame loop waited in the write and the requests after it
-// went unanswered.
-TEST(PlayerProgram, AStoppedOutputReaderHoldsUpNoRequest)
+// went unanswered. The same with a console script that prints a line and
+// traces one every frame: before, its trace waited in the frame for the
+// stopped reader, and 1 of 30 "consoleget" was answered.
+class StoppedOutputReader : public ::testing::TestWithParam<bool>
+{
+};
+
+TEST_P(StoppedOutputReader, HoldsUpNoRequest)
 {
     LoopbackSocket replies;
     ASSERT_TRUE(replies.Bound());
@@ -2879,6 +2936,10 @@ TEST(PlayerProgram, AStoppedOutputReaderHoldsUpNoRequest)
     const int requestPort = FreePort();
     PlayerRun run;
     ASSERT_TRUE(MoveRemoteControl(run, run.work / "data", requestPort, replies.Port()));
+    if (GetParam())
+    {
+        ASSERT_TRUE(GiveConsoleScript(run, PrintingScript(1, 1)));
+    }
     run.outputIntoPipe = true;
     run.Start({"-zel", kProject});
     ASSERT_GE(run.ReadOutput(3000, std::chrono::seconds(120)).size(), 3000u) << run.Err();
@@ -2936,6 +2997,202 @@ TEST(PlayerProgram, AStoppedOutputReaderHoldsUpNoRequest)
     const std::vector<std::string> lines = LogLines(run);
     EXPECT_GE(CountLogged(lines, told), 1);
     EXPECT_EQ(CountLogged(lines, "fxObject not found for nosuchobject"), rounds * refusals);
+    if (GetParam())
+    {
+        EXPECT_NE(out.find("\nscript: traced "), std::string::npos);
+    }
+    // What the script printed stays out of the log.
+    EXPECT_EQ(CountLogged(lines, "lua-print"), 0);
+    EXPECT_EQ(CountLogged(lines, "traced "), 0);
+}
+
+static std::string StoppedOutputReaderName(const ::testing::TestParamInfo<bool>& info)
+{
+    return info.param ? "WithAScriptPrintingEveryFrame" : "LogLinesOnly";
+}
+
+INSTANTIATE_TEST_SUITE_P(PlayerProgram, StoppedOutputReader, ::testing::Values(false, true),
+                         StoppedOutputReaderName);
+
+// A console script's lines: a short print every tenth frame; or a print
+// every fifth frame and a trace every seventh.
+struct ScriptLines
+{
+    const char* name;
+    int printEvery;
+    int traceEvery;
+    int pad;
+};
+
+const ScriptLines kScriptLines[] = {{"ShortPrints", 10, 0, 10}, {"PrintsAndTraces", 5, 7, 60}};
+
+class ScriptOutput : public ::testing::TestWithParam<ScriptLines>
+{
+};
+
+static std::string ScriptLinesName(const ::testing::TestParamInfo<ScriptLines>& info)
+{
+    return info.param.name;
+}
+
+// A console script prints (and traces) while a control surface's faders set
+// a value 480 times a second (each setting writes a line of the log),
+// standard output into a pipe read at once: every printed and traced line
+// comes whole, none cut by a line of the log, none lost, in order, each
+// within two seconds of the second it was printed in, while the show runs.
+// Before, printed lines came cut in two with log lines inside them (36-69
+// of 1,000), and short ones came only when 4 KB of them had been printed,
+// or at the end (the C stream held them; a trace flushed it).
+TEST_P(ScriptOutput, ComesWholeInOrderAndAtOnceAmongTheLogsLines)
+{
+    const ScriptLines lines = GetParam();
+    LoopbackSocket replies;
+    ASSERT_TRUE(replies.Bound());
+    LoopbackSocket sender;
+    const int requestPort = FreePort();
+    PlayerRun run;
+    ASSERT_TRUE(MoveRemoteControl(run, run.work / "data", requestPort, replies.Port()));
+    ASSERT_TRUE(
+        GiveConsoleScript(run, PrintingScript(lines.printEvery, lines.traceEvery, lines.pad)));
+    run.outputIntoPipe = true;
+    run.Start({"-zel", kProject});
+
+    // Each line read with the second it came in.
+    std::vector<std::pair<std::string, std::time_t>> arrived;
+    size_t taken = 0;
+    int printed = 0;
+    const auto follow = [&](std::chrono::milliseconds within)
+    {
+        const std::string& out = run.ReadOutput(1 << 20, within);
+        const std::time_t now = std::time(nullptr);
+        for (size_t end = out.find('\n', taken); end != std::string::npos;
+             end = out.find('\n', taken))
+        {
+            arrived.emplace_back(out.substr(taken, end - taken), now);
+            printed += arrived.back().first.find("lua-print") != std::string::npos ||
+                               arrived.back().first.find("traced") != std::string::npos
+                           ? 1
+                           : 0;
+            taken = end + 1;
+        }
+    };
+    const std::string started = "zeConsole::Init > ScriptExeInit.";
+    ASSERT_TRUE(WaitUntil(
+        [&]
+        {
+            follow(std::chrono::milliseconds(100));
+            return run.ReadOutput(0, std::chrono::milliseconds(0)).find(started) !=
+                   std::string::npos;
+        },
+        std::chrono::seconds(120), std::chrono::milliseconds(1)))
+        << run.Err();
+    {
+        Faders faders(sender, requestPort, Clock::now() + std::chrono::minutes(2));
+        const auto least = Clock::now() + std::chrono::seconds(3);
+        EXPECT_TRUE(WaitUntil(
+            [&]
+            {
+                follow(std::chrono::milliseconds(20));
+                return printed >= 20 && Clock::now() >= least;
+            },
+            std::chrono::seconds(120), std::chrono::milliseconds(1)));
+    }
+    ASSERT_TRUE(run.Running()) << run.Err();
+    const int beforeTheEnd = printed;
+    kill(run.Pid(), SIGTERM);
+    WaitUntil(
+        [&]
+        {
+            follow(std::chrono::milliseconds(20));
+            return !run.Running();
+        },
+        std::chrono::seconds(120), std::chrono::milliseconds(1));
+    follow(std::chrono::milliseconds(100));
+    EXPECT_EQ(run.Wait(120), 0) << run.Err();
+
+    EXPECT_GE(beforeTheEnd, 20);
+    const std::regex print("lua-print\t([0-9]+)\t([0-9]+)\tp{" + std::to_string(lines.pad) + "}");
+    const std::regex trace("script: traced ([0-9]+) -- at \\.\\./\\.\\./data/console\\.lua\\(6\\)");
+    std::vector<int> prints;
+    std::vector<int> traces;
+    int logged = 0;
+    for (const auto& [line, at] : arrived)
+    {
+        std::smatch match;
+        if (std::regex_match(line, match, print))
+        {
+            prints.push_back(std::stoi(match[1]));
+            EXPECT_LE(at - std::stol(match[2]), 2) << line;
+        }
+        else if (std::regex_match(line, match, trace))
+            traces.push_back(std::stoi(match[1]));
+        else
+        {
+            EXPECT_EQ(line.find("lua-print"), std::string::npos) << line;
+            EXPECT_EQ(line.find("traced"), std::string::npos) << line;
+            logged += line.find("ZE_ACTION_VALUE_SET") != std::string::npos ? 1 : 0;
+        }
+    }
+    EXPECT_GT(logged, 0);
+    for (const auto& [numbers, every] :
+         {std::pair{&prints, lines.printEvery}, std::pair{&traces, lines.traceEvery}})
+    {
+        ASSERT_EQ(numbers->empty(), every == 0);
+        for (size_t i = 0; i < numbers->size(); i++)
+            EXPECT_EQ((*numbers)[i], (*numbers)[0] + static_cast<int>(i) * every);
+    }
+    EXPECT_EQ(CountLogged(LogLines(run), "lua-print"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(PlayerProgram, ScriptOutput, ::testing::ValuesIn(kScriptLines),
+                         ScriptLinesName);
+
+// Standard output into /dev/full, which refuses every write (ENOSPC) while
+// refused requests write on (ten at a time, each ten in the log before
+// the next, so that the listener takes them all): the log says once that standard output failed,
+// and why, and keeps every line. Before, every line brought a line
+// "(standard output was not read: 1 lines of the log not shown; ...)"
+// (3,215 to 5,159 of them for 3,000 requests).
+TEST(PlayerProgram, AStandardOutputThatRefusesWritesIsToldOnce)
+{
+    LoopbackSocket replies;
+    ASSERT_TRUE(replies.Bound());
+    LoopbackSocket sender;
+    const int requestPort = FreePort();
+    PlayerRun run;
+    ASSERT_TRUE(MoveRemoteControl(run, run.work / "data", requestPort, replies.Port()));
+    ASSERT_TRUE(GiveConsoleScript(run, PrintingScript(1, 1)));
+    run.outputPath = "/dev/full";
+    run.Start({"-zel", kProject});
+    ASSERT_TRUE(WaitForRemoteControl(sender, requestPort, replies)) << run.Err();
+    const int requests = 500;
+    for (int i = 0; i < requests; i++)
+    {
+        const std::string name = "nosuchobject" + std::to_string(i);
+        ASSERT_TRUE(
+            sender.SendTo(requestPort, ZelvanRequest({"valueset", name, "alpha", "0", "1"})));
+        if (i % 10 == 9)
+        {
+            ASSERT_TRUE(WaitUntil(
+                [&]
+                {
+                    return ReadFile(run.work / "bin/zelvanplayersdl2/zelvanlog.txt")
+                               .find("for " + name + "\n") != std::string::npos;
+                },
+                std::chrono::seconds(60), std::chrono::milliseconds(5)));
+        }
+    }
+    ASSERT_TRUE(run.Running()) << run.Err();
+    kill(run.Pid(), SIGTERM);
+    EXPECT_EQ(run.Wait(120), 0) << run.Err();
+
+    const std::vector<std::string> lines = LogLines(run);
+    EXPECT_EQ(CountLogged(lines, "Warning! zeDebug > standard output failed (No space left on "
+                                 "device): the log goes on in its files only"),
+              1);
+    EXPECT_EQ(CountLogged(lines, "standard output"), 1);
+    EXPECT_EQ(CountLogged(lines, "fxObject not found for nosuchobject"), requests);
+    EXPECT_EQ(CountLogged(lines, "lua-print"), 0);
 }
 
 // A show started to ignore hang-ups (nohup) goes on when its terminal closes,

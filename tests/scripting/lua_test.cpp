@@ -81,6 +81,31 @@ TEST_F(LuaVM, TracePrintsMessageSourceAndLine)
                        "(13)\n");
 }
 
+// A script's print writes as Lua's own does, through the log's way to
+// standard output (whole lines in order with the log's): the tostring of
+// each argument (a table's __tostring, nil, booleans, numbers as Lua writes
+// them), tabs between them, a line end; a tostring that gives no string is
+// the script's error, as in Lua.
+TEST_F(LuaVM, PrintWritesAsLuasOwnDoes)
+{
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(Run("print('a', 1, 2.5, nil, true, setmetatable({}, {__tostring = function() "
+                    "return 'T' end}))\nprint()\nprint('x\\0y', 'tab\\there')",
+                    "printing"));
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, std::string("a\t1\t2.5\tnil\ttrue\tT\n\nx\0y\ttab\there\n", 33));
+    EXPECT_TRUE(TakeLog().empty());
+
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(Run("tostring = function() return {} end print(1)", "refused"));
+    const std::string refused = testing::internal::GetCapturedStdout();
+    const std::vector<std::string> log = TakeLog();
+    ASSERT_FALSE(log.empty());
+    EXPECT_NE(log.back().find("'tostring' must return a string to 'print'"), std::string::npos)
+        << log.back();
+    EXPECT_EQ(refused.find("\t"), std::string::npos) << refused;
+}
+
 TEST_F(LuaVM, FailuresArePrintedLoggedAndLeaveTheStackFlat)
 {
     struct Case
