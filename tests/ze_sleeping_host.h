@@ -16,6 +16,8 @@
 #include <fstream>
 #include <string>
 
+#include "ze_own_net.h"
+
 namespace zetest
 {
 
@@ -28,30 +30,9 @@ public:
 
     SleepingHost()
     {
-        if (std::getenv("ZE_IN_OWN_NET") == nullptr)
-        {
-            m_Why = "the case does not run in a network namespace of its own (ZE_OWN_NET is "
-                    "empty: the build found no way to make one here)";
+        m_Why = NotOwnNetworkNamespace();
+        if (!m_Why.empty())
             return;
-        }
-        // The interfaces of this namespace (/proc/net is the process's own;
-        // /sys/class/net may still show the namespace it was mounted in).
-        std::ifstream devices("/proc/net/dev");
-        std::string line;
-        for (int n = 0; std::getline(devices, line); n++)
-        {
-            const size_t colon = line.find(':');
-            if (n < 2 || colon == std::string::npos)
-                continue;
-            const size_t start = line.find_first_not_of(' ');
-            const std::string name = line.substr(start, colon - start);
-            if (name != "lo")
-            {
-                m_Why =
-                    "the network namespace holds " + name + " already: it is not the case's own";
-                return;
-            }
-        }
         const std::string ip = "PATH=\"$PATH:/usr/sbin:/sbin\" ip ";
         const std::string made = Run(ip + "link add zesleep0 type veth peer name zesleep1 && " +
                                      ip + "addr add " + kLocalAddress + "/24 dev zesleep0 && " +
@@ -65,21 +46,7 @@ public:
 
 private:
     // Runs the shell command; its output, and m_Ok whether it succeeded.
-    std::string Run(const std::string& command)
-    {
-        std::string out;
-        FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-        if (pipe == nullptr)
-        {
-            m_Ok = false;
-            return "no shell";
-        }
-        char buffer[256];
-        for (size_t n; (n = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0;)
-            out.append(buffer, n);
-        m_Ok = pclose(pipe) == 0;
-        return out;
-    }
+    std::string Run(const std::string& command) { return RunShell(command, m_Ok); }
 
     bool m_Ok = false;
     std::string m_Why;

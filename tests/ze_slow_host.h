@@ -35,6 +35,8 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include "ze_own_net.h"
+
 namespace zetest
 {
 
@@ -162,28 +164,9 @@ public:
     // rate: as tc says it ("1mbit", "64kbit").
     explicit SlowHost(const std::string& rate)
     {
-        if (std::getenv("ZE_IN_OWN_NET") == nullptr)
-        {
-            m_Why = "the case does not run in a network namespace of its own (ZE_OWN_NET is "
-                    "empty: the build found no way to make one here)";
+        m_Why = NotOwnNetworkNamespace();
+        if (!m_Why.empty())
             return;
-        }
-        std::ifstream devices("/proc/net/dev");
-        std::string line;
-        for (int n = 0; std::getline(devices, line); n++)
-        {
-            const size_t colon = line.find(':');
-            if (n < 2 || colon == std::string::npos)
-                continue;
-            const size_t start = line.find_first_not_of(' ');
-            const std::string name = line.substr(start, colon - start);
-            if (name != "lo")
-            {
-                m_Why =
-                    "the network namespace holds " + name + " already: it is not the case's own";
-                return;
-            }
-        }
         const std::string path = "PATH=\"$PATH:/usr/sbin:/sbin\" ";
         const std::string ip = path + "ip ";
         std::string out =
@@ -247,21 +230,8 @@ public:
     int Port() const { return m_pReader->Port(); }
 
 private:
-    std::string Run(const std::string& command)
-    {
-        std::string out;
-        FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-        if (pipe == nullptr)
-        {
-            m_Ok = false;
-            return "no shell";
-        }
-        char buffer[256];
-        for (size_t n; (n = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0;)
-            out.append(buffer, n);
-        m_Ok = pclose(pipe) == 0;
-        return out;
-    }
+    // Runs the shell command; its output, and m_Ok whether it succeeded.
+    std::string Run(const std::string& command) { return RunShell(command, m_Ok); }
 
     bool m_Ok = false;
     std::string m_Why;

@@ -954,6 +954,21 @@ long long CountedNotShown(const std::string& file)
     return counted;
 }
 
+// The stopped reader reads again while the log goes on ("zeA::Op > again N",
+// counted in agains) until it is told what it missed; whether it was within
+// a generous time.
+bool ReadAgainUntilTold(StdoutPipe& out, zeDebug& log, int& agains)
+{
+    return zetest::WaitUntil(
+        [&]
+        {
+            out.ReadFor(std::chrono::milliseconds(20));
+            log.Message(("zeA::Op > again " + std::to_string(agains++)).c_str());
+            return out.Read().find(kNotRead) != std::string::npos;
+        },
+        std::chrono::seconds(120), std::chrono::milliseconds(1));
+}
+
 // Standard output into a pipe whose reader reads 3,000 bytes and then stops
 // (a "| less" left on its first page): the log's callers go on at once, the
 // lines past the room's bound are counted, and once the reader reads again
@@ -1000,14 +1015,7 @@ TEST_F(LogTest, AReaderThatStopsHoldsUpNoCallerAndIsToldHowManyLinesItMissed)
             zetest::CountLogged(zetest::LogFileLines(File("zelvanlog.txt")), "line ");
 
         // The reader reads again; the count comes with the next lines.
-        told = zetest::WaitUntil(
-            [&]
-            {
-                out.ReadFor(std::chrono::milliseconds(20));
-                log.Message(("zeA::Op > again " + std::to_string(agains++)).c_str());
-                return out.Read().find(kNotRead) != std::string::npos;
-            },
-            std::chrono::seconds(120), std::chrono::milliseconds(1));
+        told = ReadAgainUntilTold(out, log, agains);
     }
     out.ReadAll();
     out.Restore();
@@ -1259,14 +1267,7 @@ TEST_F(LogTest, AStoppedReaderHoldsUpNoPrinterAndIsToldHowManyPrintedLinesItMiss
             out.ReadAll();
         printing.wait();
         int agains = 0;
-        told = zetest::WaitUntil(
-            [&]
-            {
-                out.ReadFor(std::chrono::milliseconds(20));
-                log.Message(("zeA::Op > again " + std::to_string(agains++)).c_str());
-                return out.Read().find(kNotRead) != std::string::npos;
-            },
-            std::chrono::seconds(120), std::chrono::milliseconds(1));
+        told = ReadAgainUntilTold(out, log, agains);
     }
     out.ReadAll();
     out.Restore();

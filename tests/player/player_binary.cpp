@@ -1954,6 +1954,19 @@ public:
         return frames >= 0;
     }
 
+    // The frame rate of the next 5 s, while nothing else is asked of the
+    // show.
+    double QuietRate()
+    {
+        Mark();
+        for (const auto end = Clock::now() + std::chrono::seconds(5); Clock::now() < end;)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            Look();
+        }
+        return RateSinceMark();
+    }
+
     // Marks the count a rate is measured from.
     void Mark()
     {
@@ -2105,6 +2118,23 @@ struct RemotePlayer
         window = x.WaitFor(kProject, run, 60);
         ASSERT_NE(window, 0u) << run.Out() << run.Err();
         ASSERT_TRUE(WaitForRemoteControl(sender, requestPort, replies)) << run.Out();
+    }
+
+    // Starts it with a second reply host after the listener in the reply
+    // sender's hosts.
+    void StartWithReplyHost(const std::string& address, int port)
+    {
+        Start(
+            [&]
+            {
+                const fs::path file = run.work / "data/zelvanapioscout.cfg";
+                std::string text = ReadFile(file);
+                const size_t at = text.find("</PARAM>");
+                ASSERT_NE(at, std::string::npos) << text;
+                text.insert(at, "<VAL><D type=\"TXT\">" + address + "</D><D type=\"INT\">" +
+                                    std::to_string(port) + "</D></VAL>");
+                WriteFile(file, text);
+            });
     }
 
     // Sends the datagram, waiting while the socket's buffer is full.
@@ -3950,33 +3980,13 @@ TEST(PlayerProgram, ARequestFloodWhileAReplyHostIsSwitchedOffKeepsTheShowAndEver
         GTEST_SKIP() << asleep.Why();
     const std::string asleepHost = std::string(SleepingHost::kAddress) + ":9";
     RemotePlayer remote;
-    ASSERT_NO_FATAL_FAILURE(remote.Start(
-        [&]
-        {
-            // The sleeping host after the listener in the reply sender's hosts.
-            const fs::path file = remote.run.work / "data/zelvanapioscout.cfg";
-            std::string text = ReadFile(file);
-            const size_t at = text.find("</PARAM>");
-            ASSERT_NE(at, std::string::npos) << text;
-            text.insert(at, std::string("<VAL><D type=\"TXT\">") + SleepingHost::kAddress +
-                                "</D><D type=\"INT\">9</D></VAL>");
-            WriteFile(file, text);
-        }));
+    ASSERT_NO_FATAL_FAILURE(remote.StartWithReplyHost(SleepingHost::kAddress, 9));
     PlayerRun& run = remote.run;
     FrameCounter counter(run.work / "out.txt");
 
     // Quiet: 5 s of frames, before the requests and after them (the lower
     // figure counts: a machine that got busier meanwhile slows both).
-    const auto quiet = [&]
-    {
-        counter.Mark();
-        for (const auto end = Clock::now() + std::chrono::seconds(5); Clock::now() < end;)
-        {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            counter.Look();
-        }
-        return counter.RateSinceMark();
-    };
+    const auto quiet = [&] { return counter.QuietRate(); };
     ASSERT_TRUE(WaitUntil([&] { return counter.Look(); }, std::chrono::seconds(30)));
     const double quietBefore = quiet();
     ASSERT_GT(quietBefore, 0.0) << run.Out();
@@ -4108,31 +4118,10 @@ TEST(PlayerProgram, ARequestFloodAnsweredToAReplyHostOnASlowLinkReachesItWhole)
     const std::string slowHost =
         std::string(SlowHost::kAddress) + ":" + std::to_string(slow.Port());
     RemotePlayer remote;
-    ASSERT_NO_FATAL_FAILURE(remote.Start(
-        [&]
-        {
-            // The slow host after the listener in the reply sender's hosts.
-            const fs::path file = remote.run.work / "data/zelvanapioscout.cfg";
-            std::string text = ReadFile(file);
-            const size_t at = text.find("</PARAM>");
-            ASSERT_NE(at, std::string::npos) << text;
-            text.insert(at, std::string("<VAL><D type=\"TXT\">") + SlowHost::kAddress +
-                                "</D><D type=\"INT\">" + std::to_string(slow.Port()) +
-                                "</D></VAL>");
-            WriteFile(file, text);
-        }));
+    ASSERT_NO_FATAL_FAILURE(remote.StartWithReplyHost(SlowHost::kAddress, slow.Port()));
     PlayerRun& run = remote.run;
     FrameCounter counter(run.work / "out.txt");
-    const auto quiet = [&]
-    {
-        counter.Mark();
-        for (const auto end = Clock::now() + std::chrono::seconds(5); Clock::now() < end;)
-        {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            counter.Look();
-        }
-        return counter.RateSinceMark();
-    };
+    const auto quiet = [&] { return counter.QuietRate(); };
     ASSERT_TRUE(WaitUntil([&] { return counter.Look(); }, std::chrono::seconds(30)));
     const double quietBefore = quiet();
     ASSERT_GT(quietBefore, 0.0) << run.Out();

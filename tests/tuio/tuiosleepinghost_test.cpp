@@ -26,18 +26,6 @@ class TuioSleepingHost : public TuioDevices
 {
 };
 
-// The frame number of a cursor bundle; -2 when it holds none.
-int Fseq(const std::string& bytes)
-{
-    std::vector<OscMessage> ms;
-    if (!DecodeBundle(bytes, ms))
-        return -2;
-    for (const OscMessage& m : ms)
-        if (m.args.size() == 2 && m.args[0].tag == 's' && m.args[0].s == "fseq")
-            return m.args[1].i;
-    return -2;
-}
-
 TEST_F(TuioSleepingHost, AHostThatDoesNotAnswerCostsTheOtherSenderNothing)
 {
     SleepingHost asleep;
@@ -70,10 +58,10 @@ TEST_F(TuioSleepingHost, AHostThatDoesNotAnswerCostsTheOtherSenderNothing)
         longest = std::max(longest, std::chrono::duration<double>(Clock::now() - start).count());
         m_Manager.PurgeEvents();
         for (std::string d; port.Receive(d, std::chrono::milliseconds(0));)
-            got.push_back(Fseq(d));
+            got.push_back(FrameNumber(d));
     }
     for (std::string d; got.size() < static_cast<size_t>(frames) && port.Receive(d);)
-        got.push_back(Fseq(d));
+        got.push_back(FrameNumber(d));
 
     std::vector<int> all;
     for (int f = 1; f <= frames; f++)

@@ -20,23 +20,11 @@ namespace
 
 using Clock = std::chrono::steady_clock;
 
-// The frame number of a bundle (its fseq); -2 when it holds none.
-int Fseq(const std::string& bytes)
-{
-    std::vector<OscMessage> ms;
-    if (!DecodeBundle(bytes, ms))
-        return -2;
-    for (const OscMessage& m : ms)
-        if (m.args.size() == 2 && m.args[0].tag == 's' && m.args[0].s == "fseq")
-            return m.args[1].i;
-    return -2;
-}
-
 std::vector<int> Fseqs(const std::vector<std::string>& got)
 {
     std::vector<int> all;
     for (const std::string& d : got)
-        all.push_back(Fseq(d));
+        all.push_back(FrameNumber(d));
     return all;
 }
 

@@ -198,6 +198,18 @@ inline bool DecodeBundle(const std::string& in, std::vector<OscMessage>& message
     return true;
 }
 
+// The frame number of a bundle (its fseq); -2 when it holds none.
+inline int FrameNumber(const std::string& bytes)
+{
+    std::vector<OscMessage> ms;
+    if (!DecodeBundle(bytes, ms))
+        return -2;
+    for (const OscMessage& m : ms)
+        if (m.args.size() == 2 && m.args[0].tag == 's' && m.args[0].s == "fseq")
+            return m.args[1].i;
+    return -2;
+}
+
 // ---- TUIO builders -----------------------------------------------------------------------
 
 struct CursorSet

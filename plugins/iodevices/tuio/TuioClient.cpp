@@ -249,6 +249,17 @@ struct TuioClient::Frame
 namespace
 {
 
+// The cursors or objects of one source.
+template <class T>
+std::vector<T*> OfSource(const std::list<T*>& all, int sourceId)
+{
+    std::vector<T*> of;
+    for (T* t : all)
+        if (t->getSourceID() == sourceId)
+            of.push_back(t);
+    return of;
+}
+
 // What a frame's commit knows of the ids it looks at: those of its source's
 // present cursors or objects and those its sets name, sorted, each with its
 // container and what the frame did with it. The frame's alive list is read
@@ -735,12 +746,8 @@ void TuioClient::commitCursors(Frame& frame, Source& source)
     std::size_t overflow = 0;
     {
         std::lock_guard<std::recursive_mutex> hold(m_CursorLock);
-        std::vector<TuioCursor*> present;
-        for (TuioCursor* c : m_Cursors)
-            if (c->getSourceID() == sourceId)
-                present.push_back(c);
         FrameIds<TuioCursor> ids(frame.alive, frame.aliveWire, frame.aliveWireCount, frame.hasAlive,
-                                 present, frame.sets);
+                                 OfSource(m_Cursors, sourceId), frame.sets);
         if (frame.hasAlive)
         {
             for (auto it = m_Cursors.begin(); it != m_Cursors.end();)
@@ -824,12 +831,8 @@ void TuioClient::commitObjects(Frame& frame, Source& source)
     std::size_t overflow = 0;
     {
         std::lock_guard<std::recursive_mutex> hold(m_ObjectLock);
-        std::vector<TuioObject*> present;
-        for (TuioObject* o : m_Objects)
-            if (o->getSourceID() == sourceId)
-                present.push_back(o);
         FrameIds<TuioObject> ids(frame.alive, frame.aliveWire, frame.aliveWireCount, frame.hasAlive,
-                                 present, frame.sets);
+                                 OfSource(m_Objects, sourceId), frame.sets);
         if (frame.hasAlive)
         {
             for (auto it = m_Objects.begin(); it != m_Objects.end();)
