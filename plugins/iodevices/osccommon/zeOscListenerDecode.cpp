@@ -164,7 +164,11 @@ struct zeOscQueueWriter
 
     void Argument(char tag, const char* p, size_t size)
     {
-        zeOscPacketListener::Argument a;
+        // Written where it is kept: one built aside and copied in costs a
+        // stall on every argument (its copy reads what was just written in
+        // parts).
+        queue.arguments.emplace_back();
+        zeOscPacketListener::Argument& a = queue.arguments.back();
         a.number.l = 0;
         a.offset = p != nullptr ? static_cast<uint32_t>(p - data) : 0;
         a.size = static_cast<uint32_t>(size);
@@ -202,7 +206,6 @@ struct zeOscQueueWriter
             default:
                 break;
         }
-        queue.arguments.push_back(a);
         zeOscPacketListener::Waiting& m = queue.messages.back();
         if (request && (m.arguments == 0 || (m.arguments == 1 && afterZelvan)))
         {
