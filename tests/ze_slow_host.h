@@ -27,6 +27,7 @@
 #include <vector>
 
 #include <arpa/inet.h>
+#include <dirent.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -155,11 +156,38 @@ private:
     std::thread m_Thread;
 };
 
+// Keeps the threads of the process (pid; 0: the calling thread), and those
+// they start from now on, on the processor the caller runs on. Datagrams that
+// two processors hand to the test's link at once can overtake each other in
+// the system's queues for each processor, which no cable does: a sender kept
+// on one processor sends them as a network device would. Whether it could.
+inline bool KeepOnOneProcessor(pid_t pid)
+{
+    const int cpu = ::sched_getcpu();
+    if (cpu < 0)
+        return false;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(cpu, &one);
+    if (pid == 0)
+        return ::sched_setaffinity(0, sizeof one, &one) == 0;
+    bool all = true;
+    DIR* tasks = ::opendir(("/proc/" + std::to_string(pid) + "/task").c_str());
+    if (tasks == nullptr)
+        return false;
+    while (const dirent* task = ::readdir(tasks))
+        if (task->d_name[0] != '.')
+            all = ::sched_setaffinity(std::atoi(task->d_name), sizeof one, &one) == 0 && all;
+    ::closedir(tasks);
+    return all;
+}
+
 class SlowHost
 {
 public:
     static constexpr const char* kAddress = "10.93.0.2";
     static constexpr const char* kLocalAddress = "10.93.0.1";
+    static constexpr const char* kHardwareAddress = "02:00:0a:5d:00:02";
 
     // rate: as tc says it ("1mbit", "64kbit").
     explicit SlowHost(const std::string& rate)
@@ -167,11 +195,22 @@ public:
         m_Why = NotOwnNetworkNamespace();
         if (!m_Why.empty())
             return;
+        // The case's threads (its senders among them) and the reader.
+        if (!KeepOnOneProcessor(0))
+        {
+            m_Why = "cannot keep the case on one processor";
+            return;
+        }
         const std::string path = "PATH=\"$PATH:/usr/sbin:/sbin\" ";
         const std::string ip = path + "ip ";
+        // The far end's hardware address is known from the start: datagrams
+        // sent while the system first asked for it would wait in its own
+        // queue and, once answered, could be overtaken by the next ones.
         std::string out =
-            Run(ip + "link add zeslow0 type veth peer name zeslow1 && " + ip + "addr add " +
-                kLocalAddress + "/24 dev zeslow0 && " + ip + "link set zeslow0 up && " + path +
+            Run(ip + "link add zeslow0 type veth peer name zeslow1 address " + kHardwareAddress +
+                " && " + ip + "addr add " + kLocalAddress + "/24 dev zeslow0 && " + ip +
+                "link set zeslow0 up && " + ip + "neigh replace " + kAddress + " lladdr " +
+                kHardwareAddress + " dev zeslow0 nud permanent && " + path +
                 "tc qdisc add dev zeslow0 root " + "tbf rate " + rate + " burst 32kb limit 20mb");
         if (!m_Ok)
         {
@@ -218,6 +257,19 @@ public:
             if (fd >= 0)
                 ::close(fd);
             m_Why = "cannot set up the far end of the slow link: " + out;
+            return;
+        }
+        // The link carries datagrams once the system has seen both ends up
+        // (some time after they are): one sent before that is dropped.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while ((out = Run(ip + "-o link show dev zeslow0")).find(" state UP ") ==
+                   std::string::npos &&
+               std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (out.find(" state UP ") == std::string::npos)
+        {
+            ::close(fd);
+            m_Why = "the slow link did not come up: " + out;
             return;
         }
         m_pReader.reset(new DatagramReader(fd));

@@ -4120,6 +4120,9 @@ TEST(PlayerProgram, ARequestFloodAnsweredToAReplyHostOnASlowLinkReachesItWhole)
     RemotePlayer remote;
     ASSERT_NO_FATAL_FAILURE(remote.StartWithReplyHost(SlowHost::kAddress, slow.Port()));
     PlayerRun& run = remote.run;
+    // The player's replies leave from one processor, as through a network
+    // device (see KeepOnOneProcessor).
+    ASSERT_TRUE(KeepOnOneProcessor(run.Pid()));
     FrameCounter counter(run.work / "out.txt");
     const auto quiet = [&] { return counter.QuietRate(); };
     ASSERT_TRUE(WaitUntil([&] { return counter.Look(); }, std::chrono::seconds(30)));

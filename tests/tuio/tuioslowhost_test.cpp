@@ -5,6 +5,7 @@
 // frames that were taken, in order; the loopback gets every frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -28,19 +29,27 @@ std::vector<int> Fseqs(const std::vector<std::string>& got)
     return all;
 }
 
-// Whether every element of part comes in whole, in the same order.
-bool InOrderWithin(const std::vector<int>& part, const std::vector<int>& whole)
+// Whether every element of part comes in whole, in the same order; the
+// first that does not, with those around it, when not.
+::testing::AssertionResult InOrderWithin(const std::vector<int>& part,
+                                         const std::vector<int>& whole)
 {
     size_t at = 0;
-    for (int v : part)
+    for (size_t k = 0; k < part.size(); k++)
     {
-        while (at < whole.size() && whole[at] != v)
+        while (at < whole.size() && whole[at] != part[k])
             at++;
         if (at == whole.size())
-            return false;
+        {
+            std::string around;
+            for (size_t j = k < 5 ? 0 : k - 5; j < std::min(part.size(), k + 6); j++)
+                around += (j == k ? " [" : " ") + std::to_string(part[j]) + (j == k ? "]" : "");
+            return ::testing::AssertionFailure()
+                   << "datagram " << k << " of " << part.size() << " is out of order:" << around;
+        }
         at++;
     }
-    return true;
+    return ::testing::AssertionSuccess();
 }
 
 // 3,000 frames of a moving finger as fast as the servers take them, to a host
