@@ -1907,50 +1907,89 @@ long PeakResidentKB(PlayerRun& run, Clock::time_point end, long limitKB = LONG_M
     return peak;
 }
 
-// Follows the lines a measured run prints once a second into a file that
-// grows: the last "Measured run so far" figures, read in pieces from where
-// the last look ended (the file may grow fast).
-class FrameCounter
+// A file that grows, read in pieces of 1 MB from where the last read ended
+// (one moved aside at its bound, and so smaller, from its first byte): each
+// piece is added to a tail, so that a line or text cut by a piece's end is
+// found with the next piece, and handed to a look, which keeps of the tail
+// what it needs and returns true to stop.
+class GrowingFile
 {
 public:
-    explicit FrameCounter(std::string path) : m_Path(std::move(path)) {}
-
-    // Reads what was added; whether a count was seen so far.
-    bool Look()
+    explicit GrowingFile(fs::path path, bool fromItsEnd = false) : m_Path(std::move(path))
     {
-        std::ifstream in(m_Path, std::ios::binary);
-        if (!in)
+        std::error_code ec;
+        if (fromItsEnd)
+            m_Offset = static_cast<size_t>(fs::file_size(m_Path, ec));
+        if (ec)
+            m_Offset = 0;
+    }
+
+    // At most pieces pieces; whether a look stopped the reading.
+    bool ReadAdded(int pieces, const std::function<bool(std::string& tail)>& look)
+    {
+        std::error_code ec;
+        const size_t size = static_cast<size_t>(fs::file_size(m_Path, ec));
+        if (ec)
             return false;
+        if (size < m_Offset)
+            m_Offset = 0;
+        std::ifstream in(m_Path, std::ios::binary);
         in.seekg(static_cast<std::streamoff>(m_Offset));
         std::vector<char> piece(1 << 20);
-        static const std::string told = "Measured run so far: frames: ";
-        // Bounded: at most 256 MB a look, so that a file written faster
-        // than it is read does not hold the test here.
-        for (int i = 0; i < 256 && in; i++)
+        for (int i = 0; i < pieces && in; i++)
         {
             in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
             const std::streamsize n = in.gcount();
             if (n <= 0)
                 break;
             m_Offset += static_cast<size_t>(n);
-            // A line cut by the piece's end is read with the next piece.
             m_Tail.append(piece.data(), static_cast<size_t>(n));
-            size_t last = std::string::npos;
-            for (size_t at = m_Tail.find(told); at != std::string::npos;
-                 at = m_Tail.find(told, at + 1))
-                if (m_Tail.find('\n', at) != std::string::npos)
-                    last = at;
-            if (last != std::string::npos)
-            {
-                char* end = nullptr;
-                frames = std::strtol(m_Tail.c_str() + last + told.size(), &end, 10);
-                const char* at = std::strstr(end, " seconds: ");
-                seconds = at != nullptr ? std::strtod(at + 10, nullptr) : seconds;
-            }
-            const size_t keep = 128;
-            if (m_Tail.size() > keep)
-                m_Tail.erase(0, m_Tail.size() - keep);
+            if (look(m_Tail))
+                return true;
         }
+        return false;
+    }
+
+private:
+    fs::path m_Path;
+    size_t m_Offset = 0;
+    std::string m_Tail;
+};
+
+// Follows the lines a measured run prints once a second into a file that
+// grows: the last "Measured run so far" figures, read in pieces from where
+// the last look ended (the file may grow fast).
+class FrameCounter
+{
+public:
+    explicit FrameCounter(std::string path) : m_File(std::move(path)) {}
+
+    // Reads what was added; whether a count was seen so far.
+    bool Look()
+    {
+        static const std::string told = "Measured run so far: frames: ";
+        // Bounded: at most 256 MB a look, so that a file written faster
+        // than it is read does not hold the test here.
+        m_File.ReadAdded(256,
+                         [&](std::string& tail)
+                         {
+                             size_t last = std::string::npos;
+                             for (size_t at = tail.find(told); at != std::string::npos;
+                                  at = tail.find(told, at + 1))
+                                 if (tail.find('\n', at) != std::string::npos)
+                                     last = at;
+                             if (last != std::string::npos)
+                             {
+                                 char* end = nullptr;
+                                 frames = std::strtol(tail.c_str() + last + told.size(), &end, 10);
+                                 const char* at = std::strstr(end, " seconds: ");
+                                 seconds = at != nullptr ? std::strtod(at + 10, nullptr) : seconds;
+                             }
+                             const size_t keep = 128;
+                             if (tail.size() > keep)
+                                 tail.erase(0, tail.size() - keep);
+                             return false;
+                         });
         return frames >= 0;
     }
 
@@ -1987,9 +2026,7 @@ public:
 private:
     long m_MarkFrames = -1;
     double m_MarkSeconds = 0.0;
-    std::string m_Path;
-    size_t m_Offset = 0;
-    std::string m_Tail;
+    GrowingFile m_File;
 };
 
 // Follows a log file that grows: whether a text was written into it since
@@ -1998,47 +2035,24 @@ private:
 class LogFollower
 {
 public:
-    explicit LogFollower(fs::path path) : m_Path(std::move(path))
-    {
-        std::error_code ec;
-        m_Offset = static_cast<size_t>(fs::file_size(m_Path, ec));
-        if (ec)
-            m_Offset = 0;
-    }
+    explicit LogFollower(fs::path path) : m_File(std::move(path), true) {}
 
     // Whether the text came so far, reading what was added.
     bool Holds(const std::string& text)
     {
-        std::error_code ec;
-        const size_t size = static_cast<size_t>(fs::file_size(m_Path, ec));
-        if (ec)
-            return false;
-        if (size < m_Offset)
-            m_Offset = 0;
-        std::ifstream in(m_Path, std::ios::binary);
-        in.seekg(static_cast<std::streamoff>(m_Offset));
-        std::vector<char> piece(1 << 20);
-        for (int i = 0; i < 64 && in; i++)
-        {
-            in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
-            const std::streamsize n = in.gcount();
-            if (n <= 0)
-                break;
-            m_Offset += static_cast<size_t>(n);
-            // A text cut by the piece's end is found with the next piece.
-            m_Tail.append(piece.data(), static_cast<size_t>(n));
-            if (m_Tail.find(text) != std::string::npos)
-                return true;
-            if (m_Tail.size() > text.size())
-                m_Tail.erase(0, m_Tail.size() - text.size());
-        }
-        return false;
+        return m_File.ReadAdded(64,
+                                [&](std::string& tail)
+                                {
+                                    if (tail.find(text) != std::string::npos)
+                                        return true;
+                                    if (tail.size() > text.size())
+                                        tail.erase(0, tail.size() - text.size());
+                                    return false;
+                                });
     }
 
 private:
-    fs::path m_Path;
-    size_t m_Offset = 0;
-    std::string m_Tail;
+    GrowingFile m_File;
 };
 
 // The bytes of the program's standard output and of its log files (those
