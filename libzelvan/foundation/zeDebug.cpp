@@ -200,6 +200,33 @@ private:
     zeLock& m_Lock;
 };
 
+// Standard output's C stream held by this thread for a while (its lock,
+// which every printf, std::cout line and a script's io.write takes), when it
+// can be had before the deadline: a thread held in a write to a reader that
+// stopped keeps it for good, and nothing waits for that.
+class zeStdoutHold
+{
+public:
+    explicit zeStdoutHold(std::chrono::steady_clock::time_point deadline)
+    {
+        while (!(m_bHeld = ::ftrylockfile(stdout) == 0) &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~zeStdoutHold()
+    {
+        if (m_bHeld)
+            ::funlockfile(stdout);
+    }
+    zeStdoutHold(const zeStdoutHold&) = delete;
+    zeStdoutHold& operator=(const zeStdoutHold&) = delete;
+
+    bool Held() const { return m_bHeld; }
+
+private:
+    bool m_bHeld = false;
+};
+
 } // namespace
 
 // ------------------------------------------------------------- zeStdoutRoom
@@ -210,11 +237,14 @@ private:
 // comes in beside them (Print), and so does whatever anyone writes into
 // standard output's descriptor (printf, std::cout, a library's own lines):
 // the room gives the descriptor a pipe of its own, which a second thread of
-// the room empties as it fills. Printed text goes out a whole line at a time,
-// in the order it came among the log's lines; the end of a line not written
-// yet waits for its line end (or PRINTED_TAIL_MS, or PRINTED_TAIL_BYTES). The
-// room holds no reference to the log: when its thread is held in a write at
-// the log's end, the room is left to live until the process ends.
+// the room empties as it fills. The C stream writes into that pipe unbuffered
+// (whatever it is given goes in at once, an io.write without a line end as
+// well), so the room has everything in the order it was written. Printed
+// text goes out a whole line at a time, in the order it came among the log's
+// lines; the end of a line not written yet waits for its line end (or
+// PRINTED_TAIL_MS, or PRINTED_TAIL_BYTES). The room holds no reference to
+// the log: when its thread is held in a write at the log's end, the room is
+// left to live until the process ends.
 class zeStdoutRoom : public zeThread
 {
 public:
@@ -297,7 +327,7 @@ public:
     void Put(std::string line, long long logLines, long long printed, bool told, bool forced)
     {
         std::unique_lock<zeRoomLock> guard(m_Guard);
-        TakeCaught();
+        TakeCaught(m_PipeBytes);
         Add(std::move(line), logLines, printed, told, forced);
     }
 
@@ -306,7 +336,7 @@ public:
     void Print(const char* text, std::size_t length)
     {
         std::unique_lock<zeRoomLock> guard(m_Guard);
-        TakeCaught();
+        TakeCaught(m_PipeBytes);
         AddPrinted(text, length);
     }
 
@@ -352,25 +382,48 @@ public:
     }
 
     // Gives standard output's descriptor back what it was before the room
-    // took it (unless someone gave it another target since), after taking
-    // what was written there: others write there directly from now on.
-    void EndCatch()
+    // took it (unless someone gave it another target since), once the room
+    // has written what was written there, the end of a line that waited with
+    // it: others write there directly from now on. When the reader has not
+    // taken it all by the deadline it gets nothing more, then or later: the
+    // descriptor goes to none (/dev/null) instead, straight from the room's
+    // pipe. Whether the reader took it all. The caller holds the C stream
+    // (zeStdoutHold), so that what a printf wrote into the pipe goes out
+    // before what the next one writes directly.
+    bool EndCatch(std::chrono::steady_clock::time_point deadline, int none)
     {
-        // Out of the room's lock: a printf that waits for the room's pipe
-        // holds the stream's lock.
-        std::fflush(stdout);
         std::unique_lock<zeRoomLock> guard(m_Guard);
-        if (!m_bCatching)
-            return;
+        const auto written = [this] { return m_Lines.empty() && !m_bWriting; };
+        bool drained = m_Changed.wait_until(guard, deadline, written);
         struct stat out;
-        if (::fstat(STDOUT_FILENO, &out) == 0 && out.st_dev == m_CatchDevice &&
-            out.st_ino == m_CatchNode)
-            ::dup2(m_Fd, STDOUT_FILENO);
-        TakeCaught();
-        m_bCatching = false;
-        if (!m_Tail.empty())
-            AddTail();
+        const bool looked = ::fstat(STDOUT_FILENO, &out) == 0;
+        if (m_bCatching)
+        {
+            // What came into the pipe and the end of a line go out first, as
+            // long as more comes (a child that goes on writing) and the
+            // reader takes it.
+            for (bool more = true; drained && more && std::chrono::steady_clock::now() < deadline;)
+            {
+                more = TakeCaught(m_PipeBytes) > 0 || !m_Tail.empty();
+                if (!m_Tail.empty())
+                    AddTail();
+                drained = m_Changed.wait_until(guard, deadline, written);
+            }
+            if (looked && out.st_dev == m_CatchDevice && out.st_ino == m_CatchNode &&
+                (drained || none >= 0))
+                ::dup2(drained ? m_Fd : none, STDOUT_FILENO);
+            m_bCatching = false;
+            // What was written in the meantime.
+            TakeCaught(m_PipeBytes);
+            if (!m_Tail.empty())
+                AddTail();
+            if (drained)
+                drained = m_Changed.wait_until(guard, deadline, written);
+        }
+        else if (!drained && none >= 0 && looked && out.st_dev == m_Device && out.st_ino == m_Node)
+            ::dup2(none, STDOUT_FILENO);
         m_Changed.notify_all();
+        return drained;
     }
 
     // Takes every line out of the room: the counts they stand for, those of
@@ -494,6 +547,9 @@ private:
         // A burst printed while the thread that empties it waits for its
         // turn fits in it whole.
         ::fcntl(ends[0], F_SETPIPE_SZ, 1024 * 1024);
+        const int size = ::fcntl(ends[0], F_GETPIPE_SZ);
+        if (size > 0)
+            m_PipeBytes = static_cast<std::size_t>(size);
         ::fcntl(ends[0], F_SETFL, ::fcntl(ends[0], F_GETFL) | O_NONBLOCK);
         struct stat pipe;
         if (::fstat(ends[1], &pipe) != 0)
@@ -514,9 +570,19 @@ private:
         {
             return;
         }
-        std::cout.flush();
-        std::fflush(stdout);
-        std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
+        // What the C stream holds goes where it went; from then on it is
+        // unbuffered: what it is given goes into the pipe at once, and the
+        // room's thread waits for the rest of a line. A printer held in a
+        // write to a reader that stopped keeps the stream: it is not waited
+        // for, and the stream stays as it is.
+        const zeStdoutHold hold(std::chrono::steady_clock::now() +
+                                std::chrono::milliseconds(WRITE_LOOK_MS));
+        if (hold.Held())
+        {
+            std::cout.flush();
+            std::fflush(stdout);
+            std::setvbuf(stdout, nullptr, _IONBF, 0);
+        }
         std::unique_lock<zeRoomLock> guard(m_Guard);
         if (::dup2(m_CatchWrite, STDOUT_FILENO) >= 0)
             m_bCatching = true;
@@ -530,27 +596,39 @@ private:
             pollfd in = {m_CatchRead, POLLIN, 0};
             if (::poll(&in, 1, WRITE_LOOK_MS) <= 0)
                 continue;
+            // One piece at a time: the log's callers take the lock between
+            // two, however fast a child writes.
             std::unique_lock<zeRoomLock> guard(m_Guard);
-            TakeCaught();
+            TakeCaught(CAUGHT_PIECE);
         }
     }
 
-    // Takes what came into the room's pipe so far (under the room's lock).
-    void TakeCaught()
+    // Takes what came into the room's pipe so far (under the room's lock), at
+    // most `most` bytes; the bytes it took. The pipe holds m_PipeBytes at
+    // most, so those are all that was written before: the log's callers
+    // take them first, and one that writes on meanwhile holds them up no
+    // longer.
+    std::size_t TakeCaught(std::size_t most)
     {
         if (m_CatchRead < 0)
-            return;
+            return 0;
         // The room's own buffer: any thread that logs takes what came, and
         // some have little stack.
-        m_Caught.resize(64 * 1024);
-        for (;;)
+        m_Caught.resize(CAUGHT_PIECE);
+        std::size_t taken = 0;
+        while (taken < most)
         {
-            const ssize_t n = ::read(m_CatchRead, m_Caught.data(), m_Caught.size());
+            const ssize_t n =
+                ::read(m_CatchRead, m_Caught.data(), std::min(m_Caught.size(), most - taken));
             if (n > 0)
+            {
                 AddPrinted(m_Caught.data(), static_cast<std::size_t>(n));
+                taken += static_cast<std::size_t>(n);
+            }
             else if (n == 0 || errno != EINTR)
-                return;
+                break;
         }
+        return taken;
     }
 
     // Printed text into the room (under its lock), a whole line at a time;
@@ -662,6 +740,10 @@ private:
     ino_t m_CatchNode = 0;
     bool m_bCatching = false;
     std::thread m_Catcher;
+    // What the room's pipe holds at most, and the most its thread takes at
+    // once.
+    static const std::size_t CAUGHT_PIECE = 64 * 1024;
+    std::size_t m_PipeBytes = CAUGHT_PIECE;
     std::vector<char> m_Caught;
     zeLock m_RoomLock{ZE_LOCK_OWN};
     zeRoomLock m_Guard;
@@ -688,6 +770,7 @@ private:
 
 const int zeStdoutRoom::PRINTED_TAIL_MS;
 const std::size_t zeStdoutRoom::PRINTED_TAIL_BYTES;
+const std::size_t zeStdoutRoom::CAUGHT_PIECE;
 
 // ---------------------------------------------------------------- zeTextHeap
 
@@ -857,11 +940,20 @@ zeDebug::~zeDebug()
         TellRepeats();
     }
     EndStdout();
-    std::cout.flush();
+    // What the C stream holds goes where it goes, unless a thread keeps the
+    // stream in a write to a reader that stopped: the end does not wait for
+    // it (the stream wrote unbuffered while the room had it: it holds
+    // nothing then).
+    const zeStdoutHold hold(std::chrono::steady_clock::now() + std::chrono::milliseconds(200));
+    if (hold.Held())
+        std::cout.flush();
     std::cout.rdbuf(m_pSavedBuf);
-    RestoreConsole();
-    std::fflush(stdout);
-    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    RestoreConsole(hold.Held());
+    if (hold.Held())
+    {
+        std::fflush(stdout);
+        std::setvbuf(stdout, nullptr, _IONBF, 0);
+    }
     m_CoutFile.close();
     m_ErrorsFile.stream.close();
     m_LogFile.stream.close();
@@ -892,11 +984,12 @@ void zeDebug::WriteLine(zeLogFile& file, const char* prefix, const char* text, s
     file.bytes += size;
 }
 
-void zeDebug::RestoreConsole()
+void zeDebug::RestoreConsole(bool flush)
 {
     if (m_SavedStdoutFd < 0)
         return;
-    std::fflush(stdout);
+    if (flush)
+        std::fflush(stdout);
     ::dup2(m_SavedStdoutFd, ::fileno(stdout));
     ::close(m_SavedStdoutFd);
     m_SavedStdoutFd = -1;
@@ -1148,12 +1241,21 @@ void zeDebug::DrainRoom(std::chrono::steady_clock::time_point deadline, bool end
     bool ended = false;
     if (ending)
     {
-        // Standard output's descriptor is given back; what others wrote
-        // there until now goes after the lines before it.
-        m_pRoom->EndCatch();
-        if (m_SavedStdoutFd >= 0 && m_pRoom->IsCatchPipe(m_SavedStdoutFd))
-            ::dup2(m_pRoom->Target(), m_SavedStdoutFd);
-        drained = m_pRoom->WaitEmpty(deadline);
+        // Standard output's descriptor is given back, or given /dev/null
+        // when the reader did not take it all: it never writes into a
+        // reader that stopped again. Printers wait for the C stream
+        // meanwhile (a printf into the room's pipe never waits long), so
+        // that what they wrote before goes first.
+        const int none = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        {
+            zeStdoutHold hold(std::max(deadline, std::chrono::steady_clock::now() +
+                                                     std::chrono::milliseconds(50)));
+            drained = m_pRoom->EndCatch(deadline, none);
+        }
+        if (m_SavedStdoutFd >= 0 && m_pRoom->IsCatchPipe(m_SavedStdoutFd) && (drained || none >= 0))
+            ::dup2(drained ? m_pRoom->Target() : none, m_SavedStdoutFd);
+        if (none >= 0)
+            ::close(none);
         TellRoomNews();
         m_pRoom->Stop();
         ended = m_pRoom->WaitEnded(std::chrono::steady_clock::now() + std::chrono::seconds(1));
@@ -1171,24 +1273,9 @@ void zeDebug::DrainRoom(std::chrono::steady_clock::time_point deadline, bool end
     }
     if (!ending)
         return;
+    // A reader that took not all of them gets no more: the files have them.
     if (!drained)
-    {
-        // A reader that took not all of them gets no more: the files have
-        // them. What others print after the end goes nowhere rather than
-        // holding up the end.
         m_bStdoutGone = true;
-        struct stat out;
-        struct stat target;
-        const int none = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (none >= 0 && ::fstat(STDOUT_FILENO, &out) == 0 &&
-            ::fstat(m_pRoom->Target(), &target) == 0 && SameFile(out, target))
-        {
-            std::fflush(stdout);
-            ::dup2(none, STDOUT_FILENO);
-        }
-        if (none >= 0)
-            ::close(none);
-    }
     // A thread held in a write keeps its room until the process ends.
     if (ended)
         delete m_pRoom;

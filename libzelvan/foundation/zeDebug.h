@@ -53,8 +53,10 @@
 // keep every line. At the log's end (EndStdout, the program's end) the
 // lines still waiting are written if the reader takes them within
 // STDOUT_END_WAIT; those it does not take are counted in zelvanlog.txt, and
-// the end never waits longer (and what is printed after that goes to
-// /dev/null, not to the reader that took not all). A standard output that
+// the end never waits longer, whatever other threads print meanwhile: the
+// descriptor then goes from the room's pipe straight to /dev/null, and
+// nothing is written into the reader that took not all again. A standard
+// output that
 // was closed (a write fails with EBADF) is gone as a pipe whose reader
 // went; one whose writes fail otherwise (/dev/full: ENOSPC, EIO) is left
 // the same way, told once as "standard output failed (REASON)".
@@ -64,10 +66,14 @@
 // script's `print` and `trace`), and whatever anyone writes into standard
 // output's descriptor (printf, std::cout, a library's own lines): while the
 // room writes, that descriptor is a pipe of the room's, emptied into the
-// room by a thread of its own, and the C stream writes a line at a time
-// (a library that asks whether standard output is a terminal is told it is
-// a pipe then; a child process started meanwhile writes into that pipe
-// too, while the process lives).
+// room by a thread of its own, and the C stream writes unbuffered into it
+// (what it is given goes in at once, a script's io.write without a line end
+// too; a library that asks whether standard output is a terminal is told
+// it is a pipe then; a child process started meanwhile writes into that
+// pipe too, while the process lives). Whatever is written there comes into
+// the room in the order it was written, before the next line of the log or
+// text printed beside it; the room's threads take it a piece at a time, so
+// a child that writes as fast as it can holds up no caller of the log.
 // Printed text keeps its text (it is neither folded, nor cut, nor escaped,
 // nor kept in the files); it goes out a line at a time, never cut by a line
 // of the log, and an end of a line without its line end waits for the rest
@@ -402,8 +408,9 @@ private:
     // would take it past its bound.
     void WriteLine(zeLogFile& file, const char* prefix, const char* text, std::size_t length);
     // Restores the console as the target of the C-level standard output after
-    // a redirection into a file.
-    void RestoreConsole();
+    // a redirection into a file; flush: what the C stream holds goes into the
+    // file first.
+    void RestoreConsole(bool flush = true);
 
     zeLogFile m_ErrorsFile;
     zeLogFile m_LogFile;

@@ -21,8 +21,11 @@
 #include <thread>
 #include <vector>
 
+#include <csignal>
 #include <fcntl.h>
 #include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "foundation/zeAbstract.h"
@@ -1099,6 +1102,156 @@ TEST_F(LogTest, AtItsEndTheLogWaitsAShortTimeForAStoppedReader)
         else
             EXPECT_GT(counted, 0);
     }
+}
+
+// A log that ends while a thread of its program prints on (a printf every
+// 0.3 ms), standard output into a pipe whose reader stops after 3,000 bytes:
+// the end takes its wait for the reader and little more, whoever prints, and
+// the program ends; ten such programs at once, and three whose thread prints
+// nothing. Before, the end gave standard output's descriptor back to the
+// stopped pipe for a moment, a printf blocked there holding the C stream's
+// lock, and the end waited for that lock for good (3 of 6 runs).
+TEST(LogEnd, AStoppedReaderHoldsUpTheEndNoLongerThanItsWaitWhoeverPrints)
+{
+    struct Run
+    {
+        bool printing = false;
+        zetest::TempDir dir;
+        pid_t pid = -1;
+        int out = -1;
+        int err = -1;
+        std::size_t read = 0;
+        std::string said;
+        int status = -1;
+    };
+    std::vector<std::unique_ptr<Run>> runs;
+    for (int i = 0; i < 13; i++)
+    {
+        auto run = std::make_unique<Run>();
+        run->printing = i < 10;
+        int out[2];
+        int err[2];
+        ASSERT_EQ(::pipe2(out, O_CLOEXEC), 0);
+        ASSERT_EQ(::pipe2(err, O_CLOEXEC), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
+        posix_spawn_file_actions_addchdir_np(&actions, run->dir.path().c_str());
+        std::string program = ZE_TEST_LOG_END_PROGRAM;
+        std::string mode = run->printing ? "print" : "quiet";
+        char* argv[] = {program.data(), mode.data(), nullptr};
+        ASSERT_EQ(::posix_spawn(&run->pid, argv[0], &actions, nullptr, argv, environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(out[1]);
+        ::close(err[1]);
+        run->out = out[0];
+        run->err = err[0];
+        runs.push_back(std::move(run));
+    }
+
+    // Each reader takes 3,000 bytes and stops; standard error is read whole.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    for (std::size_t running = runs.size();
+         running > 0 && std::chrono::steady_clock::now() < deadline;)
+    {
+        running = 0;
+        for (const auto& run : runs)
+        {
+            char buffer[4096];
+            pollfd in[2] = {{run->out, POLLIN, 0}, {run->err, POLLIN, 0}};
+            ::poll(in, run->read < 3000 ? 2 : 1, 0);
+            ssize_t n = 0;
+            if (run->read < 3000 && (in[0].revents & POLLIN) != 0 &&
+                (n = ::read(run->out, buffer, 3000 - run->read)) > 0)
+                run->read += static_cast<std::size_t>(n);
+            if ((in[1].revents & POLLIN) != 0 && (n = ::read(run->err, buffer, sizeof buffer)) > 0)
+                run->said.append(buffer, static_cast<std::size_t>(n));
+            if (run->pid > 0 && ::waitpid(run->pid, &run->status, WNOHANG) == run->pid)
+                run->pid = -1;
+            running += run->pid > 0 ? 1 : 0;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    for (const auto& run : runs)
+    {
+        SCOPED_TRACE(run->printing ? "a thread printing" : "no thread printing");
+        if (run->pid > 0)
+        {
+            ::kill(run->pid, SIGKILL);
+            ::waitpid(run->pid, &run->status, 0);
+        }
+        char buffer[4096];
+        ssize_t n = 0;
+        while ((n = ::read(run->err, buffer, sizeof buffer)) > 0)
+            run->said.append(buffer, static_cast<std::size_t>(n));
+        ::close(run->out);
+        ::close(run->err);
+        EXPECT_EQ(run->read, 3000u);
+        EXPECT_TRUE(WIFEXITED(run->status) && WEXITSTATUS(run->status) == 0) << run->said;
+        long long took = -1;
+        const std::size_t at = run->said.find("log ended in ");
+        if (at != std::string::npos)
+            took = std::atoll(run->said.c_str() + at + std::strlen("log ended in "));
+        EXPECT_GE(took, 0) << run->said;
+        EXPECT_LE(took, zeDebug::STDOUT_END_WAIT + 2000) << run->said;
+    }
+}
+
+// A child process that writes into standard output as fast as it can (a
+// script's os.execute("yes &")), into a pipe read at once: the log's callers
+// go on meanwhile, and every line comes whole (those that find the room full
+// are counted). Before, a caller took what came into
+// the log's pipe until it was empty, and the child kept it from ever being.
+TEST_F(LogTest, AChildWritingAsFastAsItCanHoldsUpNoCaller)
+{
+    std::cout.rdbuf(m_OldCout);
+    auto out = std::make_unique<StdoutPipe>();
+    ASSERT_TRUE(out->Ready());
+    std::atomic<bool> done{false};
+    std::thread reader(
+        [&]
+        {
+            while (!done.load())
+                out->ReadFor(std::chrono::milliseconds(10));
+        });
+    const int lines = 50;
+    int logged = 0;
+    bool childWrote = false;
+    {
+        zeDebug log;
+        log.SetStdoutBound(0, 0);
+        log.Message("zeA::Op > start");
+        pid_t child = -1;
+        char program[] = "timeout";
+        char seconds[] = "60";
+        char yes[] = "yes";
+        char* argv[] = {program, seconds, yes, nullptr};
+        ASSERT_EQ(::posix_spawnp(&child, program, nullptr, nullptr, argv, environ), 0);
+        ASSERT_TRUE(
+            zetest::WaitUntil([&] { return log.StdoutWaiting() > 0; }, std::chrono::seconds(60)));
+        for (; logged < lines && ::waitpid(child, nullptr, WNOHANG) == 0; logged++)
+            log.Message(("zeA::Op > line " + std::to_string(logged)).c_str());
+        childWrote = ::waitpid(child, nullptr, WNOHANG) == 0;
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+    }
+    done = true;
+    reader.join();
+    out->ReadAll();
+    out->Restore();
+
+    EXPECT_EQ(logged, lines);
+    EXPECT_TRUE(childWrote) << "the child ended before the log's callers did";
+    std::istringstream in(out->Read());
+    int whole = 0;
+    for (std::string line; std::getline(in, line);)
+        if (line == "y" || line.compare(0, 10, "zeA::Op > ") == 0 ||
+            line.compare(0, std::strlen(kNotRead), kNotRead) == 0)
+            whole++;
+        else
+            ADD_FAILURE() << "a line not whole: " << line.substr(0, 100);
+    EXPECT_GT(whole, 0);
 }
 
 // A standard output that was closed (its descriptor gone) is left as a pipe

@@ -102,13 +102,16 @@ public:
         int pipeEnds[2] = {-1, -1};
         if (outputIntoPipe && pipe2(pipeEnds, O_CLOEXEC) != 0)
             return;
+        if (outputIntoTerminal && !OpenTerminal(pipeEnds))
+            return;
         m_pid = fork();
         if (m_pid == 0)
         {
             if (chdir(cwd.c_str()) != 0)
                 _exit(126);
-            const int o = outputIntoPipe ? pipeEnds[1]
-                                         : open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int o = outputIntoPipe || outputIntoTerminal
+                              ? pipeEnds[1]
+                              : open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             dup2(o, 1);
             dup2(e, 2);
@@ -130,14 +133,16 @@ public:
             _exit(127);
         }
         if (outputIntoPipe)
-        {
             close(pipeEnds[1]);
+        else if (outputIntoTerminal)
+            m_TerminalSide = pipeEnds[1];
+        if (outputIntoPipe || outputIntoTerminal)
             m_OutputReader = pipeEnds[0];
-        }
     }
 
-    // With outputIntoPipe: reads the program's standard output from its pipe
-    // until it holds `part` or the time is over; what was read so far.
+    // With outputIntoPipe (or outputIntoTerminal): reads the program's
+    // standard output from its pipe until it holds `part` or the time is over; what was read so
+    // far.
     std::string ReadOutputUntil(const std::string& part, std::chrono::seconds within)
     {
         const auto end = Clock::now() + within;
@@ -155,8 +160,8 @@ public:
         }
         return m_PipedOut;
     }
-    // With outputIntoPipe: reads the program's standard output until `bytes`
-    // more came or the time is over; what was read so far.
+    // With outputIntoPipe (or outputIntoTerminal): reads the program's
+    // standard output until `bytes` more came or the time is over; what was read so far.
     std::string ReadOutput(std::size_t bytes, std::chrono::milliseconds within)
     {
         const std::size_t until = m_PipedOut.size() + bytes;
@@ -182,6 +187,9 @@ public:
         if (m_OutputReader >= 0)
             close(m_OutputReader);
         m_OutputReader = -1;
+        if (m_TerminalSide >= 0)
+            close(m_TerminalSide);
+        m_TerminalSide = -1;
     }
 
     bool Running()
@@ -240,12 +248,35 @@ public:
     // Standard output into a pipe the test reads (ReadOutputUntil) rather
     // than into out.txt; set before Start.
     bool outputIntoPipe = false;
+    // Standard output into a pseudo-terminal the test reads as it reads the
+    // pipe (its line ends come as a terminal writes them, "\r\n"); set
+    // before Start.
+    bool outputIntoTerminal = false;
     // Where standard output goes instead of out.txt (/dev/full); set before
     // Start.
     std::string outputPath;
 
 private:
+    // A pseudo-terminal: its reading side in ends[0], the program's in
+    // ends[1].
+    static bool OpenTerminal(int (&ends)[2])
+    {
+        ends[0] = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (ends[0] < 0)
+            return false;
+        const char* name =
+            grantpt(ends[0]) == 0 && unlockpt(ends[0]) == 0 ? ptsname(ends[0]) : nullptr;
+        ends[1] = name != nullptr ? open(name, O_RDWR | O_NOCTTY | O_CLOEXEC) : -1;
+        if (ends[1] >= 0)
+            return true;
+        close(ends[0]);
+        return false;
+    }
+
     int m_OutputReader = -1;
+    // The program's side of the pseudo-terminal, kept open so that what it
+    // wrote stays there to read once it has ended.
+    int m_TerminalSide = -1;
     std::string m_PipedOut;
     pid_t m_pid = -1;
     int m_status = 0;
@@ -3190,6 +3221,175 @@ TEST_P(ScriptOutput, ComesWholeInOrderAndAtOnceAmongTheLogsLines)
 
 INSTANTIATE_TEST_SUITE_P(PlayerProgram, ScriptOutput, ::testing::ValuesIn(kScriptLines),
                          ScriptLinesName);
+
+// Where standard output goes: a pipe read at once, a terminal read at once,
+// a regular file.
+enum class Output
+{
+    Pipe,
+    Terminal,
+    File
+};
+
+class ScriptWrites : public ::testing::TestWithParam<Output>
+{
+};
+
+static std::string OutputName(const ::testing::TestParamInfo<Output>& info)
+{
+    return info.param == Output::Pipe       ? "IntoAPipe"
+           : info.param == Output::Terminal ? "IntoATerminal"
+                                            : "IntoAFile";
+}
+
+// A console script writes a line in pieces every fifth frame, the first
+// pieces with io.write (the C stream) and its end with print (the log's way
+// to standard output): io.write("mix ", n, " at ", os.time(), ": ")
+// print(n * 10); once the test asks for it (a file the script removes), it
+// writes a prompt with io.write alone, "ready> ", and nothing more. Into a
+// pipe or a terminal, every line comes whole and in order while the show
+// runs, within two seconds of the second it was written in, and the prompt
+// within a second of being written; into a file, every line and the prompt
+// are there at the end. Before, into a pipe or a terminal, what io.write
+// wrote waited in the C stream's buffer and never came: only the values
+// came, each on a line of its own.
+TEST_P(ScriptWrites, ComeWholeAndInOrderHoweverTheyAreWritten)
+{
+    const Output output = GetParam();
+    const bool live = output != Output::File;
+    PlayerRun run;
+    ASSERT_TRUE(GiveConsoleScript(run,
+                                  "local frame = 0\n"
+                                  "local prompted = false\n"
+                                  "function this:Init() return 0 end\n"
+                                  "function this:Run()\n"
+                                  "  frame = frame + 1\n"
+                                  "  if prompted then return 0 end\n"
+                                  "  if os.remove(\"prompt-now\") then\n"
+                                  "    io.write(\"ready> \")\n"
+                                  "    prompted = true\n"
+                                  "  elseif frame % 5 == 0 then\n"
+                                  "    io.write(\"mix \", frame, \" at \", os.time(), \": \")\n"
+                                  "    print(frame * 10)\n"
+                                  "  end\n"
+                                  "  return 0\n"
+                                  "end\n"));
+    run.outputIntoPipe = output == Output::Pipe;
+    run.outputIntoTerminal = output == Output::Terminal;
+    run.Start({"-zel", kProject});
+
+    // What came so far, and each whole line with when it came (a
+    // terminal's line ends as "\n").
+    std::string out;
+    std::vector<std::pair<std::string, double>> arrived;
+    size_t taken = 0;
+    const auto follow = [&](std::chrono::milliseconds within)
+    {
+        out = live ? run.ReadOutput(1 << 20, within) : run.Out();
+        if (!live)
+            std::this_thread::sleep_for(within);
+        const double now =
+            std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch())
+                .count();
+        for (size_t end = out.find('\n', taken); end != std::string::npos;
+             end = out.find('\n', taken))
+        {
+            std::string line = out.substr(taken, end - taken);
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            arrived.emplace_back(line, now);
+            taken = end + 1;
+        }
+    };
+    const auto mixes = [&]
+    {
+        return std::count_if(arrived.begin(), arrived.end(),
+                             [](const auto& a) { return a.first.compare(0, 4, "mix ") == 0; });
+    };
+    ASSERT_TRUE(WaitUntil(
+        [&]
+        {
+            follow(std::chrono::milliseconds(20));
+            return mixes() >= 30;
+        },
+        std::chrono::seconds(120), std::chrono::milliseconds(1)))
+        << out << run.Err();
+
+    // The prompt: written once the script has removed the file.
+    const fs::path ask = run.work / "bin/zelvanplayersdl2/prompt-now";
+    WriteFile(ask, "");
+    ASSERT_TRUE(WaitUntil(
+        [&]
+        {
+            follow(std::chrono::milliseconds(1));
+            return !fs::exists(ask);
+        },
+        std::chrono::seconds(120), std::chrono::milliseconds(0)));
+    const auto written = Clock::now();
+    const std::string prompt = "ready> ";
+    if (live)
+    {
+        ASSERT_TRUE(WaitUntil(
+            [&]
+            {
+                follow(std::chrono::milliseconds(1));
+                return out.find(prompt) != std::string::npos;
+            },
+            std::chrono::seconds(60), std::chrono::milliseconds(0)))
+            << out.substr(out.size() - std::min<size_t>(out.size(), 500));
+        const double waited = std::chrono::duration<double>(Clock::now() - written).count();
+        EXPECT_LE(waited, 1.0) << "the prompt came " << waited << " s after it was written";
+    }
+    const size_t beforeTheEnd = arrived.size();
+    ASSERT_TRUE(run.Running()) << run.Err();
+    kill(run.Pid(), SIGTERM);
+    WaitUntil(
+        [&]
+        {
+            follow(std::chrono::milliseconds(20));
+            return !run.Running();
+        },
+        std::chrono::seconds(120), std::chrono::milliseconds(1));
+    follow(std::chrono::milliseconds(100));
+    EXPECT_EQ(run.Wait(120), 0) << run.Err();
+
+    // Every line in pieces whole, in order, the value its own; none of its
+    // pieces on a line of another.
+    const std::regex mix("mix ([0-9]+) at ([0-9]+): ([0-9]+)");
+    std::vector<int> frames;
+    for (size_t i = 0; i < arrived.size(); i++)
+    {
+        const auto& [line, at] = arrived[i];
+        std::smatch match;
+        if (std::regex_match(line, match, mix))
+        {
+            frames.push_back(std::stoi(match[1]));
+            EXPECT_EQ(std::stol(match[3]), 10L * frames.back()) << line;
+            if (live)
+            {
+                EXPECT_LT(i, beforeTheEnd) << line << " came at the end";
+                EXPECT_LE(at - std::stod(match[2]), 2.0) << line;
+            }
+        }
+        else
+        {
+            EXPECT_EQ(line.find("mix "), std::string::npos) << line;
+            EXPECT_FALSE(std::regex_match(line, std::regex("[0-9]+"))) << line;
+        }
+    }
+    ASSERT_GE(frames.size(), 30u);
+    for (size_t i = 1; i < frames.size(); i++)
+        EXPECT_EQ(frames[i], frames[i - 1] + 5) << "after mix " << frames[i - 1];
+    // The prompt once, after the last of them.
+    const size_t at = out.find(prompt);
+    ASSERT_NE(at, std::string::npos) << out.substr(out.size() - std::min<size_t>(out.size(), 500));
+    EXPECT_EQ(out.find(prompt, at + 1), std::string::npos);
+    EXPECT_GT(at, out.rfind("mix "));
+}
+
+INSTANTIATE_TEST_SUITE_P(PlayerProgram, ScriptWrites,
+                         ::testing::Values(Output::Pipe, Output::Terminal, Output::File),
+                         OutputName);
 
 // Standard output into /dev/full, which refuses every write (ENOSPC) while
 // refused requests write on (ten at a time, each ten in the log before
