@@ -900,6 +900,43 @@ private:
     std::string m_Read;
 };
 
+// Standard output into a pipe of the test's own that a thread reads at once
+// until Done, which reads the rest and gives the test its standard output
+// back.
+class StdoutReadAtOnce
+{
+public:
+    StdoutReadAtOnce()
+    {
+        if (m_Out.Ready())
+            m_Reader = std::thread(
+                [this]
+                {
+                    while (!m_bDone.load())
+                        m_Out.ReadFor(std::chrono::milliseconds(10));
+                });
+    }
+    ~StdoutReadAtOnce() { Done(); }
+    StdoutReadAtOnce(const StdoutReadAtOnce&) = delete;
+    StdoutReadAtOnce& operator=(const StdoutReadAtOnce&) = delete;
+
+    bool Ready() const { return m_Out.Ready() && m_Reader.joinable(); }
+    void Done()
+    {
+        m_bDone = true;
+        if (m_Reader.joinable())
+            m_Reader.join();
+        m_Out.ReadAll();
+        m_Out.Restore();
+    }
+    const std::string& Read() const { return m_Out.Read(); }
+
+private:
+    StdoutPipe m_Out;
+    std::atomic<bool> m_bDone{false};
+    std::thread m_Reader;
+};
+
 // What a reader of standard output got: the numbers of the lines "zeA::Op >
 // line N" and "zeA::Op > again N" (each line whole), the count that the
 // lines telling what it did not get give, and the other lines.
@@ -1206,15 +1243,8 @@ TEST(LogEnd, AStoppedReaderHoldsUpTheEndNoLongerThanItsWaitWhoeverPrints)
 TEST_F(LogTest, AChildWritingAsFastAsItCanHoldsUpNoCaller)
 {
     std::cout.rdbuf(m_OldCout);
-    auto out = std::make_unique<StdoutPipe>();
-    ASSERT_TRUE(out->Ready());
-    std::atomic<bool> done{false};
-    std::thread reader(
-        [&]
-        {
-            while (!done.load())
-                out->ReadFor(std::chrono::milliseconds(10));
-        });
+    StdoutReadAtOnce out;
+    ASSERT_TRUE(out.Ready());
     const int lines = 50;
     int logged = 0;
     bool childWrote = false;
@@ -1236,14 +1266,11 @@ TEST_F(LogTest, AChildWritingAsFastAsItCanHoldsUpNoCaller)
         ::kill(child, SIGKILL);
         ::waitpid(child, nullptr, 0);
     }
-    done = true;
-    reader.join();
-    out->ReadAll();
-    out->Restore();
+    out.Done();
 
     EXPECT_EQ(logged, lines);
     EXPECT_TRUE(childWrote) << "the child ended before the log's callers did";
-    std::istringstream in(out->Read());
+    std::istringstream in(out.Read());
     int whole = 0;
     for (std::string line; std::getline(in, line);)
         if (line == "y" || line.compare(0, 10, "zeA::Op > ") == 0 ||
@@ -1300,20 +1327,14 @@ TEST_F(LogTest, AClosedStandardOutputIsToldOnceAndTheFilesKeepEveryLine)
 // come in the order they were made; a line written in pieces by one thread
 // while another logs comes whole, never cut by a line of the log. Printed
 // text keeps its text (a tab, a control character) and stays out of the
-// log file. Before, printf's lines waited in the C stream's buffer until
-// the end and went out in pieces between the log's lines.
+// log file; a last part line printed right before the log ends comes at the
+// end. Before, printf's lines waited in the C stream's buffer until the end
+// and went out in pieces between the log's lines.
 TEST_F(LogTest, PrintedTextGoesOutWholeAndInOrderAmongTheLogsLines)
 {
     std::cout.rdbuf(m_OldCout);
-    auto out = std::make_unique<StdoutPipe>();
-    ASSERT_TRUE(out->Ready());
-    std::atomic<bool> done{false};
-    std::thread reader(
-        [&]
-        {
-            while (!done.load())
-                out->ReadFor(std::chrono::milliseconds(10));
-        });
+    StdoutReadAtOnce out;
+    ASSERT_TRUE(out.Ready());
     const int lines = 300;
     std::string expected;
     {
@@ -1344,15 +1365,17 @@ TEST_F(LogTest, PrintedTextGoesOutWholeAndInOrderAmongTheLogsLines)
         for (int i = 0; i < lines; i++)
             log.Message(("zeA::Op > again " + std::to_string(i)).c_str());
         pieces.join();
+        // A last part line, the end of the log right after it.
+        std::printf("the last part");
     }
-    done = true;
-    reader.join();
-    out->ReadAll();
-    out->Restore();
+    out.Done();
 
-    const std::string& read = out->Read();
-    ASSERT_GE(read.size(), expected.size());
+    std::string read = out.Read();
+    const std::string last = "the last part";
+    ASSERT_GE(read.size(), expected.size() + last.size());
     EXPECT_EQ(read.substr(0, expected.size()), expected);
+    EXPECT_EQ(read.substr(read.size() - last.size()), last);
+    read.resize(read.size() - last.size());
     std::istringstream rest(read.substr(expected.size()));
     std::vector<int> raws;
     std::vector<int> agains;

@@ -3089,6 +3089,23 @@ static std::string StoppedOutputReaderName(const ::testing::TestParamInfo<bool>&
 INSTANTIATE_TEST_SUITE_P(PlayerProgram, StoppedOutputReader, ::testing::Values(false, true),
                          StoppedOutputReaderName);
 
+// Ends the run with a termination signal, following its output (follow
+// reads what comes within the time it is given) until it has ended; its exit
+// code.
+int EndFollowing(PlayerRun& run, const std::function<void(std::chrono::milliseconds)>& follow)
+{
+    kill(run.Pid(), SIGTERM);
+    WaitUntil(
+        [&]
+        {
+            follow(std::chrono::milliseconds(20));
+            return !run.Running();
+        },
+        std::chrono::seconds(120), std::chrono::milliseconds(1));
+    follow(std::chrono::milliseconds(100));
+    return run.Wait(120);
+}
+
 // A console script's lines: a short print every tenth frame; or a print
 // every fifth frame and a trace every seventh.
 struct ScriptLines
@@ -3174,16 +3191,7 @@ TEST_P(ScriptOutput, ComesWholeInOrderAndAtOnceAmongTheLogsLines)
     }
     ASSERT_TRUE(run.Running()) << run.Err();
     const int beforeTheEnd = printed;
-    kill(run.Pid(), SIGTERM);
-    WaitUntil(
-        [&]
-        {
-            follow(std::chrono::milliseconds(20));
-            return !run.Running();
-        },
-        std::chrono::seconds(120), std::chrono::milliseconds(1));
-    follow(std::chrono::milliseconds(100));
-    EXPECT_EQ(run.Wait(120), 0) << run.Err();
+    EXPECT_EQ(EndFollowing(run, follow), 0) << run.Err();
 
     EXPECT_GE(beforeTheEnd, 20);
     const std::regex print("lua-print\t([0-9]+)\t([0-9]+)\tp{" + std::to_string(lines.pad) + "}");
@@ -3342,16 +3350,7 @@ TEST_P(ScriptWrites, ComeWholeAndInOrderHoweverTheyAreWritten)
     }
     const size_t beforeTheEnd = arrived.size();
     ASSERT_TRUE(run.Running()) << run.Err();
-    kill(run.Pid(), SIGTERM);
-    WaitUntil(
-        [&]
-        {
-            follow(std::chrono::milliseconds(20));
-            return !run.Running();
-        },
-        std::chrono::seconds(120), std::chrono::milliseconds(1));
-    follow(std::chrono::milliseconds(100));
-    EXPECT_EQ(run.Wait(120), 0) << run.Err();
+    EXPECT_EQ(EndFollowing(run, follow), 0) << run.Err();
 
     // Every line in pieces whole, in order, the value its own; none of its
     // pieces on a line of another.
