@@ -95,7 +95,7 @@ bool zeOscTransmitSocket::Send(const char* data, std::size_t size)
     if (m_Waiting == 0)
     {
         iovec part = {const_cast<char*>(data), size};
-        const int error = SendAgainOnce(&part, 1, size);
+        const int error = SendPastAnswers(&part, 1, size);
         if (error == 0)
             return true;
         if (!NotNow(error))
@@ -149,10 +149,22 @@ int zeOscTransmitSocket::SendOnce(const iovec* parts, int count, std::size_t)
     return n < 0 ? errno : 0;
 }
 
-int zeOscTransmitSocket::SendAgainOnce(const iovec* parts, int count, std::size_t size)
+int zeOscTransmitSocket::SendPastAnswers(const iovec* parts, int count, std::size_t size)
 {
-    const int error = SendOnce(parts, count, size);
-    return Answered(error) ? SendOnce(parts, count, size) : error;
+    int error = SendOnce(parts, count, size);
+    if (!Answered(error))
+        return error;
+    // Refused for an answer, the datagram did not go: it is sent again, and
+    // again while the refusals come with reports read meanwhile (the system
+    // answers a host that did not answer for each datagram it held, one
+    // report after the other, each leaving its error pending anew). Each
+    // time takes at least one report, of datagrams that left before: the
+    // sends end. An error of the send's own comes back without a report.
+    ReadErrors();
+    error = SendOnce(parts, count, size);
+    while (Answered(error) && ReadErrors() > 0)
+        error = SendOnce(parts, count, size);
+    return error;
 }
 
 void zeOscTransmitSocket::Run()
@@ -172,7 +184,7 @@ void zeOscTransmitSocket::Run()
         iovec parts[2];
         int count = 0;
         const std::size_t size = Front(parts, count);
-        const int error = SendAgainOnce(parts, count, size);
+        const int error = SendPastAnswers(parts, count, size);
         if (error == 0 || !NotNow(error))
         {
             if (error != 0)
@@ -345,8 +357,9 @@ long zeOscTransmitSocket::TakeUnsent(bool now, std::string& why)
     return m_Unsent.Take(now, why);
 }
 
-void zeOscTransmitSocket::ReadErrors()
+long zeOscTransmitSocket::ReadErrors()
 {
+    long reports = 0;
     for (;;)
     {
         union
@@ -362,7 +375,7 @@ void zeOscTransmitSocket::ReadErrors()
             n = ::recvmsg(m_Fd, &message, MSG_ERRQUEUE | MSG_DONTWAIT);
         while (n < 0 && errno == EINTR);
         if (n < 0)
-            return;
+            return reports;
         for (cmsghdr* c = CMSG_FIRSTHDR(&message); c != nullptr; c = CMSG_NXTHDR(&message, c))
         {
             if (c->cmsg_level != IPPROTO_IP || c->cmsg_type != IP_RECVERR ||
@@ -373,7 +386,10 @@ void zeOscTransmitSocket::ReadErrors()
             // A report of local origin is a send that failed, counted when it
             // did; one of ICMP origin, a datagram that left and was dropped.
             if (report.ee_origin == SO_EE_ORIGIN_ICMP)
+            {
                 m_Unreached.Count(static_cast<int>(report.ee_errno), 1);
+                reports++;
+            }
         }
     }
 }

@@ -45,9 +45,11 @@
 // The system also keeps its answer to an earlier datagram as an error pending
 // on the socket, and the next send fails with that error without sending its
 // datagram: a reply sent before anyone listened would take the next reply
-// with it. Such a datagram is sent again once (the earlier one is counted
-// from its report). One that still cannot be sent is counted, with the
-// reason, for its owner to tell.
+// with it. Such a datagram is sent again (the earlier one is counted from
+// its report), and again while the refusals come with reports: the system
+// answers for each datagram it held for a host that did not answer, one
+// after the other, and each answer is left pending anew. One that still
+// cannot be sent is counted, with the reason, for its owner to tell.
 //
 // Send, TakeUnsent, TakeUnreached, TakeTold, Unsent and Drain are for one
 // thread (the owner's); the socket's own thread shares the room, the counts
@@ -132,11 +134,12 @@ public:
 private:
     // 0 when the datagram went, else the error.
     int SendOnce(const iovec* parts, int count, std::size_t size);
-    // SendOnce, and once more after the system's answer to an earlier one.
-    int SendAgainOnce(const iovec* parts, int count, std::size_t size);
+    // SendOnce, and again after the system's answer to an earlier one.
+    int SendPastAnswers(const iovec* parts, int count, std::size_t size);
     void Count(int error, long count = 1);
-    // Counts the system's reports waiting on the socket (none waits after).
-    void ReadErrors();
+    // Counts the system's reports waiting on the socket (none waits after);
+    // how many of ICMP origin it read.
+    long ReadErrors();
 
     // The room: a ring of records, each a 4-byte size and the datagram.
     // Under m_Lock.

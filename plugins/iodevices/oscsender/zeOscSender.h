@@ -42,7 +42,8 @@
 // zeOscTransmitSocket::RoomBytes, and goes out in order as the system takes
 // it; what does not fit there is dropped (see zeOscTransmitSocket). A
 // datagram refused for the system's answer to an earlier one (nobody listened
-// on the host's port) is sent again once; the datagrams that still could not
+// on the host's port, or the host did not answer on the local network) is
+// sent again; the datagrams that still could not
 // be sent are counted per host and told in one warning a second at most,
 // "zeOscSender::Update LABEL > HOST:PORT dropped N datagram(s) that could not
 // be sent (WHY)", and what is left untold at Finish (or a new Init) as
