@@ -4236,10 +4236,10 @@ class ReplyHostAbsence : public ::testing::TestWithParam<Absence>
 // stale: the system sends to the old hardware address for a while, losing
 // that without a word, then asks for the address in vain and drops what it
 // held), and given back at 9 s. The datagrams the system reported lost are
-// told with the tablet's host and port as not reached, while it is away;
-// what is told for it, not reached or not sent, is never more than it lost
-// (sent less what its reader got); it gets none twice, and every reply of
-// the last 3 s (the socket goes on once it is back). The listener gets every
+// told with the tablet's host and port as not reached, while it is away,
+// never more than it lost (sent less what its reader got); none is told as
+// not sent (its room holds far more than the absence); it gets none twice,
+// and every reply of the last 3 s (the socket goes on once it is back). The listener gets every
 // reply, in order, and nothing is told lost for it. Awake, the tablet gets
 // every reply and nothing is told lost for either host. Before, the system's
 // reports were not asked for: the tablet lost some 1,100 of the 2,800
@@ -4363,12 +4363,13 @@ TEST_P(ReplyHostAbsence, WhatTheSystemReportsLostIsToldAsNotReached)
     EXPECT_EQ(ToldLost(lines, liveHost, " not reached: "), 0) << figures;
     EXPECT_EQ(ToldLost(lines, liveHost, " dropped "), 0) << figures;
     EXPECT_FALSE(Logged(lines, "request(s) not run")) << figures;
+    // The room holds far more than the absence: every reply was sent.
+    EXPECT_EQ(toldUnsent, 0) << figures;
     if (!away)
     {
         EXPECT_EQ(std::vector<int>(farGot.begin(), farGot.end()), all) << figures;
         EXPECT_FALSE(told) << figures;
         EXPECT_EQ(toldNotReached, 0) << figures;
-        EXPECT_EQ(toldUnsent, 0) << figures;
         return;
     }
     EXPECT_TRUE(told && toldAt > wentAt && toldAt < backAt)
@@ -4378,7 +4379,7 @@ TEST_P(ReplyHostAbsence, WhatTheSystemReportsLostIsToldAsNotReached)
                               "network; the system does not report every loss)"))
         << figures;
     EXPECT_GT(toldNotReached, 0) << figures;
-    EXPECT_LE(toldNotReached + toldUnsent, lost) << figures;
+    EXPECT_LE(toldNotReached, lost) << figures;
     for (int i = requests - 600; i < requests; i++)
         EXPECT_EQ(farGot.count(i), 1u) << "reply " << i << " of the last 3 s; " << figures;
 }
