@@ -4239,9 +4239,10 @@ class ReplyHostAbsence : public ::testing::TestWithParam<Absence>
 // told with the tablet's host and port as not reached, while it is away,
 // never more than it lost (sent less what its reader got); none is told as
 // not sent (its room holds far more than the absence); it gets none twice,
-// and every reply of the last 3 s (the socket goes on once it is back). The listener gets every
-// reply, in order, and nothing is told lost for it. Awake, the tablet gets
-// every reply and nothing is told lost for either host. Before, the system's
+// and every reply of the last 3 s (the socket goes on once it is back). The
+// listener gets every reply, in order, and nothing is told lost for it.
+// Awake, the tablet gets every reply and nothing is told lost for either
+// host. Before, the system's
 // reports were not asked for: the tablet lost some 1,100 of the 2,800
 // replies and not one was told.
 TEST_P(ReplyHostAbsence, WhatTheSystemReportsLostIsToldAsNotReached)
@@ -4380,8 +4381,11 @@ TEST_P(ReplyHostAbsence, WhatTheSystemReportsLostIsToldAsNotReached)
         << figures;
     EXPECT_GT(toldNotReached, 0) << figures;
     EXPECT_LE(toldNotReached, lost) << figures;
+    std::vector<int> lastMissing;
     for (int i = requests - 600; i < requests; i++)
-        EXPECT_EQ(farGot.count(i), 1u) << "reply " << i << " of the last 3 s; " << figures;
+        if (farGot.count(i) == 0)
+            lastMissing.push_back(i);
+    EXPECT_EQ(lastMissing, std::vector<int>()) << "replies of the last 3 s lost; " << figures;
 }
 
 INSTANTIATE_TEST_SUITE_P(PlayerProgram, ReplyHostAbsence, ::testing::ValuesIn(kAbsences),
