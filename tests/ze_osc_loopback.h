@@ -9,7 +9,8 @@
 // (SO_RXQ_OVFL): a count that falls short tells "this socket dropped N" from
 // "they were never sent". A test that sends a burst and counts the replies
 // reads them while it sends (ReceiveWhileSending). PortUnreachables gives
-// the system's count of datagrams nobody heard.
+// the system's count of datagrams nobody heard; ToldLost, what the senders
+// told as lost to a host.
 #pragma once
 
 #include <algorithm>
@@ -331,6 +332,25 @@ inline long PortUnreachables()
                 return std::atol(value.c_str());
     }
     return -1;
+}
+
+// The datagrams the senders' log lines tell as lost to the host (HOST:PORT),
+// in the words that follow it there (" dropped " for those that could not be
+// sent, " not reached: " for those the system reported lost after they
+// left), in the frames and at the end (" at the end:" before the words),
+// added up.
+inline long ToldLost(const std::vector<std::string>& lines, const std::string& host,
+                     const std::string& words)
+{
+    long told = 0;
+    for (const std::string& line : lines)
+        for (const std::string& at : {host + words, host + " at the end:" + words})
+        {
+            const size_t k = line.find(at);
+            if (k != std::string::npos)
+                told += std::atol(line.c_str() + k + at.size());
+        }
+    return told;
 }
 
 // The bytes that wait in the receive buffer of the UDP socket bound to the

@@ -1,10 +1,18 @@
-// A host that is alive but on a slow link, as a tablet on a busy wireless
-// network: in the test's own network namespace, a veth link whose near end
-// has 10.93.0.1/24 and sends through a token bucket of the given rate (tc
-// tbf, a 32 KB burst and 20 MB of queue, so the link delays but does not
-// drop), and whose far end, 10.93.0.2, lies in a second namespace made for
-// it, where a socket bound to it reads everything that comes. The far
-// namespace lives as long as that socket; the link goes with it.
+// A host at the far end of a link of the test's own: in the test's own
+// network namespace, a veth link whose near end has 10.93.0.1/24 and whose
+// far end, 10.93.0.2, lies in a second namespace made for it, where a socket
+// bound to it reads everything that comes. The far namespace lives as long
+// as the host; the link goes with it.
+//
+// SlowHost: a host that is alive but on a slow link, as a tablet on a busy
+// wireless network: the near end sends through a token bucket of the given
+// rate (tc tbf, a 32 KB burst and 20 MB of queue, so the link delays but does
+// not drop).
+//
+// FarHost with an unknown hardware address: a host on the local network that
+// can be switched off for a while and on again (Away), as a tablet on the
+// stage's network: this end asks for its hardware address as for any host,
+// and nothing tells it when the host goes.
 //
 // Like SleepingHost, only a case that runs in a network namespace of its own
 // (ZE_OWN_NET) makes the link, and only where no interface but the loopback
@@ -182,44 +190,65 @@ inline bool KeepOnOneProcessor(pid_t pid)
     return all;
 }
 
-class SlowHost
+class FarHost
 {
 public:
     static constexpr const char* kAddress = "10.93.0.2";
     static constexpr const char* kLocalAddress = "10.93.0.1";
     static constexpr const char* kHardwareAddress = "02:00:0a:5d:00:02";
 
-    // rate: as tc says it ("1mbit", "64kbit").
-    explicit SlowHost(const std::string& rate)
+    // rate: as tc says it ("1mbit", "64kbit") for a slow link; empty for a
+    // link at full speed. known: this end knows the far end's hardware
+    // address from the start and for good; else it asks for it, and checks
+    // it again soon after it last heard from the host (see below).
+    FarHost(const std::string& rate, bool known)
     {
         m_Why = NotOwnNetworkNamespace();
         if (!m_Why.empty())
             return;
-        // The case's threads (its senders among them) and the reader.
-        if (!KeepOnOneProcessor(0))
+        // The case's threads (its senders among them) and the reader, for a
+        // slow link, whose cases count on the order.
+        if (!rate.empty() && !KeepOnOneProcessor(0))
         {
             m_Why = "cannot keep the case on one processor";
             return;
         }
         const std::string path = "PATH=\"$PATH:/usr/sbin:/sbin\" ";
         const std::string ip = path + "ip ";
+        std::string out = Run(ip + "link add zeslow0 type veth peer name zeslow1 address " +
+                              kHardwareAddress + " && " + ip + "addr add " + kLocalAddress +
+                              "/24 dev zeslow0 && " + ip + "link set zeslow0 up");
         // The far end's hardware address is known from the start: datagrams
         // sent while the system first asked for it would wait in its own
         // queue and, once answered, could be overtaken by the next ones.
-        std::string out =
-            Run(ip + "link add zeslow0 type veth peer name zeslow1 address " + kHardwareAddress +
-                " && " + ip + "addr add " + kLocalAddress + "/24 dev zeslow0 && " + ip +
-                "link set zeslow0 up && " + ip + "neigh replace " + kAddress + " lladdr " +
-                kHardwareAddress + " dev zeslow0 nud permanent && " + path +
-                "tc qdisc add dev zeslow0 root " + "tbf rate " + rate + " burst 32kb limit 20mb");
+        if (m_Ok && known)
+            out = Run(ip + "neigh replace " + kAddress + " lladdr " + kHardwareAddress +
+                      " dev zeslow0 nud permanent");
+        // Asked for, the address holds for a second after the host last
+        // answered (usually 15 to 45 s), is checked a second after it was
+        // used past that (usually 5 s), and each question waits a quarter
+        // second for the answer (usually one): so that the system, which
+        // sends to the address it holds without a word while it checks it,
+        // asks for it in vain within the first seconds of the host's
+        // absence, as it would within the first half minute or so.
+        if (m_Ok && !known)
+        {
+            const std::string neigh = "/proc/sys/net/ipv4/neigh/zeslow0/";
+            out = Run("echo 1000 >" + neigh + "base_reachable_time_ms && echo 1 >" + neigh +
+                      "delay_first_probe_time && echo 250 >" + neigh + "retrans_time_ms");
+        }
+        if (m_Ok && !rate.empty())
+            out = Run(path + "tc qdisc add dev zeslow0 root tbf rate " + rate +
+                      " burst 32kb limit 20mb");
         if (!m_Ok)
         {
-            m_Why = "cannot make the slow link: " + out;
+            m_Why = "cannot make the link: " + out;
             return;
         }
         // The far end's namespace: a thread of this process moves into a new
         // one (a namespace of a thread's own), the link's far end is moved
-        // there, and the thread binds the reader's socket in it.
+        // there, and the thread binds the reader's socket in it. The
+        // namespace is kept open for Away.
         std::promise<long> made;
         std::promise<void> linked;
         std::promise<int> bound;
@@ -231,24 +260,24 @@ public:
                     made.set_value(-1);
                     return;
                 }
+                m_Namespace = ::open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC);
                 made.set_value(static_cast<long>(::syscall(SYS_gettid)));
                 linked.get_future().wait();
                 bound.set_value(DatagramReader::Bind(kAddress));
             });
         const long tid = made.get_future().get();
-        if (tid < 0)
+        if (tid < 0 || m_Namespace < 0)
         {
             linked.set_value();
             far.join();
             m_Why = "cannot make a second network namespace";
             return;
         }
-        const std::string ns =
-            "/proc/" + std::to_string(::getpid()) + "/task/" + std::to_string(tid) + "/ns/net";
-        const std::string enter = path + "nsenter --net=" + ns + " ";
-        out = Run(ip + "link set zeslow1 netns " + std::to_string(tid) + " && " + enter +
-                  "ip link set lo up && " + enter + "ip addr add " + kAddress +
-                  "/24 dev zeslow1 && " + enter + "ip link set zeslow1 up");
+        m_Enter = path + "nsenter --net=/proc/" + std::to_string(::getpid()) + "/fd/" +
+                  std::to_string(m_Namespace) + " ";
+        out = Run(ip + "link set zeslow1 netns " + std::to_string(tid) + " && " + m_Enter +
+                  "ip link set lo up && " + m_Enter + "ip addr add " + kAddress +
+                  "/24 dev zeslow1 && " + m_Enter + "ip link set zeslow1 up");
         linked.set_value();
         const int fd = bound.get_future().get();
         far.join();
@@ -256,7 +285,7 @@ public:
         {
             if (fd >= 0)
                 ::close(fd);
-            m_Why = "cannot set up the far end of the slow link: " + out;
+            m_Why = "cannot set up the far end of the link: " + out;
             return;
         }
         // The link carries datagrams once the system has seen both ends up
@@ -269,11 +298,19 @@ public:
         if (out.find(" state UP ") == std::string::npos)
         {
             ::close(fd);
-            m_Why = "the slow link did not come up: " + out;
+            m_Why = "the link did not come up: " + out;
             return;
         }
         m_pReader.reset(new DatagramReader(fd));
     }
+    ~FarHost()
+    {
+        m_pReader.reset();
+        if (m_Namespace >= 0)
+            ::close(m_Namespace);
+    }
+    FarHost(const FarHost&) = delete;
+    FarHost& operator=(const FarHost&) = delete;
 
     bool Ready() const { return m_Why.empty(); }
     const std::string& Why() const { return m_Why; }
@@ -281,13 +318,34 @@ public:
     DatagramReader& Reader() { return *m_pReader; }
     int Port() const { return m_pReader->Port(); }
 
+    // Switches the host off, as far as the network sees: its address is
+    // taken away (it answers nothing for it, and what comes for it is dropped
+    // without a word; the reader's socket stays), or given back. What the
+    // system said, empty when it did it.
+    std::string Away(bool away)
+    {
+        const std::string out =
+            Run(m_Enter + "ip addr " + (away ? "del " : "add ") + kAddress + "/24 dev zeslow1");
+        return m_Ok ? "" : out.empty() ? "failed" : out;
+    }
+
 private:
     // Runs the shell command; its output, and m_Ok whether it succeeded.
     std::string Run(const std::string& command) { return RunShell(command, m_Ok); }
 
     bool m_Ok = false;
     std::string m_Why;
+    int m_Namespace = -1;
+    // The command's start that runs what follows in the far namespace.
+    std::string m_Enter;
     std::unique_ptr<DatagramReader> m_pReader;
+};
+
+class SlowHost : public FarHost
+{
+public:
+    // rate: as tc says it ("1mbit", "64kbit").
+    explicit SlowHost(const std::string& rate) : FarHost(rate, true) {}
 };
 
 } // namespace zetest

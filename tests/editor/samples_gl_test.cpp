@@ -127,15 +127,32 @@ TEST(Samples, EverySampleOpensWithoutErrorLinesAndShowsItsPicture)
         EXPECT_GE(frame->GetZobDescriptors().Count(), 3u);
         // Let the console run and drain its log for a while.
         Pump([]() { return false; }, 1.5);
-        EXPECT_EQ(std::string(frame->GetErrorText().utf8_str().data()), errorsBefore);
+        // Not the sample's fault: the console's own remote-control port may
+        // be taken by another program on the machine; and what a sender
+        // sends to a port on this machine finds nobody listening there (the
+        // test runs no remote client and none of the programs the samples
+        // send to: the console's description goes to 3335 when the project
+        // starts, and to 7775 through the OSC sample's own sender; the TUIO
+        // sample's frames go to 3333), which the sender tells.
+        const auto notTheSamples = [](const std::string& line)
+        {
+            return line.find("could not bind to UDP port 3334 ") != std::string::npos ||
+                   (line.find(" > 127.0.0.1:") != std::string::npos &&
+                    line.find(" not reached: ") != std::string::npos &&
+                    line.find("(nobody listens on the host's port;") != std::string::npos);
+        };
+        const std::string errors = frame->GetErrorText().utf8_str().data();
+        EXPECT_EQ(errors.compare(0, errorsBefore.size(), errorsBefore), 0) << errors;
+        std::istringstream added(errors.substr(std::min(errors.size(), errorsBefore.size())));
+        for (std::string line; std::getline(added, line);)
+            if (!notTheSamples(line))
+                ADD_FAILURE() << line;
         // The core library's own error and warning lines reach the log as
         // messages: none may be there either.
         std::istringstream lines(frame->GetLogText().Mid(logBefore).utf8_str().data());
         std::string line, previous;
         for (; std::getline(lines, line); previous = line)
-            // The console's own remote-control port may be taken by another
-            // program on the machine: not the sample's fault.
-            if (line.find("could not bind to UDP port 3334 ") == std::string::npos)
+            if (!notTheSamples(line))
                 for (const char* bad : {"Error!", "ERROR", "Warning!"})
                     if (line.find(bad) != std::string::npos && line != "Error! ")
                         ADD_FAILURE() << line;

@@ -457,8 +457,9 @@ long Unsent(const std::vector<std::string>& lines)
 // A reply sent while nobody listened on the host's port comes back as
 // "port unreachable", which the system keeps as an error pending on the
 // connected socket. The replies after it, once a listener has come, all
-// arrive; nothing is told as dropped. Before, the next send failed with the
-// pending error and its reply was lost without a word.
+// arrive; nothing is told as dropped, and the unheard reply is told, once,
+// as not reached. Before, the next send failed with the pending error and
+// its reply was lost without a word, and so was the unheard one.
 TEST_F(SenderTest, RepliesAfterOneNobodyHeardAllArriveOnceAListenerComes)
 {
     const int port = zetest::FreePort();
@@ -472,7 +473,7 @@ TEST_F(SenderTest, RepliesAfterOneNobodyHeardAllArriveOnceAListenerComes)
     // The system's answer has come (where the system counts it).
     zetest::WaitUntil([&] { return zetest::PortUnreachables() != unreachables; },
                       std::chrono::seconds(10));
-    zetest::TakeLog();
+    std::vector<std::string> lines = zetest::TakeLog();
 
     zetest::LoopbackSocket listener(port);
     ASSERT_TRUE(listener.Bound());
@@ -483,7 +484,15 @@ TEST_F(SenderTest, RepliesAfterOneNobodyHeardAllArriveOnceAListenerComes)
         events->Finish();
         EXPECT_EQ(listener.Receive(std::chrono::seconds(20)), Bundle("s", OscText(text))) << text;
     }
-    EXPECT_EQ(Unsent(zetest::TakeLog()), 0);
+    for (const std::string& line : zetest::TakeLog())
+        lines.push_back(line);
+    EXPECT_EQ(Unsent(lines), 0);
+    const std::string host = "127.0.0.1:" + std::to_string(port);
+    EXPECT_EQ(zetest::ToldLost(lines, host, " not reached: "), 1);
+    EXPECT_TRUE(zetest::Logged(lines, "zeOscSender::Update oscout > " + host +
+                                          " not reached: 1 datagram(s) sent to it were lost after "
+                                          "they left (nobody listens on the host's port; the "
+                                          "system does not report every loss)"));
 }
 
 // A host no datagram can reach (the broadcast address, which a socket may

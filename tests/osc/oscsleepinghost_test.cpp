@@ -166,7 +166,10 @@ void PostReply(zeEventList* events, zeDatas& reply, const std::string& text)
 // some 3 s, and on until what the sleeping host lost was told in the frames
 // (once its room is full, some 10 s). No frame waits; the listener gets
 // every reply in order; what the sleeping host lost is told with its host and
-// why, at most once a second, and the rest at the end.
+// why, at most once a second, and the rest at the end: the datagrams that
+// could not be sent, and apart from them those the system held while it
+// asked for the host's address in vain and reported lost (some of them),
+// never more in all than were sent to it.
 TEST(SleepingHostSender, AHostThatDoesNotAnswerCostsTheOtherHostNothing)
 {
     zetest::SleepingHost asleep;
@@ -231,6 +234,19 @@ TEST(SleepingHostSender, AHostThatDoesNotAnswerCostsTheOtherHostNothing)
     EXPECT_TRUE(toldAtEnd == 0 ||
                 zetest::Logged(end, "zeOscSender::Finish oscout > " + host + " at the end: "))
         << toldAtEnd;
+
+    EXPECT_TRUE(zetest::Logged(lines, "zeOscSender::Update oscout > " + host + " not reached: "));
+    EXPECT_TRUE(zetest::Logged(lines, "datagram(s) sent to it were lost after they left (the "
+                                      "host cannot be reached: no route to it, or it did not "
+                                      "answer on the local network; the system does not report "
+                                      "every loss)"));
+    const long notReached = zetest::ToldLost(lines, host, " not reached: ") +
+                            zetest::ToldLost(end, host, " not reached: ");
+    EXPECT_LE(toldInFrames + toldAtEnd + notReached, frames * perFrame)
+        << toldInFrames + toldAtEnd << " not sent, " << notReached << " not reached";
+    EXPECT_EQ(
+        zetest::ToldLost(lines, "127.0.0.1:" + std::to_string(listener.Port()), " not reached: "),
+        0);
 }
 
 } // namespace

@@ -4129,7 +4129,8 @@ TEST(PlayerProgram, TheNextStartRemovesTheFrameAKilledRenderWasWriting)
 // "oscdump 3335 &", then "oscsend 127.0.0.1 3334 /zelvan s consoleget". The
 // reply to a request before anyone listened came back unheard; the first
 // "consoleget" is still answered, once. Then, after another reply nobody
-// heard, a "consolesave" is answered to another listener. Before, the reply
+// heard, a "consolesave" is answered to another listener. The unheard replies
+// are told as not reached, and nothing as not sent. Before, the reply
 // sender's socket kept the unheard reply's answer as a pending error and the
 // next send failed with it: the first consoleget got no reply (replies after
 // the 1st, 2nd and 3rd request: 0, 1, 2), nor the consolesave after an
@@ -4163,11 +4164,16 @@ TEST(PlayerProgram, TheFirstRequestAfterAListenerStartsIsAnswered)
     sender.SendTo(3334, ZelvanRequest({"consolesave"}));
     EXPECT_TRUE(listener.ReceiveReply("consolesave", std::chrono::seconds(30)));
 
-    // Nothing was dropped: each datagram refused for an earlier one's answer
-    // went when sent again.
-    EXPECT_EQ(CountLogged(LogLines(run), "could not be sent"), 0);
     kill(run.Pid(), SIGTERM);
     EXPECT_EQ(run.Wait(120), 0) << run.Err();
+    // Nothing was dropped unsent: each datagram refused for an earlier one's
+    // answer went when sent again. The replies nobody heard were lost, and
+    // the system's answers for them are told.
+    const std::vector<std::string> lines = LogLines(run);
+    EXPECT_EQ(CountLogged(lines, "could not be sent"), 0);
+    EXPECT_TRUE(Logged(lines, "zelvanapioscout > 127.0.0.1:3335 not reached: "));
+    EXPECT_TRUE(Logged(lines, "datagram(s) sent to it were lost after they left (nobody listens "
+                              "on the host's port; the system does not report every loss)"));
 }
 
 // ---- A reply host switched off on the local network ------------------------------------------
@@ -4394,3 +4400,193 @@ TEST(PlayerProgram, ARequestFloodAnsweredToAReplyHostOnASlowLinkReachesItWhole)
     EXPECT_FALSE(Logged(lines, slowHost + " at the end: dropped ")) << figures;
     EXPECT_FALSE(Logged(lines, "request(s) not run")) << figures;
 }
+
+// ---- A reply host switched off for a few seconds ---------------------------------------------
+
+namespace
+{
+
+struct Absence
+{
+    const char* name;
+    // Whether the tablet is switched off from 3 s to 9 s of the 14.
+    bool away;
+};
+
+const Absence kAbsences[] = {{"Awake", false}, {"SwitchedOffFrom3To9s", true}};
+
+void PrintTo(const Absence& absence, std::ostream* out)
+{
+    *out << absence.name;
+}
+
+class ReplyHostAbsence : public ::testing::TestWithParam<Absence>
+{
+};
+
+} // namespace
+
+// The default project answers two hosts: the test's listener on the loopback
+// and 10.93.0.2, a tablet on the stage's network whose hardware address the
+// system asks for as for any host (see FarHost in ze_slow_host.h), with a
+// reader that reads everything. A control surface sends 200 "valueset"
+// requests a second for 14 s. Switched off, the tablet's address is taken
+// away at 3 s, its neighbour entry on this side left as it is (it goes
+// stale: the system sends to the old hardware address for a while, losing
+// that without a word, then asks for the address in vain and drops what it
+// held), and given back at 9 s. The datagrams the system reported lost are
+// told with the tablet's host and port as not reached, while it is away,
+// never more than it lost (sent less what its reader got); none is told as
+// not sent (its room holds far more than the absence); it gets none twice,
+// and every reply of the last 3 s (the socket goes on once it is back). The
+// listener gets every reply, in order, and nothing is told lost for it.
+// Awake, the tablet gets every reply and nothing is told lost for either
+// host. Before, the system's
+// reports were not asked for: the tablet lost some 1,100 of the 2,800
+// replies and not one was told.
+TEST_P(ReplyHostAbsence, WhatTheSystemReportsLostIsToldAsNotReached)
+{
+    const bool away = GetParam().away;
+    FarHost tablet("", false);
+    if (!tablet.Ready())
+        GTEST_SKIP() << tablet.Why();
+    const std::string farHost =
+        std::string(FarHost::kAddress) + ":" + std::to_string(tablet.Port());
+    RemotePlayer remote;
+    ASSERT_NO_FATAL_FAILURE(remote.StartWithReplyHost(FarHost::kAddress, tablet.Port()));
+    PlayerRun& run = remote.run;
+    const std::string liveHost = "127.0.0.1:" + std::to_string(remote.replies.Port());
+    const std::string notReached =
+        "zeOscSender::Update zelvanapioscout > " + farHost + " not reached: ";
+    LogFollower log(run.work / "bin/zelvanplayersdl2/zelvanlog.txt");
+
+    // One request every 5 ms, from a thread of their own; the replies are
+    // read here as they come, and the log is followed.
+    const int requests = 2800;
+    const auto farValues = [&]
+    {
+        std::vector<int> values;
+        for (const std::string& v : RepliedValues(tablet.Reader().Got(), "alpha"))
+            values.push_back(std::atoi(v.c_str()));
+        return values;
+    };
+    remote.replies.Drain();
+    const size_t farBefore = farValues().size();
+    const auto begin = Clock::now();
+    std::thread surface(
+        [&]
+        {
+            for (int i = 0; i < requests; i++)
+            {
+                std::this_thread::sleep_until(begin + std::chrono::microseconds(5000) * i);
+                remote.Send(
+                    ZelvanRequest({"valueset", "particles", "alpha", "0", std::to_string(i)}));
+            }
+        });
+    const auto seconds = [&](Clock::time_point t)
+    { return std::chrono::duration<double>(t - begin).count(); };
+    std::string switched;
+    Clock::time_point wentAt;
+    Clock::time_point backAt;
+    Clock::time_point toldAt;
+    bool gone = false;
+    bool back = false;
+    bool told = false;
+    std::vector<int> near;
+    auto lastLook = Clock::now();
+    for (std::string d; Clock::now() - begin < std::chrono::seconds(14) ||
+                        (near.size() < static_cast<size_t>(requests) &&
+                         Clock::now() - begin < std::chrono::seconds(60));)
+    {
+        if (away && !gone && Clock::now() - begin >= std::chrono::seconds(3))
+        {
+            switched += tablet.Away(true);
+            wentAt = Clock::now();
+            gone = true;
+        }
+        if (away && !back && Clock::now() - begin >= std::chrono::seconds(9))
+        {
+            switched += tablet.Away(false);
+            backAt = Clock::now();
+            back = true;
+        }
+        if (remote.replies.Receive(d, std::chrono::milliseconds(20)))
+            for (const std::string& v : RepliedValues({d}, "alpha"))
+                near.push_back(std::atoi(v.c_str()));
+        if (!told && Clock::now() - lastLook > std::chrono::milliseconds(100))
+        {
+            if (log.Holds(notReached))
+            {
+                told = true;
+                toldAt = Clock::now();
+            }
+            lastLook = Clock::now();
+        }
+    }
+    surface.join();
+    ASSERT_TRUE(switched.empty()) << switched;
+    // The tablet's last reply, then nothing more.
+    WaitUntil(
+        [&]
+        {
+            const std::vector<int> got = farValues();
+            return std::find(got.begin(), got.end(), requests - 1) != got.end();
+        },
+        std::chrono::seconds(30), std::chrono::milliseconds(50));
+    tablet.Reader().WaitQuiet(std::chrono::milliseconds(500), std::chrono::seconds(30));
+    std::vector<int> far = farValues();
+    far.erase(far.begin(), far.begin() + static_cast<long>(farBefore));
+    ASSERT_TRUE(run.Running()) << run.Err();
+    remote.x.Close(remote.window);
+    EXPECT_EQ(run.Wait(60), 0) << run.Err();
+    const std::vector<std::string> lines = LogLines(run);
+
+    std::vector<int> all(static_cast<size_t>(requests));
+    for (int i = 0; i < requests; i++)
+        all[static_cast<size_t>(i)] = i;
+    const std::set<int> farGot(far.begin(), far.end());
+    const long lost = requests - static_cast<long>(farGot.size());
+    const long toldNotReached = ToldLost(lines, farHost, " not reached: ");
+    const long toldUnsent = ToldLost(lines, farHost, " dropped ");
+    const std::string figures =
+        std::string(GetParam().name) + ": the tablet got " + std::to_string(far.size()) + " of " +
+        std::to_string(requests) + " replies (" + std::to_string(lost) + " lost), " +
+        std::to_string(toldNotReached) + " told as not reached" +
+        (told ? " (first at " + std::to_string(seconds(toldAt)) + " s)" : "") + ", " +
+        std::to_string(toldUnsent) + " as not sent; the listener got " +
+        std::to_string(near.size());
+    std::cout << figures << std::endl;
+    ::testing::Test::RecordProperty("figures", figures);
+
+    EXPECT_EQ(near, all) << figures << "; " << remote.replies.DropNote();
+    EXPECT_EQ(far.size(), farGot.size()) << "a reply came twice; " << figures;
+    EXPECT_EQ(ToldLost(lines, liveHost, " not reached: "), 0) << figures;
+    EXPECT_EQ(ToldLost(lines, liveHost, " dropped "), 0) << figures;
+    EXPECT_FALSE(Logged(lines, "request(s) not run")) << figures;
+    // The room holds far more than the absence: every reply was sent.
+    EXPECT_EQ(toldUnsent, 0) << figures;
+    if (!away)
+    {
+        EXPECT_EQ(std::vector<int>(farGot.begin(), farGot.end()), all) << figures;
+        EXPECT_FALSE(told) << figures;
+        EXPECT_EQ(toldNotReached, 0) << figures;
+        return;
+    }
+    EXPECT_TRUE(told && toldAt > wentAt && toldAt < backAt)
+        << figures << "; away from " << seconds(wentAt) << " s to " << seconds(backAt) << " s";
+    EXPECT_TRUE(Logged(lines, "datagram(s) sent to it were lost after they left (the host cannot "
+                              "be reached: no route to it, or it did not answer on the local "
+                              "network; the system does not report every loss)"))
+        << figures;
+    EXPECT_GT(toldNotReached, 0) << figures;
+    EXPECT_LE(toldNotReached, lost) << figures;
+    std::vector<int> lastMissing;
+    for (int i = requests - 600; i < requests; i++)
+        if (farGot.count(i) == 0)
+            lastMissing.push_back(i);
+    EXPECT_EQ(lastMissing, std::vector<int>()) << "replies of the last 3 s lost; " << figures;
+}
+
+INSTANTIATE_TEST_SUITE_P(PlayerProgram, ReplyHostAbsence, ::testing::ValuesIn(kAbsences),
+                         [](const ::testing::TestParamInfo<Absence>& info)
+                         { return std::string(info.param.name); });

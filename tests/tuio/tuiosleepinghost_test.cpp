@@ -41,15 +41,18 @@ TEST_F(TuioSleepingHost, AHostThatDoesNotAnswerCostsTheOtherSenderNothing)
 
     // A finger down, then moving every frame: every frame is a bundle. At
     // least 1,000 frames, and on until the sleeping host's losses were told
-    // (its room is full).
-    const std::string told =
-        "zeNetTUIOServer::updateServer > " + std::string(SleepingHost::kAddress) + ":3333 dropped ";
+    // (its room is full), those the system reported lost too (it gives up
+    // asking for the address after some seconds).
+    const std::string host = std::string(SleepingHost::kAddress) + ":3333";
+    const std::string told = "zeNetTUIOServer::updateServer > " + host + " dropped ";
+    const std::string notReached = "zeNetTUIOServer::updateServer > " + host + " not reached: ";
     const auto begin = Clock::now();
     double longest = 0.0;
     std::vector<int> got;
     int frames = 0;
-    for (int f = 0; f < 1000 || ((f % 100 != 0 || !Logged(Log(), told)) &&
-                                 Clock::now() - begin < std::chrono::seconds(60));
+    for (int f = 0;
+         f < 1000 || ((f % 100 != 0 || !Logged(Log(), told) || !Logged(Log(), notReached)) &&
+                      Clock::now() - begin < std::chrono::seconds(60));
          f++, frames++)
     {
         Events()->Add(12, f == 0 ? 0 : 2, 0, 0, 600 + f % 2 * 10, 400, nullptr);
@@ -74,6 +77,15 @@ TEST_F(TuioSleepingHost, AHostThatDoesNotAnswerCostsTheOtherSenderNothing)
     EXPECT_TRUE(Logged(Log(), "datagram(s) that could not be sent (the system's send buffer is "
                               "full, and so is the sender's room"));
     EXPECT_FALSE(Logged(Log(), "127.0.0.1:" + std::to_string(port.Port()) + " dropped "));
+    EXPECT_TRUE(Logged(Log(), notReached));
+    EXPECT_TRUE(Logged(Log(), "datagram(s) sent to it were lost after they left (the host cannot "
+                              "be reached: no route to it, or it did not answer on the local "
+                              "network; the system does not report every loss)"));
+    // What was told lost is at most what was sent: a bundle a frame, and the
+    // two empty ones of the sender's start.
+    EXPECT_LE(ToldLost(Log(), host, " dropped ") + ToldLost(Log(), host, " not reached: "),
+              frames + 2);
+    EXPECT_FALSE(Logged(Log(), "127.0.0.1:" + std::to_string(port.Port()) + " not reached: "));
 
     // The sender goes: its closing bundles cannot be sent either while the
     // system still asks for the address (seconds after the first frame), and

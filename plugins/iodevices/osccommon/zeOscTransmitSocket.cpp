@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include <arpa/inet.h>
+#include <linux/errqueue.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -21,10 +22,26 @@ bool NotNow(int error)
     return error == EAGAIN || error == EWOULDBLOCK || error == ENOBUFS;
 }
 
-// The system's answer to an earlier datagram, pending on the socket.
+// The system's answer to an earlier datagram, pending on the socket: the
+// errors it gives for an ICMP report (with IP_RECVERR every report is left
+// pending, not only those of a port nobody listens on).
 bool Answered(int error)
 {
-    return error == ECONNREFUSED || error == EHOSTUNREACH || error == ENETUNREACH;
+    switch (error)
+    {
+        case ECONNREFUSED:
+        case EHOSTUNREACH:
+        case ENETUNREACH:
+        case EHOSTDOWN:
+        case ENONET:
+        case ENOPROTOOPT:
+        case EOPNOTSUPP:
+        case EPROTO:
+        case EMSGSIZE:
+            return true;
+        default:
+            return false;
+    }
 }
 
 const std::size_t Header = sizeof(uint32_t);
@@ -41,6 +58,10 @@ zeOscTransmitSocket::zeOscTransmitSocket(unsigned long address, int port, std::s
     m_Fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (m_Fd < 0)
         throw std::runtime_error(std::strerror(errno));
+    // The system reports the datagrams it took and dropped later (see
+    // ReadErrors); where it refuses, they are lost untold, as before.
+    const int on = 1;
+    ::setsockopt(m_Fd, IPPROTO_IP, IP_RECVERR, &on, sizeof on);
     m_bConnected = ::connect(m_Fd, reinterpret_cast<const sockaddr*>(&m_To), sizeof m_To) == 0;
     if (!m_bConnected)
         m_ConnectError = errno;
@@ -74,7 +95,7 @@ bool zeOscTransmitSocket::Send(const char* data, std::size_t size)
     if (m_Waiting == 0)
     {
         iovec part = {const_cast<char*>(data), size};
-        const int error = SendAgainOnce(&part, 1, size);
+        const int error = SendPastAnswers(&part, 1, size);
         if (error == 0)
             return true;
         if (!NotNow(error))
@@ -128,10 +149,22 @@ int zeOscTransmitSocket::SendOnce(const iovec* parts, int count, std::size_t)
     return n < 0 ? errno : 0;
 }
 
-int zeOscTransmitSocket::SendAgainOnce(const iovec* parts, int count, std::size_t size)
+int zeOscTransmitSocket::SendPastAnswers(const iovec* parts, int count, std::size_t size)
 {
-    const int error = SendOnce(parts, count, size);
-    return Answered(error) ? SendOnce(parts, count, size) : error;
+    int error = SendOnce(parts, count, size);
+    if (!Answered(error))
+        return error;
+    // Refused for an answer, the datagram did not go: it is sent again, and
+    // again while the refusals come with reports read meanwhile (the system
+    // answers a host that did not answer for each datagram it held, one
+    // report after the other, each leaving its error pending anew). Each
+    // time takes at least one report, of datagrams that left before: the
+    // sends end. An error of the send's own comes back without a report.
+    ReadErrors();
+    error = SendOnce(parts, count, size);
+    while (Answered(error) && ReadErrors() > 0)
+        error = SendOnce(parts, count, size);
+    return error;
 }
 
 void zeOscTransmitSocket::Run()
@@ -151,7 +184,7 @@ void zeOscTransmitSocket::Run()
         iovec parts[2];
         int count = 0;
         const std::size_t size = Front(parts, count);
-        const int error = SendAgainOnce(parts, count, size);
+        const int error = SendPastAnswers(parts, count, size);
         if (error == 0 || !NotNow(error))
         {
             if (error != 0)
@@ -169,8 +202,11 @@ void zeOscTransmitSocket::Run()
         // (or has a buffer free), or until the owner stops the thread.
         lock.unlock();
         pollfd fds[2] = {{m_StopFd, POLLIN, 0}, {m_Fd, POLLOUT, 0}};
-        ::poll(fds, error == ENOBUFS ? 1 : 2, error == ENOBUFS ? 10 : 200);
+        const int ready = ::poll(fds, error == ENOBUFS ? 1 : 2, error == ENOBUFS ? 10 : 200);
         lock.lock();
+        // The system's reports wake the poll at once until they are read.
+        if (ready > 0 && (fds[1].revents & POLLERR) != 0)
+            ReadErrors();
     }
     m_Emptied.notify_all();
 }
@@ -261,32 +297,53 @@ void zeOscTransmitSocket::CopyOut(std::size_t at, char* to, std::size_t size) co
 
 void zeOscTransmitSocket::Count(int error, long count)
 {
-    if (count <= 0)
-        return;
-    for (int i = 0; i < m_Kinds; i++)
-        if (m_Dropped[i].error == error)
-        {
-            m_Dropped[i].count += count;
-            return;
-        }
-    if (m_Kinds < Reasons)
-        m_Dropped[m_Kinds++] = {error, count};
-    else
-        m_Dropped[Reasons - 1].count += count;
+    m_Unsent.Count(error, count);
 }
 
-long zeOscTransmitSocket::UnsentLocked() const
+void zeOscTransmitSocket::Tally::Count(int error, long count)
 {
-    long unsent = 0;
-    for (int i = 0; i < m_Kinds; i++)
-        unsent += m_Dropped[i].count;
-    return unsent;
+    if (count <= 0)
+        return;
+    for (int i = 0; i < kinds; i++)
+        if (dropped[i].error == error)
+        {
+            dropped[i].count += count;
+            return;
+        }
+    if (kinds < Reasons)
+        dropped[kinds++] = {error, count};
+    else
+        dropped[Reasons - 1].count += count;
+}
+
+long zeOscTransmitSocket::Tally::Total() const
+{
+    long total = 0;
+    for (int i = 0; i < kinds; i++)
+        total += dropped[i].count;
+    return total;
+}
+
+long zeOscTransmitSocket::Tally::Take(bool now, std::string& why)
+{
+    const long total = Total();
+    if (total == 0 || !gate.Due(now))
+        return 0;
+    why.clear();
+    if (kinds == 1)
+        why = Reason(dropped[0].error);
+    else
+        for (int i = 0; i < kinds; i++)
+            why += (i > 0 ? "; " : "") + std::to_string(dropped[i].count) + ": " +
+                   Reason(dropped[i].error);
+    kinds = 0;
+    return total;
 }
 
 long zeOscTransmitSocket::Unsent() const
 {
     std::lock_guard<std::mutex> hold(m_Lock);
-    return UnsentLocked();
+    return m_Unsent.Total();
 }
 
 long zeOscTransmitSocket::TakeUnsent(bool now, std::string& why)
@@ -297,18 +354,66 @@ long zeOscTransmitSocket::TakeUnsent(bool now, std::string& why)
         Count(LeftAtEnd, m_Waiting);
         Empty();
     }
-    const long unsent = UnsentLocked();
-    if (unsent == 0 || !m_Gate.Due(now))
-        return 0;
-    why.clear();
-    if (m_Kinds == 1)
-        why = Reason(m_Dropped[0].error);
-    else
-        for (int i = 0; i < m_Kinds; i++)
-            why += (i > 0 ? "; " : "") + std::to_string(m_Dropped[i].count) + ": " +
-                   Reason(m_Dropped[i].error);
-    m_Kinds = 0;
-    return unsent;
+    return m_Unsent.Take(now, why);
+}
+
+long zeOscTransmitSocket::ReadErrors()
+{
+    long reports = 0;
+    for (;;)
+    {
+        union
+        {
+            cmsghdr header;
+            char bytes[256];
+        } control;
+        msghdr message = {};
+        message.msg_control = control.bytes;
+        message.msg_controllen = sizeof control.bytes;
+        ssize_t n = -1;
+        do
+            n = ::recvmsg(m_Fd, &message, MSG_ERRQUEUE | MSG_DONTWAIT);
+        while (n < 0 && errno == EINTR);
+        if (n < 0)
+            return reports;
+        for (cmsghdr* c = CMSG_FIRSTHDR(&message); c != nullptr; c = CMSG_NXTHDR(&message, c))
+        {
+            if (c->cmsg_level != IPPROTO_IP || c->cmsg_type != IP_RECVERR ||
+                c->cmsg_len < CMSG_LEN(sizeof(sock_extended_err)))
+                continue;
+            sock_extended_err report;
+            std::memcpy(&report, CMSG_DATA(c), sizeof report);
+            // A report of local origin is a send that failed, counted when it
+            // did; one of ICMP origin, a datagram that left and was dropped.
+            if (report.ee_origin == SO_EE_ORIGIN_ICMP)
+            {
+                m_Unreached.Count(static_cast<int>(report.ee_errno), 1);
+                reports++;
+            }
+        }
+    }
+}
+
+long zeOscTransmitSocket::TakeUnreached(bool now, std::string& why)
+{
+    std::lock_guard<std::mutex> hold(m_Lock);
+    ReadErrors();
+    return m_Unreached.Take(now, why);
+}
+
+std::vector<std::string> zeOscTransmitSocket::TakeTold(bool now)
+{
+    std::vector<std::string> told;
+    const std::string end = now ? " at the end:" : "";
+    std::string why;
+    if (const long unsent = TakeUnsent(now, why))
+        told.push_back(end + " dropped " + std::to_string(unsent) +
+                       " datagram(s) that could not be sent (" + why + ")");
+    if (const long unreached = TakeUnreached(now, why))
+        told.push_back(end + " not reached: " + std::to_string(unreached) +
+                       " datagram(s) sent to it were lost after they left (" + why +
+                       "; the system does not report every loss)");
+    return told;
 }
 
 std::string zeOscTransmitSocket::Reason(int error)

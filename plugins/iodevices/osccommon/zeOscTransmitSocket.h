@@ -4,7 +4,7 @@
 // A send never waits: the socket is the sender's own and sends with
 // MSG_DONTWAIT. A datagram the system cannot take at once (its send buffer is
 // full, as while a host on a slow link takes the datagrams before it, or it
-// has no buffer free) waits in a room of the socket's own, at most RoomBytes
+// or a network device has no buffer free) waits in a room of the socket's own, at most RoomBytes
 // bytes of datagrams (each counted with 4 bytes more), and goes out as soon
 // as the system takes it, in order: a small thread of the socket's own,
 // started when a datagram first has to wait, polls the socket until the room
@@ -16,25 +16,45 @@
 //
 // While the address of a host on the local network is not resolved (a device
 // switched off, asleep or unplugged), the system holds the datagrams sent to
-// it until the resolution times out, some seconds, and drops them; the room
-// fills meanwhile, and the datagrams past it are dropped at once, while the
-// other hosts, each with a socket of its own, get theirs.
+// it until the resolution times out, some seconds, and drops them (and
+// reports some of them, see below); the room fills meanwhile, and the datagrams past it are dropped
+// at once, while the other hosts, each with a socket of its own, get theirs.
 //
 // The socket connects to the host when it can; when the connect fails it
 // stays usable and sends every datagram to the host's address instead.
 // Sending never throws and never raises a signal.
 //
-// A connected socket keeps the system's answer to an earlier datagram (a
-// port nobody listens on answers "port unreachable", a host that did not
-// answer on the local network "host unreachable") as an error pending on it,
-// and the next send fails with that error without sending its datagram: a
-// reply sent before anyone listened would take the next reply with it. Such
-// a datagram is sent again once. One that still cannot be sent is counted,
-// with the reason, for its owner to tell.
+// The socket asks the system (IP_RECVERR) to report the datagrams that it
+// took and that were dropped later, as the system learns of them: those it
+// held for a host whose address it asked for in vain ("host unreachable"),
+// those a host answered with "port unreachable" (nobody listens), and those a
+// router sent back an error for. The reports wait on the socket in a queue
+// bounded by its receive buffer; the owner reads them when it takes what to
+// tell (TakeUnreached, once a frame), and so does the socket's thread while it
+// waits, so that the queue does not fill. Each report is a datagram lost,
+// counted by reason and told apart from those that could not be sent. The
+// count is never more than was lost, and often less: the system limits the
+// ICMP messages it makes, drops unreported the oldest of the datagrams it
+// holds for an unresolved address once they pass its bound, drops the
+// reports that do not fit in the queue, and reports nothing at all for the
+// datagrams it sends to a host's former hardware address while it still
+// takes that for good (the first seconds of a host's absence, often all of
+// a short one) nor for those lost further on without an answer. A report of
+// the socket's own (a send that failed) is not counted again.
 //
-// Send, TakeUnsent, Unsent and Drain are for one thread (the owner's); the
-// socket's own thread shares the room and the counts with it under a lock,
-// which it holds for a few non-blocking system calls at a time.
+// The system also keeps its answer to an earlier datagram as an error pending
+// on the socket, and the next send fails with that error without sending its
+// datagram: a reply sent before anyone listened would take the next reply
+// with it. Such a datagram is sent again (the earlier one is counted from
+// its report), and again while the refusals come with reports: the system
+// answers for each datagram it held for a host that did not answer, one
+// after the other, and each answer is left pending anew. One that still
+// cannot be sent is counted, with the reason, for its owner to tell.
+//
+// Send, TakeUnsent, TakeUnreached, TakeTold, Unsent and Drain are for one
+// thread (the owner's); the socket's own thread shares the room, the counts
+// and the reports with it under a lock, which it holds for a few
+// non-blocking system calls at a time.
 #pragma once
 
 #include <chrono>
@@ -97,6 +117,16 @@ public:
     long TakeUnsent(bool now, std::string& why);
     // The datagrams dropped and not taken yet.
     long Unsent() const;
+    // The datagrams the system took and reported lost later since the
+    // last telling, and why, as TakeUnsent (a gate of their own); reads the
+    // system's reports first.
+    long TakeUnreached(bool now, std::string& why);
+    // What to tell now (TakeUnsent, then TakeUnreached), as the words that
+    // follow "HOST:PORT" in a log line: " dropped N datagram(s) that could
+    // not be sent (WHY)" and " not reached: N datagram(s) sent to it were
+    // lost after they left (WHY; the system does not report every loss)", each
+    // after " at the end:" with now; none when there is nothing to tell yet.
+    std::vector<std::string> TakeTold(bool now);
 
     // Why a datagram was not sent, for a log line.
     static std::string Reason(int error);
@@ -104,10 +134,12 @@ public:
 private:
     // 0 when the datagram went, else the error.
     int SendOnce(const iovec* parts, int count, std::size_t size);
-    // SendOnce, and once more after the system's answer to an earlier one.
-    int SendAgainOnce(const iovec* parts, int count, std::size_t size);
+    // SendOnce, and again after the system's answer to an earlier one.
+    int SendPastAnswers(const iovec* parts, int count, std::size_t size);
     void Count(int error, long count = 1);
-    long UnsentLocked() const;
+    // Counts the system's reports waiting on the socket (none waits after);
+    // how many of ICMP origin it read.
+    long ReadErrors();
 
     // The room: a ring of records, each a 4-byte size and the datagram.
     // Under m_Lock.
@@ -121,12 +153,24 @@ private:
 
     void Run();
 
-    // The reasons kept apart; a further one counts with the last.
-    static const int Reasons = 4;
-    struct Dropped
+    // Datagrams lost, by reason, told at most once a second.
+    struct Tally
     {
-        int error;
-        long count;
+        // The reasons kept apart; a further one counts with the last.
+        static const int Reasons = 4;
+        struct Dropped
+        {
+            int error;
+            long count;
+        };
+        Dropped dropped[Reasons] = {};
+        int kinds = 0;
+        zeOscTellGate gate;
+
+        void Count(int error, long count);
+        long Total() const;
+        // The total and why, when due; the counts start again.
+        long Take(bool now, std::string& why);
     };
 
     int m_Fd = -1;
@@ -143,9 +187,9 @@ private:
     std::size_t m_Used = 0;
     long m_Waiting = 0;
     bool m_bStop = false;
-    Dropped m_Dropped[Reasons] = {};
-    int m_Kinds = 0;
-    zeOscTellGate m_Gate;
+    // What could not be sent, and what the system took and dropped later.
+    Tally m_Unsent;
+    Tally m_Unreached;
     // Wakes the thread from its poll to stop.
     int m_StopFd = -1;
     std::thread m_Thread;

@@ -171,16 +171,11 @@ void zeOscSender::TellUnsent(bool atEnd)
         if (zeOscTransmitSocket* socket = m_Sockets.Get(static_cast<int>(i)))
             socket->Drain(until);
     for (unsigned i = 0; i < m_Sockets.Count(); i++)
-    {
-        zeOscTransmitSocket* socket = m_Sockets.Get(static_cast<int>(i));
-        std::string why;
-        const long unsent = socket != nullptr ? socket->TakeUnsent(atEnd, why) : 0;
-        if (unsent > 0)
-            zeLogWarning(who + m_HostNames.Get(static_cast<int>(i)) + ":" +
-                         IntToStr(static_cast<int>(m_Ports.Get(static_cast<int>(i)))) +
-                         (atEnd ? " at the end:" : "") + " dropped " + IntToStr(unsent) +
-                         " datagram(s) that could not be sent (" + why.c_str() + ")");
-    }
+        if (zeOscTransmitSocket* socket = m_Sockets.Get(static_cast<int>(i)))
+            for (const std::string& told : socket->TakeTold(atEnd))
+                zeLogWarning(who + m_HostNames.Get(static_cast<int>(i)) + ":" +
+                             IntToStr(static_cast<int>(m_Ports.Get(static_cast<int>(i)))) +
+                             told.c_str());
 }
 
 void zeOscSender::ReleaseSockets()

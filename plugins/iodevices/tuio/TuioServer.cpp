@@ -74,8 +74,17 @@ long TuioServer::takeUnsent(bool now, std::string& why)
     if (m_pSocket == nullptr)
         return 0;
     if (now)
-        m_pSocket->Drain(std::chrono::steady_clock::now() + zeOscTransmitSocket::EndWait);
+        drain(std::chrono::steady_clock::now() + zeOscTransmitSocket::EndWait);
     return m_pSocket->TakeUnsent(now, why);
+}
+
+std::vector<std::string> TuioServer::takeTold(bool now)
+{
+    if (m_pSocket == nullptr)
+        return {};
+    if (now)
+        drain(std::chrono::steady_clock::now() + zeOscTransmitSocket::EndWait);
+    return m_pSocket->TakeTold(now);
 }
 
 bool TuioServer::drain(std::chrono::steady_clock::time_point until)

@@ -22,7 +22,8 @@
 // while a slow link takes the datagrams before it) waits in the socket's room
 // and goes out, in order, as the system takes it (see zeOscTransmitSocket);
 // one that does not fit there, or that the system refuses, is dropped and
-// counted for the owner to tell (takeUnsent).
+// counted for the owner to tell (takeUnsent), and so are those the system
+// took and reported lost later (takeTold).
 #pragma once
 
 #include <chrono>
@@ -31,6 +32,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "TuioContainer.h"
 #include "TuioNet.h"
@@ -96,6 +98,11 @@ public:
     // still waiting in the socket's room have up to
     // zeOscTransmitSocket::EndWait to go first; the rest count as dropped.
     long takeUnsent(bool now, std::string& why);
+    // What the socket has to tell now, as the words that follow "HOST:PORT"
+    // in a log line: the datagrams it could not send and those the system
+    // took and reported lost later (see zeOscTransmitSocket::TakeTold);
+    // with now, after the same wait as takeUnsent.
+    std::vector<std::string> takeTold(bool now);
     // Waits until the datagrams waiting in the socket's room have gone, or
     // until the time; whether they have.
     bool drain(std::chrono::steady_clock::time_point until);

@@ -45,13 +45,12 @@ void zeNetTUIOServer::ReleaseServer()
 
 void zeNetTUIOServer::TellUnsent(bool atEnd)
 {
-    std::string why;
-    const long unsent = m_pServer != nullptr ? m_pServer->takeUnsent(atEnd, why) : 0;
-    if (unsent > 0)
+    if (m_pServer == nullptr)
+        return;
+    for (const std::string& told : m_pServer->takeTold(atEnd))
         zeLogWarning(
             zeText0(atEnd ? "zeNetTUIOServer::Finish > " : "zeNetTUIOServer::updateServer > ") +
-            m_Host + ":" + IntToStr(m_Port) + (atEnd ? " at the end:" : "") + " dropped " +
-            IntToStr(unsent) + " datagram(s) that could not be sent (" + why.c_str() + ")");
+            m_Host + ":" + IntToStr(m_Port) + told.c_str());
 }
 
 bool zeNetTUIOServer::Init(zeInlets* inlets, const zeText0& host, int port)

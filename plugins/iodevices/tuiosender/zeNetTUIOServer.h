@@ -11,9 +11,13 @@
 // The server's sends never wait (what the system cannot take at once waits in
 // the socket's room, see TuioServer); the datagrams its socket could not send are
 // told with the host, once a second at most ("zeNetTUIOServer::updateServer >
-// HOST:PORT dropped N datagram(s) that could not be sent (WHY)"), and what is
-// left when the server goes ("zeNetTUIOServer::Finish > HOST:PORT at the end:
-// dropped ...").
+// HOST:PORT dropped N datagram(s) that could not be sent (WHY)"), and so are
+// those the system took and reported lost later, as for a host that did
+// not answer on the local network ("... > HOST:PORT not reached: N
+// datagram(s) sent to it were lost after they left (WHY; the system does not
+// report every loss)"); what is left when the server goes is told as
+// "zeNetTUIOServer::Finish > HOST:PORT at the end: dropped ..." (or "at the
+// end: not reached: ...").
 #ifndef ZE_TUIOSENDER_ZENETTUIOSERVER_H
 #define ZE_TUIOSENDER_ZENETTUIOSERVER_H
 
