@@ -42,10 +42,13 @@ struct zeLogObjects
 
     zeLogObjects()
     {
-        // The C stream writes a line at a time wherever it goes (into a pipe
-        // or a file it would keep 4 KB until it is full): what is printed
-        // goes out as it comes, in order with the log's lines.
-        std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
+        // The C stream is unbuffered wherever it goes (into a pipe or a file
+        // it would keep 4 KB until it is full, and even a line at a time it
+        // would keep an io.write without a line end, a prompt): what is
+        // printed goes out as it comes, in order with the log's lines, which
+        // are written in one piece each. Set here, before any other thread
+        // can print.
+        std::setvbuf(stdout, nullptr, _IONBF, 0);
         if (zeAbstract::ZEDebug == nullptr)
             zeAbstract::ZEDebug = new zeTextHeap(4096);
         if (zeAbstract::ZEDebug2 == nullptr)

@@ -239,7 +239,8 @@ private:
 // the room gives the descriptor a pipe of its own, which a second thread of
 // the room empties as it fills. The C stream writes into that pipe unbuffered
 // (whatever it is given goes in at once, an io.write without a line end as
-// well), so the room has everything in the order it was written. Printed
+// well: see zeAbstract.cpp), so the room has everything in the order it was
+// written. Printed
 // text goes out a whole line at a time, in the order it came among the log's
 // lines; the end of a line not written yet waits for its line end (or
 // PRINTED_TAIL_MS, or PRINTED_TAIL_BYTES). The room holds no reference to
@@ -570,18 +571,17 @@ private:
         {
             return;
         }
-        // What the C stream holds goes where it went; from then on it is
-        // unbuffered: what it is given goes into the pipe at once, and the
-        // room's thread waits for the rest of a line. A printer held in a
-        // write to a reader that stopped keeps the stream: it is not waited
-        // for, and the stream stays as it is.
+        // What the C stream holds (a library that gave it a buffer) goes
+        // where it went; the stream is unbuffered (see zeAbstract.cpp): what
+        // it is given goes into the pipe at once, and the room's thread
+        // waits for the rest of a line. A printer held in a write to a
+        // reader that stopped keeps the stream: it is not waited for.
         const zeStdoutHold hold(std::chrono::steady_clock::now() +
                                 std::chrono::milliseconds(WRITE_LOOK_MS));
         if (hold.Held())
         {
             std::cout.flush();
             std::fflush(stdout);
-            std::setvbuf(stdout, nullptr, _IONBF, 0);
         }
         std::unique_lock<zeRoomLock> guard(m_Guard);
         if (::dup2(m_CatchWrite, STDOUT_FILENO) >= 0)
@@ -940,20 +940,16 @@ zeDebug::~zeDebug()
         TellRepeats();
     }
     EndStdout();
-    // What the C stream holds goes where it goes, unless a thread keeps the
-    // stream in a write to a reader that stopped: the end does not wait for
-    // it (the stream wrote unbuffered while the room had it: it holds
-    // nothing then).
+    // What the C stream holds (a library that gave it a buffer) goes where
+    // it goes, unless a thread keeps the stream in a write to a reader that
+    // stopped: the end does not wait for it.
     const zeStdoutHold hold(std::chrono::steady_clock::now() + std::chrono::milliseconds(200));
     if (hold.Held())
         std::cout.flush();
     std::cout.rdbuf(m_pSavedBuf);
     RestoreConsole(hold.Held());
     if (hold.Held())
-    {
         std::fflush(stdout);
-        std::setvbuf(stdout, nullptr, _IONBF, 0);
-    }
     m_CoutFile.close();
     m_ErrorsFile.stream.close();
     m_LogFile.stream.close();
@@ -1322,8 +1318,13 @@ void zeDebug::WriteStdoutLine(const char* prefix, const char* text, std::size_t 
 {
     if (m_bStdoutGone)
         return;
+    // One write: the C stream is unbuffered.
+    std::string line;
+    line.reserve(std::strlen(prefix) + length + 1);
+    line.append(prefix).append(text, length).push_back('\n');
     errno = 0;
-    WriteLine(std::cout, prefix, text, length);
+    std::cout.write(line.data(), static_cast<std::streamsize>(line.size()));
+    std::cout.flush();
     if (!std::cout.fail())
         return;
     // The write failed (the reader is gone, the device is full), or another
