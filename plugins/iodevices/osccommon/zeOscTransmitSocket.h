@@ -4,11 +4,12 @@
 // A send never waits: the socket is the sender's own and sends with
 // MSG_DONTWAIT. A datagram the system cannot take at once (its send buffer is
 // full, as while a host on a slow link takes the datagrams before it, or it
-// or a network device has no buffer free) waits in a room of the socket's own, at most RoomBytes
-// bytes of datagrams (each counted with 4 bytes more), and goes out as soon
-// as the system takes it, in order: a small thread of the socket's own,
-// started when a datagram first has to wait, polls the socket until the room
-// is empty, so the room empties even when nothing more is sent. A send that
+// or a network device has no buffer free) waits in a room of the socket's
+// own, at most RoomBytes bytes of datagrams (each counted with 4 bytes more),
+// and goes out as soon as the system takes it, in order: a small thread of
+// the socket's own, started when a datagram first has to wait, polls the
+// socket until the room is empty, so the room empties even when nothing more
+// is sent. A send that
 // finds datagrams waiting puts its own behind them. Only a datagram that does
 // not fit in the room is dropped, counted and told (TakeUnsent); the room
 // takes nothing from the frame's time but the copy, and each host has a
@@ -17,8 +18,9 @@
 // While the address of a host on the local network is not resolved (a device
 // switched off, asleep or unplugged), the system holds the datagrams sent to
 // it until the resolution times out, some seconds, and drops them (and
-// reports some of them, see below); the room fills meanwhile, and the datagrams past it are dropped
-// at once, while the other hosts, each with a socket of its own, get theirs.
+// reports some of them, see below); the room fills meanwhile, and the
+// datagrams past it are dropped at once, while the other hosts, each with a
+// socket of its own, get theirs.
 //
 // The socket connects to the host when it can; when the connect fails it
 // stays usable and sends every datagram to the host's address instead.
