@@ -1,8 +1,8 @@
 // A program that ends a log while a thread of its own may print on, for the
 // log tests: a detached thread printf's a line of some 80 bytes every 0.3 ms
 // (with "print"; without it, the thread prints nothing), the log writes
-// 2,000 lines to standard output, a second passes, and the log ends. Standard error says
-// "log ended in N ms" once the log is gone.
+// 2,000 lines to standard output, a second passes, and the log ends.
+// Standard error says "log ended in N ms" once the log is gone.
 #include <chrono>
 #include <cstdio>
 #include <cstring>
