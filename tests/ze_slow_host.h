@@ -215,9 +215,23 @@ public:
         }
         const std::string path = "PATH=\"$PATH:/usr/sbin:/sbin\" ";
         const std::string ip = path + "ip ";
-        std::string out = Run(ip + "link add zeslow0 type veth peer name zeslow1 address " +
-                              kHardwareAddress + " && " + ip + "addr add " + kLocalAddress +
-                              "/24 dev zeslow0 && " + ip + "link set zeslow0 up");
+        // Only the case's datagrams go through the link. The system's own
+        // (IPv6's address checks, router solicitations and reports, sent
+        // from timers on any processor in the first seconds after the link
+        // is up) would take the case's datagrams queued behind them out
+        // onto the link from that processor, where they can overtake the
+        // ones before them. Links made from now on in the case's namespace
+        // have no IPv6 (where the system has it at all).
+        std::string out = Run("f=/proc/sys/net/ipv6/conf/default/disable_ipv6; "
+                              "[ ! -e $f ] || echo 1 >$f");
+        if (!m_Ok)
+        {
+            m_Why = "cannot keep IPv6 off the link: " + out;
+            return;
+        }
+        out = Run(ip + "link add zeslow0 type veth peer name zeslow1 address " + kHardwareAddress +
+                  " && " + ip + "addr add " + kLocalAddress + "/24 dev zeslow0 && " + ip +
+                  "link set zeslow0 up");
         // The far end's hardware address is known from the start: datagrams
         // sent while the system first asked for it would wait in its own
         // queue and, once answered, could be overtaken by the next ones.
