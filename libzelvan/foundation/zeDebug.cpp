@@ -188,16 +188,48 @@ const char* const NOT_READ = "standard output was not read";
 // line before it looks whether it is to end.
 const int WRITE_LOOK_MS = 100;
 
-// The zeLock of the room as a lock std::condition_variable_any can wait with.
+// The line ends in the text, eight bytes at a time: a child that writes as
+// fast as it can gives the room a megabyte of short lines between two lines
+// of the log.
+long long LineEnds(const char* text, std::size_t length)
+{
+    const uint64_t low = 0x7f7f7f7f7f7f7f7fULL;
+    long long count = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= length; i += 8)
+    {
+        uint64_t word = 0;
+        std::memcpy(&word, text + i, 8);
+        // The line ends become zero bytes; each zero byte gets its high bit
+        // set, and no other byte does; the bits are summed in the top byte.
+        word ^= 0x0a0a0a0a0a0a0a0aULL;
+        const uint64_t zero = ~(((word & low) + low) | word | low);
+        count += static_cast<long long>(((zero >> 7) * 0x0101010101010101ULL) >> 56);
+    }
+    for (; i < length; i++)
+        count += text[i] == '\n' ? 1 : 0;
+    return count;
+}
+
+// The zeLock of the room as a lock std::condition_variable_any can wait with;
+// waiting: counts the threads waiting for it through this one, if given.
 class zeRoomLock
 {
 public:
-    explicit zeRoomLock(zeLock& lock) : m_Lock(lock) {}
-    void lock() { m_Lock.Lock(); }
+    zeRoomLock(zeLock& lock, std::atomic<int>* waiting) : m_Lock(lock), m_pWaiting(waiting) {}
+    void lock()
+    {
+        if (m_pWaiting != nullptr)
+            m_pWaiting->fetch_add(1, std::memory_order_acq_rel);
+        m_Lock.Lock();
+        if (m_pWaiting != nullptr)
+            m_pWaiting->fetch_sub(1, std::memory_order_acq_rel);
+    }
     void unlock() { m_Lock.Unlock(); }
 
 private:
     zeLock& m_Lock;
+    std::atomic<int>* m_pWaiting;
 };
 
 // Standard output's C stream held by this thread for a while (its lock,
@@ -240,10 +272,11 @@ private:
 // the room empties as it fills. The C stream writes into that pipe unbuffered
 // (whatever it is given goes in at once, an io.write without a line end as
 // well: see zeAbstract.cpp), so the room has everything in the order it was
-// written. Printed
-// text goes out a whole line at a time, in the order it came among the log's
-// lines; the end of a line not written yet waits for its line end (or
-// PRINTED_TAIL_MS, or PRINTED_TAIL_BYTES). The room holds no reference to
+// written. Printed text goes out whole lines at a time (the lines that came
+// together in one write, however many and however short), in the order it
+// came among the log's lines; the end of a line not written yet waits for
+// its line end (or PRINTED_TAIL_MS, or PRINTED_TAIL_BYTES). The room holds
+// no reference to
 // the log: when its thread is held in a write at the log's end, the room is
 // left to live until the process ends.
 class zeStdoutRoom : public zeThread
@@ -256,7 +289,8 @@ public:
 
     // The room writes into what standard output is now (a descriptor of its
     // own onto it), wherever standard output goes later.
-    explicit zeStdoutRoom(std::size_t bound) : m_Guard(m_RoomLock), m_Bound(bound)
+    explicit zeStdoutRoom(std::size_t bound)
+        : m_Guard(m_RoomLock, &m_Waiting), m_CatcherGuard(m_RoomLock, nullptr), m_Bound(bound)
     {
         m_Fd = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
         struct stat out;
@@ -443,7 +477,7 @@ public:
         if (m_bWriting)
         {
             logLines += m_Writing.logLines;
-            printed += m_Writing.printed;
+            printed += NotWritten(m_Writing, m_WritingDone.load(std::memory_order_acquire));
             m_Writing = zeEntry();
             m_bWritingTaken = true;
         }
@@ -494,6 +528,7 @@ public:
             m_Writing = std::move(m_Lines.front());
             m_Lines.pop_front();
             m_bWriting = true;
+            m_WritingDone.store(0, std::memory_order_release);
             const std::string line = m_Writing.line;
             guard.unlock();
             const int result = WriteOut(line);
@@ -517,7 +552,8 @@ public:
             else if (result < 0)
             {
                 m_LeftLog += m_Writing.logLines;
-                m_LeftPrinted += m_Writing.printed;
+                m_LeftPrinted +=
+                    NotWritten(m_Writing, m_WritingDone.load(std::memory_order_acquire));
                 m_News.store(true, std::memory_order_release);
             }
             m_Writing = zeEntry();
@@ -597,9 +633,15 @@ private:
             if (::poll(&in, 1, WRITE_LOOK_MS) <= 0)
                 continue;
             // One piece at a time: the log's callers take the lock between
-            // two, however fast a child writes.
-            std::unique_lock<zeRoomLock> guard(m_Guard);
-            TakeCaught(CAUGHT_PIECE);
+            // two, however fast a child writes; those that wait for it have
+            // it first.
+            {
+                std::unique_lock<zeRoomLock> guard(m_CatcherGuard);
+                TakeCaught(CAUGHT_PIECE);
+            }
+            while (m_Waiting.load(std::memory_order_acquire) > 0 &&
+                   !m_bStopping.load(std::memory_order_acquire))
+                std::this_thread::yield();
         }
     }
 
@@ -631,40 +673,66 @@ private:
         return taken;
     }
 
-    // Printed text into the room (under its lock), a whole line at a time;
-    // the end of a line waits for the rest.
+    // Printed text into the room (under its lock): the end of the line that
+    // waited, then the whole lines that came with it, as one; the end of a
+    // line waits for the rest.
     void AddPrinted(const char* text, std::size_t length)
     {
         if (length == 0)
             return;
-        if (m_Tail.empty())
-            m_TailSince = std::chrono::steady_clock::now();
         std::size_t from = 0;
-        for (;;)
+        if (!m_Tail.empty())
         {
-            const void* found = std::memchr(text + from, '\n', length - from);
-            if (found == nullptr)
-                break;
-            const std::size_t end = static_cast<const char*>(found) - text + 1;
-            if (m_Tail.empty())
-                Add(std::string(text + from, end - from), 0, 1, false, false);
-            else
-            {
-                m_Tail.append(text + from, end - from);
+            const void* found = std::memchr(text, '\n', length);
+            from = found == nullptr ? length : static_cast<const char*>(found) - text + 1;
+            m_Tail.append(text, from);
+            if (found != nullptr || m_Tail.size() >= PRINTED_TAIL_BYTES)
                 AddTail();
-            }
-            from = end;
         }
-        if (from < length)
+        std::size_t end = length;
+        while (end > from && text[end - 1] != '\n')
+            end--;
+        AddLines(text + from, end - from);
+        if (end < length)
         {
             if (m_Tail.empty())
                 m_TailSince = std::chrono::steady_clock::now();
-            m_Tail.append(text + from, length - from);
+            m_Tail.append(text + end, length - end);
             if (m_Tail.size() >= PRINTED_TAIL_BYTES)
                 AddTail();
-            else
-                m_Changed.notify_all();
         }
+        m_Changed.notify_all();
+    }
+
+    // Whole printed lines (each with its line end) into the room (under its
+    // lock) as one entry, written at once: those that fit, in order; from
+    // the first that does not, the rest are left out and counted.
+    void AddLines(const char* text, std::size_t length)
+    {
+        if (length == 0 || m_bGone)
+            return;
+        std::size_t fit = length;
+        if (m_Bytes + length > m_Bound)
+        {
+            const std::size_t room = m_Bound > m_Bytes ? m_Bound - m_Bytes : 0;
+            fit = room;
+            while (fit > 0 && text[fit - 1] != '\n')
+                fit--;
+            m_LeftPrinted += LineEnds(text + fit, length - fit);
+            m_News.store(true, std::memory_order_release);
+        }
+        if (fit > 0)
+            Add(std::string(text, fit), 0, LineEnds(text, fit), false, false);
+    }
+
+    // The printed lines of the entry that were not written whole when done
+    // bytes of it were: those that went out before it was given up were
+    // shown.
+    static long long NotWritten(const zeEntry& entry, std::size_t done)
+    {
+        if (entry.printed <= 1 || done == 0)
+            return entry.printed;
+        return entry.printed - LineEnds(entry.line.data(), std::min(done, entry.line.size()));
     }
 
     // The end of a printed line goes into the room as it is.
@@ -692,17 +760,30 @@ private:
         m_Changed.notify_all();
     }
 
-    // Writes the line whole to standard output's descriptor, waiting as long
-    // as its reader takes nothing unless the thread is to end. 0 when it is
-    // written; the error when standard output fails (its reader is gone, or
-    // the device refuses what is written: /dev/full); -1 when the line is
-    // lost (given up at the end).
+    // Writes the entry (a line, or printed lines) whole to standard output's
+    // descriptor, waiting as long as its reader takes nothing unless the
+    // thread is to end; m_WritingDone follows the bytes written. 0 when it
+    // is written; the error when standard output fails (its reader is gone,
+    // or the device refuses what is written: /dev/full); -1 when the rest is
+    // lost (given up at the end). Printed lines go PIPE_BUF bytes of whole
+    // lines at a time at most, a write that a pipe takes whole or not at all
+    // once it has room: a reader that stops never gets a line cut short.
     int WriteOut(const std::string& line)
     {
         const int fd = m_Fd;
         std::size_t done = 0;
         while (done < line.size())
         {
+            std::size_t piece = line.size() - done;
+            if (piece > PIPE_BUF)
+            {
+                std::size_t cut = PIPE_BUF;
+                while (cut > 0 && line[done + cut - 1] != '\n')
+                    cut--;
+                // A line longer than that goes as it is.
+                const std::size_t end = line.find('\n', done + PIPE_BUF);
+                piece = cut > 0 ? cut : end == std::string::npos ? piece : end + 1 - done;
+            }
             pollfd out = {fd, POLLOUT, 0};
             const int ready = ::poll(&out, 1, WRITE_LOOK_MS);
             if (ready == 0)
@@ -715,10 +796,11 @@ private:
                 return -1;
             if (ready < 0)
                 continue;
-            const ssize_t n = ::write(fd, line.data() + done, line.size() - done);
+            const ssize_t n = ::write(fd, line.data() + done, piece);
             if (n > 0)
             {
                 done += static_cast<std::size_t>(n);
+                m_WritingDone.store(done, std::memory_order_release);
                 continue;
             }
             const int error = n < 0 ? errno : EIO;
@@ -746,14 +828,20 @@ private:
     std::size_t m_PipeBytes = CAUGHT_PIECE;
     std::vector<char> m_Caught;
     zeLock m_RoomLock{ZE_LOCK_OWN};
+    // The room's lock for every thread but the one that empties the pipe,
+    // which lets those that wait for it (m_Waiting) have it first, and the
+    // lock for that thread.
+    std::atomic<int> m_Waiting{0};
     zeRoomLock m_Guard;
+    zeRoomLock m_CatcherGuard;
     std::condition_variable_any m_Changed;
     std::deque<zeEntry> m_Lines;
     // The end of a printed line that waits for the rest, since when.
     std::string m_Tail;
     std::chrono::steady_clock::time_point m_TailSince;
-    // The line being written, taken out of the room.
+    // The line being written, taken out of the room, and how much of it was.
     zeEntry m_Writing;
+    std::atomic<std::size_t> m_WritingDone{0};
     bool m_bWriting = false;
     bool m_bWritingTaken = false;
     std::size_t m_Bytes = 0;

@@ -985,12 +985,32 @@ Shown ShownLines(const std::string& read)
     return shown;
 }
 
-// The lines the log file counts as not shown on standard output.
+// The count of printed lines a line "(standard output was not read: ...; M
+// printed lines not shown)" tells; 0 for any other line.
+long long PrintedNotShownCount(const std::string& line)
+{
+    const std::string tail = " printed lines not shown)";
+    if (line.compare(0, std::strlen(kNotRead), kNotRead) != 0 || line.size() < tail.size() ||
+        line.compare(line.size() - tail.size(), tail.size(), tail) != 0)
+        return 0;
+    const size_t at = line.size() - tail.size();
+    return std::stoll(line.substr(line.rfind(' ', at - 1) + 1));
+}
+
+// The lines the log file counts as not shown on standard output: those of
+// the log, or printed ones.
 long long CountedNotShown(const std::string& file)
 {
     long long counted = 0;
     for (const std::string& line : zetest::LogFileLines(file))
         counted += std::max(0LL, NotShownCount(line, kNotRead));
+    return counted;
+}
+long long CountedPrintedNotShown(const std::string& file)
+{
+    long long counted = 0;
+    for (const std::string& line : zetest::LogFileLines(file))
+        counted += PrintedNotShownCount(line);
     return counted;
 }
 
@@ -1088,57 +1108,77 @@ TEST_F(LogTest, AReaderThatStopsHoldsUpNoCallerAndIsToldHowManyLinesItMissed)
 // At the log's end (the program's end, SIGTERM, SIGHUP), the lines still
 // waiting for a stopped reader are written if it reads again within a short
 // time; a reader that does not read holds up the end no longer, and the log
-// file counts the lines it did not get.
+// file counts the lines it did not get. So for printed lines (a table
+// printed in one write), which the room takes many at a time: the reader
+// gets no line cut short, and the count leaves out the lines it got.
 TEST_F(LogTest, AtItsEndTheLogWaitsAShortTimeForAStoppedReader)
 {
     std::cout.rdbuf(m_OldCout);
-    for (const bool reads : {true, false})
-    {
-        SCOPED_TRACE(reads ? "the reader reads again" : "the reader does not read again");
-        auto out = std::make_unique<StdoutPipe>();
-        ASSERT_TRUE(out->Ready());
-        const int lines = 4000;
-        std::atomic<bool> ending{false};
-        std::atomic<bool> ended{false};
-        std::thread reader;
-        if (reads)
-            reader = std::thread(
-                [&]
-                {
-                    while (!ending.load())
-                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                    while (!ended.load())
-                        out->ReadFor(std::chrono::milliseconds(10));
-                });
-        auto log = std::make_unique<zeDebug>();
-        log->SetStdoutBound(0, 0);
-        for (int i = 0; i < lines; i++)
-            log->Message(("zeA::Op > line " + std::to_string(i)).c_str());
-        const std::size_t waiting = log->StdoutWaiting();
-        ending = true;
-        auto end = std::async(std::launch::async, [&] { log.reset(); });
-        const bool endedInTime =
-            end.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
-        if (!endedInTime)
+    for (const bool printed : {false, true})
+        for (const bool reads : {true, false})
+        {
+            SCOPED_TRACE(std::string(printed ? "printed lines; " : "lines of the log; ") +
+                         (reads ? "the reader reads again" : "the reader does not read again"));
+            auto out = std::make_unique<StdoutPipe>();
+            ASSERT_TRUE(out->Ready());
+            const int lines = 4000;
+            std::atomic<bool> ending{false};
+            std::atomic<bool> ended{false};
+            std::thread reader;
+            if (reads)
+                reader = std::thread(
+                    [&]
+                    {
+                        while (!ending.load())
+                            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                        while (!ended.load())
+                            out->ReadFor(std::chrono::milliseconds(10));
+                    });
+            auto log = std::make_unique<zeDebug>();
+            log->SetStdoutBound(0, 0);
+            if (printed)
+            {
+                // All in one write, as a script prints a table.
+                log->Message("zeA::Op > start");
+                std::string text;
+                for (int i = 0; i < lines; i++)
+                    text += "zeA::Op > line " + std::to_string(i) + "\n";
+                std::fwrite(text.data(), 1, text.size(), stdout);
+            }
+            else
+                for (int i = 0; i < lines; i++)
+                    log->Message(("zeA::Op > line " + std::to_string(i)).c_str());
+            const bool waiting = zetest::WaitUntil([&] { return log->StdoutWaiting() > 0; },
+                                                   std::chrono::seconds(60));
+            ending = true;
+            auto end = std::async(std::launch::async, [&] { log.reset(); });
+            const bool endedInTime =
+                end.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+            if (!endedInTime)
+                out->ReadAll();
+            end.wait();
+            ended = true;
+            if (reader.joinable())
+                reader.join();
             out->ReadAll();
-        end.wait();
-        ended = true;
-        if (reader.joinable())
-            reader.join();
-        out->ReadAll();
-        out->Restore();
+            out->Restore();
 
-        EXPECT_GT(waiting, 0u);
-        EXPECT_TRUE(endedInTime);
-        const Shown shown = ShownLines(out->Read());
-        EXPECT_TRUE(shown.others.empty());
-        const long long counted = CountedNotShown(File("zelvanlog.txt"));
-        EXPECT_EQ(static_cast<long long>(shown.numbers.size()) + counted, lines);
-        if (reads)
-            EXPECT_EQ(counted, 0);
-        else
-            EXPECT_GT(counted, 0);
-    }
+            EXPECT_TRUE(waiting);
+            EXPECT_TRUE(endedInTime);
+            Shown shown = ShownLines(out->Read());
+            shown.others.erase(
+                std::remove(shown.others.begin(), shown.others.end(), "zeA::Op > start"),
+                shown.others.end());
+            EXPECT_TRUE(shown.others.empty()) << ::testing::PrintToString(shown.others);
+            const long long counted = printed ? CountedPrintedNotShown(File("zelvanlog.txt"))
+                                              : CountedNotShown(File("zelvanlog.txt"));
+            EXPECT_EQ(static_cast<long long>(shown.numbers.size()) + counted, lines)
+                << shown.numbers.size() << " shown, " << counted << " counted";
+            if (reads)
+                EXPECT_EQ(counted, 0);
+            else
+                EXPECT_GT(counted, 0);
+        }
 }
 
 // A log that ends while a thread of its program prints on (a printf every
@@ -1238,8 +1278,9 @@ TEST(LogEnd, AStoppedReaderHoldsUpTheEndNoLongerThanItsWaitWhoeverPrints)
 // A child process that writes into standard output as fast as it can (a
 // script's os.execute("yes &")), into a pipe read at once: the log's callers
 // go on meanwhile, and every line comes whole (those that find the room full
-// are counted). Before, a caller took what came into
-// the log's pipe until it was empty, and the child kept it from ever being.
+// are counted). Before, a caller took what came into the log's pipe until it
+// was empty, and the child kept it from ever being. The child writes until
+// the callers are done (for 300 s at most, should they never be).
 TEST_F(LogTest, AChildWritingAsFastAsItCanHoldsUpNoCaller)
 {
     std::cout.rdbuf(m_OldCout);
@@ -1254,7 +1295,7 @@ TEST_F(LogTest, AChildWritingAsFastAsItCanHoldsUpNoCaller)
         log.Message("zeA::Op > start");
         pid_t child = -1;
         char program[] = "timeout";
-        char seconds[] = "60";
+        char seconds[] = "300";
         char yes[] = "yes";
         char* argv[] = {program, seconds, yes, nullptr};
         ASSERT_EQ(::posix_spawnp(&child, program, nullptr, nullptr, argv, environ), 0);
@@ -1462,9 +1503,7 @@ TEST_F(LogTest, AStoppedReaderHoldsUpNoPrinterAndIsToldHowManyPrintedLinesItMiss
             EXPECT_EQ(line, "printed " + std::to_string(n) + " " + std::string(30, 'p'));
             numbers.push_back(n);
         }
-        const size_t at = line.find(" printed lines not shown)");
-        if (line.compare(0, std::strlen(kNotRead), kNotRead) == 0 && at != std::string::npos)
-            missed += std::stoll(line.substr(line.rfind(' ', at - 1) + 1));
+        missed += PrintedNotShownCount(line);
     }
     EXPECT_TRUE(std::is_sorted(numbers.begin(), numbers.end()));
     EXPECT_EQ(std::adjacent_find(numbers.begin(), numbers.end()), numbers.end());
