@@ -276,9 +276,8 @@ private:
 // together in one write, however many and however short), in the order it
 // came among the log's lines; the end of a line not written yet waits for
 // its line end (or PRINTED_TAIL_MS, or PRINTED_TAIL_BYTES). The room holds
-// no reference to
-// the log: when its thread is held in a write at the log's end, the room is
-// left to live until the process ends.
+// no reference to the log: when its thread is held in a write at the log's
+// end, the room is left to live until the process ends.
 class zeStdoutRoom : public zeThread
 {
 public:
@@ -639,8 +638,8 @@ private:
                 std::unique_lock<zeRoomLock> guard(m_CatcherGuard);
                 TakeCaught(CAUGHT_PIECE);
             }
-            while (m_Waiting.load(std::memory_order_acquire) > 0 &&
-                   !m_bStopping.load(std::memory_order_acquire))
+            for (int turn = 0; turn < CALLER_TURNS && m_Waiting.load(std::memory_order_acquire) > 0;
+                 turn++)
                 std::this_thread::yield();
         }
     }
@@ -765,9 +764,10 @@ private:
     // thread is to end; m_WritingDone follows the bytes written. 0 when it
     // is written; the error when standard output fails (its reader is gone,
     // or the device refuses what is written: /dev/full); -1 when the rest is
-    // lost (given up at the end). Printed lines go PIPE_BUF bytes of whole
-    // lines at a time at most, a write that a pipe takes whole or not at all
-    // once it has room: a reader that stops never gets a line cut short.
+    // lost (given up at the end). An entry goes out PIPE_BUF bytes of whole
+    // lines at a time at most (a longer line as it is), a write that a pipe
+    // takes whole or not at all once it has room: a reader that stops never
+    // gets a line cut short.
     int WriteOut(const std::string& line)
     {
         const int fd = m_Fd;
@@ -825,6 +825,9 @@ private:
     // What the room's pipe holds at most, and the most its thread takes at
     // once.
     static const std::size_t CAUGHT_PIECE = 64 * 1024;
+    // How many times at most the thread that empties the pipe gives its
+    // turn to the threads waiting for the room's lock before the next piece.
+    static const int CALLER_TURNS = 1000;
     std::size_t m_PipeBytes = CAUGHT_PIECE;
     std::vector<char> m_Caught;
     zeLock m_RoomLock{ZE_LOCK_OWN};
