@@ -374,6 +374,11 @@ public:
         AddPrinted(text, length);
     }
 
+    // Whether the calling process made the room. A child forked from it
+    // (while another of its threads may have held the room's locks) has
+    // the room's memory but not its threads: it leaves the room alone.
+    bool Ours() const { return m_Owner == ::getpid(); }
+
     // Whether there may be news: lines left out, or a reader that went.
     bool HasNews() const { return m_News.load(std::memory_order_acquire); }
 
@@ -811,6 +816,7 @@ private:
         return 0;
     }
 
+    const pid_t m_Owner = ::getpid();
     int m_Fd = -1;
     dev_t m_Device = 0;
     ino_t m_Node = 0;
@@ -1242,7 +1248,8 @@ bool zeDebug::ThroughRoom() const
     struct stat out;
     if (::fstat(STDOUT_FILENO, &out) != 0 || S_ISREG(out.st_mode))
         return false;
-    return m_pRoom == nullptr || m_pRoom->Takes(out);
+    // A forked child writes at once.
+    return m_pRoom == nullptr || (m_pRoom->Ours() && m_pRoom->Takes(out));
 }
 
 zeStdoutRoom* zeDebug::Room()
@@ -1286,7 +1293,7 @@ void zeDebug::ShowLine(const char* prefix, const char* text, std::size_t length,
 
 void zeDebug::TellRoomNews()
 {
-    if (m_pRoom == nullptr || !m_pRoom->HasNews())
+    if (m_pRoom == nullptr || !m_pRoom->Ours() || !m_pRoom->HasNews())
         return;
     int error = 0;
     if (m_pRoom->TakeGone(error))
@@ -1318,6 +1325,13 @@ void zeDebug::DrainRoom(std::chrono::steady_clock::time_point deadline, bool end
         m_bRoomEnded = true;
     if (m_pRoom == nullptr)
         return;
+    // A forked child that ends leaves the room as it is.
+    if (!m_pRoom->Ours())
+    {
+        if (ending)
+            m_pRoom = nullptr;
+        return;
+    }
     TellRoomNews();
     m_pRoom->WaitEmpty(deadline);
     // The count of the lines left out, once standard output took those
