@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "foundation/zeDebug.h"
+#include "ze_bench_folder.h"
 
 namespace
 {
@@ -113,34 +114,31 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
 
-    std::string folder = (std::filesystem::temp_directory_path() / "zelvan-bench-XXXXXX").string();
-    if (mkdtemp(folder.data()) == nullptr)
-        return 1;
-    const std::filesystem::path oldCwd = std::filesystem::current_path();
-    std::filesystem::current_path(folder);
+    {
+        const zebench::WorkFolder folder;
+        if (!folder.Ready())
+            return 1;
 
-    std::ostream console(std::cout.rdbuf());
-    std::ofstream devNull("/dev/null");
-    std::streambuf* consoleBuf = std::cout.rdbuf(devNull.rdbuf());
+        std::ostream console(std::cout.rdbuf());
+        std::ofstream devNull("/dev/null");
+        std::streambuf* consoleBuf = std::cout.rdbuf(devNull.rdbuf());
 
-    g_Log = new zeDebug();
-    // The whole run's texts fit the queue and the files: every line pays for
-    // queuing and none moves a file aside.
-    g_Log->m_Heap.SetMaxBytes(0);
-    g_Log->SetFileLimit(0);
-    g_Log->m_Heap.Init(kQueueSlots);
-    g_Log->SetQuickRepeat(0);
-    g_Log->SetStdoutBound(0, 0);
-    benchmark::ConsoleReporter reporter(benchmark::ConsoleReporter::OO_Tabular);
-    reporter.SetOutputStream(&console);
-    reporter.SetErrorStream(&std::cerr);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    delete g_Log;
+        g_Log = new zeDebug();
+        // The whole run's texts fit the queue and the files: every line pays for
+        // queuing and none moves a file aside.
+        g_Log->m_Heap.SetMaxBytes(0);
+        g_Log->SetFileLimit(0);
+        g_Log->m_Heap.Init(kQueueSlots);
+        g_Log->SetQuickRepeat(0);
+        g_Log->SetStdoutBound(0, 0);
+        benchmark::ConsoleReporter reporter(benchmark::ConsoleReporter::OO_Tabular);
+        reporter.SetOutputStream(&console);
+        reporter.SetErrorStream(&std::cerr);
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        delete g_Log;
 
-    std::cout.rdbuf(consoleBuf);
-    std::filesystem::current_path(oldCwd);
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
+        std::cout.rdbuf(consoleBuf);
+    }
     benchmark::Shutdown();
     return 0;
 }

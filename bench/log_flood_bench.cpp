@@ -23,6 +23,7 @@
 #include <unistd.h>
 
 #include "foundation/zeDebug.h"
+#include "ze_bench_folder.h"
 
 extern char** environ;
 
@@ -70,61 +71,58 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
 
-    std::string folder = (std::filesystem::temp_directory_path() / "zelvan-bench-XXXXXX").string();
-    if (mkdtemp(folder.data()) == nullptr)
-        return 1;
-    const std::filesystem::path oldCwd = std::filesystem::current_path();
-    std::filesystem::current_path(folder);
-
-    // The console stays for the results; standard output becomes a pipe that
-    // a thread reads at once.
-    const int console = ::dup(STDOUT_FILENO);
-    int ends[2];
-    if (console < 0 || ::pipe2(ends, O_CLOEXEC) != 0 || ::dup2(ends[1], STDOUT_FILENO) < 0)
-        return 1;
-    ::close(ends[1]);
-    std::atomic<bool> done{false};
-    std::thread reader(
-        [&]
-        {
-            char buffer[65536];
-            while (!done.load())
-            {
-                pollfd in = {ends[0], POLLIN, 0};
-                if (::poll(&in, 1, 10) > 0 && ::read(ends[0], buffer, sizeof buffer) <= 0)
-                    break;
-            }
-        });
-
-    g_Log = new zeDebug();
-    g_Log->m_Heap.SetMaxBytes(0);
-    g_Log->SetFileLimit(0);
-    g_Log->SetQuickRepeat(0);
-    g_Log->SetStdoutBound(0, 0);
-    // The first line makes the room.
-    g_Log->Message("zeBench::Run > start");
-    // The results go to the console once the log has ended.
-    std::ostringstream results;
-    benchmark::ConsoleReporter reporter(benchmark::ConsoleReporter::OO_Tabular);
-    reporter.SetOutputStream(&results);
-    reporter.SetErrorStream(&results);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    delete g_Log;
-
-    done = true;
-    reader.join();
-    ::close(ends[0]);
-    const std::string text = results.str();
-    for (std::size_t at = 0; at < text.size();)
     {
-        const ssize_t n = ::write(console, text.data() + at, text.size() - at);
-        if (n <= 0)
-            break;
-        at += static_cast<std::size_t>(n);
+        const zebench::WorkFolder folder;
+        if (!folder.Ready())
+            return 1;
+
+        // The console stays for the results; standard output becomes a pipe that
+        // a thread reads at once.
+        const int console = ::dup(STDOUT_FILENO);
+        int ends[2];
+        if (console < 0 || ::pipe2(ends, O_CLOEXEC) != 0 || ::dup2(ends[1], STDOUT_FILENO) < 0)
+            return 1;
+        ::close(ends[1]);
+        std::atomic<bool> done{false};
+        std::thread reader(
+            [&]
+            {
+                char buffer[65536];
+                while (!done.load())
+                {
+                    pollfd in = {ends[0], POLLIN, 0};
+                    if (::poll(&in, 1, 10) > 0 && ::read(ends[0], buffer, sizeof buffer) <= 0)
+                        break;
+                }
+            });
+
+        g_Log = new zeDebug();
+        g_Log->m_Heap.SetMaxBytes(0);
+        g_Log->SetFileLimit(0);
+        g_Log->SetQuickRepeat(0);
+        g_Log->SetStdoutBound(0, 0);
+        // The first line makes the room.
+        g_Log->Message("zeBench::Run > start");
+        // The results go to the console once the log has ended.
+        std::ostringstream results;
+        benchmark::ConsoleReporter reporter(benchmark::ConsoleReporter::OO_Tabular);
+        reporter.SetOutputStream(&results);
+        reporter.SetErrorStream(&results);
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        delete g_Log;
+
+        done = true;
+        reader.join();
+        ::close(ends[0]);
+        const std::string text = results.str();
+        for (std::size_t at = 0; at < text.size();)
+        {
+            const ssize_t n = ::write(console, text.data() + at, text.size() - at);
+            if (n <= 0)
+                break;
+            at += static_cast<std::size_t>(n);
+        }
     }
-    std::filesystem::current_path(oldCwd);
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
     benchmark::Shutdown();
     return 0;
 }
