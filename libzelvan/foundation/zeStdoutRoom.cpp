@@ -1,0 +1,499 @@
+#include "foundation/zeStdoutRoom.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <mutex>
+#include <system_error>
+
+#include <fcntl.h>
+#include <limits.h>
+#include <poll.h>
+
+namespace
+{
+
+// How long the room's thread waits at most for standard output to take a
+// line before it looks whether it is to end.
+const int WRITE_LOOK_MS = 100;
+
+// The line ends in the text, eight bytes at a time: a child that writes as
+// fast as it can gives the room a megabyte of short lines between two lines
+// of the log.
+long long LineEnds(const char* text, std::size_t length)
+{
+    const uint64_t low = 0x7f7f7f7f7f7f7f7fULL;
+    long long count = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= length; i += 8)
+    {
+        uint64_t word = 0;
+        std::memcpy(&word, text + i, 8);
+        // The line ends become zero bytes; each zero byte gets its high bit
+        // set, and no other byte does; the bits are summed in the top byte.
+        word ^= 0x0a0a0a0a0a0a0a0aULL;
+        const uint64_t zero = ~(((word & low) + low) | word | low);
+        count += static_cast<long long>(((zero >> 7) * 0x0101010101010101ULL) >> 56);
+    }
+    for (; i < length; i++)
+        count += text[i] == '\n' ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
+// -------------------------------------------------------------- zeStdoutRoom
+
+const int zeStdoutRoom::PRINTED_TAIL_MS;
+const std::size_t zeStdoutRoom::PRINTED_TAIL_BYTES;
+const std::size_t zeStdoutRoom::CAUGHT_PIECE;
+
+zeStdoutRoom::zeStdoutRoom(std::size_t bound)
+    : m_Guard(m_RoomLock, &m_Waiting), m_CatcherGuard(m_RoomLock, nullptr), m_Bound(bound)
+{
+    m_Fd = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+    struct stat out;
+    if (m_Fd >= 0 && ::fstat(m_Fd, &out) == 0)
+    {
+        m_Device = out.st_dev;
+        m_Node = out.st_ino;
+    }
+}
+
+zeStdoutRoom::~zeStdoutRoom()
+{
+    Stop();
+    if (m_Catcher.joinable())
+        m_Catcher.join();
+    KillThread();
+    for (int fd : {m_Fd, m_CatchRead, m_CatchWrite})
+        if (fd >= 0)
+            ::close(fd);
+}
+
+bool zeStdoutRoom::Start()
+{
+    if (m_Fd < 0 || !CreateThread())
+        return false;
+    Catch();
+    return true;
+}
+
+bool zeStdoutRoom::Takes(const struct stat& out)
+{
+    std::unique_lock<zeRoomLock> guard(m_Guard);
+    if (m_bCatching)
+        return out.st_dev == m_CatchDevice && out.st_ino == m_CatchNode;
+    return out.st_dev == m_Device && out.st_ino == m_Node;
+}
+
+bool zeStdoutRoom::IsCatchPipe(int fd)
+{
+    struct stat out;
+    std::unique_lock<zeRoomLock> guard(m_Guard);
+    return m_CatchWrite >= 0 && ::fstat(fd, &out) == 0 && out.st_dev == m_CatchDevice &&
+           out.st_ino == m_CatchNode;
+}
+
+void zeStdoutRoom::SetBound(std::size_t bytes)
+{
+    std::unique_lock<zeRoomLock> guard(m_Guard);
+    m_Bound = bytes;
+}
+
+std::size_t zeStdoutRoom::Bytes()
+{
+    std::unique_lock<zeRoomLock> guard(m_Guard);
+    return m_Bytes;
+}
+
+void zeStdoutRoom::Put(std::string line, long long logLines, long long printed, bool told,
+                       bool forced)
+{
+    std::unique_lock<zeRoomLock> guard(m_Guard);
+    TakeCaught(m_PipeBytes);
+    Add(std::move(line), logLines, printed, told, forced);
+}
+
+void zeStdoutRoom::Print(const char* text, std::size_t length)
+{
+    std::unique_lock<zeRoomLock> guard(m_Guard);
+    TakeCaught(m_PipeBytes);
+    AddPrinted(text, length);
+}
+
+bool zeStdoutRoom::TakeGone(int& error)
+{
+    std::unique_lock<zeRoomLock> guard(m_Guard);
+    if (!m_bGoneNews)
+        return false;
+    m_bGoneNews = false;
+    error = m_GoneError;
+    m_LeftLog = 0;
+    m_LeftPrinted = 0;
+    m_News.store(false, std::memory_order_release);
+    return true;
+}
+
+bool zeStdoutRoom::TakeLeftOut(long long& logLines, long long& printed)
+{
+    std::unique_lock<zeRoomLock> guard(m_Guard);
+    if (m_bGoneNews || (m_LeftLog <= 0 && m_LeftPrinted <= 0) || m_Bytes > m_Bound / 2)
+        return false;
+    logLines = m_LeftLog;
+    printed = m_LeftPrinted;
+    m_LeftLog = 0;
+    m_LeftPrinted = 0;
+    m_News.store(false, std::memory_order_release);
+    return true;
+}
+
+bool zeStdoutRoom::WaitEmpty(std::chrono::steady_clock::time_point deadline)
+{
+    std::unique_lock<zeRoomLock> guard(m_Guard);
+    return m_Changed.wait_until(guard, deadline, [this] { return m_Lines.empty() && !m_bWriting; });
+}
+
+bool zeStdoutRoom::EndCatch(std::chrono::steady_clock::time_point deadline, int none)
+{
+    std::unique_lock<zeRoomLock> guard(m_Guard);
+    const auto written = [this] { return m_Lines.empty() && !m_bWriting; };
+    bool drained = m_Changed.wait_until(guard, deadline, written);
+    struct stat out;
+    const bool looked = ::fstat(STDOUT_FILENO, &out) == 0;
+    if (m_bCatching)
+    {
+        // What came into the pipe and the end of a line go out first, as
+        // long as more comes (a child that goes on writing) and the
+        // reader takes it.
+        for (bool more = true; drained && more && std::chrono::steady_clock::now() < deadline;)
+        {
+            more = TakeCaught(m_PipeBytes) > 0 || !m_Tail.empty();
+            if (!m_Tail.empty())
+                AddTail();
+            drained = m_Changed.wait_until(guard, deadline, written);
+        }
+        if (looked && out.st_dev == m_CatchDevice && out.st_ino == m_CatchNode &&
+            (drained || none >= 0))
+            ::dup2(drained ? m_Fd : none, STDOUT_FILENO);
+        m_bCatching = false;
+        // What was written in the meantime.
+        TakeCaught(m_PipeBytes);
+        if (!m_Tail.empty())
+            AddTail();
+        if (drained)
+            drained = m_Changed.wait_until(guard, deadline, written);
+    }
+    else if (!drained && none >= 0 && looked && out.st_dev == m_Device && out.st_ino == m_Node)
+        ::dup2(none, STDOUT_FILENO);
+    m_Changed.notify_all();
+    return drained;
+}
+
+void zeStdoutRoom::TakeAll(long long& logLines, long long& printed)
+{
+    std::unique_lock<zeRoomLock> guard(m_Guard);
+    logLines = m_LeftLog;
+    printed = m_LeftPrinted + (m_Tail.empty() ? 0 : 1);
+    for (const zeEntry& entry : m_Lines)
+    {
+        logLines += entry.logLines;
+        printed += entry.printed;
+    }
+    if (m_bWriting)
+    {
+        logLines += m_Writing.logLines;
+        printed += NotWritten(m_Writing, m_WritingDone.load(std::memory_order_acquire));
+        m_Writing = zeEntry();
+        m_bWritingTaken = true;
+    }
+    m_Lines.clear();
+    m_Tail.clear();
+    m_Bytes = 0;
+    m_LeftLog = 0;
+    m_LeftPrinted = 0;
+    m_News.store(m_bGoneNews, std::memory_order_release);
+    m_Changed.notify_all();
+}
+
+void zeStdoutRoom::Stop()
+{
+    std::unique_lock<zeRoomLock> guard(m_Guard);
+    m_bStopping.store(true, std::memory_order_release);
+    m_Changed.notify_all();
+}
+
+bool zeStdoutRoom::WaitEnded(std::chrono::steady_clock::time_point deadline)
+{
+    std::unique_lock<zeRoomLock> guard(m_Guard);
+    return m_Changed.wait_until(guard, deadline, [this] { return !m_bRunning; });
+}
+
+int zeStdoutRoom::ThreadUserFunction()
+{
+    std::unique_lock<zeRoomLock> guard(m_Guard);
+    m_bRunning = true;
+    while (!m_bStopping.load(std::memory_order_acquire))
+    {
+        // The end of a printed line that waited long enough goes as it
+        // is.
+        if (!m_Tail.empty() && std::chrono::steady_clock::now() - m_TailSince >=
+                                   std::chrono::milliseconds(PRINTED_TAIL_MS))
+            AddTail();
+        if (m_Lines.empty())
+        {
+            m_Changed.wait_for(guard, std::chrono::milliseconds(
+                                          m_Tail.empty() ? WRITE_LOOK_MS : PRINTED_TAIL_MS / 4));
+            continue;
+        }
+        m_Writing = std::move(m_Lines.front());
+        m_Lines.pop_front();
+        m_bWriting = true;
+        m_WritingDone.store(0, std::memory_order_release);
+        const std::string line = m_Writing.line;
+        guard.unlock();
+        const int result = WriteOut(line);
+        guard.lock();
+        // The room and its line may have been taken out meanwhile.
+        if (!m_bWritingTaken)
+            m_Bytes -= line.size();
+        m_bWritingTaken = false;
+        m_bWriting = false;
+        if (result > 0 && !m_bGone)
+        {
+            // The files keep every line: those waiting are let go.
+            m_bGone = true;
+            m_bGoneNews = true;
+            m_GoneError = result;
+            m_Lines.clear();
+            m_Tail.clear();
+            m_Bytes = 0;
+            m_News.store(true, std::memory_order_release);
+        }
+        else if (result < 0)
+        {
+            m_LeftLog += m_Writing.logLines;
+            m_LeftPrinted += NotWritten(m_Writing, m_WritingDone.load(std::memory_order_acquire));
+            m_News.store(true, std::memory_order_release);
+        }
+        m_Writing = zeEntry();
+        m_Changed.notify_all();
+    }
+    m_bRunning = false;
+    m_Changed.notify_all();
+    return 0;
+}
+
+void zeStdoutRoom::Catch()
+{
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0)
+        return;
+    // A burst printed while the thread that empties it waits for its
+    // turn fits in it whole.
+    ::fcntl(ends[0], F_SETPIPE_SZ, 1024 * 1024);
+    const int size = ::fcntl(ends[0], F_GETPIPE_SZ);
+    if (size > 0)
+        m_PipeBytes = static_cast<std::size_t>(size);
+    ::fcntl(ends[0], F_SETFL, ::fcntl(ends[0], F_GETFL) | O_NONBLOCK);
+    struct stat pipe;
+    if (::fstat(ends[1], &pipe) != 0)
+    {
+        ::close(ends[0]);
+        ::close(ends[1]);
+        return;
+    }
+    m_CatchRead = ends[0];
+    m_CatchWrite = ends[1];
+    m_CatchDevice = pipe.st_dev;
+    m_CatchNode = pipe.st_ino;
+    try
+    {
+        m_Catcher = std::thread([this] { CatchLoop(); });
+    }
+    catch (const std::system_error&)
+    {
+        return;
+    }
+    // What the C stream holds (a library that gave it a buffer) goes
+    // where it went; the stream is unbuffered (see zeAbstract.cpp): what
+    // it is given goes into the pipe at once, and the room's thread
+    // waits for the rest of a line. A printer held in a write to a
+    // reader that stopped keeps the stream: it is not waited for.
+    const zeStdoutHold hold(std::chrono::steady_clock::now() +
+                            std::chrono::milliseconds(WRITE_LOOK_MS));
+    if (hold.Held())
+    {
+        std::cout.flush();
+        std::fflush(stdout);
+    }
+    std::unique_lock<zeRoomLock> guard(m_Guard);
+    if (::dup2(m_CatchWrite, STDOUT_FILENO) >= 0)
+        m_bCatching = true;
+}
+
+void zeStdoutRoom::CatchLoop()
+{
+    while (!m_bStopping.load(std::memory_order_acquire))
+    {
+        pollfd in = {m_CatchRead, POLLIN, 0};
+        if (::poll(&in, 1, WRITE_LOOK_MS) <= 0)
+            continue;
+        // One piece at a time: the log's callers take the lock between
+        // two, however fast a child writes; those that wait for it have
+        // it first.
+        {
+            std::unique_lock<zeRoomLock> guard(m_CatcherGuard);
+            TakeCaught(CAUGHT_PIECE);
+        }
+        for (int turn = 0; turn < CALLER_TURNS && m_Waiting.load(std::memory_order_acquire) > 0;
+             turn++)
+            std::this_thread::yield();
+    }
+}
+
+std::size_t zeStdoutRoom::TakeCaught(std::size_t most)
+{
+    if (m_CatchRead < 0)
+        return 0;
+    // The room's own buffer: any thread that logs takes what came, and
+    // some have little stack.
+    m_Caught.resize(CAUGHT_PIECE);
+    std::size_t taken = 0;
+    while (taken < most)
+    {
+        const ssize_t n =
+            ::read(m_CatchRead, m_Caught.data(), std::min(m_Caught.size(), most - taken));
+        if (n > 0)
+        {
+            AddPrinted(m_Caught.data(), static_cast<std::size_t>(n));
+            taken += static_cast<std::size_t>(n);
+        }
+        else if (n == 0 || errno != EINTR)
+            break;
+    }
+    return taken;
+}
+
+void zeStdoutRoom::AddPrinted(const char* text, std::size_t length)
+{
+    if (length == 0)
+        return;
+    std::size_t from = 0;
+    if (!m_Tail.empty())
+    {
+        const void* found = std::memchr(text, '\n', length);
+        from = found == nullptr ? length : static_cast<const char*>(found) - text + 1;
+        m_Tail.append(text, from);
+        if (found != nullptr || m_Tail.size() >= PRINTED_TAIL_BYTES)
+            AddTail();
+    }
+    std::size_t end = length;
+    while (end > from && text[end - 1] != '\n')
+        end--;
+    AddLines(text + from, end - from);
+    if (end < length)
+    {
+        if (m_Tail.empty())
+            m_TailSince = std::chrono::steady_clock::now();
+        m_Tail.append(text + end, length - end);
+        if (m_Tail.size() >= PRINTED_TAIL_BYTES)
+            AddTail();
+    }
+    m_Changed.notify_all();
+}
+
+void zeStdoutRoom::AddLines(const char* text, std::size_t length)
+{
+    if (length == 0 || m_bGone)
+        return;
+    std::size_t fit = length;
+    if (m_Bytes + length > m_Bound)
+    {
+        const std::size_t room = m_Bound > m_Bytes ? m_Bound - m_Bytes : 0;
+        fit = room;
+        while (fit > 0 && text[fit - 1] != '\n')
+            fit--;
+        m_LeftPrinted += LineEnds(text + fit, length - fit);
+        m_News.store(true, std::memory_order_release);
+    }
+    if (fit > 0)
+        Add(std::string(text, fit), 0, LineEnds(text, fit), false, false);
+}
+
+long long zeStdoutRoom::NotWritten(const zeEntry& entry, std::size_t done)
+{
+    if (entry.printed <= 1 || done == 0)
+        return entry.printed;
+    return entry.printed - LineEnds(entry.line.data(), std::min(done, entry.line.size()));
+}
+
+void zeStdoutRoom::AddTail()
+{
+    std::string tail;
+    tail.swap(m_Tail);
+    Add(std::move(tail), 0, 1, false, false);
+}
+
+void zeStdoutRoom::Add(std::string line, long long logLines, long long printed, bool told,
+                       bool forced)
+{
+    if (m_bGone)
+        return;
+    if (!forced && m_Bytes + line.size() > m_Bound)
+    {
+        m_LeftLog += logLines;
+        m_LeftPrinted += printed;
+        m_News.store(true, std::memory_order_release);
+        return;
+    }
+    m_Bytes += line.size();
+    m_Lines.push_back(zeEntry{std::move(line), told ? 0 : logLines, told ? 0 : printed});
+    m_Changed.notify_all();
+}
+
+int zeStdoutRoom::WriteOut(const std::string& line)
+{
+    const int fd = m_Fd;
+    std::size_t done = 0;
+    while (done < line.size())
+    {
+        std::size_t piece = line.size() - done;
+        if (piece > PIPE_BUF)
+        {
+            std::size_t cut = PIPE_BUF;
+            while (cut > 0 && line[done + cut - 1] != '\n')
+                cut--;
+            // A line longer than that goes as it is.
+            const std::size_t end = line.find('\n', done + PIPE_BUF);
+            piece = cut > 0 ? cut : end == std::string::npos ? piece : end + 1 - done;
+        }
+        pollfd out = {fd, POLLOUT, 0};
+        const int ready = ::poll(&out, 1, WRITE_LOOK_MS);
+        if (ready == 0)
+        {
+            if (m_bStopping.load(std::memory_order_acquire))
+                return -1;
+            continue;
+        }
+        if (ready < 0 && errno != EINTR)
+            return -1;
+        if (ready < 0)
+            continue;
+        const ssize_t n = ::write(fd, line.data() + done, piece);
+        if (n > 0)
+        {
+            done += static_cast<std::size_t>(n);
+            m_WritingDone.store(done, std::memory_order_release);
+            continue;
+        }
+        const int error = n < 0 ? errno : EIO;
+        if (error == EINTR || error == EAGAIN)
+            continue;
+        return error;
+    }
+    return 0;
+}
