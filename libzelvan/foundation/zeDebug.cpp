@@ -663,17 +663,18 @@ void zeDebug::DrainRoom(std::chrono::steady_clock::time_point deadline, bool end
         // when the reader did not take it all: it never writes into a
         // reader that stopped again. Printers wait for the C stream
         // meanwhile (a printf into the room's pipe never waits long), so
-        // that what they wrote before goes first.
-        const int none = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        // that what they wrote before goes first. A child that still
+        // writes into the room's pipe goes on writing where standard output
+        // went.
         {
             zeStdoutHold hold(std::max(deadline, std::chrono::steady_clock::now() +
                                                      std::chrono::milliseconds(50)));
-            drained = m_pRoom->EndCatch(deadline, none);
+            drained = m_pRoom->EndCatch(deadline);
         }
-        if (m_SavedStdoutFd >= 0 && m_pRoom->IsCatchPipe(m_SavedStdoutFd) && (drained || none >= 0))
-            ::dup2(drained ? m_pRoom->Target() : none, m_SavedStdoutFd);
-        if (none >= 0)
-            ::close(none);
+        const int after = m_pRoom->AfterEnd(drained);
+        if (m_SavedStdoutFd >= 0 && after >= 0 && m_pRoom->IsCatchPipe(m_SavedStdoutFd))
+            ::dup2(after, m_SavedStdoutFd);
+        m_pRoom->HandOver(drained, deadline);
         TellRoomNews();
         m_pRoom->Stop();
         ended = m_pRoom->WaitEnded(std::chrono::steady_clock::now() + std::chrono::seconds(1));

@@ -54,9 +54,9 @@
 // lines still waiting are written if the reader takes them within
 // STDOUT_END_WAIT; those it does not take are counted in zelvanlog.txt, and
 // the end never waits longer, whatever other threads print meanwhile: the
-// descriptor then goes from the room's pipe straight to /dev/null, and
-// nothing is written into the reader that took not all again. A standard
-// output that
+// descriptor then goes from the room's pipe straight to /dev/null (held open
+// from the room's start: the end needs no free descriptor), and nothing is
+// written into the reader that took not all again. A standard output that
 // was closed (a write fails with EBADF) is gone as a pipe whose reader
 // went; one whose writes fail otherwise (/dev/full: ENOSPC, EIO) is left
 // the same way, told once as "standard output failed (REASON)".
@@ -70,7 +70,9 @@
 // (what it is given goes in at once, a script's io.write without a line end
 // too; a library that asks whether standard output is a terminal is told
 // it is a pipe then; a child process started meanwhile writes into that
-// pipe too, while the process lives). Whatever is written there comes into
+// pipe too, and when it outlives the log's end, what it writes after goes
+// on to where standard output went, through a small process that the end
+// leaves behind for it: see zeStdoutRoom::HandOver). Whatever is written there comes into
 // the room in the order it was written, before the next line of the log or
 // text printed beside it; the room's threads take it a piece at a time, so
 // a child that writes as fast as it can holds up no caller of the log.

@@ -7,11 +7,15 @@
 #include <cstring>
 #include <iostream>
 #include <mutex>
+#include <string>
 #include <system_error>
 
 #include <fcntl.h>
 #include <limits.h>
 #include <poll.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 
 namespace
 {
@@ -43,6 +47,140 @@ long long LineEnds(const char* text, std::size_t length)
     return count;
 }
 
+// Closes every descriptor of the process but keep and keep2.
+void CloseAllBut(int keep, int keep2)
+{
+    const int high = std::max(keep, keep2);
+    for (int fd = 0; fd < high; fd++)
+        if (fd != keep && fd != keep2)
+            ::close(fd);
+#if defined(SYS_close_range)
+    if (::syscall(SYS_close_range, static_cast<unsigned>(high) + 1, ~0U, 0U) == 0)
+        return;
+#endif
+    const long most = ::sysconf(_SC_OPEN_MAX);
+    for (long fd = high + 1; fd < (most > 0 ? most : 1024); fd++)
+        ::close(static_cast<int>(fd));
+}
+
+// How much of the text goes in one write: whole lines of at most PIPE_BUF
+// bytes, which a pipe takes whole or not at all once it has room (a line
+// longer than that as it is).
+std::size_t WholePiece(const char* text, std::size_t length)
+{
+    if (length <= PIPE_BUF)
+        return length;
+    std::size_t cut = PIPE_BUF;
+    while (cut > 0 && text[cut - 1] != '\n')
+        cut--;
+    if (cut > 0)
+        return cut;
+    const void* end = std::memchr(text + PIPE_BUF, '\n', length - PIPE_BUF);
+    return end == nullptr ? length : static_cast<const char*>(end) - text + 1;
+}
+
+// Writes the text whole into fd, waiting as long as it takes, in pieces of
+// whole lines (WholePiece); false when fd fails.
+bool WriteWhole(int fd, const char* text, std::size_t length)
+{
+    for (std::size_t done = 0; done < length;)
+    {
+        const ssize_t w = ::write(fd, text + done, WholePiece(text + done, length - done));
+        if (w > 0)
+            done += static_cast<std::size_t>(w);
+        else if (w < 0 && errno == EAGAIN)
+        {
+            pollfd out = {fd, POLLOUT, 0};
+            ::poll(&out, 1, -1);
+        }
+        else if (w == 0 || errno != EINTR)
+            return false;
+    }
+    return true;
+}
+
+// Copies what comes through from into to until from's last writer closes
+// it, or to fails (its reader went: the writers then meet a closed pipe, as
+// they would have met standard output). It goes on a whole line at a time,
+// as the room writes, so that the lines of the program's own that go into
+// to beside it are never written into the middle of one; the end of a line
+// waits for its line end as in the room (first: such an end, taken from
+// the room). For a process forked from one with threads: only calls that
+// are safe there.
+[[noreturn]] void Carry(int from, int to, int tailMs, const std::string& first)
+{
+    // The program's handlers are its own, not this process's: a signal
+    // does here what it does by default, and a reader that went is told by
+    // the write's error.
+    for (int sig = 1; sig < NSIG; sig++)
+    {
+        struct sigaction act = {};
+        act.sa_handler = sig == SIGPIPE ? SIG_IGN : SIG_DFL;
+        ::sigaction(sig, &act, nullptr);
+    }
+    sigset_t all;
+    ::sigemptyset(&all);
+    ::sigprocmask(SIG_SETMASK, &all, nullptr);
+    CloseAllBut(from, to);
+    // The pipe's read end does not wait (it is shared with the program's,
+    // whose flags stay): poll says when there is more.
+    static char buffer[2 * zeStdoutRoom::PRINTED_TAIL_BYTES];
+    std::size_t held = std::min(first.size(), sizeof buffer / 2);
+    std::memcpy(buffer, first.data(), held);
+    for (;;)
+    {
+        pollfd in = {from, POLLIN, 0};
+        const int ready = ::poll(&in, 1, held > 0 ? tailMs : -1);
+        if (ready == 0)
+        {
+            // The end of a line that waited long enough goes as it is.
+            if (!WriteWhole(to, buffer, held))
+                ::_exit(0);
+            held = 0;
+            continue;
+        }
+        const ssize_t n = ::read(from, buffer + held, sizeof buffer - held);
+        if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN))
+            break;
+        if (n < 0)
+            continue;
+        held += static_cast<std::size_t>(n);
+        std::size_t end = held;
+        while (end > 0 && buffer[end - 1] != '\n')
+            end--;
+        if (end == 0 && held == sizeof buffer)
+            end = held;
+        if (!WriteWhole(to, buffer, end))
+            ::_exit(0);
+        std::memmove(buffer, buffer + end, held - end);
+        held -= end;
+    }
+    WriteWhole(to, buffer, held);
+    ::_exit(0);
+}
+
+// Starts a process of its own that carries tail, then what comes through
+// from, into to (Carry), and outlives this one: forked twice, so that it is nobody's child
+// to wait for. Whether it started.
+bool CarryOn(int from, int to, int tailMs, const std::string& tail)
+{
+    const pid_t first = ::fork();
+    if (first < 0)
+        return false;
+    if (first == 0)
+    {
+        const pid_t carrier = ::fork();
+        if (carrier == 0)
+            Carry(from, to, tailMs, tail);
+        ::_exit(carrier > 0 ? 0 : 1);
+    }
+    int status = 0;
+    while (::waitpid(first, &status, 0) < 0 && errno == EINTR)
+    {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 } // namespace
 
 // -------------------------------------------------------------- zeStdoutRoom
@@ -55,6 +193,7 @@ zeStdoutRoom::zeStdoutRoom(std::size_t bound)
     : m_Guard(m_RoomLock, &m_Waiting), m_CatcherGuard(m_RoomLock, nullptr), m_Bound(bound)
 {
     m_Fd = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+    m_None = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     struct stat out;
     if (m_Fd >= 0 && ::fstat(m_Fd, &out) == 0)
     {
@@ -69,7 +208,7 @@ zeStdoutRoom::~zeStdoutRoom()
     if (m_Catcher.joinable())
         m_Catcher.join();
     KillThread();
-    for (int fd : {m_Fd, m_CatchRead, m_CatchWrite})
+    for (int fd : {m_Fd, m_CatchRead, m_CatchWrite, m_None})
         if (fd >= 0)
             ::close(fd);
 }
@@ -157,40 +296,79 @@ bool zeStdoutRoom::WaitEmpty(std::chrono::steady_clock::time_point deadline)
     return m_Changed.wait_until(guard, deadline, [this] { return m_Lines.empty() && !m_bWriting; });
 }
 
-bool zeStdoutRoom::EndCatch(std::chrono::steady_clock::time_point deadline, int none)
+bool zeStdoutRoom::EndCatch(std::chrono::steady_clock::time_point deadline)
 {
     std::unique_lock<zeRoomLock> guard(m_Guard);
+    m_bEnding = true;
     const auto written = [this] { return m_Lines.empty() && !m_bWriting; };
     bool drained = m_Changed.wait_until(guard, deadline, written);
     struct stat out;
     const bool looked = ::fstat(STDOUT_FILENO, &out) == 0;
     if (m_bCatching)
     {
-        // What came into the pipe and the end of a line go out first, as
-        // long as more comes (a child that goes on writing) and the
-        // reader takes it.
-        for (bool more = true; drained && more && std::chrono::steady_clock::now() < deadline;)
+        // What was written into the pipe before the end (the pipe holds no
+        // more) and the end of a line go out first, if the reader takes
+        // them. What comes after them (a child that goes on writing) is
+        // carried on by HandOver: the room's count of what it did not show
+        // stays true whatever the writer does.
+        // The end of a line stays for the rest that may come after it
+        // (HandOver).
+        if (drained)
         {
-            more = TakeCaught(m_PipeBytes) > 0 || !m_Tail.empty();
-            if (!m_Tail.empty())
-                AddTail();
+            TakeCaught(m_PipeBytes);
             drained = m_Changed.wait_until(guard, deadline, written);
         }
         if (looked && out.st_dev == m_CatchDevice && out.st_ino == m_CatchNode &&
-            (drained || none >= 0))
-            ::dup2(drained ? m_Fd : none, STDOUT_FILENO);
+            AfterEnd(drained) >= 0)
+            ::dup2(AfterEnd(drained), STDOUT_FILENO);
         m_bCatching = false;
-        // What was written in the meantime.
-        TakeCaught(m_PipeBytes);
-        if (!m_Tail.empty())
-            AddTail();
-        if (drained)
-            drained = m_Changed.wait_until(guard, deadline, written);
+        // What the reader that took not all did not get is counted.
+        if (!drained)
+        {
+            TakeCaught(m_PipeBytes);
+            if (!m_Tail.empty())
+                AddTail();
+        }
     }
-    else if (!drained && none >= 0 && looked && out.st_dev == m_Device && out.st_ino == m_Node)
-        ::dup2(none, STDOUT_FILENO);
+    else if (!drained && m_None >= 0 && looked && out.st_dev == m_Device && out.st_ino == m_Node)
+        ::dup2(m_None, STDOUT_FILENO);
+    m_bHandedOver = true;
     m_Changed.notify_all();
     return drained;
+}
+
+bool zeStdoutRoom::HandOver(bool drained, std::chrono::steady_clock::time_point deadline)
+{
+    std::unique_lock<zeRoomLock> guard(m_Guard);
+    if (m_CatchWrite < 0)
+        return false;
+    ::close(m_CatchWrite);
+    m_CatchWrite = -1;
+    const int to = AfterEnd(drained);
+    // With no writer left the pipe says so (POLLHUP), once it is empty;
+    // with one, it says nothing until it writes.
+    pollfd in = {m_CatchRead, POLLIN, 0};
+    int ready = -1;
+    do
+        ready = ::poll(&in, 1, 0);
+    while (ready < 0 && errno == EINTR);
+    const bool more =
+        ready == 0 || (ready > 0 && ((in.revents & POLLHUP) == 0 || (in.revents & POLLIN) != 0));
+    if (more && to >= 0 && CarryOn(m_CatchRead, to, PRINTED_TAIL_MS, m_Tail))
+    {
+        m_Tail.clear();
+        return true;
+    }
+    // The end of a line that nothing follows goes as it is.
+    if (!m_Tail.empty())
+    {
+        AddTail();
+        m_Changed.wait_until(guard,
+                             std::max(deadline, std::chrono::steady_clock::now() +
+                                                    std::chrono::milliseconds(WRITE_LOOK_MS)),
+                             [this] { return m_Lines.empty() && !m_bWriting; });
+    }
+    return false;
 }
 
 void zeStdoutRoom::TakeAll(long long& logLines, long long& printed)
@@ -240,8 +418,9 @@ int zeStdoutRoom::ThreadUserFunction()
     {
         // The end of a printed line that waited long enough goes as it
         // is.
-        if (!m_Tail.empty() && std::chrono::steady_clock::now() - m_TailSince >=
-                                   std::chrono::milliseconds(PRINTED_TAIL_MS))
+        if (!m_bEnding && !m_Tail.empty() &&
+            std::chrono::steady_clock::now() - m_TailSince >=
+                std::chrono::milliseconds(PRINTED_TAIL_MS))
             AddTail();
         if (m_Lines.empty())
         {
@@ -357,7 +536,7 @@ void zeStdoutRoom::CatchLoop()
 
 std::size_t zeStdoutRoom::TakeCaught(std::size_t most)
 {
-    if (m_CatchRead < 0)
+    if (m_CatchRead < 0 || m_bHandedOver)
         return 0;
     // The room's own buffer: any thread that logs takes what came, and
     // some have little stack.
@@ -461,16 +640,7 @@ int zeStdoutRoom::WriteOut(const std::string& line)
     std::size_t done = 0;
     while (done < line.size())
     {
-        std::size_t piece = line.size() - done;
-        if (piece > PIPE_BUF)
-        {
-            std::size_t cut = PIPE_BUF;
-            while (cut > 0 && line[done + cut - 1] != '\n')
-                cut--;
-            // A line longer than that goes as it is.
-            const std::size_t end = line.find('\n', done + PIPE_BUF);
-            piece = cut > 0 ? cut : end == std::string::npos ? piece : end + 1 - done;
-        }
+        const std::size_t piece = WholePiece(line.data() + done, line.size() - done);
         pollfd out = {fd, POLLOUT, 0};
         const int ready = ::poll(&out, 1, WRITE_LOOK_MS);
         if (ready == 0)

@@ -146,14 +146,33 @@ public:
 
     // Gives standard output's descriptor back what it was before the room
     // took it (unless someone gave it another target since), once the room
-    // has written what was written there, the end of a line that waited with
-    // it: others write there directly from now on. When the reader has not
-    // taken it all by the deadline it gets nothing more, then or later: the
-    // descriptor goes to none (/dev/null) instead, straight from the room's
-    // pipe. Whether the reader took it all. The caller holds the C stream
-    // (zeStdoutHold), so that what a printf wrote into the pipe goes out
-    // before what the next one writes directly.
-    bool EndCatch(std::chrono::steady_clock::time_point deadline, int none);
+    // has written what was written there before the end, the end of a line
+    // that waited with it: others write there directly from now on. When
+    // the reader has not taken it all by the deadline it gets nothing more,
+    // then or later: the descriptor goes to none (/dev/null, held since the
+    // room's start, so that the end needs no descriptor it may not get)
+    // instead, straight from the room's pipe, and what the pipe still held
+    // is counted as not shown. Whether the reader took it all. The caller
+    // holds the C stream (zeStdoutHold), so that what a printf wrote into
+    // the pipe goes out before what the next one writes directly. From then
+    // on the room takes nothing more from its pipe (see HandOver).
+    bool EndCatch(std::chrono::steady_clock::time_point deadline);
+    // Where the descriptors that wrote into the room's pipe go after the
+    // end: what the room wrote into when the reader took it all (Target),
+    // else none.
+    int AfterEnd(bool drained) const { return drained ? m_Fd : m_None; }
+    // After EndCatch, once no descriptor of this process writes into the
+    // room's pipe any more: when another process still does (a child that a
+    // script started and that outlives the show) or something waits there,
+    // a small process of the room's own goes on carrying what comes through
+    // the pipe to where standard output went (AfterEnd), the end of a line
+    // that waited in the room first, in the order it was written, a whole
+    // line at a time, until the last writer closes it; the end does not
+    // wait for it, and the writer goes on as if standard output were its
+    // own. Else the end of a line that waited goes out as it is, by the
+    // deadline (or a moment after it). The room's own write end is closed.
+    // Whether such a process was started.
+    bool HandOver(bool drained, std::chrono::steady_clock::time_point deadline);
 
     // Takes every line out of the room: the counts they stand for, those of
     // the line being written (when it is) and of the lines left out, not
@@ -234,6 +253,12 @@ private:
     // does (m_bCatching), and the thread that empties it.
     int m_CatchRead = -1;
     int m_CatchWrite = -1;
+    // /dev/null, for the descriptors whose reader stopped at the end.
+    int m_None = -1;
+    // The end has begun: the end of a line waits for what follows it. The
+    // end took the last of the pipe: it takes nothing more.
+    bool m_bEnding = false;
+    bool m_bHandedOver = false;
     dev_t m_CatchDevice = 0;
     ino_t m_CatchNode = 0;
     bool m_bCatching = false;

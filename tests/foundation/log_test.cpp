@@ -25,6 +25,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -1275,6 +1276,126 @@ TEST(LogEnd, AStoppedReaderHoldsUpTheEndNoLongerThanItsWaitWhoeverPrints)
     }
 }
 
+// A program whose standard output is a pipe ends its log, then printf's:
+// standard output's descriptor is the reader's pipe again when the reader
+// took everything, else /dev/null, and the program goes on; what the end
+// told agrees with what it did. The end needs no free descriptor for it:
+// before, with none free (open gets EMFILE), it could not open /dev/null
+// and left the descriptor on the room's pipe, whose reader it closed, and
+// the printf killed the program (SIGPIPE). A child that floods standard
+// output while the reader keeps up leaves the descriptor with the reader,
+// and no line is told as not shown: before, the end gave the descriptor
+// back at its deadline, found no time left for what came meanwhile, and
+// told its lines as not shown (then wrote no more itself).
+TEST(LogEnd, GivesStandardOutputItsNextTargetAsItTellsWithoutAFreeDescriptor)
+{
+    struct Case
+    {
+        const char* name;
+        bool reads;
+        int free;
+        bool flood;
+        const char* after;
+    };
+    for (const Case& c : {Case{"the reader reads, none free", true, 0, false, "pipe:"},
+                          Case{"the reader stopped, none free", false, 0, false, "/dev/null"},
+                          Case{"the reader stopped, one free", false, 1, false, "/dev/null"},
+                          Case{"a child floods, the reader reads", true, -1, true, "pipe:"}})
+    {
+        SCOPED_TRACE(c.name);
+        zetest::TempDir dir;
+        int out[2];
+        int err[2];
+        ASSERT_EQ(::pipe2(out, O_CLOEXEC), 0);
+        ASSERT_EQ(::pipe2(err, O_CLOEXEC), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
+        posix_spawn_file_actions_addchdir_np(&actions, dir.path().c_str());
+        std::string program = ZE_TEST_LOG_END_PROGRAM;
+        std::string mode = "then";
+        std::string free = std::to_string(c.free);
+        std::string flood = c.flood ? "flood" : "";
+        char* argv[] = {program.data(), mode.data(), free.data(), flood.data(), nullptr};
+        pid_t pid = -1;
+        ASSERT_EQ(::posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(out[1]);
+        ::close(err[1]);
+        struct stat piped;
+        ASSERT_EQ(::fstat(out[0], &piped), 0);
+        const std::string after = c.reads ? "pipe:[" + std::to_string(piped.st_ino) + "]" : c.after;
+
+        // Standard error is read to its end; standard output too, when the
+        // reader reads (else it is left as it is, full).
+        std::string printed;
+        std::string said;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        for (bool outOpen = c.reads, errOpen = true;
+             (outOpen || errOpen) && std::chrono::steady_clock::now() < deadline;)
+        {
+            pollfd in[2] = {{err[0], POLLIN, 0}, {out[0], POLLIN, 0}};
+            ::poll(in, outOpen ? 2 : 1, 100);
+            char buffer[65536];
+            ssize_t n = 0;
+            if (errOpen && (in[0].revents & (POLLIN | POLLHUP)) != 0)
+            {
+                if ((n = ::read(err[0], buffer, sizeof buffer)) > 0)
+                    said.append(buffer, static_cast<std::size_t>(n));
+                else
+                    errOpen = false;
+            }
+            if (outOpen && (in[1].revents & (POLLIN | POLLHUP)) != 0)
+            {
+                if ((n = ::read(out[0], buffer, sizeof buffer)) > 0)
+                    printed.append(buffer, static_cast<std::size_t>(n));
+                else
+                    outOpen = false;
+            }
+        }
+        int status = -1;
+        if (!zetest::WaitUntil([&] { return ::waitpid(pid, &status, WNOHANG) == pid; },
+                               std::chrono::seconds(60)))
+        {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            ADD_FAILURE() << "the program did not end";
+        }
+        ::close(out[0]);
+        ::close(err[0]);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << "status " << status << ": " << said;
+        EXPECT_NE(said.find("stdout after the end: " + after + "\n"), std::string::npos) << said;
+        // What the log told of lines not shown, standard output was told
+        // too, unless its reader took not all by the end.
+        const auto notRead = [](const std::string& text)
+        {
+            std::vector<std::string> told;
+            std::istringstream in(text);
+            for (std::string line; std::getline(in, line);)
+                if (line.compare(0, std::strlen(kNotRead), kNotRead) == 0)
+                    told.push_back(line);
+            return told;
+        };
+        const std::vector<std::string> told =
+            notRead(zetest::ReadFile(dir.path() / "zelvanlog.txt"));
+        if (c.reads)
+        {
+            EXPECT_EQ(told, notRead(printed));
+            const std::string last = "printed after the end\n";
+            EXPECT_NE(printed.find("\n" + last), std::string::npos);
+            if (!c.flood)
+            {
+                EXPECT_NE(printed.find("zeA::Op > line 1999 "), std::string::npos);
+                EXPECT_EQ(printed.rfind(last), printed.size() - last.size());
+            }
+        }
+        else
+            EXPECT_FALSE(told.empty());
+    }
+}
+
 // A child process that writes into standard output as fast as it can (a
 // script's os.execute("yes &")), into a pipe read at once: the log's callers
 // go on meanwhile, and every line comes whole (those that find the room full
@@ -1298,13 +1419,21 @@ TEST_F(LogTest, AChildWritingAsFastAsItCanHoldsUpNoCaller)
         char seconds[] = "300";
         char yes[] = "yes";
         char* argv[] = {program, seconds, yes, nullptr};
-        ASSERT_EQ(::posix_spawnp(&child, program, nullptr, nullptr, argv, environ), 0);
+        // A group of its own, so that yes (the child of timeout) ends with
+        // it: a child that outlives the log writes on where standard output
+        // went.
+        posix_spawnattr_t group;
+        posix_spawnattr_init(&group);
+        posix_spawnattr_setflags(&group, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&group, 0);
+        ASSERT_EQ(::posix_spawnp(&child, program, nullptr, &group, argv, environ), 0);
+        posix_spawnattr_destroy(&group);
         ASSERT_TRUE(
             zetest::WaitUntil([&] { return log.StdoutWaiting() > 0; }, std::chrono::seconds(60)));
         for (; logged < lines && ::waitpid(child, nullptr, WNOHANG) == 0; logged++)
             log.Message(("zeA::Op > line " + std::to_string(logged)).c_str());
         childWrote = ::waitpid(child, nullptr, WNOHANG) == 0;
-        ::kill(child, SIGKILL);
+        ::kill(-child, SIGKILL);
         ::waitpid(child, nullptr, 0);
     }
     out.Done();

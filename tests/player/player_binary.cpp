@@ -180,6 +180,26 @@ public:
         }
         return m_PipedOut;
     }
+    // With outputIntoPipe: reads the program's standard output until its
+    // pipe ends (every writer closed it) or the time is over; whether it
+    // ended.
+    bool OutputEnds(std::chrono::seconds within)
+    {
+        const auto end = Clock::now() + within;
+        char buffer[65536];
+        while (m_OutputReader >= 0 && Clock::now() < end)
+        {
+            pollfd p{m_OutputReader, POLLIN, 0};
+            if (poll(&p, 1, 100) <= 0)
+                continue;
+            const ssize_t n = read(m_OutputReader, buffer, sizeof buffer);
+            if (n == 0)
+                return true;
+            if (n > 0)
+                m_PipedOut.append(buffer, static_cast<size_t>(n));
+        }
+        return false;
+    }
     // The reader of the program's standard output goes, as "tee" does when
     // its terminal is closed.
     void CloseOutputReader()
@@ -3388,6 +3408,74 @@ TEST_P(ScriptWrites, ComeWholeAndInOrderHoweverTheyAreWritten)
 
 INSTANTIATE_TEST_SUITE_P(PlayerProgram, ScriptWrites,
                          ::testing::Values(Output::Pipe, Output::Terminal, Output::File),
+                         OutputName);
+
+class ScriptChild : public ::testing::TestWithParam<Output>
+{
+};
+
+// A console script starts a child in the background when the show starts,
+// os.execute("(echo one; ...; echo two; echo lived >&2) &"); the child
+// writes "one", waits until the test has seen the show end (a file the test
+// removes), then writes "two" to standard output and "lived" to standard
+// error. The show ends without waiting for it; the child runs to its end,
+// and what it wrote after the show reaches standard output (a pipe read at
+// once, or a file), after "one"; the pipe ends when the child does. Before,
+// into a pipe, the child's next write after the end met a pipe nobody read
+// and killed it: "two" and "lived" never came.
+TEST_P(ScriptChild, OutlivesTheShowAndWritesOnWhereStandardOutputGoes)
+{
+    const Output output = GetParam();
+    PlayerRun run;
+    const fs::path hold = run.work / "bin/zelvanplayersdl2/hold";
+    WriteFile(hold, "");
+    ASSERT_TRUE(GiveConsoleScript(
+        run, "function this:Init()\n"
+             "  os.execute(\"(echo one; while [ -e hold ]; do sleep 0.05; done; echo two; "
+             "echo lived >&2) &\")\n"
+             "  return 0\n"
+             "end\n"
+             "function this:Run() return 0 end\n"));
+    run.outputIntoPipe = output == Output::Pipe;
+    run.Start({"-zel", kProject});
+    const auto out = [&]
+    {
+        return output == Output::Pipe ? run.ReadOutput(1 << 20, std::chrono::milliseconds(20))
+                                      : run.Out();
+    };
+    ASSERT_TRUE(WaitUntil([&] { return out().find("\none\n") != std::string::npos; },
+                          std::chrono::seconds(120)))
+        << out() << run.Err();
+    ASSERT_TRUE(run.Running()) << run.Err();
+
+    kill(run.Pid(), SIGTERM);
+    ASSERT_TRUE(WaitUntil(
+        [&]
+        {
+            out();
+            return !run.Running();
+        },
+        std::chrono::seconds(120)));
+    EXPECT_EQ(run.Wait(1), 0) << run.Err();
+    EXPECT_EQ(out().find("\ntwo\n"), std::string::npos) << "the child went on before the show ended";
+
+    fs::remove(hold);
+    EXPECT_TRUE(WaitUntil([&] { return out().find("\ntwo\n") != std::string::npos; },
+                          std::chrono::seconds(60)))
+        << out();
+    EXPECT_TRUE(WaitUntil([&] { return run.Err().find("lived\n") != std::string::npos; },
+                          std::chrono::seconds(60)))
+        << run.Err();
+    const std::string all = out();
+    EXPECT_LT(all.find("\none\n"), all.find("\ntwo\n"));
+    if (output == Output::Pipe)
+    {
+        EXPECT_TRUE(run.OutputEnds(std::chrono::seconds(60)))
+            << "standard output's pipe did not end with the child";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PlayerProgram, ScriptChild, ::testing::Values(Output::Pipe, Output::File),
                          OutputName);
 
 // Standard output into /dev/full, which refuses every write (ENOSPC) while

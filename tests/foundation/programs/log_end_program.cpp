@@ -1,20 +1,107 @@
-// A program that ends a log while a thread of its own may print on, for the
-// log tests: a detached thread printf's a line of some 80 bytes every 0.3 ms
-// (with "print"; without it, the thread prints nothing), the log writes
-// 2,000 lines to standard output, a second passes, and the log ends.
-// Standard error says "log ended in N ms" once the log is gone.
+// A program that ends a log, for the log tests. Standard error says "log
+// ended in N ms" once the log is gone.
+// - "print": a detached thread printf's a line of some 80 bytes every 0.3 ms,
+//   the log writes 2,000 lines to standard output, a second passes, and the
+//   log ends; "quiet": the same without the thread.
+// - "then FREE [flood]": the log writes 2,000 lines of some 200 bytes to
+//   standard output, the program takes every descriptor but FREE (open gets
+//   EMFILE; none taken when FREE is -1), the log ends, and the program
+//   prints a line through the C stream; standard error then names what
+//   standard output's descriptor is, "stdout after the end: X", and the
+//   program ends with 0 (a write into a pipe nobody reads any more would
+//   kill it with SIGPIPE first). With "flood", a child (yes) writes into
+//   standard output as fast as it can from before the first line until
+//   after that, and is killed then.
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
+
+#include <csignal>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "foundation/zeDebug.h"
 
+namespace
+{
+
+void EndLog(zeDebug* log)
+{
+    const auto begin = std::chrono::steady_clock::now();
+    delete log;
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - begin);
+    std::fprintf(stderr, "log ended in %lld ms\n", static_cast<long long>(took.count()));
+}
+
+int ThenPrint(int free, bool flood)
+{
+    pid_t child = -1;
+    if (flood)
+    {
+        // A group of its own, killed whole.
+        char program[] = "yes";
+        char* argv[] = {program, nullptr};
+        posix_spawnattr_t group;
+        posix_spawnattr_init(&group);
+        posix_spawnattr_setflags(&group, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&group, 0);
+        if (::posix_spawnp(&child, program, nullptr, &group, argv, environ) != 0)
+            return 3;
+        posix_spawnattr_destroy(&group);
+    }
+    auto* log = new zeDebug();
+    const std::string pad(180, 'n');
+    for (int i = 0; i < 2000; i++)
+        log->Message(("zeA::Op > line " + std::to_string(i) + " " + pad).c_str());
+    // A small bound, so that taking every descriptor is quick.
+    const rlimit limit = {256, 256};
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+    std::vector<int> taken;
+    for (int fd; free >= 0 && (fd = ::open("/dev/null", O_RDONLY)) >= 0;)
+        taken.push_back(fd);
+    if (free >= 0 && errno != EMFILE)
+        return 2;
+    for (int i = 0; i < free && !taken.empty(); i++)
+    {
+        ::close(taken.back());
+        taken.pop_back();
+    }
+    EndLog(log);
+    // One write (a printf of a line is a puts, which writes the line end
+    // apart into an unbuffered stream).
+    const char printed[] = "printed after the end\n";
+    std::fwrite(printed, 1, sizeof printed - 1, stdout);
+    std::fflush(stdout);
+    char target[256] = {0};
+    const ssize_t n = ::readlink("/proc/self/fd/1", target, sizeof target - 1);
+    std::fprintf(stderr, "stdout after the end: %s\n", n > 0 ? target : "(none)");
+    if (child > 0)
+    {
+        ::kill(-child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+    }
+    return 0;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
-    const bool printing = argc > 1 && std::strcmp(argv[1], "print") == 0;
-    if (printing)
+    const char* mode = argc > 1 ? argv[1] : "quiet";
+    if (std::strcmp(mode, "then") == 0)
+        return ThenPrint(argc > 2 ? std::atoi(argv[2]) : 0,
+                         argc > 3 && std::strcmp(argv[3], "flood") == 0);
+    if (std::strcmp(mode, "print") == 0)
         std::thread(
             []
             {
@@ -29,10 +116,6 @@ int main(int argc, char** argv)
     for (int i = 0; i < 2000; i++)
         log->Message(("zeA::Op > line " + std::to_string(i)).c_str());
     std::this_thread::sleep_for(std::chrono::seconds(1));
-    const auto begin = std::chrono::steady_clock::now();
-    delete log;
-    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now() - begin);
-    std::fprintf(stderr, "log ended in %lld ms\n", static_cast<long long>(took.count()));
+    EndLog(log);
     return 0;
 }
