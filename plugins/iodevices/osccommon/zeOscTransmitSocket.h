@@ -61,11 +61,12 @@
 // The system also keeps its answer to an earlier datagram as an error pending
 // on the socket, and the next send fails with that error without sending its
 // datagram: a reply sent before anyone listened would take the next reply
-// with it. Such a datagram is sent again (the earlier one is counted from
-// its report), and again while the refusals come with reports: the system
-// answers for each datagram it held for a host that did not answer, one
-// after the other, and each answer is left pending anew. One that still
-// cannot be sent is counted, with the reason, for its owner to tell.
+// with it. Such a datagram is sent again (the earlier one is counted, or
+// for a refusal told, from its report), and again while the refusals come
+// with reports: the system answers for each datagram it held for a host that
+// did not answer, one after the other, and each answer is left pending anew.
+// One that still cannot be sent is counted, with the reason, for its owner
+// to tell (a refusal without a report is told as above, not counted).
 //
 // Send, TakeUnsent, TakeUnreached, TakeTold, Unsent and Drain are for one
 // thread (the owner's); the socket's own thread shares the room, the counts
