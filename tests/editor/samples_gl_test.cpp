@@ -128,19 +128,14 @@ TEST(Samples, EverySampleOpensWithoutErrorLinesAndShowsItsPicture)
         // Let the console run and drain its log for a while.
         Pump([]() { return false; }, 1.5);
         // Not the sample's fault: the console's own remote-control port may
-        // be taken by another program on the machine; and what a sender
-        // sends to a port on this machine finds nobody listening there (the
-        // test runs no remote client and none of the programs the samples
-        // send to: the console's description goes to 3335 when the project
-        // starts, and to 7775 through the OSC sample's own sender; the TUIO
-        // sample's frames go to 3333), which the sender tells.
+        // be taken by another program on the machine. Nobody listening
+        // where a sender sends (the test runs no remote client and none of
+        // the programs the samples send to: the console's description goes
+        // to 3335 when the project starts, the OSC sample's replies to 7775,
+        // the TUIO sample's frames to 3333) is no error: the sender says so
+        // in a plain line, and any line of a sender here is a fault.
         const auto notTheSamples = [](const std::string& line)
-        {
-            return line.find("could not bind to UDP port 3334 ") != std::string::npos ||
-                   (line.find(" > 127.0.0.1:") != std::string::npos &&
-                    line.find(" not reached: ") != std::string::npos &&
-                    line.find("(nobody listens on the host's port;") != std::string::npos);
-        };
+        { return line.find("could not bind to UDP port 3334 ") != std::string::npos; };
         const std::string errors = frame->GetErrorText().utf8_str().data();
         EXPECT_EQ(errors.compare(0, errorsBefore.size(), errorsBefore), 0) << errors;
         std::istringstream added(errors.substr(std::min(errors.size(), errorsBefore.size())));

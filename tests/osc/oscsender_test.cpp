@@ -7,9 +7,12 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "media/zeTrackerData.h"
 #include "objects/zeConnector.h"
+#include "zeOscTransmitSocket.h"
 #include "ze_osc_loopback.h"
 #include "ze_osc_test_util.h"
 
@@ -454,12 +457,31 @@ long Unsent(const std::vector<std::string>& lines)
     return unsent;
 }
 
+// The plain line that tells nobody listens on the host's port, as the queue
+// holds it (a warning would come with "Warning! " before it).
+std::string NobodyListens(const std::string& host)
+{
+    return "zeOscSender::Update oscout > " + host +
+           ": nobody listens there (yet); what is sent to it is lost until someone does";
+}
+
+// The lines that are warnings or errors.
+std::vector<std::string> Faults(const std::vector<std::string>& lines)
+{
+    std::vector<std::string> faults;
+    for (const std::string& line : lines)
+        if (line.rfind("Warning! ", 0) == 0 || line.rfind("Error! ", 0) == 0)
+            faults.push_back(line);
+    return faults;
+}
+
 // A reply sent while nobody listened on the host's port comes back as
 // "port unreachable", which the system keeps as an error pending on the
 // connected socket. The replies after it, once a listener has come, all
-// arrive; nothing is told as dropped, and the unheard reply is told, once,
-// as not reached. Before, the next send failed with the pending error and
-// its reply was lost without a word, and so was the unheard one.
+// arrive; nothing is told as dropped or as not reached, and that nobody
+// listened is told once, in a plain line. Before, the next send failed with
+// the pending error and its reply was lost without a word, and so was the
+// unheard one; then the unheard one was told in a warning.
 TEST_F(SenderTest, RepliesAfterOneNobodyHeardAllArriveOnceAListenerComes)
 {
     const int port = zetest::FreePort();
@@ -488,11 +510,77 @@ TEST_F(SenderTest, RepliesAfterOneNobodyHeardAllArriveOnceAListenerComes)
         lines.push_back(line);
     EXPECT_EQ(Unsent(lines), 0);
     const std::string host = "127.0.0.1:" + std::to_string(port);
-    EXPECT_EQ(zetest::ToldLost(lines, host, " not reached: "), 1);
-    EXPECT_TRUE(zetest::Logged(lines, "zeOscSender::Update oscout > " + host +
-                                          " not reached: 1 datagram(s) sent to it were lost after "
-                                          "they left (nobody listens on the host's port; the "
-                                          "system does not report every loss)"));
+    EXPECT_EQ(zetest::ToldLost(lines, host, " not reached: "), 0);
+    EXPECT_EQ(zetest::CountLogged(lines, "> " + host), 1);
+    EXPECT_TRUE(zetest::LoggedExactly(lines, NobodyListens(host)));
+    EXPECT_EQ(Faults(lines), std::vector<std::string>());
+}
+
+// A port nobody listens on, under a reply every frame: told once, in a plain
+// line, however long it lasts (past the quiet that would end it). A listener
+// comes and takes the replies for longer than that quiet, with nothing told,
+// then goes: told once again. The end tells nothing more. Before, every
+// second of refusals was a warning.
+TEST_F(SenderTest, APortNobodyListensOnIsToldOnceWhileItLastsAndAgainAfterAListenerWent)
+{
+    const int port = zetest::FreePort();
+    const std::string host = "127.0.0.1:" + std::to_string(port);
+    zeIODevice* device = Sender("", zetest::Host("127.0.0.1", port));
+    ASSERT_NE(device, nullptr);
+    zeEventList* events = m_Rig.Events();
+    zeDatas reply;
+    zetest::TakeLog();
+    std::vector<std::string> lines;
+    const auto frame = [&]
+    {
+        PostReply(events, reply, "reply");
+        m_Rig.Frame();
+        events->Finish();
+        for (const std::string& line : zetest::TakeLog())
+            lines.push_back(line);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    };
+    const auto framesFor = [&](std::chrono::milliseconds span)
+    {
+        const auto end = std::chrono::steady_clock::now() + span;
+        while (std::chrono::steady_clock::now() < end)
+            frame();
+    };
+    const auto told = [&]
+    {
+        frame();
+        return zetest::Logged(lines, NobodyListens(host));
+    };
+    const std::chrono::milliseconds quiet = zeOscTransmitSocket::HeardAfter;
+
+    ASSERT_TRUE(zetest::WaitUntil(told, std::chrono::seconds(30), std::chrono::milliseconds(0)));
+    framesFor(quiet * 2);
+    EXPECT_EQ(zetest::CountLogged(lines, "> " + host), 1);
+
+    {
+        zetest::LoopbackSocket listener(port);
+        ASSERT_TRUE(listener.Bound());
+        ASSERT_TRUE(zetest::WaitUntil(
+            [&]
+            {
+                frame();
+                return listener.Pending();
+            },
+            std::chrono::seconds(30), std::chrono::milliseconds(0)));
+        framesFor(quiet + std::chrono::milliseconds(500));
+        EXPECT_EQ(zetest::CountLogged(lines, "> " + host), 1);
+    }
+
+    EXPECT_TRUE(zetest::WaitUntil([&]
+                                  { return told() && zetest::CountLogged(lines, "> " + host) > 1; },
+                                  std::chrono::seconds(30), std::chrono::milliseconds(0)));
+    framesFor(quiet);
+    device->Finish();
+    for (const std::string& line : zetest::TakeLog())
+        lines.push_back(line);
+    EXPECT_EQ(zetest::CountLogged(lines, "> " + host), 2);
+    EXPECT_EQ(zetest::CountLogged(lines, NobodyListens(host)), 2);
+    EXPECT_EQ(Faults(lines), std::vector<std::string>());
 }
 
 // A host no datagram can reach (the broadcast address, which a socket may

@@ -23,6 +23,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -4217,8 +4218,9 @@ TEST(PlayerProgram, TheNextStartRemovesTheFrameAKilledRenderWasWriting)
 // "oscdump 3335 &", then "oscsend 127.0.0.1 3334 /zelvan s consoleget". The
 // reply to a request before anyone listened came back unheard; the first
 // "consoleget" is still answered, once. Then, after another reply nobody
-// heard, a "consolesave" is answered to another listener. The unheard replies
-// are told as not reached, and nothing as not sent. Before, the reply
+// heard, a "consolesave" is answered to another listener. That nobody
+// listened is told in a plain line, never in a warning; nothing is told as
+// not reached nor as not sent. Before, the reply
 // sender's socket kept the unheard reply's answer as a pending error and the
 // next send failed with it: the first consoleget got no reply (replies after
 // the 1st, 2nd and 3rd request: 0, 1, 2), nor the consolesave after an
@@ -4256,13 +4258,114 @@ TEST(PlayerProgram, TheFirstRequestAfterAListenerStartsIsAnswered)
     EXPECT_EQ(run.Wait(120), 0) << run.Err();
     // Nothing was dropped unsent: each datagram refused for an earlier one's
     // answer went when sent again. The replies nobody heard were lost, and
-    // the system's answers for them are told.
+    // that nobody listened is told (once, or once more when the dump had
+    // listened long enough in between), in a plain line.
     const std::vector<std::string> lines = LogLines(run);
     EXPECT_EQ(CountLogged(lines, "could not be sent"), 0);
-    EXPECT_TRUE(Logged(lines, "zelvanapioscout > 127.0.0.1:3335 not reached: "));
-    EXPECT_TRUE(Logged(lines, "datagram(s) sent to it were lost after they left (nobody listens "
-                              "on the host's port; the system does not report every loss)"));
+    EXPECT_EQ(CountLogged(lines, "127.0.0.1:3335 not reached: "), 0);
+    const std::string nobody = "zeOscSender::Update zelvanapioscout > 127.0.0.1:3335: nobody "
+                               "listens there (yet); what is sent to it is lost until someone does";
+    EXPECT_TRUE(LoggedExactly(lines, nobody));
+    EXPECT_GE(CountLogged(lines, "> 127.0.0.1:3335"), 1);
+    EXPECT_LE(CountLogged(lines, "> 127.0.0.1:3335"), 2);
+    EXPECT_EQ(CountLogged(lines, "> 127.0.0.1:3335"), CountLogged(lines, nobody));
 }
+
+// ---- Nobody listening where a project sends ----------------------------------------------------
+
+namespace
+{
+
+// A project and the port on this machine it sends to, with a listener bound
+// there for the run or not.
+struct Listening
+{
+    const char* name;
+    const char* project;
+    int port;
+    bool listener;
+};
+
+const char* const kTuioDevices = "../../data/samples/tuiodevices/tuiodevices.zel";
+
+// The default project sends its console's description to 3335 when it
+// starts; the tuiodevices sample sends TUIO frames to 3333 while it runs.
+const Listening kListenings[] = {
+    {"DefaultProjectAlone", kProject, 3335, false},
+    {"DefaultProjectHeard", kProject, 3335, true},
+    {"TuioDevicesAlone", kTuioDevices, 3333, false},
+    {"TuioDevicesHeard", kTuioDevices, 3333, true},
+};
+
+void PrintTo(const Listening& listening, std::ostream* out)
+{
+    *out << listening.name;
+}
+
+class WhereAProjectSends : public ::testing::TestWithParam<Listening>
+{
+};
+
+} // namespace
+
+// A project runs for 10 s from its start, nothing listening where it sends:
+// the sender tells that nobody listens there once, in a plain line, and the
+// log holds no warning nor error at all. With a listener there, which gets
+// the project's datagrams, no line of the sender names the port. (A line of
+// a sender about a host names it as "> HOST:PORT".) Before, the default
+// project warned at every start that its description was not reached, and
+// the tuiodevices sample warned again and again, two or three times in 10 s.
+TEST_P(WhereAProjectSends, NobodyListeningIsToldOnceAndNeverWarned)
+{
+    const Listening& c = GetParam();
+    SamplePortsLock ports;
+    ASSERT_TRUE(ports.Held()) << "another run kept the sample ports' lock file";
+    std::optional<LoopbackSocket> listener;
+    if (c.listener)
+    {
+        listener.emplace(c.port);
+        ASSERT_TRUE(listener->Bound()) << c.port;
+    }
+    const long unreachables = PortUnreachables();
+    PlayerRun run;
+    run.Start({"-zel", c.project});
+    ASSERT_TRUE(run.WaitForProjectStart()) << run.Out() << run.Err();
+    long received = 0;
+    const auto end = Clock::now() + std::chrono::seconds(10);
+    while (Clock::now() < end && run.Running())
+    {
+        std::string d;
+        if (!listener)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        else if (listener->Receive(d, std::chrono::milliseconds(100)))
+            received++;
+    }
+    ASSERT_TRUE(run.Running()) << run.Err();
+    kill(run.Pid(), SIGTERM);
+    EXPECT_EQ(run.Wait(120), 0) << run.Err();
+
+    const std::vector<std::string> lines = LogLines(run);
+    for (const std::string& line : lines)
+        if (line.find("Warning!") != std::string::npos || line.find("Error!") != std::string::npos)
+            ADD_FAILURE() << line;
+    const std::string host = "> 127.0.0.1:" + std::to_string(c.port);
+    if (c.listener)
+    {
+        EXPECT_GT(received, 0) << "nothing came to " << c.port;
+        EXPECT_EQ(CountLogged(lines, host), 0);
+        return;
+    }
+    // The system did refuse what came to the port.
+    EXPECT_GT(PortUnreachables(), unreachables);
+    EXPECT_EQ(CountLogged(lines, host), 1) << run.Out();
+    EXPECT_EQ(CountLogged(lines, host + ": nobody listens there (yet); what is sent to it is lost "
+                                        "until someone does"),
+              1);
+}
+
+INSTANTIATE_TEST_SUITE_P(PlayerProgram, WhereAProjectSends, ::testing::ValuesIn(kListenings),
+                         [](const ::testing::TestParamInfo<Listening>& info)
+                         { return std::string(info.param.name); });
 
 // ---- A reply host switched off on the local network ------------------------------------------
 

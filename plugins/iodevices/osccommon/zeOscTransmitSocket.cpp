@@ -146,7 +146,10 @@ int zeOscTransmitSocket::SendOnce(const iovec* parts, int count, std::size_t)
     do
         n = ::sendmsg(m_Fd, &message, MSG_NOSIGNAL | MSG_DONTWAIT);
     while (n < 0 && errno == EINTR);
-    return n < 0 ? errno : 0;
+    if (n < 0)
+        return errno;
+    Left();
+    return 0;
 }
 
 int zeOscTransmitSocket::SendPastAnswers(const iovec* parts, int count, std::size_t size)
@@ -297,7 +300,36 @@ void zeOscTransmitSocket::CopyOut(std::size_t at, char* to, std::size_t size) co
 
 void zeOscTransmitSocket::Count(int error, long count)
 {
-    m_Unsent.Count(error, count);
+    // Refused without a report: nobody listens, no fault to count.
+    if (error == ECONNREFUSED)
+        Refused();
+    else
+        m_Unsent.Count(error, count);
+}
+
+void zeOscTransmitSocket::Refused()
+{
+    if (!m_bRefused)
+    {
+        m_bRefused = true;
+        m_bRefusalTold = false;
+    }
+    m_bLeftSinceRefusal = false;
+}
+
+void zeOscTransmitSocket::Left()
+{
+    if (m_bRefused && !m_bLeftSinceRefusal)
+    {
+        m_bLeftSinceRefusal = true;
+        m_LeftAt = std::chrono::steady_clock::now();
+    }
+}
+
+void zeOscTransmitSocket::HeardSince(std::chrono::steady_clock::time_point now)
+{
+    if (m_bRefused && m_bLeftSinceRefusal && now - m_LeftAt >= HeardAfter)
+        m_bRefused = false;
 }
 
 void zeOscTransmitSocket::Tally::Count(int error, long count)
@@ -384,10 +416,14 @@ long zeOscTransmitSocket::ReadErrors()
             sock_extended_err report;
             std::memcpy(&report, CMSG_DATA(c), sizeof report);
             // A report of local origin is a send that failed, counted when it
-            // did; one of ICMP origin, a datagram that left and was dropped.
+            // did; one of ICMP origin, a datagram that left and was dropped
+            // (nobody listening on the port is no fault, see Refused).
             if (report.ee_origin == SO_EE_ORIGIN_ICMP)
             {
-                m_Unreached.Count(static_cast<int>(report.ee_errno), 1);
+                if (report.ee_errno == ECONNREFUSED)
+                    Refused();
+                else
+                    m_Unreached.Count(static_cast<int>(report.ee_errno), 1);
                 reports++;
             }
         }
@@ -401,18 +437,35 @@ long zeOscTransmitSocket::TakeUnreached(bool now, std::string& why)
     return m_Unreached.Take(now, why);
 }
 
-std::vector<std::string> zeOscTransmitSocket::TakeTold(bool now)
+std::vector<zeOscTransmitSocket::Told> zeOscTransmitSocket::TakeTold(bool now)
 {
-    std::vector<std::string> told;
+    std::vector<Told> told;
     const std::string end = now ? " at the end:" : "";
     std::string why;
     if (const long unsent = TakeUnsent(now, why))
-        told.push_back(end + " dropped " + std::to_string(unsent) +
-                       " datagram(s) that could not be sent (" + why + ")");
+        told.push_back({end + " dropped " + std::to_string(unsent) +
+                            " datagram(s) that could not be sent (" + why + ")",
+                        true});
     if (const long unreached = TakeUnreached(now, why))
-        told.push_back(end + " not reached: " + std::to_string(unreached) +
-                       " datagram(s) sent to it were lost after they left (" + why +
-                       "; the system does not report every loss)");
+        told.push_back({end + " not reached: " + std::to_string(unreached) +
+                            " datagram(s) sent to it were lost after they left (" + why +
+                            "; the system does not report every loss)",
+                        true});
+    // Every report that came is read first, so that the quiet since the
+    // last refusal is judged by what the system answered, however long the
+    // frames took since the last telling.
+    std::lock_guard<std::mutex> hold(m_Lock);
+    ReadErrors();
+    HeardSince(std::chrono::steady_clock::now());
+    if (m_bRefused && !m_bRefusalTold)
+    {
+        m_bRefusalTold = true;
+        told.push_back({now ? " at the end: nobody listens there; what was sent to it lately was "
+                              "lost"
+                            : ": nobody listens there (yet); what is sent to it is lost until "
+                              "someone does",
+                        false});
+    }
     return told;
 }
 

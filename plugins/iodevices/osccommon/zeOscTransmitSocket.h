@@ -33,10 +33,24 @@
 // router sent back an error for. The reports wait on the socket in a queue
 // bounded by its receive buffer; the owner reads them when it takes what to
 // tell (TakeUnreached, once a frame), and so does the socket's thread while it
-// waits, so that the queue does not fill. Each report is a datagram lost,
-// counted by reason and told apart from those that could not be sent. The
-// count is never more than was lost, and often less: the system limits the
-// ICMP messages it makes, drops unreported the oldest of the datagrams it
+// waits, so that the queue does not fill. Each report but a "port
+// unreachable" is a datagram lost, counted by reason and told apart from
+// those that could not be sent.
+//
+// A "port unreachable" is no fault: nobody listens on the host's port yet
+// (the remote client is not open), a normal state of a stage. It is told once
+// while it lasts, as a plain line rather than a warning, and not counted
+// (TakeTold). It starts with the first refusal, and ends once a datagram has
+// left with no refusal coming back for HeardAfter since it left (someone
+// listens now; on the local network a host answers within milliseconds, and
+// it limits its refusals to about one a second, so that a port still refused
+// under a stream of datagrams never seems heard): a refusal after that is a
+// new absence, told once again. While nothing is sent it lasts: nothing tells
+// otherwise. A send refused for such an answer without a report is part of
+// it too.
+//
+// The counts are never more than was lost, and often less: the system limits
+// the ICMP messages it makes, drops unreported the oldest of the datagrams it
 // holds for an unresolved address once they pass its bound, drops the
 // reports that do not fit in the queue, and reports nothing at all for the
 // datagrams it sends to a host's former hardware address while it still
@@ -47,11 +61,12 @@
 // The system also keeps its answer to an earlier datagram as an error pending
 // on the socket, and the next send fails with that error without sending its
 // datagram: a reply sent before anyone listened would take the next reply
-// with it. Such a datagram is sent again (the earlier one is counted from
-// its report), and again while the refusals come with reports: the system
-// answers for each datagram it held for a host that did not answer, one
-// after the other, and each answer is left pending anew. One that still
-// cannot be sent is counted, with the reason, for its owner to tell.
+// with it. Such a datagram is sent again (the earlier one is counted, or
+// for a refusal told, from its report), and again while the refusals come
+// with reports: the system answers for each datagram it held for a host that
+// did not answer, one after the other, and each answer is left pending anew.
+// One that still cannot be sent is counted, with the reason, for its owner
+// to tell (a refusal without a report is told as above, not counted).
 //
 // Send, TakeUnsent, TakeUnreached, TakeTold, Unsent and Drain are for one
 // thread (the owner's); the socket's own thread shares the room, the counts
@@ -85,6 +100,18 @@ public:
     static constexpr std::chrono::milliseconds EndWait{1000};
     // The reason for the datagrams still waiting when the end counts them.
     static const int LeftAtEnd = -1;
+    // How long datagrams leave with no refusal coming back before the socket
+    // takes it that someone listens on the host's port again.
+    static constexpr std::chrono::milliseconds HeardAfter{2000};
+
+    // What there is to tell, as the words that follow "HOST:PORT" in a log
+    // line, and whether it is a warning (datagrams lost for a fault) or a
+    // plain line (nobody listens on the port).
+    struct Told
+    {
+        std::string words;
+        bool warning;
+    };
 
     // The address in host byte order; room: the room's bound in bytes (at
     // least the largest datagram). Throws std::runtime_error when the system
@@ -123,12 +150,16 @@ public:
     // last telling, and why, as TakeUnsent (a gate of their own); reads the
     // system's reports first.
     long TakeUnreached(bool now, std::string& why);
-    // What to tell now (TakeUnsent, then TakeUnreached), as the words that
-    // follow "HOST:PORT" in a log line: " dropped N datagram(s) that could
-    // not be sent (WHY)" and " not reached: N datagram(s) sent to it were
-    // lost after they left (WHY; the system does not report every loss)", each
-    // after " at the end:" with now; none when there is nothing to tell yet.
-    std::vector<std::string> TakeTold(bool now);
+    // What to tell now (TakeUnsent, then TakeUnreached, as warnings; then
+    // that nobody listens, as a plain line), as the words that follow
+    // "HOST:PORT" in a log line: " dropped N datagram(s) that could not be
+    // sent (WHY)" and " not reached: N datagram(s) sent to it were lost after
+    // they left (WHY; the system does not report every loss)", each after
+    // " at the end:" with now; ": nobody listens there (yet); what is sent to
+    // it is lost until someone does", once while nobody listens (with now,
+    // when not told yet: " at the end: nobody listens there; what was sent to
+    // it lately was lost"); none when there is nothing to tell yet.
+    std::vector<Told> TakeTold(bool now);
 
     // Why a datagram was not sent, for a log line.
     static std::string Reason(int error);
@@ -142,6 +173,12 @@ private:
     // Counts the system's reports waiting on the socket (none waits after);
     // how many of ICMP origin it read.
     long ReadErrors();
+    // Under m_Lock: a refusal came (nobody listens), a datagram left, and
+    // the end of the refusals once heard (judged only when the reports were
+    // read just before, in TakeTold).
+    void Refused();
+    void Left();
+    void HeardSince(std::chrono::steady_clock::time_point now);
 
     // The room: a ring of records, each a 4-byte size and the datagram.
     // Under m_Lock.
@@ -192,6 +229,12 @@ private:
     // What could not be sent, and what the system took and dropped later.
     Tally m_Unsent;
     Tally m_Unreached;
+    // Nobody listens on the host's port (see the top): whether it was told,
+    // and whether and when a datagram left first since the last refusal.
+    bool m_bRefused = false;
+    bool m_bRefusalTold = false;
+    bool m_bLeftSinceRefusal = false;
+    std::chrono::steady_clock::time_point m_LeftAt;
     // Wakes the thread from its poll to stop.
     int m_StopFd = -1;
     std::thread m_Thread;

@@ -172,10 +172,16 @@ void zeOscSender::TellUnsent(bool atEnd)
             socket->Drain(until);
     for (unsigned i = 0; i < m_Sockets.Count(); i++)
         if (zeOscTransmitSocket* socket = m_Sockets.Get(static_cast<int>(i)))
-            for (const std::string& told : socket->TakeTold(atEnd))
-                zeLogWarning(who + m_HostNames.Get(static_cast<int>(i)) + ":" +
-                             IntToStr(static_cast<int>(m_Ports.Get(static_cast<int>(i)))) +
-                             told.c_str());
+            for (const zeOscTransmitSocket::Told& told : socket->TakeTold(atEnd))
+            {
+                const zeText0 line = who + m_HostNames.Get(static_cast<int>(i)) + ":" +
+                                     IntToStr(static_cast<int>(m_Ports.Get(static_cast<int>(i)))) +
+                                     told.words.c_str();
+                if (told.warning)
+                    zeLogWarning(line);
+                else
+                    zeLogMessage(line);
+            }
 }
 
 void zeOscSender::ReleaseSockets()

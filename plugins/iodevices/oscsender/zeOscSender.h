@@ -43,19 +43,25 @@
 // it; what does not fit there is dropped (see zeOscTransmitSocket). A
 // datagram refused for the system's answer to an earlier one (nobody listened
 // on the host's port, or the host did not answer on the local network) is
-// sent again; the datagrams that still could not
-// be sent are counted per host and told in one warning a second at most,
-// "zeOscSender::Update LABEL > HOST:PORT dropped N datagram(s) that could not
-// be sent (WHY)", and what is left untold at Finish (or a new Init) as
-// "zeOscSender::Finish LABEL > HOST:PORT at the end: dropped ...", after the
-// rooms had up to a second to empty. The datagrams the system took and
-// reported lost later (nobody listened on the host's port, or the host did
-// not answer on the local network) are told apart, in the same way and as
-// often: "zeOscSender::Update LABEL > HOST:PORT not reached: N datagram(s)
-// sent to it were lost after they left (WHY; the system does not report every
-// loss)", and at the end "... at the end: not reached: ...". A host that is
-// not there (its port closed, the device switched off) loses only the
-// datagrams sent to it; the other hosts get theirs in the same frame.
+// sent again; the datagrams that still could not be sent are counted per host
+// and told in one warning a second at most, "zeOscSender::Update LABEL >
+// HOST:PORT dropped N datagram(s) that could not be sent (WHY)", and what is
+// left untold at Finish (or a new Init) as "zeOscSender::Finish LABEL >
+// HOST:PORT at the end: dropped ...", after the rooms had up to a second to
+// empty. The datagrams the system took and reported lost later, as for a host
+// that did not answer on the local network, are told apart, in the same way
+// and as often: "zeOscSender::Update LABEL > HOST:PORT not reached: N
+// datagram(s) sent to it were lost after they left (WHY; the system does not
+// report every loss)", and at the end "... at the end: not reached: ...".
+// A port nobody listens on (the remote client not open yet) is no fault: it
+// is told once while nobody listens, in a plain line, no warning,
+// "zeOscSender::Update LABEL > HOST:PORT: nobody listens there (yet); what is
+// sent to it is lost until someone does", and again only once someone has
+// listened in between (see zeOscTransmitSocket::HeardAfter); at the end, when
+// not told yet, "zeOscSender::Finish LABEL > HOST:PORT at the end: nobody
+// listens there; what was sent to it lately was lost". A host that is not
+// there (its port closed, the device switched off) loses only the datagrams
+// sent to it; the other hosts get theirs in the same frame.
 #pragma once
 
 #include <cstdint>

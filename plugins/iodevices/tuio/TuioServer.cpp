@@ -78,7 +78,7 @@ long TuioServer::takeUnsent(bool now, std::string& why)
     return m_pSocket->TakeUnsent(now, why);
 }
 
-std::vector<std::string> TuioServer::takeTold(bool now)
+std::vector<zeOscTransmitSocket::Told> TuioServer::takeTold(bool now)
 {
     if (m_pSocket == nullptr)
         return {};

@@ -37,8 +37,7 @@
 #include "TuioContainer.h"
 #include "TuioNet.h"
 #include "TuioTime.h"
-
-class zeOscTransmitSocket;
+#include "zeOscTransmitSocket.h"
 
 namespace TUIO
 {
@@ -100,9 +99,10 @@ public:
     long takeUnsent(bool now, std::string& why);
     // What the socket has to tell now, as the words that follow "HOST:PORT"
     // in a log line: the datagrams it could not send and those the system
-    // took and reported lost later (see zeOscTransmitSocket::TakeTold);
+    // took and reported lost later, as warnings, and that nobody listens on
+    // the host's port, as a plain line (see zeOscTransmitSocket::TakeTold);
     // with now, after the same wait as takeUnsent.
-    std::vector<std::string> takeTold(bool now);
+    std::vector<zeOscTransmitSocket::Told> takeTold(bool now);
     // Waits until the datagrams waiting in the socket's room have gone, or
     // until the time; whether they have.
     bool drain(std::chrono::steady_clock::time_point until);

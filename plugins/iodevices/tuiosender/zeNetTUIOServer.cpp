@@ -47,10 +47,16 @@ void zeNetTUIOServer::TellUnsent(bool atEnd)
 {
     if (m_pServer == nullptr)
         return;
-    for (const std::string& told : m_pServer->takeTold(atEnd))
-        zeLogWarning(
+    for (const zeOscTransmitSocket::Told& told : m_pServer->takeTold(atEnd))
+    {
+        const zeText0 line =
             zeText0(atEnd ? "zeNetTUIOServer::Finish > " : "zeNetTUIOServer::updateServer > ") +
-            m_Host + ":" + IntToStr(m_Port) + told.c_str());
+            m_Host + ":" + IntToStr(m_Port) + told.words.c_str();
+        if (told.warning)
+            zeLogWarning(line);
+        else
+            zeLogMessage(line);
+    }
 }
 
 bool zeNetTUIOServer::Init(zeInlets* inlets, const zeText0& host, int port)

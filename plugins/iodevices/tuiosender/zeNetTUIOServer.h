@@ -9,15 +9,22 @@
 // add (while that one was not removed yet).
 //
 // The server's sends never wait (what the system cannot take at once waits in
-// the socket's room, see TuioServer); the datagrams its socket could not send are
-// told with the host, once a second at most ("zeNetTUIOServer::updateServer >
-// HOST:PORT dropped N datagram(s) that could not be sent (WHY)"), and so are
-// those the system took and reported lost later, as for a host that did
-// not answer on the local network ("... > HOST:PORT not reached: N
-// datagram(s) sent to it were lost after they left (WHY; the system does not
-// report every loss)"); what is left when the server goes is told as
-// "zeNetTUIOServer::Finish > HOST:PORT at the end: dropped ..." (or "at the
-// end: not reached: ...").
+// the socket's room, see TuioServer); the datagrams its socket could not send
+// are told with the host, in a warning once a second at most
+// ("zeNetTUIOServer::updateServer > HOST:PORT dropped N datagram(s) that
+// could not be sent (WHY)"), and so are those the system took and reported
+// lost later, as for a host that did not answer on the local network ("... >
+// HOST:PORT not reached: N datagram(s) sent to it were lost after they left
+// (WHY; the system does not report every loss)"); what is left when the
+// server goes is told as "zeNetTUIOServer::Finish > HOST:PORT at the end:
+// dropped ..." (or "at the end: not reached: ..."). A port nobody listens on
+// (the TUIO client not open yet) is no fault: it is told once while nobody
+// listens, in a plain line, no warning ("zeNetTUIOServer::updateServer >
+// HOST:PORT: nobody listens there (yet); what is sent to it is lost until
+// someone does"), and again only once someone has listened in between (see
+// zeOscTransmitSocket::HeardAfter); at the end, when not told yet, as
+// "zeNetTUIOServer::Finish > HOST:PORT at the end: nobody listens there; what
+// was sent to it lately was lost".
 #ifndef ZE_TUIOSENDER_ZENETTUIOSERVER_H
 #define ZE_TUIOSENDER_ZENETTUIOSERVER_H
 
