@@ -1182,6 +1182,44 @@ TEST_F(LogTest, AtItsEndTheLogWaitsAShortTimeForAStoppedReader)
         }
 }
 
+// Starts the log end program (see programs/log_end_program.cpp) in folder
+// with the arguments given, its standard output and standard error into
+// pipes of their own, whose reading ends come in out and err; its process,
+// or -1 when it could not start.
+pid_t StartLogEndProgram(const std::filesystem::path& folder, std::vector<std::string> args,
+                         int& out, int& err)
+{
+    int outEnds[2];
+    int errEnds[2];
+    if (::pipe2(outEnds, O_CLOEXEC) != 0)
+        return -1;
+    if (::pipe2(errEnds, O_CLOEXEC) != 0)
+    {
+        ::close(outEnds[0]);
+        ::close(outEnds[1]);
+        return -1;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, outEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, errEnds[1], STDERR_FILENO);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    args.insert(args.begin(), ZE_TEST_LOG_END_PROGRAM);
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+        pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(outEnds[1]);
+    ::close(errEnds[1]);
+    out = outEnds[0];
+    err = errEnds[0];
+    return pid;
+}
+
 // A log that ends while a thread of its program prints on (a printf every
 // 0.3 ms), standard output into a pipe whose reader stops after 3,000 bytes:
 // the end takes its wait for the reader and little more, whoever prints, and
@@ -1207,24 +1245,9 @@ TEST(LogEnd, AStoppedReaderHoldsUpTheEndNoLongerThanItsWaitWhoeverPrints)
     {
         auto run = std::make_unique<Run>();
         run->printing = i < 10;
-        int out[2];
-        int err[2];
-        ASSERT_EQ(::pipe2(out, O_CLOEXEC), 0);
-        ASSERT_EQ(::pipe2(err, O_CLOEXEC), 0);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
-        posix_spawn_file_actions_addchdir_np(&actions, run->dir.path().c_str());
-        std::string program = ZE_TEST_LOG_END_PROGRAM;
-        std::string mode = run->printing ? "print" : "quiet";
-        char* argv[] = {program.data(), mode.data(), nullptr};
-        ASSERT_EQ(::posix_spawn(&run->pid, argv[0], &actions, nullptr, argv, environ), 0);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(out[1]);
-        ::close(err[1]);
-        run->out = out[0];
-        run->err = err[0];
+        run->pid = StartLogEndProgram(run->dir.path(), {run->printing ? "print" : "quiet"},
+                                      run->out, run->err);
+        ASSERT_GT(run->pid, 0);
         runs.push_back(std::move(run));
     }
 
@@ -1304,27 +1327,13 @@ TEST(LogEnd, GivesStandardOutputItsNextTargetAsItTellsWithoutAFreeDescriptor)
     {
         SCOPED_TRACE(c.name);
         zetest::TempDir dir;
-        int out[2];
-        int err[2];
-        ASSERT_EQ(::pipe2(out, O_CLOEXEC), 0);
-        ASSERT_EQ(::pipe2(err, O_CLOEXEC), 0);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
-        posix_spawn_file_actions_addchdir_np(&actions, dir.path().c_str());
-        std::string program = ZE_TEST_LOG_END_PROGRAM;
-        std::string mode = "then";
-        std::string free = std::to_string(c.free);
-        std::string flood = c.flood ? "flood" : "";
-        char* argv[] = {program.data(), mode.data(), free.data(), flood.data(), nullptr};
-        pid_t pid = -1;
-        ASSERT_EQ(::posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ), 0);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(out[1]);
-        ::close(err[1]);
+        int out = -1;
+        int err = -1;
+        const pid_t pid = StartLogEndProgram(
+            dir.path(), {"then", std::to_string(c.free), c.flood ? "flood" : ""}, out, err);
+        ASSERT_GT(pid, 0);
         struct stat piped;
-        ASSERT_EQ(::fstat(out[0], &piped), 0);
+        ASSERT_EQ(::fstat(out, &piped), 0);
         const std::string after = c.reads ? "pipe:[" + std::to_string(piped.st_ino) + "]" : c.after;
 
         // Standard error is read to its end; standard output too, when the
@@ -1335,20 +1344,20 @@ TEST(LogEnd, GivesStandardOutputItsNextTargetAsItTellsWithoutAFreeDescriptor)
         for (bool outOpen = c.reads, errOpen = true;
              (outOpen || errOpen) && std::chrono::steady_clock::now() < deadline;)
         {
-            pollfd in[2] = {{err[0], POLLIN, 0}, {out[0], POLLIN, 0}};
+            pollfd in[2] = {{err, POLLIN, 0}, {out, POLLIN, 0}};
             ::poll(in, outOpen ? 2 : 1, 100);
             char buffer[65536];
             ssize_t n = 0;
             if (errOpen && (in[0].revents & (POLLIN | POLLHUP)) != 0)
             {
-                if ((n = ::read(err[0], buffer, sizeof buffer)) > 0)
+                if ((n = ::read(err, buffer, sizeof buffer)) > 0)
                     said.append(buffer, static_cast<std::size_t>(n));
                 else
                     errOpen = false;
             }
             if (outOpen && (in[1].revents & (POLLIN | POLLHUP)) != 0)
             {
-                if ((n = ::read(out[0], buffer, sizeof buffer)) > 0)
+                if ((n = ::read(out, buffer, sizeof buffer)) > 0)
                     printed.append(buffer, static_cast<std::size_t>(n));
                 else
                     outOpen = false;
@@ -1362,8 +1371,8 @@ TEST(LogEnd, GivesStandardOutputItsNextTargetAsItTellsWithoutAFreeDescriptor)
             ::waitpid(pid, &status, 0);
             ADD_FAILURE() << "the program did not end";
         }
-        ::close(out[0]);
-        ::close(err[0]);
+        ::close(out);
+        ::close(err);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
             << "status " << status << ": " << said;
         EXPECT_NE(said.find("stdout after the end: " + after + "\n"), std::string::npos) << said;
