@@ -649,6 +649,8 @@ void zeDebug::DrainRoom(std::chrono::steady_clock::time_point deadline, bool end
             m_pRoom = nullptr;
         return;
     }
+    if (ending)
+        m_pRoom->BeginEnd();
     TellRoomNews();
     m_pRoom->WaitEmpty(deadline);
     // The count of the lines left out, once standard output took those

@@ -174,11 +174,22 @@ bool CarryOn(int from, int to, int tailMs, const std::string& tail)
             Carry(from, to, tailMs, tail);
         ::_exit(carrier > 0 ? 0 : 1);
     }
+    // The first child ends at once; the end waits for it a short while at
+    // most, whatever a library's fork handlers do in it.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
     int status = 0;
-    while (::waitpid(first, &status, 0) < 0 && errno == EINTR)
+    for (;;)
     {
+        const pid_t ended = ::waitpid(first, &status, WNOHANG);
+        if (ended == first)
+            return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        // Reaped by the system (SIGCHLD ignored): nothing tells how it went.
+        if (ended < 0 && errno != EINTR)
+            return true;
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 } // namespace
@@ -296,10 +307,16 @@ bool zeStdoutRoom::WaitEmpty(std::chrono::steady_clock::time_point deadline)
     return m_Changed.wait_until(guard, deadline, [this] { return m_Lines.empty() && !m_bWriting; });
 }
 
+void zeStdoutRoom::BeginEnd()
+{
+    std::unique_lock<zeRoomLock> guard(m_Guard);
+    m_bEnding.store(true, std::memory_order_release);
+}
+
 bool zeStdoutRoom::EndCatch(std::chrono::steady_clock::time_point deadline)
 {
     std::unique_lock<zeRoomLock> guard(m_Guard);
-    m_bEnding = true;
+    m_bEnding.store(true, std::memory_order_release);
     const auto written = [this] { return m_Lines.empty() && !m_bWriting; };
     bool drained = m_Changed.wait_until(guard, deadline, written);
     struct stat out;
@@ -315,7 +332,7 @@ bool zeStdoutRoom::EndCatch(std::chrono::steady_clock::time_point deadline)
         // (HandOver).
         if (drained)
         {
-            TakeCaught(m_PipeBytes);
+            TakeCaught(std::min(m_PipeBytes, m_Bound > m_Bytes ? m_Bound - m_Bytes : 0), true);
             drained = m_Changed.wait_until(guard, deadline, written);
         }
         if (looked && out.st_dev == m_CatchDevice && out.st_ino == m_CatchNode &&
@@ -325,7 +342,7 @@ bool zeStdoutRoom::EndCatch(std::chrono::steady_clock::time_point deadline)
         // What the reader that took not all did not get is counted.
         if (!drained)
         {
-            TakeCaught(m_PipeBytes);
+            TakeCaught(m_PipeBytes, true);
             if (!m_Tail.empty())
                 AddTail();
         }
@@ -418,7 +435,7 @@ int zeStdoutRoom::ThreadUserFunction()
     {
         // The end of a printed line that waited long enough goes as it
         // is.
-        if (!m_bEnding && !m_Tail.empty() &&
+        if (!m_bEnding.load(std::memory_order_acquire) && !m_Tail.empty() &&
             std::chrono::steady_clock::now() - m_TailSince >=
                 std::chrono::milliseconds(PRINTED_TAIL_MS))
             AddTail();
@@ -518,6 +535,12 @@ void zeStdoutRoom::CatchLoop()
 {
     while (!m_bStopping.load(std::memory_order_acquire))
     {
+        // Once the end has begun, it takes what it takes itself.
+        if (m_bEnding.load(std::memory_order_acquire))
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            continue;
+        }
         pollfd in = {m_CatchRead, POLLIN, 0};
         if (::poll(&in, 1, WRITE_LOOK_MS) <= 0)
             continue;
@@ -534,9 +557,9 @@ void zeStdoutRoom::CatchLoop()
     }
 }
 
-std::size_t zeStdoutRoom::TakeCaught(std::size_t most)
+std::size_t zeStdoutRoom::TakeCaught(std::size_t most, bool atEnd)
 {
-    if (m_CatchRead < 0 || m_bHandedOver)
+    if (m_CatchRead < 0 || m_bHandedOver || (m_bEnding.load(std::memory_order_acquire) && !atEnd))
         return 0;
     // The room's own buffer: any thread that logs takes what came, and
     // some have little stack.

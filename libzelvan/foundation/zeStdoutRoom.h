@@ -144,18 +144,24 @@ public:
     // written; whether it is.
     bool WaitEmpty(std::chrono::steady_clock::time_point deadline);
 
+    // The end begins: from now on the room takes from its pipe only what
+    // EndCatch takes, so that the lines it leaves out for want of room are
+    // those of the show, told before the end (a child that goes on writing
+    // fills the pipe, and what it writes then is carried on by HandOver).
+    void BeginEnd();
     // Gives standard output's descriptor back what it was before the room
     // took it (unless someone gave it another target since), once the room
-    // has written what was written there before the end, the end of a line
-    // that waited with it: others write there directly from now on. When
-    // the reader has not taken it all by the deadline it gets nothing more,
-    // then or later: the descriptor goes to none (/dev/null, held since the
-    // room's start, so that the end needs no descriptor it may not get)
-    // instead, straight from the room's pipe, and what the pipe still held
-    // is counted as not shown. Whether the reader took it all. The caller
-    // holds the C stream (zeStdoutHold), so that what a printf wrote into
-    // the pipe goes out before what the next one writes directly. From then
-    // on the room takes nothing more from its pipe (see HandOver).
+    // has written what was written there before the end, as much of it as
+    // the room holds: others write there directly from now on, and the rest
+    // (the end of a line among it) is for HandOver. When the reader has not
+    // taken it all by the deadline it gets nothing more, then or later: the
+    // descriptor goes to none (/dev/null, held since the room's start, so
+    // that the end needs no descriptor it may not get) instead, straight
+    // from the room's pipe, and what the pipe still held is counted as not
+    // shown. Whether the reader took it all. The caller holds the C stream
+    // (zeStdoutHold), so that what a printf wrote into the pipe goes out
+    // before what the next one writes directly. From then on the room takes
+    // nothing more from its pipe.
     bool EndCatch(std::chrono::steady_clock::time_point deadline);
     // Where the descriptors that wrote into the room's pipe go after the
     // end: what the room wrote into when the reader took it all (Target),
@@ -211,7 +217,7 @@ private:
     // most, so those are all that was written before: the log's callers
     // take them first, and one that writes on meanwhile holds them up no
     // longer.
-    std::size_t TakeCaught(std::size_t most);
+    std::size_t TakeCaught(std::size_t most, bool atEnd = false);
 
     // Printed text into the room (under its lock): the end of the line that
     // waited, then the whole lines that came with it, as one; the end of a
@@ -255,9 +261,10 @@ private:
     int m_CatchWrite = -1;
     // /dev/null, for the descriptors whose reader stopped at the end.
     int m_None = -1;
-    // The end has begun: the end of a line waits for what follows it. The
-    // end took the last of the pipe: it takes nothing more.
-    bool m_bEnding = false;
+    // The end has begun (BeginEnd): the end of a line waits for what follows
+    // it, and only the end takes from the pipe. The end took the last of the
+    // pipe: it takes nothing more.
+    std::atomic<bool> m_bEnding{false};
     bool m_bHandedOver = false;
     dev_t m_CatchDevice = 0;
     ino_t m_CatchNode = 0;
