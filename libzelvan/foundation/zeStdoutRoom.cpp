@@ -323,13 +323,12 @@ bool zeStdoutRoom::EndCatch(std::chrono::steady_clock::time_point deadline)
     const bool looked = ::fstat(STDOUT_FILENO, &out) == 0;
     if (m_bCatching)
     {
-        // What was written into the pipe before the end (the pipe holds no
-        // more) and the end of a line go out first, if the reader takes
-        // them. What comes after them (a child that goes on writing) is
-        // carried on by HandOver: the room's count of what it did not show
-        // stays true whatever the writer does.
-        // The end of a line stays for the rest that may come after it
-        // (HandOver).
+        // What was written into the pipe before the end goes out first, as
+        // much as the room holds, if the reader takes it. The rest, what
+        // comes after it (a child that goes on writing) and the end of a
+        // line, which may have its rest among that, are carried on by
+        // HandOver: the room's count of what it did not show stays true
+        // whatever the writer does.
         if (drained)
         {
             TakeCaught(std::min(m_PipeBytes, m_Bound > m_Bytes ? m_Bound - m_Bytes : 0), true);
