@@ -5,7 +5,8 @@
 //   log ends; "quiet": the same without the thread.
 // - "then FREE [flood]": the log writes 2,000 lines of some 200 bytes to
 //   standard output, the program takes every descriptor but FREE (open gets
-//   EMFILE; none taken when FREE is -1), the log ends, and the program
+//   EMFILE; none taken when FREE is -1; a sanitizer's runtime is left two
+//   more of its own), the log ends, and the program
 //   prints a line through the C stream; standard error then names what
 //   standard output's descriptor is, "stdout after the end: X", and the
 //   program ends with 0 (a write into a pipe nobody reads any more would
@@ -33,6 +34,15 @@
 
 namespace
 {
+
+// Under AddressSanitizer and UndefinedBehaviorSanitizer the runtime's own
+// checks need descriptors (a pipe to probe memory with): they are left
+// those, beside the FREE the program is asked to leave.
+#if defined(__SANITIZE_ADDRESS__)
+const int SANITIZER_DESCRIPTORS = 2;
+#else
+const int SANITIZER_DESCRIPTORS = 0;
+#endif
 
 void EndLog(zeDebug* log)
 {
@@ -71,7 +81,7 @@ int ThenPrint(int free, bool flood)
         taken.push_back(fd);
     if (free >= 0 && errno != EMFILE)
         return 2;
-    for (int i = 0; i < free && !taken.empty(); i++)
+    for (int i = 0; i < free + SANITIZER_DESCRIPTORS && !taken.empty(); i++)
     {
         ::close(taken.back());
         taken.pop_back();
