@@ -5,7 +5,7 @@
 //   log ends; "quiet": the same without the thread.
 // - "then FREE [flood]": the log writes 2,000 lines of some 200 bytes to
 //   standard output, the program takes every descriptor but FREE (open gets
-//   EMFILE; none taken when FREE is -1; a sanitizer's runtime is left two
+//   EMFILE; none taken when FREE is -1; a sanitizer's runtime is left eight
 //   more of its own), the log ends, and the program
 //   prints a line through the C stream; standard error then names what
 //   standard output's descriptor is, "stdout after the end: X", and the
@@ -36,10 +36,11 @@ namespace
 {
 
 // Under AddressSanitizer and UndefinedBehaviorSanitizer the runtime's own
-// checks need descriptors (a pipe to probe memory with): they are left
+// checks need descriptors (a pipe to probe memory with, a file to read):
+// they are left
 // those, beside the FREE the program is asked to leave.
 #if defined(__SANITIZE_ADDRESS__)
-const int SANITIZER_DESCRIPTORS = 2;
+const int SANITIZER_DESCRIPTORS = 8;
 #else
 const int SANITIZER_DESCRIPTORS = 0;
 #endif
