@@ -37,8 +37,7 @@ namespace
 
 // Under AddressSanitizer and UndefinedBehaviorSanitizer the runtime's own
 // checks need descriptors (a pipe to probe memory with, a file to read):
-// they are left
-// those, beside the FREE the program is asked to leave.
+// they are left those, beside the FREE the program is asked to leave.
 #if defined(__SANITIZE_ADDRESS__)
 const int SANITIZER_DESCRIPTORS = 8;
 #else
