@@ -3458,7 +3458,8 @@ TEST_P(ScriptChild, OutlivesTheShowAndWritesOnWhereStandardOutputGoes)
         },
         std::chrono::seconds(120)));
     EXPECT_EQ(run.Wait(1), 0) << run.Err();
-    EXPECT_EQ(out().find("\ntwo\n"), std::string::npos) << "the child went on before the show ended";
+    EXPECT_EQ(out().find("\ntwo\n"), std::string::npos)
+        << "the child went on before the show ended";
 
     fs::remove(hold);
     EXPECT_TRUE(WaitUntil([&] { return out().find("\ntwo\n") != std::string::npos; },
