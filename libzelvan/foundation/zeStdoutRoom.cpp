@@ -160,8 +160,8 @@ bool WriteWhole(int fd, const char* text, std::size_t length)
 }
 
 // Starts a process of its own that carries tail, then what comes through
-// from, into to (Carry), and outlives this one: forked twice, so that it is nobody's child
-// to wait for. Whether it started.
+// from, into to (Carry), and outlives this one: forked twice, so that it is
+// nobody's child to wait for. Whether it started.
 bool CarryOn(int from, int to, int tailMs, const std::string& tail)
 {
     const pid_t first = ::fork();

@@ -451,11 +451,10 @@ std::vector<zeOscTransmitSocket::Told> zeOscTransmitSocket::TakeTold(bool now)
                             " datagram(s) sent to it were lost after they left (" + why +
                             "; the system does not report every loss)",
                         true});
-    // Every report that came is read first, so that the quiet since the
-    // last refusal is judged by what the system answered, however long the
-    // frames took since the last telling.
+    // TakeUnreached has just read every report that came, so that the
+    // quiet since the last refusal is judged by what the system answered,
+    // however long the frames took since the last telling.
     std::lock_guard<std::mutex> hold(m_Lock);
-    ReadErrors();
     HeardSince(std::chrono::steady_clock::now());
     if (m_bRefused && !m_bRefusalTold)
     {
