@@ -568,6 +568,9 @@ TEST_F(SenderTest, APortNobodyListensOnIsToldOnceWhileItLastsAndAgainAfterAListe
             },
             std::chrono::seconds(30), std::chrono::milliseconds(0)));
         framesFor(quiet + std::chrono::milliseconds(500));
+        // One frame more, which begins after the span whatever a frame took:
+        // it judges the quiet past it.
+        frame();
         EXPECT_EQ(zetest::CountLogged(lines, "> " + host), 1);
     }
 
