@@ -676,8 +676,10 @@ void zeDebug::DrainRoom(std::chrono::steady_clock::time_point deadline, bool end
         const int after = m_pRoom->AfterEnd(drained);
         if (m_SavedStdoutFd >= 0 && after >= 0 && m_pRoom->IsCatchPipe(m_SavedStdoutFd))
             ::dup2(after, m_SavedStdoutFd);
-        m_pRoom->HandOver(drained, deadline);
+        const int handed = m_pRoom->HandOver(drained, deadline);
         TellRoomNews();
+        if (handed > 0)
+            ChildOutputLost(handed);
         m_pRoom->Stop();
         ended = m_pRoom->WaitEnded(std::chrono::steady_clock::now() + std::chrono::seconds(1));
     }
@@ -737,6 +739,18 @@ void zeDebug::StdoutGone(int error)
     WriteLine(m_ErrorsFile, WARNING_PREFIX, told.data(), told.size());
     WriteLine(m_LogFile, WARNING_PREFIX, told.data(), told.size());
     m_Heap.Push(zeText0(WARNING_PREFIX) + told.c_str(), ZE_LOG_WARNING);
+}
+
+void zeDebug::ChildOutputLost(int error)
+{
+    EndRepeats();
+    const std::string told =
+        std::string("zeDebug > what a child still writes to standard output after the end is "
+                    "lost: its carrier could not be started (") +
+        (error == ENOENT ? "zelvancarrier is not beside the library" : std::strerror(error)) + ")";
+    WriteLine(m_ErrorsFile, WARNING_PREFIX, told.data(), told.size());
+    WriteLine(m_LogFile, WARNING_PREFIX, told.data(), told.size());
+    m_pLast = nullptr;
 }
 
 void zeDebug::WriteStdoutLine(const char* prefix, const char* text, std::size_t length)

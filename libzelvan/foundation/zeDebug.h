@@ -393,6 +393,10 @@ private:
     // when a look at the descriptor did): nothing more is written there, and
     // the files and the queue say so once.
     void StdoutGone(int error);
+    // At the end, a child still writes into the room's pipe and the carrier
+    // that would take it on could not be started (error: why): the files
+    // say that what it writes from now on is lost.
+    void ChildOutputLost(int error);
     // Waits until deadline for standard output to take the lines in the
     // room; those it did not take are counted in zelvanlog.txt. ending: the
     // room's thread ends too.

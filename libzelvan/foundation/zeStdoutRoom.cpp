@@ -1,21 +1,26 @@
 #include "foundation/zeStdoutRoom.h"
 
+#include "foundation/zeLineCarry.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <mutex>
 #include <string>
 #include <system_error>
+#include <vector>
+
+#include <dlfcn.h>
+#include <spawn.h>
 
 #include <fcntl.h>
 #include <limits.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
 
 namespace
 {
@@ -47,149 +52,116 @@ long long LineEnds(const char* text, std::size_t length)
     return count;
 }
 
-// Closes every descriptor of the process but keep and keep2.
-void CloseAllBut(int keep, int keep2)
+// The signals whose action was to be ignored when the library was loaded
+// (the program's start): those stay ignored in the carrier (a hang-up under
+// nohup), as they do in a child the program starts; every other goes back
+// to its default there, whatever the program made of it since.
+struct zeStartSignals
 {
-    const int high = std::max(keep, keep2);
-    for (int fd = 0; fd < high; fd++)
-        if (fd != keep && fd != keep2)
-            ::close(fd);
-#if defined(SYS_close_range)
-    if (::syscall(SYS_close_range, static_cast<unsigned>(high) + 1, ~0U, 0U) == 0)
-        return;
-#endif
-    const long most = ::sysconf(_SC_OPEN_MAX);
-    for (long fd = high + 1; fd < (most > 0 ? most : 1024); fd++)
-        ::close(static_cast<int>(fd));
-}
-
-// How much of the text goes in one write: whole lines of at most PIPE_BUF
-// bytes, which a pipe takes whole or not at all once it has room (a line
-// longer than that as it is).
-std::size_t WholePiece(const char* text, std::size_t length)
-{
-    if (length <= PIPE_BUF)
-        return length;
-    std::size_t cut = PIPE_BUF;
-    while (cut > 0 && text[cut - 1] != '\n')
-        cut--;
-    if (cut > 0)
-        return cut;
-    const void* end = std::memchr(text + PIPE_BUF, '\n', length - PIPE_BUF);
-    return end == nullptr ? length : static_cast<const char*>(end) - text + 1;
-}
-
-// Writes the text whole into fd, waiting as long as it takes, in pieces of
-// whole lines (WholePiece); false when fd fails.
-bool WriteWhole(int fd, const char* text, std::size_t length)
-{
-    for (std::size_t done = 0; done < length;)
+    sigset_t defaults;
+    zeStartSignals()
     {
-        const ssize_t w = ::write(fd, text + done, WholePiece(text + done, length - done));
-        if (w > 0)
-            done += static_cast<std::size_t>(w);
-        else if (w < 0 && errno == EAGAIN)
+        ::sigemptyset(&defaults);
+        for (int sig = 1; sig < NSIG; sig++)
         {
-            pollfd out = {fd, POLLOUT, 0};
-            ::poll(&out, 1, -1);
+            struct sigaction act = {};
+            if (sig != SIGKILL && sig != SIGSTOP && ::sigaction(sig, nullptr, &act) == 0 &&
+                act.sa_handler != SIG_IGN)
+                ::sigaddset(&defaults, sig);
         }
-        else if (w == 0 || errno != EINTR)
-            return false;
     }
-    return true;
+};
+const zeStartSignals s_StartSignals;
+
+// Where the carrier is: beside the library (zelvancarrier); empty when it
+// is not there.
+std::string CarrierPath()
+{
+    Dl_info info = {};
+    if (::dladdr(reinterpret_cast<void*>(&CarrierPath), &info) == 0 || info.dli_fname == nullptr)
+        return std::string();
+    char* real = ::realpath(info.dli_fname, nullptr);
+    if (real == nullptr)
+        return std::string();
+    std::string path(real);
+    std::free(real);
+    const std::size_t slash = path.rfind('/');
+    path =
+        (slash == std::string::npos ? std::string(".") : path.substr(0, slash)) + "/zelvancarrier";
+    return ::access(path.c_str(), X_OK) == 0 ? path : std::string();
 }
 
-// Copies what comes through from into to until from's last writer closes
-// it, or to fails (its reader went: the writers then meet a closed pipe, as
-// they would have met standard output). It goes on a whole line at a time,
-// as the room writes, so that the lines of the program's own that go into
-// to beside it are never written into the middle of one; the end of a line
-// waits for its line end as in the room (first: such an end, taken from
-// the room). For a process forked from one with threads: only calls that
-// are safe there.
-[[noreturn]] void Carry(int from, int to, int tailMs, const std::string& first)
+// A descriptor above standard error's, so that the carrier's start can give
+// it the number 0 or 1 without overwriting another (the one given, or a
+// copy with CLOEXEC set; the one given is closed then).
+int AboveStandard(int fd)
 {
-    // The program's handlers are its own, not this process's: a signal
-    // does here what it does by default, and a reader that went is told by
-    // the write's error.
-    for (int sig = 1; sig < NSIG; sig++)
+    if (fd < 0 || fd > STDERR_FILENO)
+        return fd;
+    const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    if (moved >= 0)
+        ::close(fd);
+    return moved;
+}
+
+// Starts the carrier with from as its standard input and to as its standard
+// output, and nothing else of this process: it first carries tail (which
+// waits waitMs more for its line end), then what comes through from, into
+// to. It is not waited for. 0 when it started, else why not.
+int StartCarrier(const std::string& path, int from, int to, int tailMs, const std::string& tail,
+                 int waitMs)
+{
+    if (path.empty())
+        return ENOENT;
+    std::vector<std::string> args = {"zelvancarrier", std::to_string(tailMs),
+                                     std::to_string(waitMs)};
+    // The tail in pieces well below the system's bound on one argument.
+    const std::size_t PIECE = 16 * 1024;
+    static const char digits[] = "0123456789abcdef";
+    for (std::size_t at = 0; at < tail.size(); at += PIECE)
     {
-        struct sigaction act = {};
-        act.sa_handler = sig == SIGPIPE ? SIG_IGN : SIG_DFL;
-        ::sigaction(sig, &act, nullptr);
-    }
-    sigset_t all;
-    ::sigemptyset(&all);
-    ::sigprocmask(SIG_SETMASK, &all, nullptr);
-    CloseAllBut(from, to);
-    // The pipe's read end does not wait (it is shared with the program's,
-    // whose flags stay): poll says when there is more.
-    static char buffer[2 * zeStdoutRoom::PRINTED_TAIL_BYTES];
-    std::size_t held = std::min(first.size(), sizeof buffer / 2);
-    std::memcpy(buffer, first.data(), held);
-    for (;;)
-    {
-        pollfd in = {from, POLLIN, 0};
-        const int ready = ::poll(&in, 1, held > 0 ? tailMs : -1);
-        if (ready == 0)
+        std::string hex;
+        for (std::size_t i = at; i < std::min(tail.size(), at + PIECE); i++)
         {
-            // The end of a line that waited long enough goes as it is.
-            if (!WriteWhole(to, buffer, held))
-                ::_exit(0);
-            held = 0;
-            continue;
+            const unsigned char c = static_cast<unsigned char>(tail[i]);
+            hex.push_back(digits[c >> 4]);
+            hex.push_back(digits[c & 15]);
         }
-        const ssize_t n = ::read(from, buffer + held, sizeof buffer - held);
-        if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN))
-            break;
-        if (n < 0)
-            continue;
-        held += static_cast<std::size_t>(n);
-        std::size_t end = held;
-        while (end > 0 && buffer[end - 1] != '\n')
-            end--;
-        if (end == 0 && held == sizeof buffer)
-            end = held;
-        if (!WriteWhole(to, buffer, end))
-            ::_exit(0);
-        std::memmove(buffer, buffer + end, held - end);
-        held -= end;
+        args.push_back(std::move(hex));
     }
-    WriteWhole(to, buffer, held);
-    ::_exit(0);
-}
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(&arg[0]);
+    argv.push_back(nullptr);
+    char* envp[] = {nullptr};
 
-// Starts a process of its own that carries tail, then what comes through
-// from, into to (Carry), and outlives this one: forked twice, so that it is
-// nobody's child to wait for. Whether it started.
-bool CarryOn(int from, int to, int tailMs, const std::string& tail)
-{
-    const pid_t first = ::fork();
-    if (first < 0)
-        return false;
-    if (first == 0)
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+    if (::posix_spawn_file_actions_init(&actions) != 0)
+        return ENOMEM;
+    if (::posix_spawnattr_init(&attributes) != 0)
     {
-        const pid_t carrier = ::fork();
-        if (carrier == 0)
-            Carry(from, to, tailMs, tail);
-        ::_exit(carrier > 0 ? 0 : 1);
+        ::posix_spawn_file_actions_destroy(&actions);
+        return ENOMEM;
     }
-    // The first child ends at once; the end waits for it a short while at
-    // most, whatever a library's fork handlers do in it.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    int status = 0;
-    for (;;)
-    {
-        const pid_t ended = ::waitpid(first, &status, WNOHANG);
-        if (ended == first)
-            return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        // Reaped by the system (SIGCHLD ignored): nothing tells how it went.
-        if (ended < 0 && errno != EINTR)
-            return true;
-        if (std::chrono::steady_clock::now() >= until)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    sigset_t none;
+    ::sigemptyset(&none);
+    int error = ::posix_spawn_file_actions_adddup2(&actions, from, STDIN_FILENO);
+    if (error == 0)
+        error = ::posix_spawn_file_actions_adddup2(&actions, to, STDOUT_FILENO);
+    if (error == 0)
+        error = ::posix_spawnattr_setsigmask(&attributes, &none);
+    if (error == 0)
+        error = ::posix_spawnattr_setsigdefault(&attributes, &s_StartSignals.defaults);
+    if (error == 0)
+        error =
+            ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    pid_t carrier = -1;
+    if (error == 0)
+        error = ::posix_spawn(&carrier, path.c_str(), &actions, &attributes, argv.data(), envp);
+    ::posix_spawnattr_destroy(&attributes);
+    ::posix_spawn_file_actions_destroy(&actions);
+    return error;
 }
 
 } // namespace
@@ -199,12 +171,14 @@ bool CarryOn(int from, int to, int tailMs, const std::string& tail)
 const int zeStdoutRoom::PRINTED_TAIL_MS;
 const std::size_t zeStdoutRoom::PRINTED_TAIL_BYTES;
 const std::size_t zeStdoutRoom::CAUGHT_PIECE;
+const int zeStdoutRoom::CARRIED;
 
 zeStdoutRoom::zeStdoutRoom(std::size_t bound)
     : m_Guard(m_RoomLock, &m_Waiting), m_CatcherGuard(m_RoomLock, nullptr), m_Bound(bound)
 {
     m_Fd = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
-    m_None = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    m_None = AboveStandard(::open("/dev/null", O_WRONLY | O_CLOEXEC));
+    m_CarrierPath = CarrierPath();
     struct stat out;
     if (m_Fd >= 0 && ::fstat(m_Fd, &out) == 0)
     {
@@ -353,11 +327,11 @@ bool zeStdoutRoom::EndCatch(std::chrono::steady_clock::time_point deadline)
     return drained;
 }
 
-bool zeStdoutRoom::HandOver(bool drained, std::chrono::steady_clock::time_point deadline)
+int zeStdoutRoom::HandOver(bool drained, std::chrono::steady_clock::time_point deadline)
 {
     std::unique_lock<zeRoomLock> guard(m_Guard);
     if (m_CatchWrite < 0)
-        return false;
+        return 0;
     ::close(m_CatchWrite);
     m_CatchWrite = -1;
     const int to = AfterEnd(drained);
@@ -370,10 +344,23 @@ bool zeStdoutRoom::HandOver(bool drained, std::chrono::steady_clock::time_point 
     while (ready < 0 && errno == EINTR);
     const bool more =
         ready == 0 || (ready > 0 && ((in.revents & POLLHUP) == 0 || (in.revents & POLLIN) != 0));
-    if (more && to >= 0 && CarryOn(m_CatchRead, to, PRINTED_TAIL_MS, m_Tail))
+    int result = 0;
+    if (more && to >= 0)
     {
-        m_Tail.clear();
-        return true;
+        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - m_TailSince);
+        const int waitMs = m_Tail.empty()
+                               ? 0
+                               : static_cast<int>(std::max<long long>(
+                                     0, PRINTED_TAIL_MS - static_cast<long long>(waited.count())));
+        const int error =
+            StartCarrier(m_CarrierPath, m_CatchRead, to, PRINTED_TAIL_MS, m_Tail, waitMs);
+        if (error == 0)
+        {
+            m_Tail.clear();
+            return CARRIED;
+        }
+        result = error;
     }
     // The end of a line that nothing follows goes as it is.
     if (!m_Tail.empty())
@@ -384,7 +371,7 @@ bool zeStdoutRoom::HandOver(bool drained, std::chrono::steady_clock::time_point 
                                                     std::chrono::milliseconds(WRITE_LOOK_MS)),
                              [this] { return m_Lines.empty() && !m_bWriting; });
     }
-    return false;
+    return result;
 }
 
 void zeStdoutRoom::TakeAll(long long& logLines, long long& printed)
@@ -487,6 +474,15 @@ void zeStdoutRoom::Catch()
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0)
         return;
+    ends[0] = AboveStandard(ends[0]);
+    ends[1] = AboveStandard(ends[1]);
+    if (ends[0] < 0 || ends[1] < 0)
+    {
+        for (int fd : ends)
+            if (fd >= 0)
+                ::close(fd);
+        return;
+    }
     // A burst printed while the thread that empties it waits for its
     // turn fits in it whole.
     ::fcntl(ends[0], F_SETPIPE_SZ, 1024 * 1024);
@@ -662,7 +658,7 @@ int zeStdoutRoom::WriteOut(const std::string& line)
     std::size_t done = 0;
     while (done < line.size())
     {
-        const std::size_t piece = WholePiece(line.data() + done, line.size() - done);
+        const std::size_t piece = zeWholePiece(line.data() + done, line.size() - done);
         pollfd out = {fd, POLLOUT, 0};
         const int ready = ::poll(&out, 1, WRITE_LOOK_MS);
         if (ready == 0)

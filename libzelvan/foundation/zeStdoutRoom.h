@@ -170,15 +170,22 @@ public:
     // After EndCatch, once no descriptor of this process writes into the
     // room's pipe any more: when another process still does (a child that a
     // script started and that outlives the show) or something waits there,
-    // a small process of the room's own goes on carrying what comes through
-    // the pipe to where standard output went (AfterEnd), the end of a line
-    // that waited in the room first, in the order it was written, a whole
-    // line at a time, until the last writer closes it; the end does not
-    // wait for it, and the writer goes on as if standard output were its
-    // own. Else the end of a line that waited goes out as it is, by the
-    // deadline (or a moment after it). The room's own write end is closed.
-    // Whether such a process was started.
-    bool HandOver(bool drained, std::chrono::steady_clock::time_point deadline);
+    // the room starts zelvancarrier, a small program of its own beside the
+    // library, which goes on carrying what comes through the pipe to where
+    // standard output went (AfterEnd), the end of a line that waited in the
+    // room first, in the order it was written, a whole line at a time, until
+    // the last writer closes it. It is started, not forked: it holds the
+    // pipe and the target and nothing of this process (its memory, its
+    // files, its folder); signals that were ignored at the program's start
+    // stay ignored in it, as in the child. The end does not wait for it,
+    // and the writer goes on as if standard output were its own. Else the
+    // end of a line that waited goes out as it is, by the deadline (or a
+    // moment after it). The room's own write end is closed. CARRIED when the
+    // carrier was started; 0 when nothing was left to carry; else why it
+    // could not be started (an errno value: ENOENT when it is not beside the
+    // library), and what the child writes from now on is lost.
+    static const int CARRIED = -1;
+    int HandOver(bool drained, std::chrono::steady_clock::time_point deadline);
 
     // Takes every line out of the room: the counts they stand for, those of
     // the line being written (when it is) and of the lines left out, not
@@ -261,6 +268,8 @@ private:
     int m_CatchWrite = -1;
     // /dev/null, for the descriptors whose reader stopped at the end.
     int m_None = -1;
+    // The carrier's path (empty when it is not beside the library).
+    std::string m_CarrierPath;
     // The end has begun (BeginEnd): the end of a line waits for what follows
     // it, and only the end takes from the pipe. The end took the last of the
     // pipe: it takes nothing more.
