@@ -1,0 +1,571 @@
+// The player program's standard output: a reader that stops reading holds up
+// no request, a console script's printed and written lines come whole, in
+// order and at once into a pipe, a terminal or a file, a script's child
+// outlives the show and writes on where standard output goes, and a standard
+// output that refuses writes is told once.
+#include "ze_player_program.h"
+
+using namespace zetest;
+
+namespace
+{
+
+// Gives the default project's console the script (its text) as console.lua
+// in the run tree's data folder.
+::testing::AssertionResult GiveConsoleScript(const PlayerRun& run, const std::string& script)
+{
+    const fs::path data = run.work / "data";
+    const std::string project = ReadFile(data / "console.zel");
+    const std::string none = "<PARAM name=\"script\" type=\"SCRIPT\">\n"
+                             "            <VAL><D type=\"UNDEFINED\">INVALID</D></VAL>";
+    const size_t at = project.find(none);
+    if (at == std::string::npos)
+        return ::testing::AssertionFailure() << "console.zel has no empty script parameter";
+    std::string with = project;
+    with.replace(at, none.size(),
+                 "<PARAM name=\"script\" type=\"SCRIPT\">\n"
+                 "            <VAL><D type=\"TXT\">console.lua</D></VAL>");
+    WriteFile(data / "console.zel", with);
+    WriteFile(data / "console.lua", script);
+    return ::testing::AssertionSuccess();
+}
+
+// A console script that prints a line every `printEvery` frames
+// ("lua-print", the frame's number, the second it was printed and `pad`
+// letters p, tab-separated) and traces one every `traceEvery` frames (0:
+// never), on its line 6.
+std::string PrintingScript(int printEvery, int traceEvery, int pad = 60)
+{
+    const std::string traced =
+        traceEvery > 0 ? "frame % " + std::to_string(traceEvery) + " == 0" : std::string("false");
+    return "local frame = 0\n"
+           "function this:Init() return 0 end\n"
+           "function this:Run()\n"
+           "  frame = frame + 1\n"
+           "  if frame % " +
+           std::to_string(printEvery) + " == 0 then print(\"lua-print\", frame, os.time(), " +
+           "string.rep(\"p\", " + std::to_string(pad) + ")) end\n" + "  if " + traced +
+           " then trace(\"traced \" .. frame) end\n"
+           "  return 0\n"
+           "end\n";
+}
+
+} // namespace
+
+// Standard output into a pipe whose reader reads 3,000 bytes and then stops
+// reading without closing it (a "| less" left on its first page, a terminal
+// held with Ctrl-S), while refused requests write some 500 KB of log: every
+// value set and "consoleget" is answered while the reader is stopped, and
+// when it reads again it gets the count of the lines left out, which the
+// log file has too with every refusal. Before, once some 64 KB had gone into
+// the pipe, the frame loop waited in the write and the requests after it
+// went unanswered. The same with a console script that prints a line and
+// traces one every frame: before, its trace waited in the frame for the
+// stopped reader, and 1 of 30 "consoleget" was answered.
+class StoppedOutputReader : public ::testing::TestWithParam<bool>
+{
+};
+
+TEST_P(StoppedOutputReader, HoldsUpNoRequest)
+{
+    LoopbackSocket replies;
+    ASSERT_TRUE(replies.Bound());
+    LoopbackSocket sender;
+    const int requestPort = FreePort();
+    PlayerRun run;
+    ASSERT_TRUE(MoveRemoteControl(run, run.work / "data", requestPort, replies.Port()));
+    if (GetParam())
+    {
+        ASSERT_TRUE(GiveConsoleScript(run, PrintingScript(1, 1)));
+    }
+    run.outputIntoPipe = true;
+    run.Start({"-zel", kProject});
+    ASSERT_GE(run.ReadOutput(3000, std::chrono::seconds(120)).size(), 3000u) << run.Err();
+    // The reader stops here.
+    ASSERT_TRUE(WaitForRemoteControl(sender, requestPort, replies)) << run.Err();
+
+    // Each refusal writes two lines of some 950 bytes (the label, then the
+    // refusal naming it), none the same.
+    const std::string pad(900, 'x');
+    const int rounds = 30;
+    const int refusals = 10;
+    const std::string valueSet = ZelvanRequest({"valueset", "particles", "gravity", "0", "0.5"});
+    const std::string consoleGet = ZelvanRequest({"consoleget"});
+    int valueAnswers = 0;
+    int consoleAnswers = 0;
+    for (int r = 0; r < rounds && run.Running(); r++)
+    {
+        for (int i = 0; i < refusals; i++)
+            sender.SendTo(
+                requestPort,
+                ZelvanRequest({"valueset", "nosuchobject" + std::to_string(r * refusals + i) + pad,
+                               "alpha", "0", "1"}));
+        const bool value = sender.SendTo(requestPort, valueSet) &&
+                           replies.ReceiveReply("valueget", std::chrono::seconds(30));
+        const bool console = sender.SendTo(requestPort, consoleGet) &&
+                             replies.ReceiveReply("consoleget", std::chrono::seconds(30));
+        valueAnswers += value ? 1 : 0;
+        consoleAnswers += console ? 1 : 0;
+        if (!value && !console)
+            break;
+    }
+    EXPECT_EQ(valueAnswers, rounds);
+    EXPECT_EQ(consoleAnswers, rounds);
+    ASSERT_TRUE(run.Running()) << run.Err();
+
+    // The reader reads again: the lines that waited, then, with the next
+    // lines, the count of those left out.
+    const std::string told = "(standard output was not read: ";
+    const std::string another = ZelvanRequest({"valueset", "nosuchreader", "alpha", "0", "1"});
+    EXPECT_TRUE(WaitUntil(
+        [&]
+        {
+            sender.SendTo(requestPort, another);
+            return run.ReadOutput(1 << 20, std::chrono::milliseconds(100)).find(told) !=
+                   std::string::npos;
+        },
+        std::chrono::seconds(120), std::chrono::milliseconds(1)));
+    const std::string out = run.ReadOutput(1 << 20, std::chrono::milliseconds(100));
+    const size_t at = out.find(told);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_GT(std::atol(out.c_str() + at + told.size()), 0) << out.substr(at, 200);
+    kill(run.Pid(), SIGTERM);
+    EXPECT_EQ(run.Wait(120), 0) << run.Err();
+
+    const std::vector<std::string> lines = LogLines(run);
+    EXPECT_GE(CountLogged(lines, told), 1);
+    EXPECT_EQ(CountLogged(lines, "fxObject not found for nosuchobject"), rounds * refusals);
+    if (GetParam())
+    {
+        EXPECT_NE(out.find("\nscript: traced "), std::string::npos);
+    }
+    // What the script printed stays out of the log.
+    EXPECT_EQ(CountLogged(lines, "lua-print"), 0);
+    EXPECT_EQ(CountLogged(lines, "traced "), 0);
+}
+
+static std::string StoppedOutputReaderName(const ::testing::TestParamInfo<bool>& info)
+{
+    return info.param ? "WithAScriptPrintingEveryFrame" : "LogLinesOnly";
+}
+
+INSTANTIATE_TEST_SUITE_P(PlayerProgram, StoppedOutputReader, ::testing::Values(false, true),
+                         StoppedOutputReaderName);
+
+// Ends the run with a termination signal, following its output (follow
+// reads what comes within the time it is given) until it has ended; its exit
+// code.
+int EndFollowing(PlayerRun& run, const std::function<void(std::chrono::milliseconds)>& follow)
+{
+    kill(run.Pid(), SIGTERM);
+    WaitUntil(
+        [&]
+        {
+            follow(std::chrono::milliseconds(20));
+            return !run.Running();
+        },
+        std::chrono::seconds(120), std::chrono::milliseconds(1));
+    follow(std::chrono::milliseconds(100));
+    return run.Wait(120);
+}
+
+// A console script's lines: a short print every tenth frame; or a print
+// every fifth frame and a trace every seventh.
+struct ScriptLines
+{
+    const char* name;
+    int printEvery;
+    int traceEvery;
+    int pad;
+};
+
+const ScriptLines kScriptLines[] = {{"ShortPrints", 10, 0, 10}, {"PrintsAndTraces", 5, 7, 60}};
+
+class ScriptOutput : public ::testing::TestWithParam<ScriptLines>
+{
+};
+
+static std::string ScriptLinesName(const ::testing::TestParamInfo<ScriptLines>& info)
+{
+    return info.param.name;
+}
+
+// A console script prints (and traces) while a control surface's faders set
+// a value 480 times a second (each setting writes a line of the log),
+// standard output into a pipe read at once: every printed and traced line
+// comes whole, none cut by a line of the log, none lost, in order, each
+// within two seconds of the second it was printed in, while the show runs.
+// Before, printed lines came cut in two with log lines inside them (36-69
+// of 1,000), and short ones came only when 4 KB of them had been printed,
+// or at the end (the C stream held them; a trace flushed it).
+TEST_P(ScriptOutput, ComesWholeInOrderAndAtOnceAmongTheLogsLines)
+{
+    const ScriptLines lines = GetParam();
+    LoopbackSocket replies;
+    ASSERT_TRUE(replies.Bound());
+    LoopbackSocket sender;
+    const int requestPort = FreePort();
+    PlayerRun run;
+    ASSERT_TRUE(MoveRemoteControl(run, run.work / "data", requestPort, replies.Port()));
+    ASSERT_TRUE(
+        GiveConsoleScript(run, PrintingScript(lines.printEvery, lines.traceEvery, lines.pad)));
+    run.outputIntoPipe = true;
+    run.Start({"-zel", kProject});
+
+    // Each line read with the second it came in.
+    std::vector<std::pair<std::string, std::time_t>> arrived;
+    size_t taken = 0;
+    int printed = 0;
+    const auto follow = [&](std::chrono::milliseconds within)
+    {
+        const std::string& out = run.ReadOutput(1 << 20, within);
+        const std::time_t now = std::time(nullptr);
+        for (size_t end = out.find('\n', taken); end != std::string::npos;
+             end = out.find('\n', taken))
+        {
+            arrived.emplace_back(out.substr(taken, end - taken), now);
+            printed += arrived.back().first.find("lua-print") != std::string::npos ||
+                               arrived.back().first.find("traced") != std::string::npos
+                           ? 1
+                           : 0;
+            taken = end + 1;
+        }
+    };
+    const std::string started = "zeConsole::Init > ScriptExeInit.";
+    ASSERT_TRUE(WaitUntil(
+        [&]
+        {
+            follow(std::chrono::milliseconds(100));
+            return run.ReadOutput(0, std::chrono::milliseconds(0)).find(started) !=
+                   std::string::npos;
+        },
+        std::chrono::seconds(120), std::chrono::milliseconds(1)))
+        << run.Err();
+    {
+        Faders faders(sender, requestPort, Clock::now() + std::chrono::minutes(2));
+        const auto least = Clock::now() + std::chrono::seconds(3);
+        EXPECT_TRUE(WaitUntil(
+            [&]
+            {
+                follow(std::chrono::milliseconds(20));
+                return printed >= 20 && Clock::now() >= least;
+            },
+            std::chrono::seconds(120), std::chrono::milliseconds(1)));
+    }
+    ASSERT_TRUE(run.Running()) << run.Err();
+    const int beforeTheEnd = printed;
+    EXPECT_EQ(EndFollowing(run, follow), 0) << run.Err();
+
+    EXPECT_GE(beforeTheEnd, 20);
+    const std::regex print("lua-print\t([0-9]+)\t([0-9]+)\tp{" + std::to_string(lines.pad) + "}");
+    const std::regex trace("script: traced ([0-9]+) -- at \\.\\./\\.\\./data/console\\.lua\\(6\\)");
+    std::vector<int> prints;
+    std::vector<int> traces;
+    int logged = 0;
+    for (const auto& [line, at] : arrived)
+    {
+        std::smatch match;
+        if (std::regex_match(line, match, print))
+        {
+            prints.push_back(std::stoi(match[1]));
+            EXPECT_LE(at - std::stol(match[2]), 2) << line;
+        }
+        else if (std::regex_match(line, match, trace))
+            traces.push_back(std::stoi(match[1]));
+        else
+        {
+            EXPECT_EQ(line.find("lua-print"), std::string::npos) << line;
+            EXPECT_EQ(line.find("traced"), std::string::npos) << line;
+            logged += line.find("ZE_ACTION_VALUE_SET") != std::string::npos ? 1 : 0;
+        }
+    }
+    EXPECT_GT(logged, 0);
+    for (const auto& [numbers, every] :
+         {std::pair{&prints, lines.printEvery}, std::pair{&traces, lines.traceEvery}})
+    {
+        ASSERT_EQ(numbers->empty(), every == 0);
+        for (size_t i = 0; i < numbers->size(); i++)
+            EXPECT_EQ((*numbers)[i], (*numbers)[0] + static_cast<int>(i) * every);
+    }
+    EXPECT_EQ(CountLogged(LogLines(run), "lua-print"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(PlayerProgram, ScriptOutput, ::testing::ValuesIn(kScriptLines),
+                         ScriptLinesName);
+
+// Where standard output goes: a pipe read at once, a terminal read at once,
+// a regular file.
+enum class Output
+{
+    Pipe,
+    Terminal,
+    File
+};
+
+class ScriptWrites : public ::testing::TestWithParam<Output>
+{
+};
+
+static std::string OutputName(const ::testing::TestParamInfo<Output>& info)
+{
+    return info.param == Output::Pipe       ? "IntoAPipe"
+           : info.param == Output::Terminal ? "IntoATerminal"
+                                            : "IntoAFile";
+}
+
+// A console script writes a line in pieces every fifth frame, the first
+// pieces with io.write (the C stream) and its end with print (the log's way
+// to standard output): io.write("mix ", n, " at ", os.time(), ": ")
+// print(n * 10); once the test asks for it (a file the script removes), it
+// writes a prompt with io.write alone, "ready> ", and nothing more. Into a
+// pipe or a terminal, every line comes whole and in order while the show
+// runs, within two seconds of the second it was written in, and the prompt
+// within a second of being written; into a file, every line and the prompt
+// are there at the end. Before, into a pipe or a terminal, what io.write
+// wrote waited in the C stream's buffer and never came: only the values
+// came, each on a line of its own.
+TEST_P(ScriptWrites, ComeWholeAndInOrderHoweverTheyAreWritten)
+{
+    const Output output = GetParam();
+    const bool live = output != Output::File;
+    PlayerRun run;
+    ASSERT_TRUE(GiveConsoleScript(run,
+                                  "local frame = 0\n"
+                                  "local prompted = false\n"
+                                  "function this:Init() return 0 end\n"
+                                  "function this:Run()\n"
+                                  "  frame = frame + 1\n"
+                                  "  if prompted then return 0 end\n"
+                                  "  if os.remove(\"prompt-now\") then\n"
+                                  "    io.write(\"ready> \")\n"
+                                  "    prompted = true\n"
+                                  "  elseif frame % 5 == 0 then\n"
+                                  "    io.write(\"mix \", frame, \" at \", os.time(), \": \")\n"
+                                  "    print(frame * 10)\n"
+                                  "  end\n"
+                                  "  return 0\n"
+                                  "end\n"));
+    run.outputIntoPipe = output == Output::Pipe;
+    run.outputIntoTerminal = output == Output::Terminal;
+    run.Start({"-zel", kProject});
+
+    // What came so far, and each whole line with when it came (a
+    // terminal's line ends as "\n").
+    std::string out;
+    std::vector<std::pair<std::string, double>> arrived;
+    size_t taken = 0;
+    const auto follow = [&](std::chrono::milliseconds within)
+    {
+        out = live ? run.ReadOutput(1 << 20, within) : run.Out();
+        if (!live)
+            std::this_thread::sleep_for(within);
+        const double now =
+            std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch())
+                .count();
+        for (size_t end = out.find('\n', taken); end != std::string::npos;
+             end = out.find('\n', taken))
+        {
+            std::string line = out.substr(taken, end - taken);
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            arrived.emplace_back(line, now);
+            taken = end + 1;
+        }
+    };
+    const auto mixes = [&]
+    {
+        return std::count_if(arrived.begin(), arrived.end(),
+                             [](const auto& a) { return a.first.compare(0, 4, "mix ") == 0; });
+    };
+    ASSERT_TRUE(WaitUntil(
+        [&]
+        {
+            follow(std::chrono::milliseconds(20));
+            return mixes() >= 30;
+        },
+        std::chrono::seconds(120), std::chrono::milliseconds(1)))
+        << out << run.Err();
+
+    // The prompt: written once the script has removed the file.
+    const fs::path ask = run.work / "bin/zelvanplayersdl2/prompt-now";
+    WriteFile(ask, "");
+    ASSERT_TRUE(WaitUntil(
+        [&]
+        {
+            follow(std::chrono::milliseconds(1));
+            return !fs::exists(ask);
+        },
+        std::chrono::seconds(120), std::chrono::milliseconds(0)));
+    const auto written = Clock::now();
+    const std::string prompt = "ready> ";
+    if (live)
+    {
+        ASSERT_TRUE(WaitUntil(
+            [&]
+            {
+                follow(std::chrono::milliseconds(1));
+                return out.find(prompt) != std::string::npos;
+            },
+            std::chrono::seconds(60), std::chrono::milliseconds(0)))
+            << out.substr(out.size() - std::min<size_t>(out.size(), 500));
+        const double waited = std::chrono::duration<double>(Clock::now() - written).count();
+        EXPECT_LE(waited, 1.0) << "the prompt came " << waited << " s after it was written";
+    }
+    const size_t beforeTheEnd = arrived.size();
+    ASSERT_TRUE(run.Running()) << run.Err();
+    EXPECT_EQ(EndFollowing(run, follow), 0) << run.Err();
+
+    // Every line in pieces whole, in order, the value its own; none of its
+    // pieces on a line of another.
+    const std::regex mix("mix ([0-9]+) at ([0-9]+): ([0-9]+)");
+    std::vector<int> frames;
+    for (size_t i = 0; i < arrived.size(); i++)
+    {
+        const auto& [line, at] = arrived[i];
+        std::smatch match;
+        if (std::regex_match(line, match, mix))
+        {
+            frames.push_back(std::stoi(match[1]));
+            EXPECT_EQ(std::stol(match[3]), 10L * frames.back()) << line;
+            if (live)
+            {
+                EXPECT_LT(i, beforeTheEnd) << line << " came at the end";
+                EXPECT_LE(at - std::stod(match[2]), 2.0) << line;
+            }
+        }
+        else
+        {
+            EXPECT_EQ(line.find("mix "), std::string::npos) << line;
+            EXPECT_FALSE(std::regex_match(line, std::regex("[0-9]+"))) << line;
+        }
+    }
+    ASSERT_GE(frames.size(), 30u);
+    for (size_t i = 1; i < frames.size(); i++)
+        EXPECT_EQ(frames[i], frames[i - 1] + 5) << "after mix " << frames[i - 1];
+    // The prompt once, after the last of them.
+    const size_t at = out.find(prompt);
+    ASSERT_NE(at, std::string::npos) << out.substr(out.size() - std::min<size_t>(out.size(), 500));
+    EXPECT_EQ(out.find(prompt, at + 1), std::string::npos);
+    EXPECT_GT(at, out.rfind("mix "));
+}
+
+INSTANTIATE_TEST_SUITE_P(PlayerProgram, ScriptWrites,
+                         ::testing::Values(Output::Pipe, Output::Terminal, Output::File),
+                         OutputName);
+
+class ScriptChild : public ::testing::TestWithParam<Output>
+{
+};
+
+// A console script starts a child in the background when the show starts,
+// os.execute("(echo one; ...; echo two; echo lived >&2) &"); the child
+// writes "one", waits until the test has seen the show end (a file the test
+// removes), then writes "two" to standard output and "lived" to standard
+// error. The show ends without waiting for it; the child runs to its end,
+// and what it wrote after the show reaches standard output (a pipe read at
+// once, or a file), after "one"; the pipe ends when the child does. Before,
+// into a pipe, the child's next write after the end met a pipe nobody read
+// and killed it: "two" and "lived" never came.
+TEST_P(ScriptChild, OutlivesTheShowAndWritesOnWhereStandardOutputGoes)
+{
+    const Output output = GetParam();
+    PlayerRun run;
+    const fs::path hold = run.work / "bin/zelvanplayersdl2/hold";
+    WriteFile(hold, "");
+    ASSERT_TRUE(GiveConsoleScript(
+        run, "function this:Init()\n"
+             "  os.execute(\"(echo one; while [ -e hold ]; do sleep 0.05; done; echo two; "
+             "echo lived >&2) &\")\n"
+             "  return 0\n"
+             "end\n"
+             "function this:Run() return 0 end\n"));
+    run.outputIntoPipe = output == Output::Pipe;
+    run.Start({"-zel", kProject});
+    const auto out = [&]
+    {
+        return output == Output::Pipe ? run.ReadOutput(1 << 20, std::chrono::milliseconds(20))
+                                      : run.Out();
+    };
+    ASSERT_TRUE(WaitUntil([&] { return out().find("\none\n") != std::string::npos; },
+                          std::chrono::seconds(120)))
+        << out() << run.Err();
+    ASSERT_TRUE(run.Running()) << run.Err();
+
+    kill(run.Pid(), SIGTERM);
+    ASSERT_TRUE(WaitUntil(
+        [&]
+        {
+            out();
+            return !run.Running();
+        },
+        std::chrono::seconds(120)));
+    EXPECT_EQ(run.Wait(1), 0) << run.Err();
+    EXPECT_EQ(out().find("\ntwo\n"), std::string::npos)
+        << "the child went on before the show ended";
+
+    fs::remove(hold);
+    EXPECT_TRUE(WaitUntil([&] { return out().find("\ntwo\n") != std::string::npos; },
+                          std::chrono::seconds(60)))
+        << out();
+    EXPECT_TRUE(WaitUntil([&] { return run.Err().find("lived\n") != std::string::npos; },
+                          std::chrono::seconds(60)))
+        << run.Err();
+    const std::string all = out();
+    EXPECT_LT(all.find("\none\n"), all.find("\ntwo\n"));
+    if (output == Output::Pipe)
+    {
+        EXPECT_TRUE(run.OutputEnds(std::chrono::seconds(60)))
+            << "standard output's pipe did not end with the child";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PlayerProgram, ScriptChild, ::testing::Values(Output::Pipe, Output::File),
+                         OutputName);
+
+// Standard output into /dev/full, which refuses every write (ENOSPC) while
+// refused requests write on (ten at a time, each ten in the log before
+// the next, so that the listener takes them all): the log says once that standard output failed,
+// and why, and keeps every line. Before, every line brought a line
+// "(standard output was not read: 1 lines of the log not shown; ...)"
+// (3,215 to 5,159 of them for 3,000 requests).
+TEST(PlayerProgram, AStandardOutputThatRefusesWritesIsToldOnce)
+{
+    LoopbackSocket replies;
+    ASSERT_TRUE(replies.Bound());
+    LoopbackSocket sender;
+    const int requestPort = FreePort();
+    PlayerRun run;
+    ASSERT_TRUE(MoveRemoteControl(run, run.work / "data", requestPort, replies.Port()));
+    ASSERT_TRUE(GiveConsoleScript(run, PrintingScript(1, 1)));
+    run.outputPath = "/dev/full";
+    run.Start({"-zel", kProject});
+    ASSERT_TRUE(WaitForRemoteControl(sender, requestPort, replies)) << run.Err();
+    const int requests = 500;
+    for (int i = 0; i < requests; i++)
+    {
+        const std::string name = "nosuchobject" + std::to_string(i);
+        ASSERT_TRUE(
+            sender.SendTo(requestPort, ZelvanRequest({"valueset", name, "alpha", "0", "1"})));
+        if (i % 10 == 9)
+        {
+            ASSERT_TRUE(WaitUntil(
+                [&]
+                {
+                    return ReadFile(run.work / "bin/zelvanplayersdl2/zelvanlog.txt")
+                               .find("for " + name + "\n") != std::string::npos;
+                },
+                std::chrono::seconds(60), std::chrono::milliseconds(5)));
+        }
+    }
+    ASSERT_TRUE(run.Running()) << run.Err();
+    kill(run.Pid(), SIGTERM);
+    EXPECT_EQ(run.Wait(120), 0) << run.Err();
+
+    const std::vector<std::string> lines = LogLines(run);
+    EXPECT_EQ(CountLogged(lines, "Warning! zeDebug > standard output failed (No space left on "
+                                 "device): the log goes on in its files only"),
+              1);
+    EXPECT_EQ(CountLogged(lines, "standard output"), 1);
+    EXPECT_EQ(CountLogged(lines, "fxObject not found for nosuchobject"), requests);
+    EXPECT_EQ(CountLogged(lines, "lua-print"), 0);
+}
