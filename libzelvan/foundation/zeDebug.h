@@ -71,8 +71,9 @@
 // too; a library that asks whether standard output is a terminal is told
 // it is a pipe then; a child process started meanwhile writes into that
 // pipe too, and when it outlives the log's end, what it writes after goes
-// on to where standard output went, through a small process that the end
-// leaves behind for it: see zeStdoutRoom::HandOver). Whatever is written there comes into
+// on to where standard output went, through zelvancarrier, a small program
+// the end starts for it, or is lost and told so in the files when it
+// cannot be started: see zeStdoutRoom::HandOver). Whatever is written there comes into
 // the room in the order it was written, before the next line of the log or
 // text printed beside it; the room's threads take it a piece at a time, so
 // a child that writes as fast as it can holds up no caller of the log.
