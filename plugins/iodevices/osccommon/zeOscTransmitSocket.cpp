@@ -309,27 +309,13 @@ void zeOscTransmitSocket::Count(int error, long count)
 
 void zeOscTransmitSocket::Refused()
 {
-    if (!m_bRefused)
-    {
-        m_bRefused = true;
-        m_bRefusalTold = false;
-    }
-    m_bLeftSinceRefusal = false;
+    m_Absence.Refused();
 }
 
 void zeOscTransmitSocket::Left()
 {
-    if (m_bRefused && !m_bLeftSinceRefusal)
-    {
-        m_bLeftSinceRefusal = true;
-        m_LeftAt = std::chrono::steady_clock::now();
-    }
-}
-
-void zeOscTransmitSocket::HeardSince(std::chrono::steady_clock::time_point now)
-{
-    if (m_bRefused && m_bLeftSinceRefusal && now - m_LeftAt >= HeardAfter)
-        m_bRefused = false;
+    if (m_Absence.Lasts())
+        m_Absence.Left(std::chrono::steady_clock::now());
 }
 
 void zeOscTransmitSocket::Tally::Count(int error, long count)
@@ -452,13 +438,12 @@ std::vector<zeOscTransmitSocket::Told> zeOscTransmitSocket::TakeTold(bool now)
                             "; the system does not report every loss)",
                         true});
     // TakeUnreached has just read every report that came, so that the
-    // quiet since the last refusal is judged by what the system answered,
+    // sending since the last refusal is judged by what the system answered,
     // however long the frames took since the last telling.
     std::lock_guard<std::mutex> hold(m_Lock);
-    HeardSince(std::chrono::steady_clock::now());
-    if (m_bRefused && !m_bRefusalTold)
+    m_Absence.Over();
+    if (m_Absence.Tell())
     {
-        m_bRefusalTold = true;
         told.push_back({now ? " at the end: nobody listens there; what was sent to it lately was "
                               "lost"
                             : ": nobody listens there (yet); what is sent to it is lost until "

@@ -40,14 +40,16 @@
 // A "port unreachable" is no fault: nobody listens on the host's port yet
 // (the remote client is not open), a normal state of a stage. It is told once
 // while it lasts, as a plain line rather than a warning, and not counted
-// (TakeTold). It starts with the first refusal, and ends once a datagram has
-// left with no refusal coming back for HeardAfter since it left (someone
-// listens now; on the local network a host answers within milliseconds, and
-// it limits its refusals to about one a second, so that a port still refused
-// under a stream of datagrams never seems heard): a refusal after that is a
-// new absence, told once again. While nothing is sent it lasts: nothing tells
-// otherwise. A send refused for such an answer without a report is part of
-// it too.
+// (TakeTold). It starts with the first refusal, and ends once datagrams have
+// gone out for HeardAfter with no refusal back (someone listens now): from
+// the first that left after the last refusal to the latest, with no pause of
+// more than half a second between two (see zeOscAbsence: a pause in sending
+// tells nothing and does not count, and a host limits its refusals to about
+// one a second, so that a port still refused under a stream or bursts of
+// datagrams never seems heard). A refusal after that is a new absence, told
+// once again. While nothing is sent it lasts:
+// nothing tells otherwise. A send refused for such an answer without a
+// report is part of it too.
 //
 // The counts are never more than was lost, and often less: the system limits
 // the ICMP messages it makes, drops unreported the oldest of the datagrams it
@@ -86,6 +88,7 @@
 
 #include <netinet/in.h>
 
+#include "zeOscAbsence.h"
 #include "zeOscTellGate.h"
 
 class zeOscTransmitSocket
@@ -100,9 +103,9 @@ public:
     static constexpr std::chrono::milliseconds EndWait{1000};
     // The reason for the datagrams still waiting when the end counts them.
     static const int LeftAtEnd = -1;
-    // How long datagrams leave with no refusal coming back before the socket
-    // takes it that someone listens on the host's port again.
-    static constexpr std::chrono::milliseconds HeardAfter{2000};
+    // How long datagrams go out with no refusal back before the socket takes
+    // it that someone listens on the host's port again (zeOscAbsence).
+    static constexpr std::chrono::milliseconds HeardAfter = zeOscAbsence::HeardAfter;
 
     // What there is to tell, as the words that follow "HOST:PORT" in a log
     // line, and whether it is a warning (datagrams lost for a fault) or a
@@ -173,12 +176,9 @@ private:
     // Counts the system's reports waiting on the socket (none waits after);
     // how many of ICMP origin it read.
     long ReadErrors();
-    // Under m_Lock: a refusal came (nobody listens), a datagram left, and
-    // the end of the refusals once heard (judged only when the reports were
-    // read just before, in TakeTold).
+    // Under m_Lock: a refusal came (nobody listens); a datagram left.
     void Refused();
     void Left();
-    void HeardSince(std::chrono::steady_clock::time_point now);
 
     // The room: a ring of records, each a 4-byte size and the datagram.
     // Under m_Lock.
@@ -229,12 +229,9 @@ private:
     // What could not be sent, and what the system took and dropped later.
     Tally m_Unsent;
     Tally m_Unreached;
-    // Nobody listens on the host's port (see the top): whether it was told,
-    // and whether and when a datagram left first since the last refusal.
-    bool m_bRefused = false;
-    bool m_bRefusalTold = false;
-    bool m_bLeftSinceRefusal = false;
-    std::chrono::steady_clock::time_point m_LeftAt;
+    // Nobody listens on the host's port (see the top), judged only when the
+    // reports were read just before (in TakeTold).
+    zeOscAbsence m_Absence;
     // Wakes the thread from its poll to stop.
     int m_StopFd = -1;
     std::thread m_Thread;

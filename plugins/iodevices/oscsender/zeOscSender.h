@@ -57,8 +57,9 @@
 // is told once while nobody listens, in a plain line, no warning,
 // "zeOscSender::Update LABEL > HOST:PORT: nobody listens there (yet); what is
 // sent to it is lost until someone does", and again only once someone has
-// listened in between (see zeOscTransmitSocket::HeardAfter); at the end, when
-// not told yet, "zeOscSender::Finish LABEL > HOST:PORT at the end: nobody
+// listened in between (datagrams went out to it for 2 s with no refusal back;
+// a pause in sending does not count, see zeOscAbsence); at the end, when not
+// told yet, "zeOscSender::Finish LABEL > HOST:PORT at the end: nobody
 // listens there; what was sent to it lately was lost". A host that is not
 // there (its port closed, the device switched off) loses only the datagrams
 // sent to it; the other hosts get theirs in the same frame.

@@ -21,8 +21,9 @@
 // (the TUIO client not open yet) is no fault: it is told once while nobody
 // listens, in a plain line, no warning ("zeNetTUIOServer::updateServer >
 // HOST:PORT: nobody listens there (yet); what is sent to it is lost until
-// someone does"), and again only once someone has listened in between (see
-// zeOscTransmitSocket::HeardAfter); at the end, when not told yet, as
+// someone does"), and again only once someone has listened in between
+// (datagrams went out to it for 2 s with no refusal back; a pause in sending
+// does not count, see zeOscAbsence); at the end, when not told yet, as
 // "zeNetTUIOServer::Finish > HOST:PORT at the end: nobody listens there; what
 // was sent to it lately was lost".
 #ifndef ZE_TUIOSENDER_ZENETTUIOSERVER_H
