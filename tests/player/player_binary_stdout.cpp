@@ -1,8 +1,9 @@
 // The player program's standard output: a reader that stops reading holds up
 // no request, a console script's printed and written lines come whole, in
 // order and at once into a pipe, a terminal or a file, a script's child
-// outlives the show and writes on where standard output goes, and a standard
-// output that refuses writes is told once.
+// outlives the show and writes on where standard output goes, through a
+// small carrier that holds nothing of the player, and a standard output that
+// refuses writes is told once.
 #include "ze_player_program.h"
 
 using namespace zetest;
@@ -521,6 +522,295 @@ TEST_P(ScriptChild, OutlivesTheShowAndWritesOnWhereStandardOutputGoes)
 
 INSTANTIATE_TEST_SUITE_P(PlayerProgram, ScriptChild, ::testing::Values(Output::Pipe, Output::File),
                          OutputName);
+
+// ---- What carries a child's output after the end -----------------------------------------------
+
+namespace
+{
+
+// A file of /proc as it reads (its size says 0).
+std::string ReadProcFile(pid_t pid, const char* name)
+{
+    std::ifstream in(fs::path("/proc") / std::to_string(pid) / name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string ProcLink(pid_t pid, const std::string& name)
+{
+    std::error_code error;
+    const fs::path target = fs::read_symlink(fs::path("/proc") / std::to_string(pid) / name, error);
+    return error ? std::string() : target.string();
+}
+
+std::vector<pid_t> Processes()
+{
+    std::vector<pid_t> pids;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc", error))
+    {
+        const std::string name = entry.path().filename().string();
+        if (!name.empty() && name.find_first_not_of("0123456789") == std::string::npos)
+            pids.push_back(static_cast<pid_t>(std::stol(name)));
+    }
+    return pids;
+}
+
+// The descriptors of a process, each with what it is.
+std::map<int, std::string> Descriptors(pid_t pid)
+{
+    std::map<int, std::string> fds;
+    std::error_code error;
+    const fs::path folder = fs::path("/proc") / std::to_string(pid) / "fd";
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
+        fds[std::stoi(entry.path().filename().string())] =
+            ProcLink(pid, "fd/" + entry.path().filename().string());
+    return fds;
+}
+
+// The processes but this one that hold the pipe whose end the test reads.
+std::vector<pid_t> HoldersOf(int reader)
+{
+    struct stat pipe = {};
+    if (fstat(reader, &pipe) != 0)
+        return {};
+    const std::string name = "pipe:[" + std::to_string(pipe.st_ino) + "]";
+    std::vector<pid_t> holders;
+    for (pid_t pid : Processes())
+    {
+        if (pid == getpid())
+            continue;
+        for (const auto& [fd, what] : Descriptors(pid))
+            if (what == name)
+            {
+                holders.push_back(pid);
+                break;
+            }
+    }
+    return holders;
+}
+
+// The files a process has mapped.
+std::set<std::string> MappedFiles(pid_t pid)
+{
+    std::set<std::string> files;
+    std::istringstream maps(ReadProcFile(pid, "maps"));
+    for (std::string line; std::getline(maps, line);)
+    {
+        const std::size_t path = line.find('/');
+        if (path != std::string::npos)
+            files.insert(line.substr(path));
+    }
+    return files;
+}
+
+// A console script that starts a child in the background at the show's
+// start (its shell commands), from the program's folder.
+std::string ChildScript(const std::string& commands)
+{
+    return "function this:Init()\n"
+           "  os.execute(\"(" +
+           commands +
+           ") &\")\n"
+           "  return 0\n"
+           "end\n"
+           "function this:Run() return 0 end\n";
+}
+
+// The show of a run whose standard output goes into a pipe, with a console
+// script's child writing "one" first; the show is ended by SIGTERM once
+// "one" came, and has exited with 0.
+void PlayUntilTheChildWrote(PlayerRun& run)
+{
+    run.outputIntoPipe = true;
+    run.Start({"-zel", kProject});
+    ASSERT_TRUE(run.ReadOutputUntil("\none\n", std::chrono::seconds(120)).find("\none\n") !=
+                std::string::npos)
+        << run.ReadOutput(0, std::chrono::milliseconds(0)) << run.Err();
+    ASSERT_TRUE(run.Running()) << run.Err();
+    kill(run.Pid(), SIGTERM);
+    ASSERT_TRUE(WaitUntil(
+        [&]
+        {
+            run.ReadOutput(1 << 20, std::chrono::milliseconds(20));
+            return !run.Running();
+        },
+        std::chrono::seconds(120)));
+    ASSERT_EQ(run.Wait(1), 0) << run.Err();
+}
+
+std::string Piped(PlayerRun& run)
+{
+    return run.ReadOutput(1 << 20, std::chrono::milliseconds(20));
+}
+
+// The carrier: the one process but the test that holds the pipe standard
+// output went into, once the show has ended.
+pid_t Carrier(PlayerRun& run)
+{
+    const std::vector<pid_t> holders = HoldersOf(run.OutputReader());
+    return holders.size() == 1 ? holders[0] : -1;
+}
+
+const char* const kOneHoldTwo = "echo one; while [ -e hold ]; do sleep 0.05; done; "
+                                "echo two; echo lived >&2";
+
+} // namespace
+
+// A console script's child outlives the show, standard output a pipe. Once
+// the player has exited, nothing of it runs: no process has its name, its
+// command line or its folder, and the one process that holds the pipe
+// besides the test is zelvancarrier, small (its own few pages: no library
+// of the player's, no plug-in, no data file mapped; under 8 MB resident),
+// in "/", holding the pipe the child writes into and the test's pipe and
+// nothing else. The child's later line arrives, and the child lives to its
+// end. Before, what carried the output was a copy of the player forked
+// from it, with its name, command line, memory (some 56 MB resident) and
+// folder, for as long as the child ran.
+TEST(PlayerProgram, NothingOfThePlayerRunsOnceItHasEndedWhileItsChildWritesOn)
+{
+    PlayerRun run;
+    const fs::path folder = run.work / "bin/zelvanplayersdl2";
+    WriteFile(folder / "hold", "");
+    ASSERT_TRUE(GiveConsoleScript(run, ChildScript(kOneHoldTwo)));
+    PlayUntilTheChildWrote(run);
+    if (HasFatalFailure())
+        return;
+
+    const std::string player = fs::path(ZE_TEST_PLAYER).filename().string();
+    for (pid_t pid : Processes())
+    {
+        if (ProcLink(pid, "cwd") != folder.string())
+            continue;
+        std::string command = ReadProcFile(pid, "cmdline");
+        std::replace(command.begin(), command.end(), '\0', ' ');
+        EXPECT_EQ(command.find(player), std::string::npos) << pid << ": " << command;
+        EXPECT_NE(ReadProcFile(pid, "comm"), player.substr(0, 15) + "\n") << pid;
+    }
+    const pid_t carrier = Carrier(run);
+    ASSERT_GT(carrier, 0) << "not one process holds the show's standard output";
+    EXPECT_EQ(ReadProcFile(carrier, "comm"), "zelvancarrier\n");
+    std::string command = ReadProcFile(carrier, "cmdline");
+    EXPECT_EQ(command.find(player), std::string::npos) << command;
+    EXPECT_EQ(ProcLink(carrier, "cwd"), "/");
+    const long resident = ResidentKB(carrier);
+    EXPECT_GT(resident, 0);
+    EXPECT_LT(resident, 8 * 1024);
+    const std::string own = ProcLink(carrier, "exe");
+    for (const std::string& file : MappedFiles(carrier))
+        EXPECT_TRUE(file == own || file.rfind("/usr/lib/", 0) == 0 || file.rfind("/lib", 0) == 0)
+            << "the carrier maps " << file;
+    const std::map<int, std::string> fds = Descriptors(carrier);
+    EXPECT_EQ(fds.size(), 2u);
+    EXPECT_EQ(fds.count(0), 1u);
+    EXPECT_EQ(fds.count(1), 1u);
+    EXPECT_EQ(fds.count(0) == 1 ? fds.at(0).rfind("pipe:[", 0) : 1, 0u);
+
+    fs::remove(folder / "hold");
+    EXPECT_TRUE(WaitUntil([&] { return Piped(run).find("\ntwo\n") != std::string::npos; },
+                          std::chrono::seconds(60)))
+        << Piped(run);
+    EXPECT_TRUE(WaitUntil([&] { return run.Err().find("lived\n") != std::string::npos; },
+                          std::chrono::seconds(60)))
+        << run.Err();
+    EXPECT_TRUE(run.OutputEnds(std::chrono::seconds(60)))
+        << "standard output's pipe did not end with the child";
+}
+
+// A child prints a dot every 100 ms (printf .) until the test removes a
+// file, then its line end. After the show's end the dots keep coming as
+// they are printed, each within the 200 ms an end of a line waits for the
+// rest, as during the show: dots arrive while the child still prints its
+// line, before its line end. Before, after the end every read started the
+// wait again, and all the dots came at once with the line end.
+TEST(PlayerProgram, AfterTheEndAChildsPartLineComesAsDuringTheShow)
+{
+    PlayerRun run;
+    const fs::path folder = run.work / "bin/zelvanplayersdl2";
+    WriteFile(folder / "hold", "");
+    ASSERT_TRUE(GiveConsoleScript(
+        run, ChildScript("echo one; while [ -e hold ]; do printf .; sleep 0.1; done; echo end")));
+    PlayUntilTheChildWrote(run);
+    if (HasFatalFailure())
+        return;
+    const std::size_t ended = Piped(run).size();
+    const auto dotsSince = [&]
+    {
+        const std::string since = Piped(run).substr(ended);
+        return std::count(since.begin(), since.end(), '.');
+    };
+    EXPECT_TRUE(WaitUntil([&] { return dotsSince() >= 5; }, std::chrono::seconds(60)))
+        << "the dots printed after the end waited for their line end: " << Piped(run).substr(ended);
+    fs::remove(folder / "hold");
+    EXPECT_TRUE(WaitUntil([&] { return Piped(run).find("end\n", ended) != std::string::npos; },
+                          std::chrono::seconds(60)));
+    EXPECT_TRUE(run.OutputEnds(std::chrono::seconds(60)));
+}
+
+// A show started to ignore hang-ups (nohup ... | tee show.txt), a script's
+// child still running when it ends, then a hang-up sent to what carries the
+// child's output (the terminal closes): the carrier ignores it, as the
+// child does, and the child's later lines arrive; it lives to its end.
+// Before, the carrier gave every signal its default action, died of the
+// hang-up, and the child then died of SIGPIPE at its next write.
+TEST(PlayerProgram, UnderNohupAHangUpAfterTheEndEndsNeitherTheCarrierNorTheChild)
+{
+    PlayerRun run;
+    const fs::path folder = run.work / "bin/zelvanplayersdl2";
+    WriteFile(folder / "hold", "");
+    ASSERT_TRUE(GiveConsoleScript(run, ChildScript(kOneHoldTwo)));
+    // The program takes the ignored hang-up from the test, as from nohup.
+    struct sigaction ignore = {};
+    struct sigaction before = {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGHUP, &ignore, &before);
+    PlayUntilTheChildWrote(run);
+    sigaction(SIGHUP, &before, nullptr);
+    if (HasFatalFailure())
+        return;
+    const pid_t carrier = Carrier(run);
+    ASSERT_GT(carrier, 0);
+    ASSERT_EQ(kill(carrier, SIGHUP), 0);
+
+    fs::remove(folder / "hold");
+    EXPECT_TRUE(WaitUntil([&] { return Piped(run).find("\ntwo\n") != std::string::npos; },
+                          std::chrono::seconds(60)))
+        << Piped(run);
+    EXPECT_TRUE(WaitUntil([&] { return run.Err().find("lived\n") != std::string::npos; },
+                          std::chrono::seconds(60)))
+        << run.Err();
+    EXPECT_TRUE(run.OutputEnds(std::chrono::seconds(60)));
+}
+
+// The system refuses to start the carrier (a preloaded library answers
+// EAGAIN, as at the process limit) while a script's child still runs at the
+// end: what the child writes from then on is lost, and zelvanlog.txt and
+// zelvanerrors.txt say so once; the show ends with 0. Before, the line
+// never came and nothing said so.
+TEST(PlayerProgram, ACarrierThatCannotBeStartedIsTold)
+{
+    PlayerRun run;
+    const fs::path folder = run.work / "bin/zelvanplayersdl2";
+    WriteFile(folder / "hold", "");
+    ASSERT_TRUE(GiveConsoleScript(run, ChildScript(kOneHoldTwo)));
+    run.environment.emplace_back("LD_PRELOAD", ZE_TEST_CARRIER_REFUSAL);
+    // Under AddressSanitizer the preloaded library comes before its runtime.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    run.environment.emplace_back("ASAN_OPTIONS", std::string(asan != nullptr ? asan : "") +
+                                                     ":verify_asan_link_order=0");
+    PlayUntilTheChildWrote(run);
+    if (HasFatalFailure())
+        return;
+    const std::string lost = "Warning! zeDebug > what a child still writes to standard output "
+                             "after the end is lost: its carrier could not be started (Resource "
+                             "temporarily unavailable)";
+    EXPECT_EQ(CountLogged(LogLines(run), lost), 1);
+    EXPECT_NE(ReadFile(folder / "zelvanerrors.txt").find(lost), std::string::npos);
+    EXPECT_TRUE(run.OutputEnds(std::chrono::seconds(60)));
+    fs::remove(folder / "hold");
+}
 
 // Standard output into /dev/full, which refuses every write (ENOSPC) while
 // refused requests write on (ten at a time, each ten in the log before

@@ -107,6 +107,8 @@ public:
             dup2(o, 1);
             dup2(e, 2);
             setenv("SDL_AUDIODRIVER", "dummy", 1);
+            for (const auto& [name, value] : environment)
+                setenv(name.c_str(), value.c_str(), 1);
             if (addressLimit > 0)
             {
                 const struct rlimit limit = {addressLimit, addressLimit};
@@ -251,6 +253,9 @@ public:
     long PeakKB() const { return m_usage.ru_maxrss; }
     // The running program's process, -1 when none.
     pid_t Pid() const { return m_pid; }
+    // The test's end of the pipe (or terminal) standard output goes into,
+    // -1 when none.
+    int OutputReader() const { return m_OutputReader; }
 
     TempDir work;
     // The address space the program may take (0: as the test has it); set
@@ -266,6 +271,8 @@ public:
     // Where standard output goes instead of out.txt (/dev/full); set before
     // Start.
     std::string outputPath;
+    // Variables set in the program's environment; set before Start.
+    std::vector<std::pair<std::string, std::string>> environment;
 
 private:
     // A pseudo-terminal: its reading side in ends[0], the program's in
