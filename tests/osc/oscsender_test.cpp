@@ -551,6 +551,23 @@ TEST_F(SenderTest, APortNobodyListensOnIsToldOnceWhileItLastsAndAgainAfterAListe
         frame();
         return zetest::Logged(lines, NobodyListens(host));
     };
+    // Frames for the span, unbroken: a frame that begins more than half a
+    // pause after the one before (a loaded machine held the test up) begins
+    // the span again, as a pause in sending begins the sender's count again.
+    const auto unbrokenFramesFor = [&](std::chrono::milliseconds span)
+    {
+        auto start = std::chrono::steady_clock::now();
+        auto last = start;
+        const auto giveUp = start + std::chrono::seconds(60);
+        for (auto now = start; now - start < span && now < giveUp;
+             now = std::chrono::steady_clock::now())
+        {
+            if (now - last > zeOscAbsence::Pause / 2)
+                start = now;
+            last = now;
+            frame();
+        }
+    };
     const std::chrono::milliseconds quiet = zeOscTransmitSocket::HeardAfter;
 
     ASSERT_TRUE(zetest::WaitUntil(told, std::chrono::seconds(30), std::chrono::milliseconds(0)));
@@ -567,7 +584,7 @@ TEST_F(SenderTest, APortNobodyListensOnIsToldOnceWhileItLastsAndAgainAfterAListe
                 return listener.Pending();
             },
             std::chrono::seconds(30), std::chrono::milliseconds(0)));
-        framesFor(quiet + std::chrono::milliseconds(500));
+        unbrokenFramesFor(quiet + std::chrono::milliseconds(500));
         // One frame more, which begins after the span whatever a frame took:
         // it judges the quiet past it.
         frame();
