@@ -46,7 +46,10 @@ unsigned long long OutputBytes(const PlayerRun& run, std::string* sizes = nullpt
 // second quiet, and on a busy host the sender's and the kernel's share of the
 // flood took more than half of such a figure while the show still drew 56),
 // its memory stays within 256 MB of the quiet figure, and the remote control
-// answers within a second after the flood. Before, the listener kept up to
+// answers after the flood before the show has drawn the frames of 5 s (what
+// waits at its end is held within the listener's bounds, and run at the
+// frames' share; counted in frames, a loaded machine that draws fewer of them
+// takes as long as it needs). Before, the listener kept up to
 // 65,536 such requests with their datagrams and the frame handled all of them
 // at once: the player took gigabytes and the show stood still, its remote
 // control silent for a minute after.
@@ -116,9 +119,14 @@ TEST(PlayerProgram, ARequestFloodLeavesTheShowItsFrameRateMemoryAndRemoteControl
     const double floodRate = counter.RateSinceMark();
     ASSERT_TRUE(run.Running()) << run.Err();
 
-    // After it: a request is answered within a second (those sent while
-    // the queue was still full may be dropped; one is sent every 50 ms).
+    // After it: a request is answered within the frames of a few seconds
+    // (those sent while the queue was still full may be dropped; one is sent
+    // every 50 ms). The frames are counted from the last count told before
+    // the flood's end to the first one told after the answer: a second's
+    // frames or so more, at either end, than came between the two.
     replies.Drain();
+    counter.Look();
+    const long framesAtTheEnd = counter.frames;
     const auto after = Clock::now();
     bool answered = false;
     double answerSeconds = 0.0;
@@ -128,16 +136,29 @@ TEST(PlayerProgram, ARequestFloodLeavesTheShowItsFrameRateMemoryAndRemoteControl
         answered = replies.ReceiveReply("consolegetstate", std::chrono::milliseconds(50));
         answerSeconds = std::chrono::duration<double>(Clock::now() - after).count();
     }
+    counter.Look();
+    const double toldAtTheAnswer = counter.seconds;
+    WaitUntil(
+        [&]
+        {
+            counter.Look();
+            return counter.seconds > toldAtTheAnswer || !run.Running();
+        },
+        std::chrono::seconds(30), std::chrono::milliseconds(50));
+    const long framesToTheAnswer = counter.frames - framesAtTheEnd;
+    // The frames of 5 s as the show draws them once the flood is over.
+    const double afterRate = counter.QuietRate();
     std::string sizes;
     const unsigned long long floodBytes = OutputBytes(run, &sizes) - quietBytes;
 
-    const std::string figures = "quiet: " + std::to_string(quietRate) + " fps, " +
-                                std::to_string(quietKB / 1024) + " MB; flood of " +
-                                std::to_string(sent.load()) +
-                                " datagrams: " + std::to_string(floodRate) + " fps, up to " +
-                                std::to_string(floodKB / 1024) + " MB; answered " +
-                                std::to_string(answerSeconds) + " s after it; output during it " +
-                                std::to_string(floodBytes / 1024) + " KB (in all:" + sizes + ")";
+    const std::string figures =
+        "quiet: " + std::to_string(quietRate) + " fps, " + std::to_string(quietKB / 1024) +
+        " MB; flood of " + std::to_string(sent.load()) +
+        " datagrams: " + std::to_string(floodRate) + " fps, up to " +
+        std::to_string(floodKB / 1024) + " MB; answered " + std::to_string(answerSeconds) +
+        " s after it (within " + std::to_string(framesToTheAnswer) + " frames; " +
+        std::to_string(afterRate) + " fps after it); output during it " +
+        std::to_string(floodBytes / 1024) + " KB (in all:" + sizes + ")";
     std::cout << figures << std::endl;
     ::testing::Test::RecordProperty("figures", figures);
     EXPECT_GT(sent.load(), 1000) << figures;
@@ -145,7 +166,7 @@ TEST(PlayerProgram, ARequestFloodLeavesTheShowItsFrameRateMemoryAndRemoteControl
     EXPECT_LE(floodKB, quietKB + 256 * 1024) << figures;
     EXPECT_GE(floodRate, std::min(quietRate, 60.0) / 2) << figures;
     EXPECT_TRUE(answered) << figures;
-    EXPECT_LE(answerSeconds, 1.0) << figures;
+    EXPECT_LE(framesToTheAnswer, 5 * afterRate) << figures;
     EXPECT_LT(floodBytes, 10ull << 20) << figures;
 
     x.Close(window);

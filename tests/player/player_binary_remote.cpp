@@ -9,22 +9,23 @@ using namespace zetest;
 namespace
 {
 
-// Sends the request until a reply holding `text` comes (at most a minute):
-// whether one came.
-bool SendUntilReplied(LoopbackSocket& sender, int port, LoopbackSocket& replies,
-                      const std::string& request, const std::string& text)
+// Sends a request that changes something (it starts, stops or sets) once,
+// after the remote control has answered a question sent after whatever came
+// before it (so that the request meets no queue still full of earlier
+// ones), and waits for a reply holding `text`, generously for a loaded
+// machine: whether one came. Sent again while its reply is on its way, such
+// a request would do what it does a second time: a take started twice is
+// stopped.
+bool SendOnceAndWaitForReply(LoopbackSocket& sender, int port, LoopbackSocket& replies,
+                             const std::string& request, const std::string& text)
 {
-    return WaitUntil(
-        [&]
-        {
-            sender.SendTo(port, request);
-            const auto end = Clock::now() + std::chrono::milliseconds(200);
-            while (Clock::now() < end)
-                if (replies.Receive(std::chrono::milliseconds(50)).find(text) != std::string::npos)
-                    return true;
-            return false;
-        },
-        std::chrono::seconds(60), std::chrono::milliseconds(1));
+    if (!WaitForRemoteControl(sender, port, replies) || !sender.SendTo(port, request))
+        return false;
+    const auto end = Clock::now() + std::chrono::seconds(120);
+    while (Clock::now() < end)
+        if (replies.Receive(std::chrono::milliseconds(100)).find(text) != std::string::npos)
+            return true;
+    return false;
 }
 
 size_t Replies(const std::vector<std::string>& datagrams, const std::string& action)
@@ -265,10 +266,11 @@ TEST(PlayerProgram, FadersOnAFunctionParameterLeaveTheMemoryFlat)
     const long sent = faders.Sent();
     ASSERT_TRUE(run.Running()) << run.Err();
 
-    // The last value set arrives: sent until its reply comes.
+    // The last value set arrives: sent once the faders' requests are
+    // through, its reply waited for.
     replies.Drain();
     const std::string last = "0.054321";
-    const bool arrived = SendUntilReplied(
+    const bool arrived = SendOnceAndWaitForReply(
         sender, requestPort, replies,
         ZelvanRequest({"valueset", "particles", "gravity", "0", last}), "'v':'" + last + "'");
     const long afterKB = ResidentKB(pid);
@@ -306,7 +308,8 @@ TEST(PlayerProgram, FadersRecordedIntoASessionTakeLittleMemory)
     const std::string file = run.work / "data/sesion.zes";
 
     const long quietKB = PeakResidentKB(run, Clock::now() + std::chrono::seconds(5));
-    ASSERT_TRUE(SendUntilReplied(sender, requestPort, replies, record, "consolerecordsession"));
+    ASSERT_TRUE(
+        SendOnceAndWaitForReply(sender, requestPort, replies, record, "consolerecordsession"));
 
     const auto fadersEnd = Clock::now() + std::chrono::seconds(20);
     Faders faders(sender, requestPort, fadersEnd);
@@ -319,7 +322,8 @@ TEST(PlayerProgram, FadersRecordedIntoASessionTakeLittleMemory)
     // Stopped: the take is saved, then rendered until the render is stopped
     // in its turn.
     replies.Drain();
-    ASSERT_TRUE(SendUntilReplied(sender, requestPort, replies, record, "consolerecordsession"));
+    ASSERT_TRUE(
+        SendOnceAndWaitForReply(sender, requestPort, replies, record, "consolerecordsession"));
     int keys = 0;
     EXPECT_TRUE(WaitUntil(
         [&]
@@ -334,7 +338,8 @@ TEST(PlayerProgram, FadersRecordedIntoASessionTakeLittleMemory)
         std::chrono::seconds(60), std::chrono::milliseconds(200)));
     const long savedKB = PeakResidentKB(run, Clock::now() + std::chrono::seconds(3));
     replies.Drain();
-    ASSERT_TRUE(SendUntilReplied(sender, requestPort, replies, record, "consolerecordsession"));
+    ASSERT_TRUE(
+        SendOnceAndWaitForReply(sender, requestPort, replies, record, "consolerecordsession"));
     const long afterKB = PeakResidentKB(run, Clock::now() + std::chrono::seconds(2));
 
     const std::string figures =
