@@ -656,6 +656,36 @@ pid_t Carrier(PlayerRun& run)
 const char* const kOneHoldTwo = "echo one; while [ -e hold ]; do sleep 0.05; done; "
                                 "echo two; echo lived >&2";
 
+// The program's folder in the run tree, where the child's "hold" lies.
+fs::path Folder(const PlayerRun& run)
+{
+    return run.work / "bin/zelvanplayersdl2";
+}
+
+// A run whose console script's child (kOneHoldTwo by default) waits for
+// the test's "hold" to go, played until the child wrote "one" and ended.
+void PlayWithAChildThatWaits(PlayerRun& run, const std::string& commands = kOneHoldTwo)
+{
+    WriteFile(Folder(run) / "hold", "");
+    ASSERT_TRUE(GiveConsoleScript(run, ChildScript(commands)));
+    PlayUntilTheChildWrote(run);
+}
+
+// The test lets the child of kOneHoldTwo go on: its later lines arrive, on
+// standard output and standard error, and the pipe ends with it.
+void ExpectTheChildWritesOnToItsEnd(PlayerRun& run)
+{
+    fs::remove(Folder(run) / "hold");
+    EXPECT_TRUE(WaitUntil([&] { return Piped(run).find("\ntwo\n") != std::string::npos; },
+                          std::chrono::seconds(60)))
+        << Piped(run);
+    EXPECT_TRUE(WaitUntil([&] { return run.Err().find("lived\n") != std::string::npos; },
+                          std::chrono::seconds(60)))
+        << run.Err();
+    EXPECT_TRUE(run.OutputEnds(std::chrono::seconds(60)))
+        << "standard output's pipe did not end with the child";
+}
+
 } // namespace
 
 // A console script's child outlives the show, standard output a pipe. Once
@@ -671,17 +701,14 @@ const char* const kOneHoldTwo = "echo one; while [ -e hold ]; do sleep 0.05; don
 TEST(PlayerProgram, NothingOfThePlayerRunsOnceItHasEndedWhileItsChildWritesOn)
 {
     PlayerRun run;
-    const fs::path folder = run.work / "bin/zelvanplayersdl2";
-    WriteFile(folder / "hold", "");
-    ASSERT_TRUE(GiveConsoleScript(run, ChildScript(kOneHoldTwo)));
-    PlayUntilTheChildWrote(run);
+    PlayWithAChildThatWaits(run);
     if (HasFatalFailure())
         return;
 
     const std::string player = fs::path(ZE_TEST_PLAYER).filename().string();
     for (pid_t pid : Processes())
     {
-        if (ProcLink(pid, "cwd") != folder.string())
+        if (ProcLink(pid, "cwd") != Folder(run).string())
             continue;
         std::string command = ReadProcFile(pid, "cmdline");
         std::replace(command.begin(), command.end(), '\0', ' ');
@@ -707,15 +734,7 @@ TEST(PlayerProgram, NothingOfThePlayerRunsOnceItHasEndedWhileItsChildWritesOn)
     EXPECT_EQ(fds.count(1), 1u);
     EXPECT_EQ(fds.count(0) == 1 ? fds.at(0).rfind("pipe:[", 0) : 1, 0u);
 
-    fs::remove(folder / "hold");
-    EXPECT_TRUE(WaitUntil([&] { return Piped(run).find("\ntwo\n") != std::string::npos; },
-                          std::chrono::seconds(60)))
-        << Piped(run);
-    EXPECT_TRUE(WaitUntil([&] { return run.Err().find("lived\n") != std::string::npos; },
-                          std::chrono::seconds(60)))
-        << run.Err();
-    EXPECT_TRUE(run.OutputEnds(std::chrono::seconds(60)))
-        << "standard output's pipe did not end with the child";
+    ExpectTheChildWritesOnToItsEnd(run);
 }
 
 // A child prints a dot every 100 ms (printf .) until the test removes a
@@ -727,11 +746,8 @@ TEST(PlayerProgram, NothingOfThePlayerRunsOnceItHasEndedWhileItsChildWritesOn)
 TEST(PlayerProgram, AfterTheEndAChildsPartLineComesAsDuringTheShow)
 {
     PlayerRun run;
-    const fs::path folder = run.work / "bin/zelvanplayersdl2";
-    WriteFile(folder / "hold", "");
-    ASSERT_TRUE(GiveConsoleScript(
-        run, ChildScript("echo one; while [ -e hold ]; do printf .; sleep 0.1; done; echo end")));
-    PlayUntilTheChildWrote(run);
+    PlayWithAChildThatWaits(run,
+                            "echo one; while [ -e hold ]; do printf .; sleep 0.1; done; echo end");
     if (HasFatalFailure())
         return;
     const std::size_t ended = Piped(run).size();
@@ -742,7 +758,7 @@ TEST(PlayerProgram, AfterTheEndAChildsPartLineComesAsDuringTheShow)
     };
     EXPECT_TRUE(WaitUntil([&] { return dotsSince() >= 5; }, std::chrono::seconds(60)))
         << "the dots printed after the end waited for their line end: " << Piped(run).substr(ended);
-    fs::remove(folder / "hold");
+    fs::remove(Folder(run) / "hold");
     EXPECT_TRUE(WaitUntil([&] { return Piped(run).find("end\n", ended) != std::string::npos; },
                           std::chrono::seconds(60)));
     EXPECT_TRUE(run.OutputEnds(std::chrono::seconds(60)));
@@ -757,16 +773,13 @@ TEST(PlayerProgram, AfterTheEndAChildsPartLineComesAsDuringTheShow)
 TEST(PlayerProgram, UnderNohupAHangUpAfterTheEndEndsNeitherTheCarrierNorTheChild)
 {
     PlayerRun run;
-    const fs::path folder = run.work / "bin/zelvanplayersdl2";
-    WriteFile(folder / "hold", "");
-    ASSERT_TRUE(GiveConsoleScript(run, ChildScript(kOneHoldTwo)));
     // The program takes the ignored hang-up from the test, as from nohup.
     struct sigaction ignore = {};
     struct sigaction before = {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGHUP, &ignore, &before);
-    PlayUntilTheChildWrote(run);
+    PlayWithAChildThatWaits(run);
     sigaction(SIGHUP, &before, nullptr);
     if (HasFatalFailure())
         return;
@@ -774,14 +787,7 @@ TEST(PlayerProgram, UnderNohupAHangUpAfterTheEndEndsNeitherTheCarrierNorTheChild
     ASSERT_GT(carrier, 0);
     ASSERT_EQ(kill(carrier, SIGHUP), 0);
 
-    fs::remove(folder / "hold");
-    EXPECT_TRUE(WaitUntil([&] { return Piped(run).find("\ntwo\n") != std::string::npos; },
-                          std::chrono::seconds(60)))
-        << Piped(run);
-    EXPECT_TRUE(WaitUntil([&] { return run.Err().find("lived\n") != std::string::npos; },
-                          std::chrono::seconds(60)))
-        << run.Err();
-    EXPECT_TRUE(run.OutputEnds(std::chrono::seconds(60)));
+    ExpectTheChildWritesOnToItsEnd(run);
 }
 
 // The system refuses to start the carrier (a preloaded library answers
@@ -792,24 +798,21 @@ TEST(PlayerProgram, UnderNohupAHangUpAfterTheEndEndsNeitherTheCarrierNorTheChild
 TEST(PlayerProgram, ACarrierThatCannotBeStartedIsTold)
 {
     PlayerRun run;
-    const fs::path folder = run.work / "bin/zelvanplayersdl2";
-    WriteFile(folder / "hold", "");
-    ASSERT_TRUE(GiveConsoleScript(run, ChildScript(kOneHoldTwo)));
     run.environment.emplace_back("LD_PRELOAD", ZE_TEST_CARRIER_REFUSAL);
     // Under AddressSanitizer the preloaded library comes before its runtime.
     const char* asan = std::getenv("ASAN_OPTIONS");
     run.environment.emplace_back("ASAN_OPTIONS", std::string(asan != nullptr ? asan : "") +
                                                      ":verify_asan_link_order=0");
-    PlayUntilTheChildWrote(run);
+    PlayWithAChildThatWaits(run);
     if (HasFatalFailure())
         return;
     const std::string lost = "Warning! zeDebug > what a child still writes to standard output "
                              "after the end is lost: its carrier could not be started (Resource "
                              "temporarily unavailable)";
     EXPECT_EQ(CountLogged(LogLines(run), lost), 1);
-    EXPECT_NE(ReadFile(folder / "zelvanerrors.txt").find(lost), std::string::npos);
+    EXPECT_NE(ReadFile(Folder(run) / "zelvanerrors.txt").find(lost), std::string::npos);
     EXPECT_TRUE(run.OutputEnds(std::chrono::seconds(60)));
-    fs::remove(folder / "hold");
+    fs::remove(Folder(run) / "hold");
 }
 
 // Standard output into /dev/full, which refuses every write (ENOSPC) while
