@@ -1299,17 +1299,78 @@ TEST(LogEnd, AStoppedReaderHoldsUpTheEndNoLongerThanItsWaitWhoeverPrints)
     }
 }
 
+// What a reader of log_end_program's "then" got (see
+// programs/log_end_program.cpp): the numbers of its lines (each whole), the
+// count of the log's lines that the lines telling what was not shown give,
+// those lines, and whether its first line and the line printed after the
+// end came; lines of a child that writes "y", and any other line.
+struct ThenShown
+{
+    std::vector<int> numbers;
+    long long notShown = 0;
+    std::vector<std::string> told;
+    bool start = false;
+    bool printedAfter = false;
+    long long yes = 0;
+    std::vector<std::string> others;
+};
+
+// The lines log_end_program logs in "then" after its first.
+const int kThenLines = 1000;
+const char kPrintedAfterTheEnd[] = "printed after the end";
+
+ThenShown ThenLines(const std::string& read)
+{
+    ThenShown shown;
+    const std::string pad = " " + std::string(180, 'n');
+    const std::string logLines = " lines of the log not shown";
+    std::istringstream in(read);
+    for (std::string line; std::getline(in, line);)
+    {
+        int n = -1;
+        int at = 0;
+        if (line.compare(0, std::strlen(kNotRead), kNotRead) == 0)
+        {
+            shown.told.push_back(line);
+            long long count = 0;
+            int end = 0;
+            if (std::sscanf(line.c_str() + std::strlen(kNotRead), "%lld%n", &count, &end) == 1 &&
+                line.compare(std::strlen(kNotRead) + end, logLines.size(), logLines) == 0)
+                shown.notShown += count;
+        }
+        else if (line == "zeA::Op > start")
+            shown.start = true;
+        else if (line == kPrintedAfterTheEnd)
+            shown.printedAfter = true;
+        else if (line == "y")
+            shown.yes++;
+        else if (std::sscanf(line.c_str(), "zeA::Op > line %d%n", &n, &at) == 1 &&
+                 line.compare(static_cast<std::size_t>(at), std::string::npos, pad) == 0)
+            shown.numbers.push_back(n);
+        else
+            shown.others.push_back(line);
+    }
+    return shown;
+}
+
 // A program whose standard output is a pipe ends its log, then printf's:
 // standard output's descriptor is the reader's pipe again when the reader
 // took everything, else /dev/null, and the program goes on; what the end
-// told agrees with what it did. The end needs no free descriptor for it:
+// told agrees with what it did: every line of the log reached the reader
+// whole and in order, or is counted as not shown in zelvanlog.txt, and
+// standard output was told the same when its reader took all. The lines fit
+// in the room together, so a reader that keeps up gets every one of them
+// however slowly it or the room's thread is given a core, and then the
+// line printed after the end. The end needs no free descriptor for it:
 // before, with none free (open gets EMFILE), it could not open /dev/null
 // and left the descriptor on the room's pipe, whose reader it closed, and
-// the printf killed the program (SIGPIPE). A child that floods standard
-// output while the reader keeps up leaves the descriptor with the reader,
-// and no line is told as not shown: before, the end gave the descriptor
-// back at its deadline, found no time left for what came meanwhile, and
-// told its lines as not shown (then wrote no more itself).
+// the printf killed the program (SIGPIPE). A child that floods the room's
+// pipe from before the log's lines until after the end while the reader
+// keeps up leaves the descriptor with the reader, and what the end counted
+// as not shown the reader was told too: before, the end gave the
+// descriptor back at its deadline, found no time left for what came
+// meanwhile, told its lines as not shown to zelvanlog.txt alone and sent
+// the descriptor to /dev/null.
 TEST(LogEnd, GivesStandardOutputItsNextTargetAsItTellsWithoutAFreeDescriptor)
 {
     struct Case
@@ -1318,12 +1379,11 @@ TEST(LogEnd, GivesStandardOutputItsNextTargetAsItTellsWithoutAFreeDescriptor)
         bool reads;
         int free;
         bool flood;
-        const char* after;
     };
-    for (const Case& c : {Case{"the reader reads, none free", true, 0, false, "pipe:"},
-                          Case{"the reader stopped, none free", false, 0, false, "/dev/null"},
-                          Case{"the reader stopped, one free", false, 1, false, "/dev/null"},
-                          Case{"a child floods, the reader reads", true, -1, true, "pipe:"}})
+    for (const Case& c : {Case{"the reader reads, none free", true, 0, false},
+                          Case{"the reader stopped, none free", false, 0, false},
+                          Case{"the reader stopped, one free", false, 1, false},
+                          Case{"a child floods, the reader reads", true, -1, true}})
     {
         SCOPED_TRACE(c.name);
         zetest::TempDir dir;
@@ -1334,34 +1394,32 @@ TEST(LogEnd, GivesStandardOutputItsNextTargetAsItTellsWithoutAFreeDescriptor)
         ASSERT_GT(pid, 0);
         struct stat piped;
         ASSERT_EQ(::fstat(out, &piped), 0);
-        const std::string after = c.reads ? "pipe:[" + std::to_string(piped.st_ino) + "]" : c.after;
+        const std::string after =
+            c.reads ? "pipe:[" + std::to_string(piped.st_ino) + "]" : "/dev/null";
 
         // Standard error is read to its end; standard output too, when the
-        // reader reads (else it is left as it is, full).
+        // reader reads (else it is left as it is, full, until the program
+        // has ended).
         std::string printed;
         std::string said;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        const auto take = [&](int fd, std::string& into)
+        {
+            char buffer[65536];
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n > 0)
+                into.append(buffer, static_cast<std::size_t>(n));
+            return n > 0;
+        };
         for (bool outOpen = c.reads, errOpen = true;
              (outOpen || errOpen) && std::chrono::steady_clock::now() < deadline;)
         {
             pollfd in[2] = {{err, POLLIN, 0}, {out, POLLIN, 0}};
             ::poll(in, outOpen ? 2 : 1, 100);
-            char buffer[65536];
-            ssize_t n = 0;
             if (errOpen && (in[0].revents & (POLLIN | POLLHUP)) != 0)
-            {
-                if ((n = ::read(err, buffer, sizeof buffer)) > 0)
-                    said.append(buffer, static_cast<std::size_t>(n));
-                else
-                    errOpen = false;
-            }
+                errOpen = take(err, said);
             if (outOpen && (in[1].revents & (POLLIN | POLLHUP)) != 0)
-            {
-                if ((n = ::read(out, buffer, sizeof buffer)) > 0)
-                    printed.append(buffer, static_cast<std::size_t>(n));
-                else
-                    outOpen = false;
-            }
+                outOpen = take(out, printed);
         }
         int status = -1;
         if (!zetest::WaitUntil([&] { return ::waitpid(pid, &status, WNOHANG) == pid; },
@@ -1371,37 +1429,45 @@ TEST(LogEnd, GivesStandardOutputItsNextTargetAsItTellsWithoutAFreeDescriptor)
             ::waitpid(pid, &status, 0);
             ADD_FAILURE() << "the program did not end";
         }
+        for (bool outOpen = !c.reads; outOpen && std::chrono::steady_clock::now() < deadline;)
+        {
+            pollfd in = {out, POLLIN, 0};
+            outOpen = ::poll(&in, 1, 100) == 0 || take(out, printed);
+        }
         ::close(out);
         ::close(err);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
             << "status " << status << ": " << said;
         EXPECT_NE(said.find("stdout after the end: " + after + "\n"), std::string::npos) << said;
-        // What the log told of lines not shown, standard output was told
-        // too, unless its reader took not all by the end.
-        const auto notRead = [](const std::string& text)
-        {
-            std::vector<std::string> told;
-            std::istringstream in(text);
-            for (std::string line; std::getline(in, line);)
-                if (line.compare(0, std::strlen(kNotRead), kNotRead) == 0)
-                    told.push_back(line);
-            return told;
-        };
-        const std::vector<std::string> told =
-            notRead(zetest::ReadFile(dir.path() / "zelvanlog.txt"));
+
+        const ThenShown shown = ThenLines(printed);
+        const ThenShown filed = ThenLines(zetest::ReadFile(dir.path() / "zelvanlog.txt"));
+        EXPECT_TRUE(std::is_sorted(shown.numbers.begin(), shown.numbers.end()));
+        EXPECT_EQ(std::adjacent_find(shown.numbers.begin(), shown.numbers.end()),
+                  shown.numbers.end());
+        EXPECT_EQ(static_cast<long long>(shown.numbers.size()) + (shown.start ? 1 : 0) +
+                      filed.notShown,
+                  kThenLines + 1)
+            << shown.numbers.size() << " shown, " << filed.notShown << " counted";
+        EXPECT_TRUE(shown.others.empty()) << shown.others.front().substr(0, 100);
         if (c.reads)
         {
-            EXPECT_EQ(told, notRead(printed));
-            const std::string last = "printed after the end\n";
-            EXPECT_NE(printed.find("\n" + last), std::string::npos);
-            if (!c.flood)
+            EXPECT_EQ(filed.told, shown.told);
+            EXPECT_TRUE(shown.printedAfter);
+            if (c.flood)
+                EXPECT_GT(shown.yes, 0);
+            else
             {
-                EXPECT_NE(printed.find("zeA::Op > line 1999 "), std::string::npos);
+                EXPECT_TRUE(filed.told.empty()) << filed.told.front();
+                const std::string last = std::string(kPrintedAfterTheEnd) + "\n";
                 EXPECT_EQ(printed.rfind(last), printed.size() - last.size());
             }
         }
         else
-            EXPECT_FALSE(told.empty());
+        {
+            EXPECT_FALSE(filed.told.empty());
+            EXPECT_FALSE(shown.printedAfter);
+        }
     }
 }
 

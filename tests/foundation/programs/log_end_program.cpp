@@ -3,16 +3,19 @@
 // - "print": a detached thread printf's a line of some 80 bytes every 0.3 ms,
 //   the log writes 2,000 lines to standard output, a second passes, and the
 //   log ends; "quiet": the same without the thread.
-// - "then FREE [flood]": the log writes 2,000 lines of some 200 bytes to
-//   standard output, the program takes every descriptor but FREE (open gets
-//   EMFILE; none taken when FREE is -1; a sanitizer's runtime is left eight
-//   more of its own), the log ends, and the program
+// - "then FREE [flood]": the log writes "zeA::Op > start", which has its room
+//   take standard output's descriptor (the program ends with 4 when it did
+//   not), then THEN_LINES lines of some 200 bytes, which the room holds
+//   together whatever the reader does; the program takes every descriptor
+//   but FREE (open gets EMFILE; none taken when FREE is -1; a sanitizer's
+//   runtime is left eight more of its own), the log ends, and the program
 //   prints a line through the C stream; standard error then names what
 //   standard output's descriptor is, "stdout after the end: X", and the
 //   program ends with 0 (a write into a pipe nobody reads any more would
 //   kill it with SIGPIPE first). With "flood", a child (yes) writes into
-//   standard output as fast as it can from before the first line until
-//   after that, and is killed then.
+//   standard output, the room's pipe, as fast as it can from the moment the
+//   room took it (a pipe's worth before the first of those lines) until
+//   after the line printed after the end, and is killed then.
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -27,6 +30,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,6 +48,27 @@ const int SANITIZER_DESCRIPTORS = 8;
 const int SANITIZER_DESCRIPTORS = 0;
 #endif
 
+// The lines "then" logs: some 200 bytes each, with room to spare for any
+// prefix, they fit in the room together.
+const int THEN_LINES = 1000;
+static_assert(THEN_LINES * 256 <= zeDebug::STDOUT_ROOM_BYTES, "the lines fit in the room");
+
+// The bytes the process wrote so far, as the system counts them; -1 when it
+// does not tell.
+long long Written(pid_t pid)
+{
+    std::FILE* io = std::fopen(("/proc/" + std::to_string(pid) + "/io").c_str(), "r");
+    if (io == nullptr)
+        return -1;
+    long long written = -1;
+    char line[128];
+    while (std::fgets(line, sizeof line, io) != nullptr)
+        if (std::sscanf(line, "wchar: %lld", &written) == 1)
+            break;
+    std::fclose(io);
+    return written;
+}
+
 void EndLog(zeDebug* log)
 {
     const auto begin = std::chrono::steady_clock::now();
@@ -55,6 +80,18 @@ void EndLog(zeDebug* log)
 
 int ThenPrint(int free, bool flood)
 {
+    struct stat before;
+    if (::fstat(STDOUT_FILENO, &before) != 0)
+        return 4;
+    auto* log = new zeDebug();
+    log->Message("zeA::Op > start");
+    struct stat caught;
+    if (::fstat(STDOUT_FILENO, &caught) != 0 ||
+        (caught.st_dev == before.st_dev && caught.st_ino == before.st_ino))
+    {
+        std::fprintf(stderr, "the log's room did not take standard output\n");
+        return 4;
+    }
     pid_t child = -1;
     if (flood)
     {
@@ -68,10 +105,16 @@ int ThenPrint(int free, bool flood)
         if (::posix_spawnp(&child, program, nullptr, &group, argv, environ) != 0)
             return 3;
         posix_spawnattr_destroy(&group);
+        // It writes before the first of the lines: a pipe's worth, waited
+        // for a minute at most (a machine that gives it no core for long).
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        for (long long written = 0;
+             written >= 0 && written < 65536 && std::chrono::steady_clock::now() < until;
+             written = Written(child))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    auto* log = new zeDebug();
     const std::string pad(180, 'n');
-    for (int i = 0; i < 2000; i++)
+    for (int i = 0; i < THEN_LINES; i++)
         log->Message(("zeA::Op > line " + std::to_string(i) + " " + pad).c_str());
     // A small bound, so that taking every descriptor is quick.
     const rlimit limit = {256, 256};
