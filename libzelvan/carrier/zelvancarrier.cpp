@@ -8,18 +8,24 @@
 // of the program that started it, and "/" as its folder, so that nothing of
 // that program lives on in it.
 //
-//   zelvancarrier TAIL_MS WAIT_MS [HEX...]
+//   zelvancarrier TAIL_MS [WAIT_MS]
 //
-// TAIL_MS: how long the end of a line waits for its line end at most;
-// WAIT_MS: how long the end of a line that waited in the log's room still
-// waits; HEX: that end's bytes, in hexadecimal, in one or more pieces.
+// TAIL_MS: how long the end of a line waits for its line end at most. With
+// WAIT_MS, descriptor 3 holds the end of a line that waited in the log's
+// room (a pipe whose writer closed it, read to its end and closed before
+// anything else is carried), which waits WAIT_MS more; its text is never
+// among the arguments, which anyone on the machine may read.
 // Signals keep the actions the program gave them at its start (a hang-up
-// ignored under nohup stays ignored, as in the child); a reader that went
-// is told by the write's error, not by SIGPIPE.
+// ignored under nohup stays ignored, as in the child); interrupts and quits
+// are ignored besides, as the child ignores them (a shell starts a
+// background job so): a Ctrl-C in the terminal the show ran in ends
+// neither. A reader that went is told by the write's error, not by
+// SIGPIPE.
 #include "foundation/zeLineCarry.h"
 
 #include <algorithm>
 #include <climits>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -32,6 +38,9 @@
 namespace
 {
 
+// Where the end of a line that waited in the log's room comes from.
+const int TAIL_FD = 3;
+
 int Number(const char* text)
 {
     char* end = nullptr;
@@ -40,35 +49,20 @@ int Number(const char* text)
                                                                          : -1;
 }
 
-int HexDigit(char c)
+// The whole text the descriptor reads until its end; false when it fails.
+bool ReadAll(int fd, std::string& text)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-// The bytes of the hexadecimal pieces; false when one is not.
-bool Unhex(char** pieces, int count, std::string& bytes)
-{
-    for (int i = 0; i < count; i++)
+    char buffer[16 * 1024];
+    for (;;)
     {
-        const std::size_t length = std::strlen(pieces[i]);
-        if (length % 2 != 0)
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0)
+            text.append(buffer, static_cast<std::size_t>(n));
+        else if (n == 0)
+            return true;
+        else if (errno != EINTR)
             return false;
-        for (std::size_t at = 0; at < length; at += 2)
-        {
-            const int high = HexDigit(pieces[i][at]);
-            const int low = HexDigit(pieces[i][at + 1]);
-            if (high < 0 || low < 0)
-                return false;
-            bytes.push_back(static_cast<char>(high * 16 + low));
-        }
     }
-    return true;
 }
 
 // Closes every descriptor from first on.
@@ -87,18 +81,25 @@ void CloseFrom(int first)
 
 int main(int argc, char** argv)
 {
-    // Nothing but the pipe and the target: not standard error, nor anything
-    // the program left open by mistake.
-    CloseFrom(STDERR_FILENO);
-    if (::chdir("/") != 0)
-        return 1;
-    const int tailMs = argc >= 3 ? Number(argv[1]) : -1;
-    const int waitMs = argc >= 3 ? Number(argv[2]) : -1;
-    std::string tail;
-    if (tailMs < 0 || waitMs < 0 || !Unhex(argv + 3, argc - 3, tail) ||
-        ::fcntl(STDIN_FILENO, F_GETFD) < 0 || ::fcntl(STDOUT_FILENO, F_GETFD) < 0)
-        return 2;
+    // The program started it with interrupts and quits held: a pending one
+    // is dropped here.
     std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGINT, SIG_IGN);
+    std::signal(SIGQUIT, SIG_IGN);
+    sigset_t none;
+    ::sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    const int tailMs = argc == 2 || argc == 3 ? Number(argv[1]) : -1;
+    const int waitMs = argc == 3 ? Number(argv[2]) : 0;
+    std::string tail;
+    if (tailMs < 0 || waitMs < 0 || (argc == 3 && !ReadAll(TAIL_FD, tail)))
+        return 2;
+    // Nothing but the pipe and the target: not the tail's descriptor, not
+    // standard error, nor anything the program left open by mistake.
+    CloseFrom(STDERR_FILENO);
+    if (::chdir("/") != 0 || ::fcntl(STDIN_FILENO, F_GETFD) < 0 ||
+        ::fcntl(STDOUT_FILENO, F_GETFD) < 0)
+        return 2;
     zeCarriedTail first;
     first.text = tail.data();
     first.length = tail.size();

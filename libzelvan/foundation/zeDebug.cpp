@@ -747,7 +747,10 @@ void zeDebug::ChildOutputLost(int error)
     const std::string told =
         std::string("zeDebug > what a child still writes to standard output after the end is "
                     "lost: its carrier could not be started (") +
-        (error == ENOENT ? "zelvancarrier is not beside the library" : std::strerror(error)) + ")";
+        (error == ENOENT   ? "zelvancarrier is not beside the library"
+         : error == EACCES ? "zelvancarrier beside the library is not executable"
+                           : std::strerror(error)) +
+        ")";
     WriteLine(m_ErrorsFile, WARNING_PREFIX, told.data(), told.size());
     WriteLine(m_LogFile, WARNING_PREFIX, told.data(), told.size());
     m_pLast = nullptr;

@@ -58,8 +58,18 @@ void zeCarryLines(int from, int to, int tailMs, const zeCarriedTail& tail)
 {
     // A line of its end may be read twice the tail's bound at once.
     static char buffer[2 * CARRIED_TAIL_BYTES];
-    std::size_t held = tail.length < CARRIED_TAIL_BYTES ? tail.length : CARRIED_TAIL_BYTES;
-    std::memcpy(buffer, tail.text, held);
+    // An end of a line as long as the bound goes as it is.
+    std::size_t held = 0;
+    if (tail.length >= CARRIED_TAIL_BYTES)
+    {
+        if (!zeWriteWhole(to, tail.text, tail.length))
+            return;
+    }
+    else
+    {
+        held = tail.length;
+        std::memcpy(buffer, tail.text, held);
+    }
     // When the end of the line held (if any) goes as it is.
     long long due = NowMs() + (tail.waitMs > 0 ? tail.waitMs : 0);
     for (;;)

@@ -1,7 +1,8 @@
 // Writing printed text a whole line at a time: shared by standard output's
 // room (zeStdoutRoom) and by zelvancarrier, the small program that carries
 // what a child still writes into the room's pipe after the log's end. Only
-// the C library's own calls: the carrier links nothing else.
+// the C library's own calls, so that the carrier needs nothing of the
+// program's.
 #pragma once
 
 #include <cstddef>

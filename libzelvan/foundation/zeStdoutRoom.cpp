@@ -55,7 +55,8 @@ long long LineEnds(const char* text, std::size_t length)
 // The signals whose action was to be ignored when the library was loaded
 // (the program's start): those stay ignored in the carrier (a hang-up under
 // nohup), as they do in a child the program starts; every other goes back
-// to its default there, whatever the program made of it since.
+// to its default there, whatever the program made of it since (but for
+// interrupts and quits, which the carrier ignores itself).
 struct zeStartSignals
 {
     sigset_t defaults;
@@ -74,7 +75,8 @@ struct zeStartSignals
 const zeStartSignals s_StartSignals;
 
 // Where the carrier is: beside the library (zelvancarrier); empty when it
-// is not there.
+// is not there. One that is there but cannot be run is told so when it is
+// started (EACCES).
 std::string CarrierPath()
 {
     Dl_info info = {};
@@ -88,20 +90,68 @@ std::string CarrierPath()
     const std::size_t slash = path.rfind('/');
     path =
         (slash == std::string::npos ? std::string(".") : path.substr(0, slash)) + "/zelvancarrier";
-    return ::access(path.c_str(), X_OK) == 0 ? path : std::string();
+    return ::access(path.c_str(), F_OK) == 0 ? path : std::string();
 }
 
-// A descriptor above standard error's, so that the carrier's start can give
-// it the number 0 or 1 without overwriting another (the one given, or a
-// copy with CLOEXEC set; the one given is closed then).
-int AboveStandard(int fd)
+// A descriptor numbered lowest or above, so that the carrier's start can
+// give it a number below that without overwriting another (the one given,
+// or a copy with CLOEXEC set; the one given is closed then).
+int AtLeast(int fd, int lowest)
 {
-    if (fd < 0 || fd > STDERR_FILENO)
+    if (fd < 0 || fd >= lowest)
         return fd;
-    const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, lowest);
     if (moved >= 0)
         ::close(fd);
     return moved;
+}
+
+// A descriptor above standard error's.
+int AboveStandard(int fd)
+{
+    return AtLeast(fd, STDERR_FILENO + 1);
+}
+
+// The descriptor the carrier reads the end of a line that waited in the
+// room from, before what comes through the room's pipe.
+const int CARRIER_TAIL_FD = 3;
+
+// A pipe that holds the text whole, its write end closed: the read end
+// (numbered above CARRIER_TAIL_FD, CLOEXEC), which reads the text and then
+// its end; -1 with errno set when it could not be made, or does not hold
+// the text (EMSGSIZE). The end of a line goes to the carrier this way and
+// never among its arguments or its environment: anyone on the machine may
+// read those (/proc/PID/cmdline, ps) for as long as it runs, and a part
+// line is often a prompt or a code; the system also bounds their size.
+int TextPipe(const std::string& text)
+{
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0)
+        return -1;
+#if defined(F_SETPIPE_SZ)
+    if (text.size() > PIPE_BUF)
+        ::fcntl(ends[1], F_SETPIPE_SZ, static_cast<int>(text.size()));
+#endif
+    ::fcntl(ends[1], F_SETFL, ::fcntl(ends[1], F_GETFL) | O_NONBLOCK);
+    std::size_t done = 0;
+    int error = 0;
+    while (done < text.size() && error == 0)
+    {
+        const ssize_t n = ::write(ends[1], text.data() + done, text.size() - done);
+        if (n > 0)
+            done += static_cast<std::size_t>(n);
+        else if (n < 0 && errno != EINTR)
+            error = errno == EAGAIN ? EMSGSIZE : errno;
+    }
+    ::close(ends[1]);
+    const int reader = error == 0 ? AtLeast(ends[0], CARRIER_TAIL_FD + 1) : -1;
+    if (reader < 0)
+    {
+        error = error != 0 ? error : errno;
+        ::close(ends[0]);
+        errno = error;
+    }
+    return reader;
 }
 
 // Starts the carrier with from as its standard input and to as its standard
@@ -113,22 +163,12 @@ int StartCarrier(const std::string& path, int from, int to, int tailMs, const st
 {
     if (path.empty())
         return ENOENT;
-    std::vector<std::string> args = {"zelvancarrier", std::to_string(tailMs),
-                                     std::to_string(waitMs)};
-    // The tail in pieces well below the system's bound on one argument.
-    const std::size_t PIECE = 16 * 1024;
-    static const char digits[] = "0123456789abcdef";
-    for (std::size_t at = 0; at < tail.size(); at += PIECE)
-    {
-        std::string hex;
-        for (std::size_t i = at; i < std::min(tail.size(), at + PIECE); i++)
-        {
-            const unsigned char c = static_cast<unsigned char>(tail[i]);
-            hex.push_back(digits[c >> 4]);
-            hex.push_back(digits[c & 15]);
-        }
-        args.push_back(std::move(hex));
-    }
+    const int tailFd = tail.empty() ? -1 : TextPipe(tail);
+    if (!tail.empty() && tailFd < 0)
+        return errno;
+    std::vector<std::string> args = {"zelvancarrier", std::to_string(tailMs)};
+    if (tailFd >= 0)
+        args.push_back(std::to_string(waitMs));
     std::vector<char*> argv;
     for (std::string& arg : args)
         argv.push_back(&arg[0]);
@@ -138,19 +178,33 @@ int StartCarrier(const std::string& path, int from, int to, int tailMs, const st
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attributes;
     if (::posix_spawn_file_actions_init(&actions) != 0)
+    {
+        if (tailFd >= 0)
+            ::close(tailFd);
         return ENOMEM;
+    }
     if (::posix_spawnattr_init(&attributes) != 0)
     {
         ::posix_spawn_file_actions_destroy(&actions);
+        if (tailFd >= 0)
+            ::close(tailFd);
         return ENOMEM;
     }
-    sigset_t none;
-    ::sigemptyset(&none);
+    // Interrupts and quits are held until the carrier ignores them (a
+    // terminal's Ctrl-C reaches its whole group, and the child whose output
+    // it carries ignores them, as a shell's background job does); a pending
+    // one is dropped then.
+    sigset_t held;
+    ::sigemptyset(&held);
+    ::sigaddset(&held, SIGINT);
+    ::sigaddset(&held, SIGQUIT);
     int error = ::posix_spawn_file_actions_adddup2(&actions, from, STDIN_FILENO);
     if (error == 0)
         error = ::posix_spawn_file_actions_adddup2(&actions, to, STDOUT_FILENO);
+    if (error == 0 && tailFd >= 0)
+        error = ::posix_spawn_file_actions_adddup2(&actions, tailFd, CARRIER_TAIL_FD);
     if (error == 0)
-        error = ::posix_spawnattr_setsigmask(&attributes, &none);
+        error = ::posix_spawnattr_setsigmask(&attributes, &held);
     if (error == 0)
         error = ::posix_spawnattr_setsigdefault(&attributes, &s_StartSignals.defaults);
     if (error == 0)
@@ -161,6 +215,8 @@ int StartCarrier(const std::string& path, int from, int to, int tailMs, const st
         error = ::posix_spawn(&carrier, path.c_str(), &actions, &attributes, argv.data(), envp);
     ::posix_spawnattr_destroy(&attributes);
     ::posix_spawn_file_actions_destroy(&actions);
+    if (tailFd >= 0)
+        ::close(tailFd);
     return error;
 }
 

@@ -177,13 +177,17 @@ public:
     // the last writer closes it. It is started, not forked: it holds the
     // pipe and the target and nothing of this process (its memory, its
     // files, its folder); signals that were ignored at the program's start
-    // stay ignored in it, as in the child. The end does not wait for it,
+    // stay ignored in it, as in the child, and it ignores interrupts and
+    // quits, as the child does (a shell starts its background jobs so). The
+    // end of a line reaches it through a pipe of its own, never among its
+    // arguments, which anyone may read. The end does not wait for it,
     // and the writer goes on as if standard output were its own. Else the
     // end of a line that waited goes out as it is, by the deadline (or a
     // moment after it). The room's own write end is closed. CARRIED when the
     // carrier was started; 0 when nothing was left to carry; else why it
     // could not be started (an errno value: ENOENT when it is not beside the
-    // library), and what the child writes from now on is lost.
+    // library, EACCES when it is there but cannot be run), and what the
+    // child writes from now on is lost.
     static const int CARRIED = -1;
     int HandOver(bool drained, std::chrono::steady_clock::time_point deadline);
 
