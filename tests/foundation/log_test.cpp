@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <future>
 #include <iostream>
 #include <memory>
@@ -34,6 +35,7 @@
 #include "foundation/zeDebug.h"
 #include "foundation/zeDebugManager.h"
 #include "ze_log_util.h"
+#include "ze_processes.h"
 #include "ze_test_util.h"
 #include "ze_wait.h"
 
@@ -1183,11 +1185,12 @@ TEST_F(LogTest, AtItsEndTheLogWaitsAShortTimeForAStoppedReader)
 }
 
 // Starts the log end program (see programs/log_end_program.cpp) in folder
-// with the arguments given, its standard output and standard error into
-// pipes of their own, whose reading ends come in out and err; its process,
-// or -1 when it could not start.
+// with the arguments given (and the environment's variables given, NAME=VALUE,
+// besides this one's), its standard output and standard error into pipes of
+// their own, whose reading ends come in out and err; its process, or -1 when
+// it could not start.
 pid_t StartLogEndProgram(const std::filesystem::path& folder, std::vector<std::string> args,
-                         int& out, int& err)
+                         int& out, int& err, std::vector<std::string> variables = {})
 {
     int outEnds[2];
     int errEnds[2];
@@ -1209,8 +1212,14 @@ pid_t StartLogEndProgram(const std::filesystem::path& folder, std::vector<std::s
     for (std::string& arg : args)
         argv.push_back(arg.data());
     argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (std::string& variable : variables)
+        envp.push_back(variable.data());
+    for (char** variable = environ; *variable != nullptr; variable++)
+        envp.push_back(*variable);
+    envp.push_back(nullptr);
     pid_t pid = -1;
-    if (::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+    if (::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
         pid = -1;
     posix_spawn_file_actions_destroy(&actions);
     ::close(outEnds[1]);
@@ -1468,6 +1477,233 @@ TEST(LogEnd, GivesStandardOutputItsNextTargetAsItTellsWithoutAFreeDescriptor)
             EXPECT_FALSE(filed.told.empty());
             EXPECT_FALSE(shown.printedAfter);
         }
+    }
+}
+
+// A run of the log end program's "held" (see programs/log_end_program.cpp)
+// in a folder of its own, with the part line given: its standard output and
+// standard error read by the test, its child held until Release.
+class HeldRun
+{
+public:
+    explicit HeldRun(const std::string& part, long stackKb = 0,
+                     std::vector<std::string> variables = {})
+    {
+        zetest::WriteFile(m_Dir.path() / "part.txt", part);
+        zetest::WriteFile(m_Dir.path() / "hold", "");
+        m_Pid = StartLogEndProgram(m_Dir.path(), {"held", std::to_string(stackKb)}, m_Out, m_Err,
+                                   std::move(variables));
+    }
+    ~HeldRun()
+    {
+        Release();
+        if (m_Pid > 0)
+        {
+            ::kill(m_Pid, SIGKILL);
+            ::waitpid(m_Pid, nullptr, 0);
+        }
+        for (int fd : {m_Out, m_Err})
+            if (fd >= 0)
+                ::close(fd);
+    }
+    HeldRun(const HeldRun&) = delete;
+    HeldRun& operator=(const HeldRun&) = delete;
+
+    bool Started() const { return m_Pid > 0; }
+    int Out() const { return m_Out; }
+    const std::filesystem::path& Folder() const { return m_Dir.path(); }
+
+    // What came on standard output and standard error so far, read for
+    // 20 ms at most.
+    const std::string& Printed()
+    {
+        Read(20);
+        return m_Printed;
+    }
+    const std::string& Said() const { return m_Said; }
+
+    // Waits until the program has ended, reading meanwhile; whether it
+    // ended with 0.
+    bool EndsWell()
+    {
+        int status = -1;
+        if (!zetest::WaitUntil(
+                [&]
+                {
+                    Read(20);
+                    return ::waitpid(m_Pid, &status, WNOHANG) == m_Pid;
+                },
+                std::chrono::seconds(120)))
+            return false;
+        m_Pid = -1;
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
+    // The child writes "two" and ends.
+    void Release()
+    {
+        std::error_code error;
+        std::filesystem::remove(m_Dir.path() / "hold", error);
+    }
+
+    // Reads standard output until every writer has closed it; whether they
+    // did within a minute.
+    bool OutputEnds()
+    {
+        return zetest::WaitUntil([&] { return !Read(20); }, std::chrono::seconds(60));
+    }
+
+private:
+    // Reads what came for ms at most; false once standard output ended.
+    bool Read(int ms)
+    {
+        pollfd in[2] = {{m_Out, POLLIN, 0}, {m_Err, POLLIN, 0}};
+        if (m_Out < 0 || ::poll(in, m_Err >= 0 ? 2 : 1, ms) <= 0)
+            return m_Out >= 0;
+        char buffer[65536];
+        if ((in[1].revents & (POLLIN | POLLHUP)) != 0)
+        {
+            const ssize_t n = ::read(m_Err, buffer, sizeof buffer);
+            if (n > 0)
+                m_Said.append(buffer, static_cast<std::size_t>(n));
+        }
+        if ((in[0].revents & (POLLIN | POLLHUP)) == 0)
+            return true;
+        const ssize_t n = ::read(m_Out, buffer, sizeof buffer);
+        if (n > 0)
+            m_Printed.append(buffer, static_cast<std::size_t>(n));
+        return n != 0;
+    }
+
+    zetest::TempDir m_Dir;
+    pid_t m_Pid = -1;
+    int m_Out = -1;
+    int m_Err = -1;
+    std::string m_Printed;
+    std::string m_Said;
+};
+
+std::string Hex(const std::string& text, const char* digits)
+{
+    std::string hex;
+    for (unsigned char c : text)
+    {
+        hex.push_back(digits[c >> 4]);
+        hex.push_back(digits[c & 15]);
+    }
+    return hex;
+}
+
+const char kPrompt[] = "enter the code: pass-word-4711";
+
+// A program prints a prompt with no line end and ends its log 50 ms later,
+// while a child it started writes on after the end: the end of that line
+// reaches zelvancarrier, which carries the child's output, and no process's
+// command line holds it, as text or as hexadecimal, while the child runs
+// (a part line is often a prompt, a code or half a record); it arrives
+// before the child's later line, and nothing is told lost. The same for a
+// part line of some 64 KB under a stack bound of 512 KB. Before, the end of
+// the line went among the carrier's arguments in hexadecimal, which anyone
+// on the machine could read (/proc/PID/cmdline, ps) for as long as the child
+// ran, and the long one passed the system's bound on arguments: the carrier
+// could not be started (E2BIG) and the child's output was lost.
+TEST(LogEnd, APartLineHeldAtTheEndReachesTheCarrierOnNoCommandLine)
+{
+    struct Case
+    {
+        const char* name;
+        std::string part;
+        long stackKb;
+    };
+    const std::string prompt = kPrompt;
+    for (const Case& c :
+         {Case{"a prompt", prompt, 0}, Case{"65,500 bytes under a stack of 512 KB",
+                                            prompt + std::string(65500 - prompt.size(), 'x'), 512}})
+    {
+        SCOPED_TRACE(c.name);
+        HeldRun run(c.part, c.stackKb);
+        ASSERT_TRUE(run.Started());
+        ASSERT_TRUE(run.EndsWell()) << run.Said();
+
+        const std::vector<pid_t> holders = zetest::HoldersOf(run.Out());
+        ASSERT_EQ(holders.size(), 1u) << "not one process carries the child's output";
+        EXPECT_EQ(zetest::ReadProcFile(holders[0], "comm"), "zelvancarrier\n");
+        for (pid_t pid : zetest::Processes())
+            for (const std::string& word : zetest::CommandLine(pid))
+            {
+                EXPECT_EQ(word.find(prompt), std::string::npos) << pid;
+                EXPECT_EQ(word.find(Hex(prompt, "0123456789abcdef")), std::string::npos) << pid;
+                EXPECT_EQ(word.find(Hex(prompt, "0123456789ABCDEF")), std::string::npos) << pid;
+            }
+
+        EXPECT_TRUE(zetest::WaitUntil([&]
+                                      { return run.Printed().find(c.part) != std::string::npos; },
+                                      std::chrono::seconds(60)))
+            << run.Printed().size() << " bytes printed";
+        run.Release();
+        EXPECT_TRUE(zetest::WaitUntil([&]
+                                      { return run.Printed().find("two\n") != std::string::npos; },
+                                      std::chrono::seconds(60)));
+        EXPECT_TRUE(run.OutputEnds()) << "standard output did not end with the child";
+        // (The part is long: a failure shows where the two differ.)
+        const std::string printed = run.Printed();
+        const std::string expected = "zeA::Op > start\n" + c.part + "two\n";
+        const std::size_t differ =
+            std::mismatch(printed.begin(), printed.end(), expected.begin(), expected.end()).first -
+            printed.begin();
+        EXPECT_EQ(differ, expected.size())
+            << printed.size()
+            << " bytes printed: " << printed.substr(differ > 20 ? differ - 20 : 0, 60);
+        EXPECT_EQ(printed.size(), expected.size());
+        EXPECT_EQ(zetest::ReadFile(run.Folder() / "zelvanlog.txt").find("is lost"),
+                  std::string::npos);
+    }
+}
+
+// The carrier is missing beside the library, or there but not executable
+// (the library in a folder of its own, LD_LIBRARY_PATH naming it), while a
+// child writes on after the end: both log files say once why what the
+// child writes from then on is lost; the end of the line that waited goes
+// out as it is, and standard output then ends. Before, a carrier that was
+// there but not executable was told as not beside the library.
+TEST(LogEnd, ACarrierThatIsMissingOrNotExecutableIsToldAsItIs)
+{
+    struct Case
+    {
+        const char* name;
+        bool there;
+        const char* why;
+    };
+    for (const Case& c :
+         {Case{"missing", false, "zelvancarrier is not beside the library"},
+          Case{"not executable", true, "zelvancarrier beside the library is not executable"}})
+    {
+        SCOPED_TRACE(c.name);
+        zetest::TempDir lib;
+        std::filesystem::copy_file(
+            ZE_TEST_LIBZELVAN, lib.path() / std::filesystem::path(ZE_TEST_LIBZELVAN).filename());
+        if (c.there)
+        {
+            const std::filesystem::path carrier = lib.path() / "zelvancarrier";
+            std::filesystem::copy_file(ZE_TEST_CARRIER, carrier);
+            std::filesystem::permissions(carrier, std::filesystem::perms::owner_read |
+                                                      std::filesystem::perms::owner_write |
+                                                      std::filesystem::perms::group_read |
+                                                      std::filesystem::perms::others_read);
+        }
+        HeldRun run(kPrompt, 0, {"LD_LIBRARY_PATH=" + lib.str()});
+        ASSERT_TRUE(run.Started());
+        ASSERT_TRUE(run.EndsWell()) << run.Said();
+        EXPECT_TRUE(run.OutputEnds());
+        EXPECT_EQ(run.Printed(), std::string("zeA::Op > start\n") + kPrompt);
+        const std::string lost = "Warning! zeDebug > what a child still writes to standard output "
+                                 "after the end is lost: its carrier could not be started (" +
+                                 std::string(c.why) + ")";
+        EXPECT_EQ(zetest::CountLogged(
+                      zetest::LogFileLines(zetest::ReadFile(run.Folder() / "zelvanlog.txt")), lost),
+                  1);
+        EXPECT_NE(zetest::ReadFile(run.Folder() / "zelvanerrors.txt").find(lost),
+                  std::string::npos);
     }
 }
 

@@ -5,6 +5,7 @@
 // small carrier that holds nothing of the player, and a standard output that
 // refuses writes is told once.
 #include "ze_player_program.h"
+#include "ze_processes.h"
 
 using namespace zetest;
 
@@ -527,69 +528,6 @@ INSTANTIATE_TEST_SUITE_P(PlayerProgram, ScriptChild, ::testing::Values(Output::P
 
 namespace
 {
-
-// A file of /proc as it reads (its size says 0).
-std::string ReadProcFile(pid_t pid, const char* name)
-{
-    std::ifstream in(fs::path("/proc") / std::to_string(pid) / name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string ProcLink(pid_t pid, const std::string& name)
-{
-    std::error_code error;
-    const fs::path target = fs::read_symlink(fs::path("/proc") / std::to_string(pid) / name, error);
-    return error ? std::string() : target.string();
-}
-
-std::vector<pid_t> Processes()
-{
-    std::vector<pid_t> pids;
-    std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator("/proc", error))
-    {
-        const std::string name = entry.path().filename().string();
-        if (!name.empty() && name.find_first_not_of("0123456789") == std::string::npos)
-            pids.push_back(static_cast<pid_t>(std::stol(name)));
-    }
-    return pids;
-}
-
-// The descriptors of a process, each with what it is.
-std::map<int, std::string> Descriptors(pid_t pid)
-{
-    std::map<int, std::string> fds;
-    std::error_code error;
-    const fs::path folder = fs::path("/proc") / std::to_string(pid) / "fd";
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
-        fds[std::stoi(entry.path().filename().string())] =
-            ProcLink(pid, "fd/" + entry.path().filename().string());
-    return fds;
-}
-
-// The processes but this one that hold the pipe whose end the test reads.
-std::vector<pid_t> HoldersOf(int reader)
-{
-    struct stat pipe = {};
-    if (fstat(reader, &pipe) != 0)
-        return {};
-    const std::string name = "pipe:[" + std::to_string(pipe.st_ino) + "]";
-    std::vector<pid_t> holders;
-    for (pid_t pid : Processes())
-    {
-        if (pid == getpid())
-            continue;
-        for (const auto& [fd, what] : Descriptors(pid))
-            if (what == name)
-            {
-                holders.push_back(pid);
-                break;
-            }
-    }
-    return holders;
-}
 
 // The files a process has mapped.
 std::set<std::string> MappedFiles(pid_t pid)

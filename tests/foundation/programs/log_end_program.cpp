@@ -16,6 +16,14 @@
 //   standard output, the room's pipe, as fast as it can from the moment the
 //   room took it (a pipe's worth before the first of those lines) until
 //   after the line printed after the end, and is killed then.
+// - "held [STACK_KB]": the log writes "zeA::Op > start" (the program ends
+//   with 4 when its room did not take standard output), a child starts in
+//   the background and waits there for the file "hold" to go before it
+//   writes "two" (sh -c "(...) &": it writes into the room's pipe), the
+//   program writes the text of the file "part.txt" into standard output with
+//   no line end, and ends its log 50 ms later (under a stack bound of
+//   STACK_KB, when given, as a program that lowered it): the end of a line
+//   waits in the room then. The program ends with 0; the child writes on.
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -146,6 +154,55 @@ int ThenPrint(int free, bool flood)
     return 0;
 }
 
+int HeldPart(long stackKb)
+{
+    std::string part;
+    if (std::FILE* file = std::fopen("part.txt", "rb"))
+    {
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+            part.append(buffer, n);
+        std::fclose(file);
+    }
+    struct stat before;
+    if (part.empty() || ::fstat(STDOUT_FILENO, &before) != 0)
+        return 4;
+    auto* log = new zeDebug();
+    log->Message("zeA::Op > start");
+    struct stat caught;
+    if (::fstat(STDOUT_FILENO, &caught) != 0 ||
+        (caught.st_dev == before.st_dev && caught.st_ino == before.st_ino))
+    {
+        std::fprintf(stderr, "the log's room did not take standard output\n");
+        return 4;
+    }
+    char shell[] = "sh";
+    char command[] = "-c";
+    char child[] = "(while [ -e hold ]; do sleep 0.05; done; echo two) &";
+    char* argv[] = {shell, command, child, nullptr};
+    pid_t started = -1;
+    if (::posix_spawnp(&started, shell, nullptr, nullptr, argv, environ) != 0)
+        return 3;
+    ::waitpid(started, nullptr, 0);
+    for (std::size_t done = 0; done < part.size();)
+    {
+        const ssize_t n = ::write(STDOUT_FILENO, part.data() + done, part.size() - done);
+        if (n <= 0)
+            return 3;
+        done += static_cast<std::size_t>(n);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    rlimit stack = {};
+    if (stackKb > 0 && ::getrlimit(RLIMIT_STACK, &stack) == 0)
+    {
+        stack.rlim_cur = static_cast<rlim_t>(stackKb) * 1024;
+        if (::setrlimit(RLIMIT_STACK, &stack) != 0)
+            return 2;
+    }
+    EndLog(log);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -154,6 +211,8 @@ int main(int argc, char** argv)
     if (std::strcmp(mode, "then") == 0)
         return ThenPrint(argc > 2 ? std::atoi(argv[2]) : 0,
                          argc > 3 && std::strcmp(argv[3], "flood") == 0);
+    if (std::strcmp(mode, "held") == 0)
+        return HeldPart(argc > 2 ? std::atol(argv[2]) : 0);
     if (std::strcmp(mode, "print") == 0)
         std::thread(
             []
