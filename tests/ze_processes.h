@@ -84,6 +84,37 @@ inline std::vector<pid_t> HoldersOf(int reader)
     return holders;
 }
 
+// What /proc/PID/stat says of a process: its state (R, S, Z, ...), its
+// parent and its process group; state 0 when there is no such process.
+struct ProcessState
+{
+    char state = 0;
+    pid_t parent = -1;
+    pid_t group = -1;
+};
+
+inline ProcessState StateOf(pid_t pid)
+{
+    ProcessState state;
+    const std::string stat = ReadProcFile(pid, "stat");
+    // Its name, in parentheses, may hold anything: the rest follows the
+    // last one.
+    const std::size_t name = stat.rfind(')');
+    if (name == std::string::npos)
+        return state;
+    std::istringstream rest(stat.substr(name + 1));
+    char what = 0;
+    long parent = -1;
+    long group = -1;
+    if (rest >> what >> parent >> group)
+    {
+        state.state = what;
+        state.parent = static_cast<pid_t>(parent);
+        state.group = static_cast<pid_t>(group);
+    }
+    return state;
+}
+
 // The words of a process's command line.
 inline std::vector<std::string> CommandLine(pid_t pid)
 {

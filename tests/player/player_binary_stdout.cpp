@@ -2,8 +2,9 @@
 // no request, a console script's printed and written lines come whole, in
 // order and at once into a pipe, a terminal or a file, a script's child
 // outlives the show and writes on where standard output goes, through a
-// small carrier that holds nothing of the player, and a standard output that
-// refuses writes is told once.
+// small carrier that holds nothing of the player and that an interrupt in
+// the show's terminal does not end, and a standard output that refuses
+// writes is told once.
 #include "ze_player_program.h"
 #include "ze_processes.h"
 
@@ -727,6 +728,116 @@ TEST(PlayerProgram, UnderNohupAHangUpAfterTheEndEndsNeitherTheCarrierNorTheChild
 
     ExpectTheChildWritesOnToItsEnd(run);
 }
+
+// How a launcher in a terminal runs the show, in InterruptedLauncher: the
+// player, whose console script starts the child, or the launcher's own
+// shell, which starts the same child itself (no player); and whether the
+// terminal's group is interrupted once the show has ended.
+struct Launch
+{
+    const char* name;
+    bool player;
+    bool interrupt;
+};
+
+void PrintTo(const Launch& launch, std::ostream* out)
+{
+    *out << launch.name;
+}
+
+class InterruptedLauncher : public ::testing::TestWithParam<Launch>
+{
+};
+
+// The show runs from a launcher script in a terminal (script(1)), one
+// process group, the terminal's foreground, with interrupts and quits at
+// their defaults; the launcher outlives an interrupt (it traps it) and
+// waits on once the show has ended. A console script's child (started in
+// the background, so it ignores interrupts and quits, as a shell's
+// background job does) still runs when the show ends on SIGTERM; then the
+// terminal's group is interrupted, as Ctrl-C there does: the carrier
+// ignores it as the child does, the child's later lines arrive, on standard
+// output (through the carrier) and standard error, and it lives to its
+// end. Controls: without the interrupt, and without the player (the
+// launcher's shell starts the same child), the same. Before, the carrier
+// died of the interrupt, and the child then died of SIGPIPE at its next
+// write: its later lines never came.
+TEST_P(InterruptedLauncher, EndsNeitherTheCarrierNorTheChildThatIgnoresIt)
+{
+    const Launch launch = GetParam();
+    const std::string child = "echo child-one; while [ -e hold ]; do sleep 0.05; done; "
+                              "echo child-two; echo child-lived >&2";
+    PlayerRun run;
+    WriteFile(Folder(run) / "hold", "");
+    WriteFile(Folder(run) / "keep", "");
+    if (launch.player)
+    {
+        ASSERT_TRUE(GiveConsoleScript(run, ChildScript(child)));
+    }
+    run.outputIntoPipe = true;
+    run.launcher = "trap 'echo interrupted' INT\n"
+                   "echo \"launcher $$\"\n" +
+                   (launch.player ? std::string("@PLAYER@\n") : "(" + child + ") &\n") +
+                   "echo \"show ended $?\"\n"
+                   "while [ -e keep ]; do sleep 0.1; done\n";
+    run.Start({"-zel", kProject});
+    const auto shown = [&](const char* what, std::chrono::seconds within)
+    { return run.ReadOutputUntil(what, within).find(what) != std::string::npos; };
+    ASSERT_TRUE(shown("child-one", std::chrono::seconds(120))) << Piped(run) << run.Err();
+    pid_t launcher = -1;
+    const std::string& said = Piped(run);
+    ASSERT_EQ(std::sscanf(said.c_str() + said.find("launcher "), "launcher %d", &launcher), 1)
+        << said;
+
+    if (launch.player)
+    {
+        // The player, the launcher's child, ends on SIGTERM; the carrier,
+        // in the terminal's group, carries its child's output on.
+        char real[PATH_MAX] = {0};
+        ASSERT_NE(realpath(ZE_TEST_PLAYER, real), nullptr);
+        pid_t player = -1;
+        for (pid_t pid : Processes())
+            if (StateOf(pid).parent == launcher && ProcLink(pid, "exe") == real)
+                player = pid;
+        ASSERT_GT(player, 0) << "the launcher's player is not found";
+        kill(player, SIGTERM);
+    }
+    ASSERT_TRUE(shown("show ended 0", std::chrono::seconds(120))) << Piped(run);
+    pid_t carrier = -1;
+    for (pid_t pid : Processes())
+        if (StateOf(pid).group == launcher && ReadProcFile(pid, "comm") == "zelvancarrier\n")
+            carrier = pid;
+    EXPECT_EQ(carrier > 0, launch.player) << "zelvancarrier carries the child's output";
+
+    if (launch.interrupt)
+    {
+        ASSERT_EQ(kill(-launcher, SIGINT), 0);
+        // The launcher's trap says that the interrupt came.
+        ASSERT_TRUE(shown("interrupted", std::chrono::seconds(60))) << Piped(run);
+        if (carrier > 0)
+        {
+            const char state = StateOf(carrier).state;
+            EXPECT_TRUE(state != 0 && state != 'Z') << "the interrupt ended the carrier";
+        }
+    }
+    fs::remove(Folder(run) / "hold");
+    EXPECT_TRUE(shown("child-two", std::chrono::seconds(60))) << Piped(run);
+    EXPECT_TRUE(shown("child-lived", std::chrono::seconds(60))) << Piped(run);
+
+    // The launcher goes, and the terminal with it.
+    fs::remove(Folder(run) / "keep");
+    const int ended = run.Wait(60);
+    EXPECT_EQ(ended, 0);
+    if (ended != 0)
+        kill(-launcher, SIGKILL);
+}
+
+INSTANTIATE_TEST_SUITE_P(PlayerProgram, InterruptedLauncher,
+                         ::testing::Values(Launch{"Interrupted", true, true},
+                                           Launch{"NotInterrupted", true, false},
+                                           Launch{"InterruptedWithoutThePlayer", false, true}),
+                         [](const ::testing::TestParamInfo<Launch>& info)
+                         { return std::string(info.param.name); });
 
 // The system refuses to start the carrier (a preloaded library answers
 // EAGAIN, as at the process limit) while a script's child still runs at the

@@ -118,6 +118,16 @@ public:
                 setenv("ZELVAN_PLAYER_FRAMES", frames.c_str(), 1);
             std::vector<std::string> words = {ZE_TEST_PLAYER};
             words.insert(words.end(), args.begin(), args.end());
+            if (!launcher.empty())
+            {
+                words = LauncherWords(words);
+                setenv("SHELL", "/bin/sh", 1);
+                signal(SIGINT, SIG_DFL);
+                signal(SIGQUIT, SIG_DFL);
+                const int none = open("/dev/null", O_RDONLY);
+                if (none >= 0)
+                    dup2(none, 0);
+            }
             std::vector<char*> argv;
             for (std::string& w : words)
                 argv.push_back(w.data());
@@ -273,8 +283,37 @@ public:
     std::string outputPath;
     // Variables set in the program's environment; set before Start.
     std::vector<std::pair<std::string, std::string>> environment;
+    // A shell script (sh) that starts the program, as a launcher in a
+    // terminal would: "@PLAYER@" in it stands for the program and its
+    // arguments. script(1) runs it in a session of its own, a
+    // pseudo-terminal its controlling terminal and its process group that
+    // terminal's foreground (the script's commands run in that group, as a
+    // shell without job control runs them), with interrupts and quits at
+    // their default actions whatever the test's are (a test run in the
+    // background has them ignored); standard output and standard error go
+    // to that terminal, and what script(1) shows of it into the pipe the
+    // test reads (set outputIntoPipe). Set before Start.
+    std::string launcher;
 
 private:
+    // The words that run the launcher for the program's words.
+    std::vector<std::string> LauncherWords(const std::vector<std::string>& words) const
+    {
+        std::string command;
+        for (const std::string& word : words)
+        {
+            std::string quoted = "'";
+            for (char c : word)
+                quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+            command += (command.empty() ? "" : " ") + quoted + "'";
+        }
+        std::string script = launcher;
+        const std::size_t at = script.find("@PLAYER@");
+        if (at != std::string::npos)
+            script.replace(at, std::strlen("@PLAYER@"), command);
+        return {"/usr/bin/script", "-q", "-f", "-c", script, "/dev/null"};
+    }
+
     // A pseudo-terminal: its reading side in ends[0], the program's in
     // ends[1].
     static bool OpenTerminal(int (&ends)[2])
