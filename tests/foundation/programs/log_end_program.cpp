@@ -86,11 +86,13 @@ void EndLog(zeDebug* log)
     std::fprintf(stderr, "log ended in %lld ms\n", static_cast<long long>(took.count()));
 }
 
-int ThenPrint(int free, bool flood)
+// A log that wrote "zeA::Op > start", which has its room take standard
+// output's descriptor; null when the room did not take it.
+zeDebug* StartedLog()
 {
     struct stat before;
     if (::fstat(STDOUT_FILENO, &before) != 0)
-        return 4;
+        return nullptr;
     auto* log = new zeDebug();
     log->Message("zeA::Op > start");
     struct stat caught;
@@ -98,8 +100,16 @@ int ThenPrint(int free, bool flood)
         (caught.st_dev == before.st_dev && caught.st_ino == before.st_ino))
     {
         std::fprintf(stderr, "the log's room did not take standard output\n");
-        return 4;
+        return nullptr;
     }
+    return log;
+}
+
+int ThenPrint(int free, bool flood)
+{
+    zeDebug* log = StartedLog();
+    if (log == nullptr)
+        return 4;
     pid_t child = -1;
     if (flood)
     {
@@ -164,18 +174,9 @@ int HeldPart(long stackKb)
             part.append(buffer, n);
         std::fclose(file);
     }
-    struct stat before;
-    if (part.empty() || ::fstat(STDOUT_FILENO, &before) != 0)
+    zeDebug* log = part.empty() ? nullptr : StartedLog();
+    if (log == nullptr)
         return 4;
-    auto* log = new zeDebug();
-    log->Message("zeA::Op > start");
-    struct stat caught;
-    if (::fstat(STDOUT_FILENO, &caught) != 0 ||
-        (caught.st_dev == before.st_dev && caught.st_ino == before.st_ino))
-    {
-        std::fprintf(stderr, "the log's room did not take standard output\n");
-        return 4;
-    }
     char shell[] = "sh";
     char command[] = "-c";
     char child[] = "(while [ -e hold ]; do sleep 0.05; done; echo two) &";
