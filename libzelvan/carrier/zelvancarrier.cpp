@@ -24,11 +24,10 @@
 #include "foundation/zeLineCarry.h"
 
 #include <algorithm>
-#include <climits>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include <fcntl.h>
