@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <future>
 #include <iostream>
 #include <memory>
@@ -1513,8 +1512,8 @@ public:
     int Out() const { return m_Out; }
     const std::filesystem::path& Folder() const { return m_Dir.path(); }
 
-    // What came on standard output and standard error so far, read for
-    // 20 ms at most.
+    // What came on standard output so far, read for 20 ms at most (and
+    // standard error's, Said).
     const std::string& Printed()
     {
         Read(20);

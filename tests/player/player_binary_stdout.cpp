@@ -786,8 +786,9 @@ TEST_P(InterruptedLauncher, EndsNeitherTheCarrierNorTheChildThatIgnoresIt)
     ASSERT_TRUE(shown("child-one", std::chrono::seconds(120))) << Piped(run) << run.Err();
     pid_t launcher = -1;
     const std::string& said = Piped(run);
-    ASSERT_EQ(std::sscanf(said.c_str() + said.find("launcher "), "launcher %d", &launcher), 1)
-        << said;
+    const std::size_t named = said.find("launcher ");
+    ASSERT_NE(named, std::string::npos) << said;
+    ASSERT_EQ(std::sscanf(said.c_str() + named, "launcher %d", &launcher), 1) << said;
 
     if (launch.player)
     {

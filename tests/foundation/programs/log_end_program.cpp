@@ -43,6 +43,7 @@
 #include <unistd.h>
 
 #include "foundation/zeDebug.h"
+#include "foundation/zeLineCarry.h"
 
 namespace
 {
@@ -185,13 +186,8 @@ int HeldPart(long stackKb)
     if (::posix_spawnp(&started, shell, nullptr, nullptr, argv, environ) != 0)
         return 3;
     ::waitpid(started, nullptr, 0);
-    for (std::size_t done = 0; done < part.size();)
-    {
-        const ssize_t n = ::write(STDOUT_FILENO, part.data() + done, part.size() - done);
-        if (n <= 0)
-            return 3;
-        done += static_cast<std::size_t>(n);
-    }
+    if (!zeWriteWhole(STDOUT_FILENO, part.data(), part.size()))
+        return 3;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     rlimit stack = {};
     if (stackKb > 0 && ::getrlimit(RLIMIT_STACK, &stack) == 0)
