@@ -154,19 +154,26 @@ int zeOscTransmitSocket::SendOnce(const iovec* parts, int count, std::size_t)
 
 int zeOscTransmitSocket::SendPastAnswers(const iovec* parts, int count, std::size_t size)
 {
-    int error = SendOnce(parts, count, size);
-    if (!Answered(error))
-        return error;
     // Refused for an answer, the datagram did not go: it is sent again, and
     // again while the refusals come with reports read meanwhile (the system
     // answers a host that did not answer for each datagram it held, one
-    // report after the other, each leaving its error pending anew). Each
-    // time takes at least one report, of datagrams that left before: the
-    // sends end. An error of the send's own comes back without a report.
-    ReadErrors();
-    error = SendOnce(parts, count, size);
-    while (Answered(error) && ReadErrors() > 0)
+    // report after the other, each leaving its error pending anew). A
+    // refusal with no report read since the send before is sent again once
+    // more: the system queues its report first and leaves the error pending
+    // after, so a report read between the two leaves its error pending with
+    // no report behind it, and the refused send took that error. Two such
+    // refusals in a row are the send's own error. Every other time takes at
+    // least one report, of datagrams that left before: the sends end.
+    int error = SendOnce(parts, count, size);
+    bool noneBefore = false;
+    while (Answered(error))
+    {
+        const bool none = ReadErrors() == 0;
+        if (none && noneBefore)
+            break;
+        noneBefore = none;
         error = SendOnce(parts, count, size);
+    }
     return error;
 }
 

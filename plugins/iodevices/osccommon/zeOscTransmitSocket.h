@@ -67,8 +67,11 @@
 // for a refusal told, from its report), and again while the refusals come
 // with reports: the system answers for each datagram it held for a host that
 // did not answer, one after the other, and each answer is left pending anew.
-// One that still cannot be sent is counted, with the reason, for its owner
-// to tell (a refusal without a report is told as above, not counted).
+// A refusal with no report is sent once more: the report of that answer may
+// have been read just before its error was left pending (see
+// SendPastAnswers). One that still cannot be sent is counted, with the
+// reason, for its owner to tell (a refusal without a report is told as
+// above, not counted).
 //
 // Send, TakeUnsent, TakeUnreached, TakeTold, Unsent and Drain are for one
 // thread (the owner's); the socket's own thread shares the room, the counts
