@@ -12,9 +12,10 @@
 //
 // TAIL_MS: how long the end of a line waits for its line end at most. With
 // WAIT_MS, descriptor 3 holds the end of a line that waited in the log's
-// room (a pipe whose writer closed it, read to its end and closed before
-// anything else is carried), which waits WAIT_MS more; its text is never
-// among the arguments, which anyone on the machine may read.
+// room (a pipe, read to its end, which comes once the log has written all
+// of it into the pipe, and closed before anything else is carried), which
+// waits WAIT_MS more; its text is never among the arguments, which anyone
+// on the machine may read.
 // Signals keep the actions the program gave them at its start (a hang-up
 // ignored under nohup stays ignored, as in the child); interrupts and quits
 // are ignored besides, as the child ignores them (a shell starts a

@@ -116,56 +116,66 @@ int AboveStandard(int fd)
 // room from, before what comes through the room's pipe.
 const int CARRIER_TAIL_FD = 3;
 
-// A pipe that holds the text whole, its write end closed: the read end
-// (numbered above CARRIER_TAIL_FD, CLOEXEC), which reads the text and then
-// its end; -1 with errno set when it could not be made, or does not hold
-// the text (EMSGSIZE). The end of a line goes to the carrier this way and
+// A pipe for the end of a line that waits in the room when the end comes:
+// its read end (numbered above CARRIER_TAIL_FD, CLOEXEC, blocking, as the
+// carrier reads it) and its write end (CLOEXEC, non-blocking); false when
+// it cannot be made. The end of a line goes to the carrier this way and
 // never among its arguments or its environment: anyone on the machine may
 // read those (/proc/PID/cmdline, ps) for as long as it runs, and a part
 // line is often a prompt or a code; the system also bounds their size.
-int TextPipe(const std::string& text)
+bool TailPipe(int& reader, int& writer)
 {
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0)
-        return -1;
-#if defined(F_SETPIPE_SZ)
-    if (text.size() > PIPE_BUF)
-        ::fcntl(ends[1], F_SETPIPE_SZ, static_cast<int>(text.size()));
-#endif
-    ::fcntl(ends[1], F_SETFL, ::fcntl(ends[1], F_GETFL) | O_NONBLOCK);
-    std::size_t done = 0;
-    int error = 0;
-    while (done < text.size() && error == 0)
+        return false;
+    // (A read end that could not be moved up stays where it was.)
+    const int moved = AtLeast(ends[0], CARRIER_TAIL_FD + 1);
+    if (moved < 0 || ::fcntl(ends[1], F_SETFL, ::fcntl(ends[1], F_GETFL) | O_NONBLOCK) != 0)
     {
-        const ssize_t n = ::write(ends[1], text.data() + done, text.size() - done);
+        ::close(moved < 0 ? ends[0] : moved);
+        ::close(ends[1]);
+        return false;
+    }
+    reader = moved;
+    writer = ends[1];
+    return true;
+}
+
+// Writes the text from done on into the pipe's write end fd, as much as it
+// takes now, and then, as its reader empties it, until the deadline until
+// at most; how much of the text is written then.
+std::size_t FillPipe(int fd, const std::string& text, std::size_t done,
+                     std::chrono::steady_clock::time_point until)
+{
+    while (done < text.size())
+    {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
         if (n > 0)
+        {
             done += static_cast<std::size_t>(n);
-        else if (n < 0 && errno != EINTR)
-            error = errno == EAGAIN ? EMSGSIZE : errno;
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            until - std::chrono::steady_clock::now());
+        if ((n < 0 && errno != EAGAIN) || left.count() <= 0)
+            break;
+        pollfd out = {fd, POLLOUT, 0};
+        ::poll(&out, 1, static_cast<int>(std::min<long long>(left.count() + 1, WRITE_LOOK_MS)));
     }
-    ::close(ends[1]);
-    const int reader = error == 0 ? AtLeast(ends[0], CARRIER_TAIL_FD + 1) : -1;
-    if (reader < 0)
-    {
-        error = error != 0 ? error : errno;
-        ::close(ends[0]);
-        errno = error;
-    }
-    return reader;
+    return done;
 }
 
 // Starts the carrier with from as its standard input and to as its standard
-// output, and nothing else of this process: it first carries tail (which
-// waits waitMs more for its line end), then what comes through from, into
-// to. It is not waited for. 0 when it started, else why not.
-int StartCarrier(const std::string& path, int from, int to, int tailMs, const std::string& tail,
-                 int waitMs)
+// output, and nothing else of this process: it first carries the end of a
+// line it reads from tailFd, when given (which waits waitMs more for its
+// line end), then what comes through from, into to. It is not waited for.
+// 0 when it started, else why not.
+int StartCarrier(const std::string& path, int from, int to, int tailMs, int tailFd, int waitMs)
 {
     if (path.empty())
         return ENOENT;
-    const int tailFd = tail.empty() ? -1 : TextPipe(tail);
-    if (!tail.empty() && tailFd < 0)
-        return errno;
     std::vector<std::string> args = {"zelvancarrier", std::to_string(tailMs)};
     if (tailFd >= 0)
         args.push_back(std::to_string(waitMs));
@@ -178,16 +188,10 @@ int StartCarrier(const std::string& path, int from, int to, int tailMs, const st
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attributes;
     if (::posix_spawn_file_actions_init(&actions) != 0)
-    {
-        if (tailFd >= 0)
-            ::close(tailFd);
         return ENOMEM;
-    }
     if (::posix_spawnattr_init(&attributes) != 0)
     {
         ::posix_spawn_file_actions_destroy(&actions);
-        if (tailFd >= 0)
-            ::close(tailFd);
         return ENOMEM;
     }
     // Interrupts and quits are held until the carrier ignores them (a
@@ -215,8 +219,6 @@ int StartCarrier(const std::string& path, int from, int to, int tailMs, const st
         error = ::posix_spawn(&carrier, path.c_str(), &actions, &attributes, argv.data(), envp);
     ::posix_spawnattr_destroy(&attributes);
     ::posix_spawn_file_actions_destroy(&actions);
-    if (tailFd >= 0)
-        ::close(tailFd);
     return error;
 }
 
@@ -249,6 +251,7 @@ zeStdoutRoom::~zeStdoutRoom()
     if (m_Catcher.joinable())
         m_Catcher.join();
     KillThread();
+    CloseTailPipe();
     for (int fd : {m_Fd, m_CatchRead, m_CatchWrite, m_None})
         if (fd >= 0)
             ::close(fd);
@@ -401,6 +404,10 @@ int zeStdoutRoom::HandOver(bool drained, std::chrono::steady_clock::time_point d
     const bool more =
         ready == 0 || (ready > 0 && ((in.revents & POLLHUP) == 0 || (in.revents & POLLIN) != 0));
     int result = 0;
+    // The end of a line that waited waits for its reader (the carrier's
+    // pipe, or standard output) until the deadline, or a moment after it.
+    const auto moment = std::max(deadline, std::chrono::steady_clock::now() +
+                                               std::chrono::milliseconds(WRITE_LOOK_MS));
     if (more && to >= 0)
     {
         const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -409,25 +416,60 @@ int zeStdoutRoom::HandOver(bool drained, std::chrono::steady_clock::time_point d
                                ? 0
                                : static_cast<int>(std::max<long long>(
                                      0, PRINTED_TAIL_MS - static_cast<long long>(waited.count())));
-        const int error =
-            StartCarrier(m_CarrierPath, m_CatchRead, to, PRINTED_TAIL_MS, m_Tail, waitMs);
+        // The end of a line goes to the carrier through the pipe held for
+        // it since the start (or one made now), what the pipe takes before
+        // the start, the rest after it. With no pipe for it, it goes out
+        // first, and the carrier carries what follows it.
+        std::size_t given = 0;
+        if (!m_Tail.empty() && m_TailRead < 0)
+            TailPipe(m_TailRead, m_TailWrite);
+        const bool throughPipe = !m_Tail.empty() && m_TailRead >= 0;
+        if (throughPipe)
+            given = FillPipe(m_TailWrite, m_Tail, 0, std::chrono::steady_clock::now());
+        else if (!m_Tail.empty())
+        {
+            AddTail();
+            WaitWritten(guard, moment);
+        }
+        const int error = StartCarrier(m_CarrierPath, m_CatchRead, to, PRINTED_TAIL_MS,
+                                       throughPipe ? m_TailRead : -1, waitMs);
+        // The carrier reads the pipe to its end before anything else.
+        if (error == 0 && throughPipe)
+            given = FillPipe(m_TailWrite, m_Tail, given, moment);
+        CloseTailPipe();
         if (error == 0)
         {
-            m_Tail.clear();
+            // What the carrier did not get in time is counted as not shown.
+            if (given == m_Tail.size())
+                m_Tail.clear();
             return CARRIED;
         }
         result = error;
     }
+    CloseTailPipe();
     // The end of a line that nothing follows goes as it is.
     if (!m_Tail.empty())
     {
         AddTail();
-        m_Changed.wait_until(guard,
-                             std::max(deadline, std::chrono::steady_clock::now() +
-                                                    std::chrono::milliseconds(WRITE_LOOK_MS)),
-                             [this] { return m_Lines.empty() && !m_bWriting; });
+        WaitWritten(guard, moment);
     }
     return result;
+}
+
+void zeStdoutRoom::WaitWritten(std::unique_lock<zeRoomLock>& guard,
+                               std::chrono::steady_clock::time_point until)
+{
+    m_Changed.wait_until(guard, until, [this] { return m_Lines.empty() && !m_bWriting; });
+}
+
+void zeStdoutRoom::CloseTailPipe()
+{
+    for (int* fd : {&m_TailRead, &m_TailWrite})
+        if (*fd >= 0)
+        {
+            ::close(*fd);
+            *fd = -1;
+        }
 }
 
 void zeStdoutRoom::TakeAll(long long& logLines, long long& printed)
@@ -557,6 +599,9 @@ void zeStdoutRoom::Catch()
     m_CatchWrite = ends[1];
     m_CatchDevice = pipe.st_dev;
     m_CatchNode = pipe.st_ino;
+    // The end of a line that waits in the room when the end comes goes to
+    // the carrier through this one: the end needs no descriptor for it.
+    TailPipe(m_TailRead, m_TailWrite);
     try
     {
         m_Catcher = std::thread([this] { CatchLoop(); });

@@ -1480,18 +1480,21 @@ TEST(LogEnd, GivesStandardOutputItsNextTargetAsItTellsWithoutAFreeDescriptor)
 }
 
 // A run of the log end program's "held" (see programs/log_end_program.cpp)
-// in a folder of its own, with the part line given: its standard output and
-// standard error read by the test, its child held until Release.
+// in a folder of its own, with the part line given (and the descriptors it
+// leaves free, and whether its pipes are small, when given): its standard
+// output and standard error read by the test, its child held until Release.
 class HeldRun
 {
 public:
     explicit HeldRun(const std::string& part, long stackKb = 0,
-                     std::vector<std::string> variables = {})
+                     std::vector<std::string> variables = {}, int free = -1, bool small = false)
     {
         zetest::WriteFile(m_Dir.path() / "part.txt", part);
         zetest::WriteFile(m_Dir.path() / "hold", "");
-        m_Pid = StartLogEndProgram(m_Dir.path(), {"held", std::to_string(stackKb)}, m_Out, m_Err,
-                                   std::move(variables));
+        std::vector<std::string> args = {"held", std::to_string(stackKb), std::to_string(free)};
+        if (small)
+            args.push_back("small");
+        m_Pid = StartLogEndProgram(m_Dir.path(), args, m_Out, m_Err, std::move(variables));
     }
     ~HeldRun()
     {
@@ -1595,6 +1598,39 @@ std::string Hex(const std::string& text, const char* digits)
 
 const char kPrompt[] = "enter the code: pass-word-4711";
 
+// The one process that holds the run's standard output besides the test is
+// zelvancarrier; the part line arrives whole, then the child's later line
+// once it is let write it, and standard output ends with the child; nothing
+// is told lost.
+void ExpectCarriedWhole(HeldRun& run, const std::string& part)
+{
+    const std::vector<pid_t> holders = zetest::HoldersOf(run.Out());
+    ASSERT_EQ(holders.size(), 1u) << "not one process carries the child's output";
+    EXPECT_EQ(zetest::ReadProcFile(holders[0], "comm"), "zelvancarrier\n");
+    const std::string start = "zeA::Op > start\n";
+    EXPECT_TRUE(zetest::WaitUntil([&]
+                                  { return run.Printed().find(start + part) != std::string::npos; },
+                                  std::chrono::seconds(60)))
+        << run.Printed().size() << " bytes printed";
+    run.Release();
+    EXPECT_TRUE(zetest::WaitUntil([&] { return run.Printed().find("two\n") != std::string::npos; },
+                                  std::chrono::seconds(60)));
+    EXPECT_TRUE(run.OutputEnds()) << "standard output did not end with the child";
+    // (The part may be long: a failure shows where the two differ.)
+    const std::string printed = run.Printed();
+    const std::string expected = start + part + "two\n";
+    const std::size_t differ =
+        std::mismatch(printed.begin(), printed.end(), expected.begin(), expected.end()).first -
+        printed.begin();
+    EXPECT_EQ(differ, expected.size())
+        << printed.size()
+        << " bytes printed: " << printed.substr(differ > 20 ? differ - 20 : 0, 60);
+    EXPECT_EQ(printed.size(), expected.size());
+    const std::string log = zetest::ReadFile(run.Folder() / "zelvanlog.txt");
+    const std::size_t lost = log.find("is lost");
+    EXPECT_EQ(lost, std::string::npos) << log.substr(lost > 120 ? lost - 120 : 0, 200);
+}
+
 // A program prints a prompt with no line end and ends its log 50 ms later,
 // while a child it started writes on after the end: the end of that line
 // reaches zelvancarrier, which carries the child's output, and no process's
@@ -1624,9 +1660,6 @@ TEST(LogEnd, APartLineHeldAtTheEndReachesTheCarrierOnNoCommandLine)
         ASSERT_TRUE(run.Started());
         ASSERT_TRUE(run.EndsWell()) << run.Said();
 
-        const std::vector<pid_t> holders = zetest::HoldersOf(run.Out());
-        ASSERT_EQ(holders.size(), 1u) << "not one process carries the child's output";
-        EXPECT_EQ(zetest::ReadProcFile(holders[0], "comm"), "zelvancarrier\n");
         for (pid_t pid : zetest::Processes())
             for (const std::string& word : zetest::CommandLine(pid))
             {
@@ -1634,28 +1667,51 @@ TEST(LogEnd, APartLineHeldAtTheEndReachesTheCarrierOnNoCommandLine)
                 EXPECT_EQ(word.find(Hex(prompt, "0123456789abcdef")), std::string::npos) << pid;
                 EXPECT_EQ(word.find(Hex(prompt, "0123456789ABCDEF")), std::string::npos) << pid;
             }
+        ExpectCarriedWhole(run, c.part);
+    }
+}
 
-        EXPECT_TRUE(zetest::WaitUntil([&]
-                                      { return run.Printed().find(c.part) != std::string::npos; },
-                                      std::chrono::seconds(60)))
-            << run.Printed().size() << " bytes printed";
-        run.Release();
-        EXPECT_TRUE(zetest::WaitUntil([&]
-                                      { return run.Printed().find("two\n") != std::string::npos; },
-                                      std::chrono::seconds(60)));
-        EXPECT_TRUE(run.OutputEnds()) << "standard output did not end with the child";
-        // (The part is long: a failure shows where the two differ.)
-        const std::string printed = run.Printed();
-        const std::string expected = "zeA::Op > start\n" + c.part + "two\n";
-        const std::size_t differ =
-            std::mismatch(printed.begin(), printed.end(), expected.begin(), expected.end()).first -
-            printed.begin();
-        EXPECT_EQ(differ, expected.size())
-            << printed.size()
-            << " bytes printed: " << printed.substr(differ > 20 ? differ - 20 : 0, 60);
-        EXPECT_EQ(printed.size(), expected.size());
-        EXPECT_EQ(zetest::ReadFile(run.Folder() / "zelvanlog.txt").find("is lost"),
-                  std::string::npos);
+// A part line held at the end while a child writes on, at the system's
+// limits: no descriptor free when the log ends, or pipes as small as the
+// system makes them for a user past its share of pipe buffers, which may
+// not grow, with a part line larger than such a pipe holds. The carrier
+// starts, the reader gets the part line whole, then the child's later line,
+// and nothing is told lost. Controls: no part line and no descriptor free;
+// a part line and one descriptor free; a part line that such a pipe holds.
+// Before, the end made the part line's pipe then, and wrote all of it before
+// the start: with no descriptor free the carrier was not started ("Too many
+// open files"), and a part line larger than the pipe was told "Message too
+// long"; the child's later output was lost either way.
+TEST(LogEnd, APartLineHeldAtTheEndReachesTheCarrierWhateverTheDescriptorsAndPipes)
+{
+    struct Case
+    {
+        const char* name;
+        std::string part;
+        int free;
+        bool small;
+    };
+    const std::string prompt = kPrompt;
+    const auto sized = [&](std::size_t bytes)
+    { return prompt + std::string(bytes - prompt.size(), 'x'); };
+    // A system that bounds no user's share of pipe buffers has no small pipes.
+    const bool shared = zetest::ReadFile("/proc/sys/fs/pipe-user-pages-soft") != "0\n";
+    for (const Case& c : {Case{"a part line, no descriptor free", prompt, 0, false},
+                          Case{"no part line, no descriptor free", "", 0, false},
+                          Case{"a part line, one descriptor free", prompt, 1, false},
+                          Case{"20,000 bytes, pipes that may not grow", sized(20000), -1, true},
+                          Case{"4,000 bytes, pipes that may not grow", sized(4000), -1, true}})
+    {
+        SCOPED_TRACE(c.name);
+        if (c.small && !shared)
+        {
+            std::cout << "skipped (no share of pipe buffers here): " << c.name << "\n";
+            continue;
+        }
+        HeldRun run(c.part, 0, {}, c.free, c.small);
+        ASSERT_TRUE(run.Started());
+        ASSERT_TRUE(run.EndsWell()) << run.Said();
+        ExpectCarriedWhole(run, c.part);
     }
 }
 

@@ -16,14 +16,21 @@
 //   standard output, the room's pipe, as fast as it can from the moment the
 //   room took it (a pipe's worth before the first of those lines) until
 //   after the line printed after the end, and is killed then.
-// - "held [STACK_KB]": the log writes "zeA::Op > start" (the program ends
-//   with 4 when its room did not take standard output), a child starts in
-//   the background and waits there for the file "hold" to go before it
-//   writes "two" (sh -c "(...) &": it writes into the room's pipe), the
-//   program writes the text of the file "part.txt" into standard output with
-//   no line end, and ends its log 50 ms later (under a stack bound of
-//   STACK_KB, when given, as a program that lowered it): the end of a line
-//   waits in the room then. The program ends with 0; the child writes on.
+// - "held [STACK_KB [FREE [small]]]": the log writes "zeA::Op > start" (the
+//   program ends with 4 when its room did not take standard output), a
+//   child starts in the background and waits there for the file "hold" to
+//   go before it writes "two" (sh -c "(...) &": it writes into the room's
+//   pipe), the program writes the text of the file "part.txt" into standard
+//   output with no line end (none when it is empty), and ends its log 50 ms
+//   later (under a stack bound of STACK_KB, when not 0, as a program that
+//   lowered it): the end of a line waits in the room then. With FREE (not
+//   -1), the program takes every descriptor but FREE before the end, as
+//   "then" does. With "small", every pipe the program makes from its start
+//   on is as small as the system makes them for a user past its share of
+//   pipe buffers, and may not grow: the program holds pipes until a new one
+//   is so (the program ends with 5 when the system has no such share), and
+//   it drops the capabilities that lift that bound, when it has them. The
+//   program ends with 0; the child writes on.
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -37,7 +44,9 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <linux/capability.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -106,6 +115,76 @@ zeDebug* StartedLog()
     return log;
 }
 
+// Takes every descriptor but free (a small bound first, so that it is
+// quick), and holds them until the program ends; false when open failed
+// otherwise.
+bool TakeDescriptors(int free)
+{
+    const rlimit limit = {256, 256};
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+    std::vector<int> taken;
+    for (int fd; (fd = ::open("/dev/null", O_RDONLY)) >= 0;)
+        taken.push_back(fd);
+    if (errno != EMFILE)
+        return false;
+    for (int i = 0; i < free + SANITIZER_DESCRIPTORS && !taken.empty(); i++)
+    {
+        ::close(taken.back());
+        taken.pop_back();
+    }
+    return true;
+}
+
+// Whether a new pipe is smaller than the system's default and may not
+// grow.
+bool PipesAreSmall()
+{
+    int ends[2];
+    if (::pipe(ends) != 0)
+        return false;
+    const bool small = ::fcntl(ends[0], F_GETPIPE_SZ) < 65536 &&
+                       ::fcntl(ends[0], F_SETPIPE_SZ, 65536) < 0 && errno == EPERM;
+    ::close(ends[0]);
+    ::close(ends[1]);
+    return small;
+}
+
+// Makes every pipe from now on as the system makes them for a user past
+// its share of pipe buffers: drops the capabilities that lift the share
+// (the superuser's) from what the program may use, then holds the read
+// ends of new pipes until a new one is small and may not grow (each held
+// pipe keeps its buffers counted), and some more, so that the pipes of
+// others of the same user that close meanwhile change nothing. False when
+// the system bounds no share.
+bool SmallPipes()
+{
+    __user_cap_header_struct header = {_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct caps[2] = {};
+    if (::syscall(SYS_capget, &header, caps) == 0)
+    {
+        caps[0].effective &= ~((1U << CAP_SYS_RESOURCE) | (1U << CAP_SYS_ADMIN));
+        ::syscall(SYS_capset, &header, caps);
+    }
+    const rlimit limit = {1 << 16, 1 << 16};
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+    const auto hold = []
+    {
+        int ends[2];
+        if (::pipe(ends) != 0)
+            return false;
+        ::close(ends[1]);
+        return true;
+    };
+    int held = 0;
+    for (; held < 60000 && !(held % 64 == 0 && PipesAreSmall()); held++)
+        if (!hold())
+            return false;
+    for (int more = 0; more < 256; more++)
+        if (!hold())
+            return false;
+    return held < 60000 && PipesAreSmall();
+}
+
 int ThenPrint(int free, bool flood)
 {
     zeDebug* log = StartedLog();
@@ -135,19 +214,8 @@ int ThenPrint(int free, bool flood)
     const std::string pad(180, 'n');
     for (int i = 0; i < THEN_LINES; i++)
         log->Message(("zeA::Op > line " + std::to_string(i) + " " + pad).c_str());
-    // A small bound, so that taking every descriptor is quick.
-    const rlimit limit = {256, 256};
-    ::setrlimit(RLIMIT_NOFILE, &limit);
-    std::vector<int> taken;
-    for (int fd; free >= 0 && (fd = ::open("/dev/null", O_RDONLY)) >= 0;)
-        taken.push_back(fd);
-    if (free >= 0 && errno != EMFILE)
+    if (free >= 0 && !TakeDescriptors(free))
         return 2;
-    for (int i = 0; i < free + SANITIZER_DESCRIPTORS && !taken.empty(); i++)
-    {
-        ::close(taken.back());
-        taken.pop_back();
-    }
     EndLog(log);
     // One write (a printf of a line is a puts, which writes the line end
     // apart into an unbuffered stream).
@@ -165,8 +233,10 @@ int ThenPrint(int free, bool flood)
     return 0;
 }
 
-int HeldPart(long stackKb)
+int HeldPart(long stackKb, int free, bool small)
 {
+    if (small && !SmallPipes())
+        return 5;
     std::string part;
     if (std::FILE* file = std::fopen("part.txt", "rb"))
     {
@@ -175,7 +245,7 @@ int HeldPart(long stackKb)
             part.append(buffer, n);
         std::fclose(file);
     }
-    zeDebug* log = part.empty() ? nullptr : StartedLog();
+    zeDebug* log = StartedLog();
     if (log == nullptr)
         return 4;
     char shell[] = "sh";
@@ -189,6 +259,8 @@ int HeldPart(long stackKb)
     if (!zeWriteWhole(STDOUT_FILENO, part.data(), part.size()))
         return 3;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (free >= 0 && !TakeDescriptors(free))
+        return 2;
     rlimit stack = {};
     if (stackKb > 0 && ::getrlimit(RLIMIT_STACK, &stack) == 0)
     {
@@ -209,7 +281,8 @@ int main(int argc, char** argv)
         return ThenPrint(argc > 2 ? std::atoi(argv[2]) : 0,
                          argc > 3 && std::strcmp(argv[3], "flood") == 0);
     if (std::strcmp(mode, "held") == 0)
-        return HeldPart(argc > 2 ? std::atol(argv[2]) : 0);
+        return HeldPart(argc > 2 ? std::atol(argv[2]) : 0, argc > 3 ? std::atoi(argv[3]) : -1,
+                        argc > 4 && std::strcmp(argv[4], "small") == 0);
     if (std::strcmp(mode, "print") == 0)
         std::thread(
             []
