@@ -121,6 +121,19 @@ public:
     }
     // The receive buffer the system gave, in bytes.
     int ReceiveBuffer() const { return m_ReceiveBuffer; }
+    // Takes only the datagrams sent from the port on 127.0.0.1 (its own
+    // port: none at all): the system answers every other sender as it does
+    // where nobody listens (port unreachable). It can be called again with
+    // another port, and the socket keeps its own (a disconnect would give
+    // up a port the system chose).
+    bool HearOnly(int port)
+    {
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(static_cast<uint16_t>(port));
+        return m_Fd >= 0 && connect(m_Fd, reinterpret_cast<sockaddr*>(&a), sizeof(a)) == 0;
+    }
 
     // How many datagrams the system dropped at this socket since it was
     // made, its buffer full: as the last datagram read told it, or newer
