@@ -83,9 +83,11 @@ endfunction()
 # Options: LIBS <targets...> to link more; FIXED_PORTS for a program whose
 # cases take fixed ports (see ze_fixed_port_properties); OWN_SCREEN for a
 # program whose cases each run on a virtual X server of their own (see
-# ze_test_launcher.sh).
+# ze_test_launcher.sh); ALONE <filter> for cases (a GoogleTest filter) that
+# change what the whole machine's user meets, which run with no other case
+# beside them.
 function(ze_add_gtest name)
-    cmake_parse_arguments(ZT "FIXED_PORTS;OWN_SCREEN" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ZT "FIXED_PORTS;OWN_SCREEN" "ALONE" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ZT_SOURCES})
     target_link_libraries(${name} PRIVATE zelvan ze_warnings GTest::gtest GTest::gtest_main
                           Threads::Threads ${ZT_LIBS})
@@ -105,12 +107,27 @@ function(ze_add_gtest name)
     elseif(ZT_OWN_SCREEN)
         set(properties RUN_SERIAL FALSE ENVIRONMENT ZE_OWN_SCREEN=1)
     endif()
+    set(filter)
+    if(ZT_ALONE)
+        set(filter TEST_FILTER "-${ZT_ALONE}")
+    endif()
     gtest_discover_tests(${name}
         WORKING_DIRECTORY ${workdir}
         TEST_PREFIX "${name}."
+        ${filter}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
         PROPERTIES TIMEOUT 300 ${properties})
+    if(ZT_ALONE)
+        list(TRANSFORM properties REPLACE "^FALSE$" "TRUE")
+        gtest_discover_tests(${name}
+            WORKING_DIRECTORY ${workdir}
+            TEST_PREFIX "${name}."
+            TEST_FILTER "${ZT_ALONE}"
+            DISCOVERY_MODE PRE_TEST
+            DISCOVERY_TIMEOUT 60
+            PROPERTIES TIMEOUT 300 ${properties})
+    endif()
 endfunction()
 
 # A Google Benchmark program under bench/.

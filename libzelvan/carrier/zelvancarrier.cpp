@@ -12,10 +12,10 @@
 //
 // TAIL_MS: how long the end of a line waits for its line end at most. With
 // WAIT_MS, descriptor 3 holds the end of a line that waited in the log's
-// room (a pipe, read to its end, which comes once the log has written all
-// of it into the pipe, and closed before anything else is carried), which
-// waits WAIT_MS more; its text is never among the arguments, which anyone
-// on the machine may read.
+// room (a memory file the log filled whole before the start, read to its
+// size from its beginning, whoever else holds it, and closed before
+// anything else is carried), which waits WAIT_MS more; its text is never
+// among the arguments, which anyone on the machine may read.
 // Signals keep the actions the program gave them at its start (a hang-up
 // ignored under nohup stays ignored, as in the child); interrupts and quits
 // are ignored besides, as the child ignores them (a shell starts a
@@ -32,6 +32,7 @@
 #include <string>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -49,20 +50,27 @@ int Number(const char* text)
                                                                          : -1;
 }
 
-// The whole text the descriptor reads until its end; false when it fails.
+// The whole text of the file fd, from its beginning to its size as it is
+// now; false when it is not a file or cannot be read.
 bool ReadAll(int fd, std::string& text)
 {
-    char buffer[16 * 1024];
-    for (;;)
+    struct stat file;
+    if (::fstat(fd, &file) != 0 || !S_ISREG(file.st_mode) || file.st_size < 0)
+        return false;
+    text.resize(static_cast<std::size_t>(file.st_size));
+    std::size_t done = 0;
+    while (done < text.size())
     {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        const ssize_t n = ::pread(fd, &text[done], text.size() - done, static_cast<off_t>(done));
         if (n > 0)
-            text.append(buffer, static_cast<std::size_t>(n));
+            done += static_cast<std::size_t>(n);
         else if (n == 0)
-            return true;
+            break;
         else if (errno != EINTR)
             return false;
     }
+    text.resize(done);
+    return true;
 }
 
 // Closes every descriptor from first on.

@@ -21,6 +21,7 @@
 #include <limits.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/mman.h>
 
 namespace
 {
@@ -116,55 +117,62 @@ int AboveStandard(int fd)
 // room from, before what comes through the room's pipe.
 const int CARRIER_TAIL_FD = 3;
 
-// A pipe for the end of a line that waits in the room when the end comes:
-// its read end (numbered above CARRIER_TAIL_FD, CLOEXEC, blocking, as the
-// carrier reads it) and its write end (CLOEXEC, non-blocking); false when
-// it cannot be made. The end of a line goes to the carrier this way and
-// never among its arguments or its environment: anyone on the machine may
-// read those (/proc/PID/cmdline, ps) for as long as it runs, and a part
-// line is often a prompt or a code; the system also bounds their size.
-bool TailPipe(int& reader, int& writer)
+// A memory file for the end of a line that waits in the room when the end
+// comes: numbered above CARRIER_TAIL_FD and CLOEXEC; -1 when none can be
+// made. The end of a line goes to the carrier this way and never among its
+// arguments or its environment: anyone on the machine may read those
+// (/proc/PID/cmdline, ps) for as long as it runs, and a part line is often
+// a prompt or a code; the system also bounds their size. A file, not a
+// pipe: it is filled whole before the carrier starts, so that the end waits
+// for no reader, and the carrier reads it to its size, so that no other
+// process that holds it (a child forked without exec) keeps it from its
+// end.
+int TailFile()
 {
-    int ends[2];
-    if (::pipe2(ends, O_CLOEXEC) != 0)
-        return false;
-    // (A read end that could not be moved up stays where it was.)
-    const int moved = AtLeast(ends[0], CARRIER_TAIL_FD + 1);
-    if (moved < 0 || ::fcntl(ends[1], F_SETFL, ::fcntl(ends[1], F_GETFL) | O_NONBLOCK) != 0)
+    int fd = -1;
+#if defined(MFD_CLOEXEC)
+    fd = ::memfd_create("zelvan part line", MFD_CLOEXEC);
+#endif
+#if defined(O_TMPFILE)
+    if (fd < 0)
+        fd = ::open("/tmp", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+#endif
+    if (fd < 0)
     {
-        ::close(moved < 0 ? ends[0] : moved);
-        ::close(ends[1]);
-        return false;
+        const char* folder = std::getenv("TMPDIR");
+        std::string path = std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") +
+                           "/zelvan-part-XXXXXX";
+        fd = ::mkostemp(&path[0], O_CLOEXEC);
+        if (fd >= 0)
+            ::unlink(path.c_str());
     }
-    reader = moved;
-    writer = ends[1];
-    return true;
+    const int moved = AtLeast(fd, CARRIER_TAIL_FD + 1);
+    if (moved < 0 && fd >= 0)
+        ::close(fd);
+    return moved;
 }
 
-// Writes the text from done on into the pipe's write end fd, as much as it
-// takes now, and then, as its reader empties it, until the deadline until
-// at most; how much of the text is written then.
-std::size_t FillPipe(int fd, const std::string& text, std::size_t done,
-                     std::chrono::steady_clock::time_point until)
+// Puts the text in the memory file fd, in place of what it held; false (and
+// the file left empty) when it does not take all of it: the carrier is then
+// given none of it.
+bool FillTailFile(int fd, const std::string& text)
 {
+    if (::ftruncate(fd, 0) != 0)
+        return false;
+    std::size_t done = 0;
     while (done < text.size())
     {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        const ssize_t n =
+            ::pwrite(fd, text.data() + done, text.size() - done, static_cast<off_t>(done));
         if (n > 0)
-        {
             done += static_cast<std::size_t>(n);
-            continue;
-        }
-        if (n < 0 && errno == EINTR)
-            continue;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            until - std::chrono::steady_clock::now());
-        if ((n < 0 && errno != EAGAIN) || left.count() <= 0)
+        else if (n == 0 || errno != EINTR)
             break;
-        pollfd out = {fd, POLLOUT, 0};
-        ::poll(&out, 1, static_cast<int>(std::min<long long>(left.count() + 1, WRITE_LOOK_MS)));
     }
-    return done;
+    if (done == text.size())
+        return true;
+    (void)::ftruncate(fd, 0);
+    return false;
 }
 
 // Starts the carrier with from as its standard input and to as its standard
@@ -251,7 +259,7 @@ zeStdoutRoom::~zeStdoutRoom()
     if (m_Catcher.joinable())
         m_Catcher.join();
     KillThread();
-    CloseTailPipe();
+    CloseTailFile();
     for (int fd : {m_Fd, m_CatchRead, m_CatchWrite, m_None})
         if (fd >= 0)
             ::close(fd);
@@ -404,8 +412,9 @@ int zeStdoutRoom::HandOver(bool drained, std::chrono::steady_clock::time_point d
     const bool more =
         ready == 0 || (ready > 0 && ((in.revents & POLLHUP) == 0 || (in.revents & POLLIN) != 0));
     int result = 0;
-    // The end of a line that waited waits for its reader (the carrier's
-    // pipe, or standard output) until the deadline, or a moment after it.
+    // The end of a line that goes out as the room writes it (with no memory
+    // file for it, or no carrier) waits for standard output until the
+    // deadline, or a moment after it.
     const auto moment = std::max(deadline, std::chrono::steady_clock::now() +
                                                std::chrono::milliseconds(WRITE_LOOK_MS));
     if (more && to >= 0)
@@ -416,37 +425,33 @@ int zeStdoutRoom::HandOver(bool drained, std::chrono::steady_clock::time_point d
                                ? 0
                                : static_cast<int>(std::max<long long>(
                                      0, PRINTED_TAIL_MS - static_cast<long long>(waited.count())));
-        // The end of a line goes to the carrier through the pipe held for
-        // it since the start (or one made now), what the pipe takes before
-        // the start, the rest after it. With no pipe for it, it goes out
-        // first, and the carrier carries what follows it.
-        std::size_t given = 0;
-        if (!m_Tail.empty() && m_TailRead < 0)
-            TailPipe(m_TailRead, m_TailWrite);
-        const bool throughPipe = !m_Tail.empty() && m_TailRead >= 0;
-        if (throughPipe)
-            given = FillPipe(m_TailWrite, m_Tail, 0, std::chrono::steady_clock::now());
-        else if (!m_Tail.empty())
+        // The end of a line goes to the carrier whole through the memory file
+        // held for it since the start (or one made now), before the carrier
+        // starts. With no file for it, it goes out first, and the carrier
+        // carries what follows it.
+        bool throughFile = false;
+        if (!m_Tail.empty())
         {
-            AddTail();
-            WaitWritten(guard, moment);
+            if (m_TailFile < 0)
+                m_TailFile = TailFile();
+            throughFile = m_TailFile >= 0 && FillTailFile(m_TailFile, m_Tail);
+            if (!throughFile)
+            {
+                AddTail();
+                WaitWritten(guard, moment);
+            }
         }
         const int error = StartCarrier(m_CarrierPath, m_CatchRead, to, PRINTED_TAIL_MS,
-                                       throughPipe ? m_TailRead : -1, waitMs);
-        // The carrier reads the pipe to its end before anything else.
-        if (error == 0 && throughPipe)
-            given = FillPipe(m_TailWrite, m_Tail, given, moment);
-        CloseTailPipe();
+                                       throughFile ? m_TailFile : -1, waitMs);
+        CloseTailFile();
         if (error == 0)
         {
-            // What the carrier did not get in time is counted as not shown.
-            if (given == m_Tail.size())
-                m_Tail.clear();
+            m_Tail.clear();
             return CARRIED;
         }
         result = error;
     }
-    CloseTailPipe();
+    CloseTailFile();
     // The end of a line that nothing follows goes as it is.
     if (!m_Tail.empty())
     {
@@ -462,14 +467,13 @@ void zeStdoutRoom::WaitWritten(std::unique_lock<zeRoomLock>& guard,
     m_Changed.wait_until(guard, until, [this] { return m_Lines.empty() && !m_bWriting; });
 }
 
-void zeStdoutRoom::CloseTailPipe()
+void zeStdoutRoom::CloseTailFile()
 {
-    for (int* fd : {&m_TailRead, &m_TailWrite})
-        if (*fd >= 0)
-        {
-            ::close(*fd);
-            *fd = -1;
-        }
+    if (m_TailFile >= 0)
+    {
+        ::close(m_TailFile);
+        m_TailFile = -1;
+    }
 }
 
 void zeStdoutRoom::TakeAll(long long& logLines, long long& printed)
@@ -601,7 +605,7 @@ void zeStdoutRoom::Catch()
     m_CatchNode = pipe.st_ino;
     // The end of a line that waits in the room when the end comes goes to
     // the carrier through this one: the end needs no descriptor for it.
-    TailPipe(m_TailRead, m_TailWrite);
+    m_TailFile = TailFile();
     try
     {
         m_Catcher = std::thread([this] { CatchLoop(); });

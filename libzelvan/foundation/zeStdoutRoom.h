@@ -180,17 +180,20 @@ public:
     // files, its folder); signals that were ignored at the program's start
     // stay ignored in it, as in the child, and it ignores interrupts and
     // quits, as the child does (a shell starts its background jobs so). The
-    // end of a line reaches it through a pipe of its own, never among its
-    // arguments, which anyone may read: the pipe is held from the room's
-    // start, so that the end needs no free descriptor for it (one is made
-    // now when none could be then, and with none at all the end of the line
-    // goes out first, as the room writes it); what the pipe does not take
-    // before the start (a pipe the system does not let grow) goes in after
-    // it, by the deadline (or a moment after it), and what the carrier did
-    // not get by then is counted as not shown. The end does not wait for
-    // the carrier otherwise, and the writer goes on as if standard output
-    // were its own. Without a carrier, the end of a line that waited goes
-    // out as it is, by the deadline (or a moment after it). The room's own
+    // end of a line reaches it whole through a memory file of its own, never
+    // among its arguments, which anyone may read: the file is held from the
+    // room's start, so that the end needs no free descriptor for it (one is
+    // made now when none could be then), and is filled before the carrier
+    // starts, which reads it to its size, so that neither a carrier slow to
+    // read, nor a pipe the system does not let grow, nor a child forked
+    // without exec that holds the file too, holds up or cuts the line. With
+    // no file for it (none could be made, or it does not take the whole
+    // line), the end of the line goes out first, as the room writes it, by
+    // the deadline (or a moment after it), and none of it goes through the
+    // file. The end does not wait for the carrier, and the writer goes on
+    // as if standard output were its own. Without a carrier, the end of a
+    // line that waited goes out as it is, by the deadline (or a moment after
+    // it). The room's own
     // write end is closed. CARRIED when the carrier was started; 0 when
     // nothing was left to carry; else why it could not be started (an errno
     // value: ENOENT when it is not beside the library, EACCES when it is
@@ -260,8 +263,8 @@ private:
     // with no line being written (guard holds the room's lock).
     void WaitWritten(std::unique_lock<zeRoomLock>& guard,
                      std::chrono::steady_clock::time_point until);
-    // Closes the pipe held for the end of a line at the end.
-    void CloseTailPipe();
+    // Closes the memory file held for the end of a line at the end.
+    void CloseTailFile();
 
     // A line into the room (under its lock).
     void Add(std::string line, long long logLines, long long printed, bool told, bool forced);
@@ -287,10 +290,9 @@ private:
     int m_CatchWrite = -1;
     // /dev/null, for the descriptors whose reader stopped at the end.
     int m_None = -1;
-    // The pipe the end of a line that waits at the end reaches the carrier
-    // through: its read end (the carrier's) and its write end.
-    int m_TailRead = -1;
-    int m_TailWrite = -1;
+    // The memory file the end of a line that waits at the end reaches the
+    // carrier through.
+    int m_TailFile = -1;
     // The carrier's path (empty when it is not beside the library).
     std::string m_CarrierPath;
     // The end has begun (BeginEnd): the end of a line waits for what follows

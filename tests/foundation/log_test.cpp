@@ -1481,24 +1481,30 @@ TEST(LogEnd, GivesStandardOutputItsNextTargetAsItTellsWithoutAFreeDescriptor)
 
 // A run of the log end program's "held" (see programs/log_end_program.cpp)
 // in a folder of its own, with the part line given (and the descriptors it
-// leaves free, and whether its pipes are small, when given): its standard
-// output and standard error read by the test, its child held until Release.
+// leaves free, and its mode, when given): its standard output and standard
+// error read by the test, its child held until Release (and a forked child
+// kept alive until Unlinger).
 class HeldRun
 {
 public:
     explicit HeldRun(const std::string& part, long stackKb = 0,
-                     std::vector<std::string> variables = {}, int free = -1, bool small = false)
+                     std::vector<std::string> variables = {}, int free = -1,
+                     const std::string& mode = "")
+        : m_Forked(mode.rfind("fork", 0) == 0)
     {
         zetest::WriteFile(m_Dir.path() / "part.txt", part);
         zetest::WriteFile(m_Dir.path() / "hold", "");
+        if (m_Forked)
+            zetest::WriteFile(m_Dir.path() / "linger", "");
         std::vector<std::string> args = {"held", std::to_string(stackKb), std::to_string(free)};
-        if (small)
-            args.push_back("small");
+        if (!mode.empty())
+            args.push_back(mode);
         m_Pid = StartLogEndProgram(m_Dir.path(), args, m_Out, m_Err, std::move(variables));
     }
     ~HeldRun()
     {
         Release();
+        Unlinger();
         if (m_Pid > 0)
         {
             ::kill(m_Pid, SIGKILL);
@@ -1512,6 +1518,7 @@ public:
     HeldRun& operator=(const HeldRun&) = delete;
 
     bool Started() const { return m_Pid > 0; }
+    bool Forked() const { return m_Forked; }
     int Out() const { return m_Out; }
     const std::filesystem::path& Folder() const { return m_Dir.path(); }
 
@@ -1548,6 +1555,13 @@ public:
         std::filesystem::remove(m_Dir.path() / "hold", error);
     }
 
+    // A forked child ends.
+    void Unlinger()
+    {
+        std::error_code error;
+        std::filesystem::remove(m_Dir.path() / "linger", error);
+    }
+
     // Reads standard output until every writer has closed it; whether they
     // did within a minute.
     bool OutputEnds()
@@ -1578,6 +1592,7 @@ private:
     }
 
     zetest::TempDir m_Dir;
+    bool m_Forked;
     pid_t m_Pid = -1;
     int m_Out = -1;
     int m_Err = -1;
@@ -1599,26 +1614,34 @@ std::string Hex(const std::string& text, const char* digits)
 const char kPrompt[] = "enter the code: pass-word-4711";
 
 // The one process that holds the run's standard output besides the test is
-// zelvancarrier; the part line arrives whole, then the child's later line
-// once it is let write it, and standard output ends with the child; nothing
-// is told lost.
-void ExpectCarriedWhole(HeldRun& run, const std::string& part)
+// zelvancarrier (and a forked child, which holds all its program held); the
+// part line arrives whole, then the child's later line (and what it writes
+// after it, when given) once it is let write it, while a forked child still
+// lives, and standard output ends with the child; nothing is told lost, or
+// not shown.
+void ExpectCarriedWhole(HeldRun& run, const std::string& part, const std::string& after = "")
 {
     const std::vector<pid_t> holders = zetest::HoldersOf(run.Out());
-    ASSERT_EQ(holders.size(), 1u) << "not one process carries the child's output";
-    EXPECT_EQ(zetest::ReadProcFile(holders[0], "comm"), "zelvancarrier\n");
+    ASSERT_EQ(holders.size(), run.Forked() ? 2u : 1u)
+        << "not one process carries the child's output: "
+        << zetest::ReadFile(run.Folder() / "zelvanlog.txt");
+    EXPECT_TRUE(std::any_of(holders.begin(), holders.end(),
+                            [](pid_t pid)
+                            { return zetest::ReadProcFile(pid, "comm") == "zelvancarrier\n"; }));
     const std::string start = "zeA::Op > start\n";
-    EXPECT_TRUE(zetest::WaitUntil([&]
+    ASSERT_TRUE(zetest::WaitUntil([&]
                                   { return run.Printed().find(start + part) != std::string::npos; },
                                   std::chrono::seconds(60)))
         << run.Printed().size() << " bytes printed";
     run.Release();
-    EXPECT_TRUE(zetest::WaitUntil([&] { return run.Printed().find("two\n") != std::string::npos; },
-                                  std::chrono::seconds(60)));
+    const std::string expected = start + part + "two\n" + after;
+    EXPECT_TRUE(zetest::WaitUntil([&] { return run.Printed().size() >= expected.size(); },
+                                  std::chrono::seconds(60)))
+        << run.Printed().size() << " bytes printed";
+    run.Unlinger();
     EXPECT_TRUE(run.OutputEnds()) << "standard output did not end with the child";
     // (The part may be long: a failure shows where the two differ.)
     const std::string printed = run.Printed();
-    const std::string expected = start + part + "two\n";
     const std::size_t differ =
         std::mismatch(printed.begin(), printed.end(), expected.begin(), expected.end()).first -
         printed.begin();
@@ -1627,8 +1650,11 @@ void ExpectCarriedWhole(HeldRun& run, const std::string& part)
         << " bytes printed: " << printed.substr(differ > 20 ? differ - 20 : 0, 60);
     EXPECT_EQ(printed.size(), expected.size());
     const std::string log = zetest::ReadFile(run.Folder() / "zelvanlog.txt");
-    const std::size_t lost = log.find("is lost");
-    EXPECT_EQ(lost, std::string::npos) << log.substr(lost > 120 ? lost - 120 : 0, 200);
+    for (const char* told : {"is lost", "not shown", "not read"})
+    {
+        const std::size_t at = log.find(told);
+        EXPECT_EQ(at, std::string::npos) << log.substr(at > 120 ? at - 120 : 0, 200);
+    }
 }
 
 // A program prints a prompt with no line end and ends its log 50 ms later,
@@ -1671,36 +1697,127 @@ TEST(LogEnd, APartLineHeldAtTheEndReachesTheCarrierOnNoCommandLine)
     }
 }
 
-// A part line held at the end while a child writes on, at the system's
-// limits: no descriptor free when the log ends, or pipes as small as the
-// system makes them for a user past its share of pipe buffers, which may
-// not grow, with a part line larger than such a pipe holds. The carrier
-// starts, the reader gets the part line whole, then the child's later line,
-// and nothing is told lost. Controls: no part line and no descriptor free;
-// a part line and one descriptor free; a part line that such a pipe holds.
-// Before, the end made the part line's pipe then, and wrote all of it before
-// the start: with no descriptor free the carrier was not started ("Too many
-// open files"), and a part line larger than the pipe was told "Message too
-// long"; the child's later output was lost either way.
-TEST(LogEnd, APartLineHeldAtTheEndReachesTheCarrierWhateverTheDescriptorsAndPipes)
+// A part line held at the end while a child writes on, with no descriptor
+// free when the log ends: the carrier starts, the reader gets the part line
+// whole, then the child's later line, and nothing is told lost. Controls: no
+// part line and no descriptor free; a part line and one descriptor free.
+// Before, the end made the part line's way to the carrier then: with no
+// descriptor free the carrier was not started ("Too many open files"), and
+// the child's later output was lost.
+TEST(LogEnd, APartLineHeldAtTheEndReachesTheCarrierWithNoDescriptorFree)
 {
     struct Case
     {
         const char* name;
         std::string part;
         int free;
+    };
+    for (const Case& c : {Case{"a part line, no descriptor free", kPrompt, 0},
+                          Case{"no part line, no descriptor free", "", 0},
+                          Case{"a part line, one descriptor free", kPrompt, 1}})
+    {
+        SCOPED_TRACE(c.name);
+        HeldRun run(c.part, 0, {}, c.free);
+        ASSERT_TRUE(run.Started());
+        ASSERT_TRUE(run.EndsWell()) << run.Said();
+        ExpectCarriedWhole(run, c.part);
+    }
+}
+
+// A part line held at the end while the program's child is a copy of it
+// made with fork and no exec (as a script's C module that forks makes one),
+// which holds all the program held and lives on after it writes: the part
+// line and the child's later line arrive while the child lives, and a flood
+// of 3 MB after that line arrives whole. Standard input and standard error
+// closed before the log's first line: what is written into standard error's
+// descriptor after it reaches no reader (no descriptor of the log's took its
+// number), and standard output holds the part line and the child's line
+// only. Controls: the forked child with no part line, its line and its
+// flood. Before, the part line went through a pipe that the forked child
+// held too, and the carrier read it to its end: the part line and the
+// child's line came only once the child ended, and a flood stopped both at
+// a megabyte; and the pipe's write end took standard error's number.
+TEST(LogEnd, APartLineHeldAtTheEndReachesTheCarrierWholeWhateverTheChildHolds)
+{
+    std::string flood;
+    for (std::size_t i = 0; i < 3 * 1024 * 1024 / 64; i++)
+        flood += std::string(63, 'f') + "\n";
+    struct Case
+    {
+        const char* name;
+        std::string part;
+        const char* mode;
+        const std::string* after;
+    };
+    const std::string none;
+    for (const Case& c : {Case{"a forked child", kPrompt, "fork", &none},
+                          Case{"a forked child's flood", kPrompt, "forkflood", &flood},
+                          Case{"no part line, a forked child", "", "fork", &none},
+                          Case{"no part line, a forked child's flood", "", "forkflood", &flood},
+                          Case{"standard input and error closed", kPrompt, "closed", &none}})
+    {
+        SCOPED_TRACE(c.name);
+        HeldRun run(c.part, 0, {}, -1, c.mode);
+        ASSERT_TRUE(run.Started());
+        ASSERT_TRUE(run.EndsWell()) << run.Said();
+        ExpectCarriedWhole(run, c.part, *c.after);
+    }
+}
+
+// A copy of the library in a folder of its own, for a program whose
+// LD_LIBRARY_PATH names it, with the carrier beside it when given (or a
+// script in its place that starts the real one once the file "go" is there
+// in the folder given, when late), and what names the folder.
+struct LibraryCopy
+{
+    zetest::TempDir folder;
+
+    explicit LibraryCopy(const std::filesystem::path& late = {})
+    {
+        std::filesystem::copy_file(
+            ZE_TEST_LIBZELVAN, folder.path() / std::filesystem::path(ZE_TEST_LIBZELVAN).filename());
+        if (late.empty())
+            return;
+        const std::filesystem::path carrier = folder.path() / "zelvancarrier";
+        // (It waits two minutes at most, should the test never let it go.)
+        zetest::WriteFile(carrier, "#!/bin/sh\ni=0\nwhile [ ! -e '" + (late / "go").string() +
+                                       "' ] && [ $i -lt 2400 ]; do i=$((i + 1)); /bin/sleep 0.05 "
+                                       "</dev/null >/dev/null 3<&-; done\nexec '" +
+                                       std::string(ZE_TEST_CARRIER) + "' \"$@\"\n");
+        std::filesystem::permissions(carrier, std::filesystem::perms::owner_all);
+    }
+    std::string Variable() const { return "LD_LIBRARY_PATH=" + folder.str(); }
+};
+
+// A part line held at the end while a child writes on, with pipes as small
+// as the system makes them for a user past its share of pipe buffers, which
+// may not grow, and a part line larger than such a pipe holds; and with a
+// carrier that starts reading only after the program ended (one slow to
+// start on a loaded machine, or stopped and continued). The carrier starts,
+// the reader gets the part line whole, then the child's later line, and
+// nothing is told lost or not shown. Controls: a part line that such a pipe
+// holds; a carrier that reads late with pipes that may grow. Before, a part
+// line larger than the pipe was told "Message too long", or, once what the
+// pipe did not take went in after the start, cut at the pipe's size by a
+// carrier that read late, and told "not read". These cases make every
+// process of the user meet small pipes while they run: they run alone.
+TEST(LogEndSmallPipes, APartLineHeldAtTheEndReachesTheCarrierWholeHoweverSmallThePipes)
+{
+    struct Case
+    {
+        const char* name;
+        std::size_t bytes;
         bool small;
+        bool late;
     };
     const std::string prompt = kPrompt;
-    const auto sized = [&](std::size_t bytes)
-    { return prompt + std::string(bytes - prompt.size(), 'x'); };
     // A system that bounds no user's share of pipe buffers has no small pipes.
     const bool shared = zetest::ReadFile("/proc/sys/fs/pipe-user-pages-soft") != "0\n";
-    for (const Case& c : {Case{"a part line, no descriptor free", prompt, 0, false},
-                          Case{"no part line, no descriptor free", "", 0, false},
-                          Case{"a part line, one descriptor free", prompt, 1, false},
-                          Case{"20,000 bytes, pipes that may not grow", sized(20000), -1, true},
-                          Case{"4,000 bytes, pipes that may not grow", sized(4000), -1, true}})
+    for (const Case& c :
+         {Case{"20,000 bytes, pipes that may not grow", 20000, true, false},
+          Case{"4,000 bytes, pipes that may not grow", 4000, true, false},
+          Case{"20,000 bytes, small pipes, a carrier that reads late", 20000, true, true},
+          Case{"20,000 bytes, a carrier that reads late", 20000, false, true}})
     {
         SCOPED_TRACE(c.name);
         if (c.small && !shared)
@@ -1708,10 +1825,24 @@ TEST(LogEnd, APartLineHeldAtTheEndReachesTheCarrierWhateverTheDescriptorsAndPipe
             std::cout << "skipped (no share of pipe buffers here): " << c.name << "\n";
             continue;
         }
-        HeldRun run(c.part, 0, {}, c.free, c.small);
+        const std::string part = prompt + std::string(c.bytes - prompt.size(), 'x');
+        zetest::TempDir gate;
+        std::unique_ptr<LibraryCopy> lib;
+        std::vector<std::string> variables;
+        if (c.late)
+        {
+            lib = std::make_unique<LibraryCopy>(gate.path());
+            variables.push_back(lib->Variable());
+        }
+        HeldRun run(part, 0, variables, -1, c.small ? "small" : "");
         ASSERT_TRUE(run.Started());
         ASSERT_TRUE(run.EndsWell()) << run.Said();
-        ExpectCarriedWhole(run, c.part);
+        if (c.late)
+        {
+            // The program has ended: the carrier reads from now on.
+            zetest::WriteFile(gate.path() / "go", "");
+        }
+        ExpectCarriedWhole(run, part);
     }
 }
 
@@ -1734,19 +1865,17 @@ TEST(LogEnd, ACarrierThatIsMissingOrNotExecutableIsToldAsItIs)
           Case{"not executable", true, "zelvancarrier beside the library is not executable"}})
     {
         SCOPED_TRACE(c.name);
-        zetest::TempDir lib;
-        std::filesystem::copy_file(
-            ZE_TEST_LIBZELVAN, lib.path() / std::filesystem::path(ZE_TEST_LIBZELVAN).filename());
+        LibraryCopy lib;
         if (c.there)
         {
-            const std::filesystem::path carrier = lib.path() / "zelvancarrier";
+            const std::filesystem::path carrier = lib.folder.path() / "zelvancarrier";
             std::filesystem::copy_file(ZE_TEST_CARRIER, carrier);
             std::filesystem::permissions(carrier, std::filesystem::perms::owner_read |
                                                       std::filesystem::perms::owner_write |
                                                       std::filesystem::perms::group_read |
                                                       std::filesystem::perms::others_read);
         }
-        HeldRun run(kPrompt, 0, {"LD_LIBRARY_PATH=" + lib.str()});
+        HeldRun run(kPrompt, 0, {lib.Variable()});
         ASSERT_TRUE(run.Started());
         ASSERT_TRUE(run.EndsWell()) << run.Said();
         EXPECT_TRUE(run.OutputEnds());

@@ -16,7 +16,7 @@
 //   standard output, the room's pipe, as fast as it can from the moment the
 //   room took it (a pipe's worth before the first of those lines) until
 //   after the line printed after the end, and is killed then.
-// - "held [STACK_KB [FREE [small]]]": the log writes "zeA::Op > start" (the
+// - "held [STACK_KB [FREE [MODE]]]": the log writes "zeA::Op > start" (the
 //   program ends with 4 when its room did not take standard output), a
 //   child starts in the background and waits there for the file "hold" to
 //   go before it writes "two" (sh -c "(...) &": it writes into the room's
@@ -25,12 +25,21 @@
 //   later (under a stack bound of STACK_KB, when not 0, as a program that
 //   lowered it): the end of a line waits in the room then. With FREE (not
 //   -1), the program takes every descriptor but FREE before the end, as
-//   "then" does. With "small", every pipe the program makes from its start
-//   on is as small as the system makes them for a user past its share of
-//   pipe buffers, and may not grow: the program holds pipes until a new one
-//   is so (the program ends with 5 when the system has no such share), and
-//   it drops the capabilities that lift that bound, when it has them. The
-//   program ends with 0; the child writes on.
+//   "then" does. MODE:
+//   - "small": every pipe the program makes from its start on is as small
+//     as the system makes them for a user past its share of pipe buffers,
+//     and may not grow: the program holds pipes until a new one is so (the
+//     program ends with 5 when the system has no such share), and it drops
+//     the capabilities that lift that bound, when it has them;
+//   - "fork": the child is a copy of the program made with fork and no
+//     exec (as a script's C module that forks makes one), which holds all
+//     the program held then; once "hold" has gone it writes "two", and then
+//     lives on until the file "linger" goes; "forkflood": the same, and
+//     after "two" it writes FLOOD_BYTES more, in lines of 64 bytes;
+//   - "closed": standard input and standard error are closed after the log
+//     is made and before its first line, and after that line a line is
+//     written into standard error's descriptor.
+//   The program ends with 0; the child writes on.
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -96,14 +105,16 @@ void EndLog(zeDebug* log)
     std::fprintf(stderr, "log ended in %lld ms\n", static_cast<long long>(took.count()));
 }
 
-// A log that wrote "zeA::Op > start", which has its room take standard
-// output's descriptor; null when the room did not take it.
-zeDebug* StartedLog()
+// A log (the one given, or a new one) that wrote "zeA::Op > start", which
+// has its room take standard output's descriptor; null when the room did
+// not take it.
+zeDebug* StartedLog(zeDebug* log = nullptr)
 {
     struct stat before;
     if (::fstat(STDOUT_FILENO, &before) != 0)
         return nullptr;
-    auto* log = new zeDebug();
+    if (log == nullptr)
+        log = new zeDebug();
     log->Message("zeA::Op > start");
     struct stat caught;
     if (::fstat(STDOUT_FILENO, &caught) != 0 ||
@@ -233,9 +244,32 @@ int ThenPrint(int free, bool flood)
     return 0;
 }
 
-int HeldPart(long stackKb, int free, bool small)
+// What "forkflood" writes after "two".
+const std::size_t FLOOD_BYTES = 3 * 1024 * 1024;
+
+// The copy of the program that "fork" makes: it writes what it was to
+// write once "hold" has gone, and lives on until "linger" goes.
+[[noreturn]] void ForkedChild(bool flood)
 {
-    if (small && !SmallPipes())
+    while (::access("hold", F_OK) == 0)
+        ::usleep(50 * 1000);
+    std::string text = "two\n";
+    if (flood)
+    {
+        std::string line(63, 'f');
+        line.push_back('\n');
+        for (std::size_t i = 0; i < FLOOD_BYTES / line.size(); i++)
+            text += line;
+    }
+    zeWriteWhole(STDOUT_FILENO, text.data(), text.size());
+    while (::access("linger", F_OK) == 0)
+        ::usleep(50 * 1000);
+    ::_exit(0);
+}
+
+int HeldPart(long stackKb, int free, const std::string& mode)
+{
+    if (mode == "small" && !SmallPipes())
         return 5;
     std::string part;
     if (std::FILE* file = std::fopen("part.txt", "rb"))
@@ -245,17 +279,43 @@ int HeldPart(long stackKb, int free, bool small)
             part.append(buffer, n);
         std::fclose(file);
     }
-    zeDebug* log = StartedLog();
+    zeDebug* log = nullptr;
+    if (mode == "closed")
+    {
+        // The room is made with the log's first line.
+        log = new zeDebug();
+        ::close(STDIN_FILENO);
+        ::close(STDERR_FILENO);
+    }
+    log = StartedLog(log);
     if (log == nullptr)
         return 4;
-    char shell[] = "sh";
-    char command[] = "-c";
-    char child[] = "(while [ -e hold ]; do sleep 0.05; done; echo two) &";
-    char* argv[] = {shell, command, child, nullptr};
-    pid_t started = -1;
-    if (::posix_spawnp(&started, shell, nullptr, nullptr, argv, environ) != 0)
-        return 3;
-    ::waitpid(started, nullptr, 0);
+    if (mode == "fork" || mode == "forkflood")
+    {
+        const pid_t forked = ::fork();
+        if (forked < 0)
+            return 3;
+        if (forked == 0)
+            ForkedChild(mode == "forkflood");
+    }
+    else
+    {
+        char shell[] = "sh";
+        char command[] = "-c";
+        char child[] = "(while [ -e hold ]; do sleep 0.05; done; echo two) &";
+        char* argv[] = {shell, command, child, nullptr};
+        pid_t started = -1;
+        if (::posix_spawnp(&started, shell, nullptr, nullptr, argv, environ) != 0)
+            return 3;
+        ::waitpid(started, nullptr, 0);
+    }
+    if (mode == "closed")
+    {
+        // Whatever takes the number standard error had, it is none of the
+        // log's: the line goes nowhere.
+        const char line[] = "into standard error\n";
+        (void)!::write(STDERR_FILENO, line, sizeof line - 1);
+    }
     if (!zeWriteWhole(STDOUT_FILENO, part.data(), part.size()))
         return 3;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -282,7 +342,7 @@ int main(int argc, char** argv)
                          argc > 3 && std::strcmp(argv[3], "flood") == 0);
     if (std::strcmp(mode, "held") == 0)
         return HeldPart(argc > 2 ? std::atol(argv[2]) : 0, argc > 3 ? std::atoi(argv[3]) : -1,
-                        argc > 4 && std::strcmp(argv[4], "small") == 0);
+                        argc > 4 ? argv[4] : "");
     if (std::strcmp(mode, "print") == 0)
         std::thread(
             []
