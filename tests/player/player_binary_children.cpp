@@ -220,6 +220,11 @@ TEST_P(ShowAgain, WhileTheFirstShowsHelperLivesAnswersItsRemoteControl)
     const FirstShow first = GetParam();
     if (first.editor && std::string(ZE_TEST_EDITOR).empty())
         GTEST_SKIP() << "the editor is not built";
+#if defined(__SANITIZE_THREAD__)
+    // As its own tests are: its toolkit's threads are not the system's.
+    if (first.editor)
+        GTEST_SKIP() << "the editor does not run under the thread sanitizer";
+#endif
     LoopbackSocket replies;
     ASSERT_TRUE(replies.Bound());
     LoopbackSocket sender;
