@@ -23,6 +23,7 @@
 #include "config/zeConfig.h"
 #include "console/zeConsole.h"
 #include "foundation/zeCommon.h"
+#include "foundation/zeDescriptor.h"
 #include "foundation/zeFile.h"
 #include "foundation/zeFileManager.h"
 #include "foundation/zeTimer.h"
@@ -972,6 +973,9 @@ std::string ProjectFileRefusal(const zeText0& file)
 
 int PlayerMain(int argc, char** argv)
 {
+    // A standard descriptor the show was started without gets /dev/null:
+    // nothing the show opens is taken for one of them.
+    zeFillStandardDescriptors();
     zePlayerState& p = g_Player;
 
     // Standard output may go into a pipe whose reader goes before the show

@@ -16,6 +16,7 @@
 #include <wx/settings.h>
 
 #include "foundation/zeCommon.h"
+#include "foundation/zeDescriptor.h"
 #include "media/zeGsGraph.h"
 #include "zeConductorCore.h"
 #include "zeConductorFrame.h"
@@ -69,6 +70,9 @@ const char* zeConductorApp::s_pStartFolder = nullptr;
 
 bool zeConductorApp::OnInit()
 {
+    // Nothing the editor opens lands on a standard descriptor it was started
+    // without (done already where the program entered its own folder first).
+    zeFillStandardDescriptors();
     // A closed standard output ends no show (done already where the program
     // entered its own folder first).
     zeKeepOnBrokenPipe();

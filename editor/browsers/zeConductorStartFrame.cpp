@@ -5,6 +5,8 @@
 #include <wx/html/htmlwin.h>
 #include <wx/utils.h>
 
+#include "foundation/zeDescriptor.h"
+
 wxDEFINE_EVENT(wxEVT_ZE_START_COMMAND, wxCommandEvent);
 
 namespace
@@ -96,5 +98,9 @@ void zeConductorStartFrame::FollowLink(const wxString& target)
             GetParent()->GetEventHandler()->AddPendingEvent(command);
     }
     else if (target.StartsWith("http"))
+    {
+        // The browser, which outlives the editor, holds nothing of it.
+        zeCloseOnExecAbove(ZE_LOWEST_KEPT);
         wxLaunchDefaultBrowser(target);
+    }
 }

@@ -337,11 +337,11 @@ zeDebug::zeDebug()
       m_StdoutDropped(0), m_Lock(ZE_LOCK_OWN)
 {
     m_Heap.SetMaxBytes(QUEUE_BYTES);
-    m_CoutFile.open("cout.txt", std::ios::out | std::ios::trunc);
+    m_CoutFile.Open("cout.txt", std::ios::out | std::ios::trunc);
     m_ErrorsFile.path = InWorkingFolder("zelvanerrors.txt");
     m_LogFile.path = InWorkingFolder("zelvanlog.txt");
     for (zeLogFile* file : {&m_ErrorsFile, &m_LogFile})
-        file->stream.open(file->path, std::ios::out | std::ios::trunc);
+        file->stream.Open(file->path, std::ios::out | std::ios::trunc);
     m_pSavedBuf = std::cout.rdbuf();
     ConsoleBuffer();
     FindStdoutFile();
@@ -364,9 +364,9 @@ zeDebug::~zeDebug()
     RestoreConsole(hold.Held());
     if (hold.Held())
         std::fflush(stdout);
-    m_CoutFile.close();
-    m_ErrorsFile.stream.close();
-    m_LogFile.stream.close();
+    m_CoutFile.Close();
+    m_ErrorsFile.stream.Close();
+    m_LogFile.stream.Close();
 }
 
 void zeDebug::WriteLine(std::ostream& out, const char* prefix, const char* text, std::size_t length)
@@ -384,10 +384,10 @@ void zeDebug::WriteLine(zeLogFile& file, const char* prefix, const char* text, s
     {
         // The file moves aside, replacing the one moved there before, and
         // starts again empty.
-        file.stream.close();
+        file.stream.Close();
         std::rename(file.path.c_str(), (file.path + ".1").c_str());
         file.stream.clear();
-        file.stream.open(file.path, std::ios::out | std::ios::trunc);
+        file.stream.Open(file.path, std::ios::out | std::ios::trunc);
         file.bytes = 0;
     }
     WriteLine(file.stream, prefix, text, length);
@@ -452,14 +452,14 @@ void zeDebug::SetStdout(const zeText0& name)
 
     // The file is created anew, then both writers append to it, so that lines
     // of the C++ stream and of the C stream never overwrite each other.
-    m_CoutFile.close();
+    m_CoutFile.Close();
     m_CoutFile.clear();
-    m_CoutFile.open(static_cast<const char*>(path), std::ios::out | std::ios::trunc);
-    m_CoutFile.close();
+    m_CoutFile.Open(static_cast<const char*>(path), std::ios::out | std::ios::trunc);
+    m_CoutFile.Close();
     m_CoutFile.clear();
-    m_CoutFile.open(static_cast<const char*>(path), std::ios::out | std::ios::app);
-    const int fd = ::open(static_cast<const char*>(path), O_WRONLY | O_APPEND | O_CREAT, 0644);
-    if (!m_CoutFile.is_open() || fd < 0)
+    m_CoutFile.Open(static_cast<const char*>(path), std::ios::out | std::ios::app);
+    const int fd = zeOpenKept(static_cast<const char*>(path), O_WRONLY | O_APPEND | O_CREAT, 0644);
+    if (!m_CoutFile.IsOpen() || fd < 0)
     {
         if (fd >= 0)
             ::close(fd);
@@ -472,7 +472,7 @@ void zeDebug::SetStdout(const zeText0& name)
 
     std::fflush(stdout);
     if (m_SavedStdoutFd < 0)
-        m_SavedStdoutFd = ::dup(::fileno(stdout));
+        m_SavedStdoutFd = ::fcntl(::fileno(stdout), F_DUPFD_CLOEXEC, ZE_LOWEST_KEPT);
     ::dup2(fd, ::fileno(stdout));
     ::close(fd);
     FindStdoutFile();
@@ -517,7 +517,8 @@ void zeDebug::BoundStdoutFile(long long size)
         WriteLine(m_LogFile, ERROR_PREFIX, told.data(), told.size());
         return;
     }
-    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | (ours ? O_TRUNC : 0), 0644);
+    const int fd =
+        zeOpenKept(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | (ours ? O_TRUNC : 0), 0644);
     if (fd < 0)
         return;
     // Standard error follows when it went into the same file.
@@ -535,9 +536,9 @@ void zeDebug::BoundStdoutFile(long long size)
     if (m_SavedStdoutFd >= 0 && m_pRedirectedBuf != nullptr)
     {
         const bool current = std::cout.rdbuf() == m_pRedirectedBuf;
-        m_CoutFile.close();
+        m_CoutFile.Close();
         m_CoutFile.clear();
-        m_CoutFile.open(path, std::ios::out | std::ios::app);
+        m_CoutFile.Open(path, std::ios::out | std::ios::app);
         m_pRedirectedBuf = m_CoutFile.rdbuf();
         if (current)
             std::cout.rdbuf(m_pRedirectedBuf);

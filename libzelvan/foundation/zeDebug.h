@@ -108,12 +108,12 @@
 // while it holds other locks, and the log never waits on them.
 #pragma once
 
+#include "foundation/zeDescriptor.h"
 #include "foundation/zeLock.h"
 #include "foundation/zeText0.h"
 
 #include <chrono>
 #include <cstdint>
-#include <fstream>
 #include <list>
 #include <streambuf>
 #include <string>
@@ -309,7 +309,7 @@ private:
     // A log file with the bytes written into it since it was started.
     struct zeLogFile
     {
-        std::ofstream stream;
+        zeKeptFileStream stream;
         std::string path;
         long long bytes = 0;
     };
@@ -421,7 +421,7 @@ private:
 
     zeLogFile m_ErrorsFile;
     zeLogFile m_LogFile;
-    std::ofstream m_CoutFile;
+    zeKeptFileStream m_CoutFile;
     // The regular file standard output goes into, by its full name, and the
     // file it is (device and node); an empty name while standard output is a
     // terminal, a pipe or a file without a name.

@@ -14,6 +14,7 @@
 
 #include <boost/filesystem.hpp>
 
+#include "foundation/zeDescriptor.h"
 #include "foundation/zePathUtil.h"
 
 namespace fs = boost::filesystem;
@@ -422,7 +423,7 @@ int zeFileManager::OpenForReading(const zeText0& path, zeText0& why)
 {
     std::string p = ToStd(path);
     std::replace(p.begin(), p.end(), '\\', '/');
-    const int fd = open(p.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = zeOpenKept(p.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
     {
         why = errno == ENOENT || errno == ENOTDIR

@@ -3,6 +3,8 @@
 // frames and the screenshots.
 #include "foundation/zeFileManager.h"
 
+#include "foundation/zeDescriptor.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -470,8 +472,7 @@ bool zeFileManager::WriteReplacing(const std::string& asked,
     // A new file gets the mode that the user's umask or the folder's default
     // ACL gives; one that replaces a file is for its writer alone until it
     // is given the old file's owner, attributes and mode.
-    const int fd =
-        open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exists ? 0600 : 0666);
+    const int fd = zeOpenKept(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL, exists ? 0600 : 0666);
     if (fd < 0)
         return failed(errno);
     FILE* file = fdopen(fd, "wb");

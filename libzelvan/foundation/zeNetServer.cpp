@@ -1,5 +1,7 @@
 #include "foundation/zeNetServer.h"
 
+#include "foundation/zeDescriptor.h"
+
 #include <exception>
 
 #include <boost/asio/post.hpp>
@@ -108,6 +110,8 @@ zeNetServer::zeNetServer(zeText0 address, zeText0 port, zeText0 /*root*/)
 
         m_pAcceptor = new tcp::acceptor(*m_pIOService);
         m_pAcceptor->open(endpoint.protocol());
+        // The network library opens its sockets without close-on-exec.
+        zeMarkCloseOnExec(m_pAcceptor->native_handle());
         m_pAcceptor->set_option(tcp::acceptor::reuse_address(true));
         m_pAcceptor->bind(endpoint);
         m_pAcceptor->listen(asio::socket_base::max_listen_connections);
@@ -174,6 +178,8 @@ void zeNetServer::HandleAccept()
 {
     if (m_pIOService == nullptr || m_pNewConnection == nullptr)
         return;
+    if (m_pNewConnection->Socket()->is_open())
+        zeMarkCloseOnExec(m_pNewConnection->Socket()->native_handle());
     m_OwnConnections.Add(m_pNewConnection);
     m_ConnectionManager.Start(m_pNewConnection);
     try

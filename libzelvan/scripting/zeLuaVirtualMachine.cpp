@@ -1,6 +1,7 @@
 #include "scripting/zeLuaVirtualMachine.h"
 
 #include "foundation/zeDebugManager.h"
+#include "foundation/zeDescriptor.h"
 #include "foundation/zeFileManager.h"
 
 #include <cstdio>
@@ -147,6 +148,40 @@ void LuaHook(lua_State* L, lua_Debug* ar)
     }
 }
 
+// Lua's own function that starts a program (os.execute, io.popen), its
+// first upvalue, called once every descriptor above the standard three is
+// close-on-exec: the program, which may outlive the show, gets standard
+// input, output and error, or what the script's command gives it, and
+// nothing of the show's (its sockets would keep the next show from its
+// ports), whether the system or a library it links opened them.
+int StartProgram(lua_State* L)
+{
+    zeCloseOnExecAbove(ZE_LOWEST_KEPT);
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+    return lua_gettop(L);
+}
+
+// Puts StartProgram in front of the function of that name in the table of
+// that global, when it is Lua's own.
+void GuardProgramStart(lua_State* L, const char* table, const char* name)
+{
+    lua_getglobal(L, table);
+    if (lua_istable(L, -1))
+    {
+        lua_getfield(L, -1, name);
+        if (lua_iscfunction(L, -1))
+        {
+            lua_pushcclosure(L, StartProgram, 1);
+            lua_setfield(L, -2, name);
+        }
+        else
+            lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+}
+
 void ReportLine(const char* line)
 {
     zeStdoutPrint(std::string(line) + "\n");
@@ -183,6 +218,8 @@ bool zeLuaVirtualMachine::InitialiseVM()
     ++m_iGeneration;
     m_fIsOk = true;
     luaL_openlibs(m_pState);
+    GuardProgramStart(m_pState, "os", "execute");
+    GuardProgramStart(m_pState, "io", "popen");
     lua_pushcfunction(m_pState, printMessage);
     lua_setglobal(m_pState, "trace");
     lua_pushcfunction(m_pState, printLine);

@@ -13,26 +13,6 @@ using namespace zetest;
 namespace
 {
 
-// Gives the default project's console the script (its text) as console.lua
-// in the run tree's data folder.
-::testing::AssertionResult GiveConsoleScript(const PlayerRun& run, const std::string& script)
-{
-    const fs::path data = run.work / "data";
-    const std::string project = ReadFile(data / "console.zel");
-    const std::string none = "<PARAM name=\"script\" type=\"SCRIPT\">\n"
-                             "            <VAL><D type=\"UNDEFINED\">INVALID</D></VAL>";
-    const size_t at = project.find(none);
-    if (at == std::string::npos)
-        return ::testing::AssertionFailure() << "console.zel has no empty script parameter";
-    std::string with = project;
-    with.replace(at, none.size(),
-                 "<PARAM name=\"script\" type=\"SCRIPT\">\n"
-                 "            <VAL><D type=\"TXT\">console.lua</D></VAL>");
-    WriteFile(data / "console.zel", with);
-    WriteFile(data / "console.lua", script);
-    return ::testing::AssertionSuccess();
-}
-
 // A console script that prints a line every `printEvery` frames
 // ("lua-print", the frame's number, the second it was printed and `pad`
 // letters p, tab-separated) and traces one every `traceEvery` frames (0:

@@ -132,6 +132,9 @@ public:
             for (std::string& w : words)
                 argv.push_back(w.data());
             argv.push_back(nullptr);
+            if (standardClosed)
+                for (int fd = 0; fd <= 2; fd++)
+                    close(fd);
             execv(argv[0], argv.data());
             _exit(127);
         }
@@ -281,6 +284,9 @@ public:
     // Where standard output goes instead of out.txt (/dev/full); set before
     // Start.
     std::string outputPath;
+    // The program started with standard input, output and error closed;
+    // set before Start.
+    bool standardClosed = false;
     // Variables set in the program's environment; set before Start.
     std::vector<std::pair<std::string, std::string>> environment;
     // A shell script (sh) that starts the program, as a launcher in a
@@ -800,6 +806,26 @@ inline ::testing::AssertionResult MoveRemoteControl(const PlayerRun& run, const 
             return ::testing::AssertionFailure() << file << " names no port " << from;
         WriteFile(folder / file, moved);
     }
+    return ::testing::AssertionSuccess();
+}
+
+// Gives the default project's console the script (its text) as console.lua
+// in the run tree's data folder.
+inline ::testing::AssertionResult GiveConsoleScript(const PlayerRun& run, const std::string& script)
+{
+    const fs::path data = run.work / "data";
+    const std::string project = ReadFile(data / "console.zel");
+    const std::string none = "<PARAM name=\"script\" type=\"SCRIPT\">\n"
+                             "            <VAL><D type=\"UNDEFINED\">INVALID</D></VAL>";
+    const size_t at = project.find(none);
+    if (at == std::string::npos)
+        return ::testing::AssertionFailure() << "console.zel has no empty script parameter";
+    std::string with = project;
+    with.replace(at, none.size(),
+                 "<PARAM name=\"script\" type=\"SCRIPT\">\n"
+                 "            <VAL><D type=\"TXT\">console.lua</D></VAL>");
+    WriteFile(data / "console.zel", with);
+    WriteFile(data / "console.lua", script);
     return ::testing::AssertionSuccess();
 }
 

@@ -1,10 +1,17 @@
 // The Lua interpreter: "trace", running files and texts, failure reports on
 // standard output and in the log, a flat stack after failures, the debugger's
-// hooks and the two stack guards.
+// hooks, the two stack guards, and what the programs a script starts hold of
+// the process.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "scripting/zeLuaVirtualMachine.h"
 #include "ze_log_util.h"
@@ -219,6 +226,62 @@ TEST_F(LuaVM, LineAndCallHooksPrintUntilCleared)
     lua_getglobal(L, "f");
     ASSERT_TRUE(m_vm.CallFunction(0, 0));
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+// A program a script starts (os.execute, io.popen) holds its standard
+// descriptors and none of the process's others, which a library opened
+// without close-on-exec (a pipe, one end far up, and a socket): a shell
+// that looks for them finds only its standard output and error. They stay
+// open in the process, and both functions give what Lua's own give: the
+// command's status, and a file whose close waits for its program (no child
+// is left to reap).
+TEST_F(LuaVM, ProgramsAScriptStartsHoldOnlyTheStandardDescriptors)
+{
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    ASSERT_EQ(dup2(ends[1], 230), 230);
+    const int socket = ::socket(AF_INET, SOCK_DGRAM, 0);
+    ASSERT_GE(socket, 3);
+    std::string look = "for fd in 1 2";
+    for (int fd : {ends[0], ends[1], 230, socket})
+        look += " " + std::to_string(fd);
+    look += "; do if [ -e /proc/$$/fd/$fd ]; then printf '%s ' $fd; fi; done";
+    zetest::TempDir dir;
+    const std::string out = dir / "out.txt";
+    const std::string script = "executed = os.execute([[{ " + look + "; } > " + out +
+                               "]])\n"
+                               "failed = os.execute('exit 3')\n"
+                               "local f = io.popen([[" +
+                               look +
+                               "]])\n"
+                               "popened = f:read('*a')\n"
+                               "closed = f:close()\n";
+    ASSERT_TRUE(Run(script, "starts"));
+    EXPECT_EQ(zetest::ReadFile(out), "1 2 ");
+    lua_State* L = m_vm;
+    for (auto [name, value] : {std::pair<const char*, const char*>{"executed", "0"},
+                               {"failed", "768"},
+                               {"popened", "1 2 "},
+                               {"closed", nullptr}})
+    {
+        lua_getglobal(L, name);
+        if (value != nullptr)
+        {
+            EXPECT_STREQ(lua_tostring(L, -1), value) << name;
+        }
+        else
+        {
+            EXPECT_TRUE(lua_toboolean(L, -1)) << name;
+        }
+        lua_pop(L, 1);
+    }
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
+    EXPECT_EQ(write(230, "x", 1), 1);
+    char byte = 0;
+    EXPECT_EQ(read(ends[0], &byte, 1), 1);
+    for (int fd : {ends[0], ends[1], 230, socket})
+        close(fd);
 }
 
 TEST_F(LuaVM, GuardsRestoreStackAndThis)

@@ -1,5 +1,7 @@
 #include "zeOscReceiveSocket.h"
 
+#include "foundation/zeDescriptor.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -58,16 +60,14 @@ bool zeOscReceiveSocket::Bind(unsigned long address, int port, zeText0& error, b
         error = "already bound";
         return false;
     }
-    if (m_Wake[0] < 0 && pipe(m_Wake) != 0)
+    if (m_Wake[0] < 0 && zePipeKept(m_Wake, O_NONBLOCK) != 0)
     {
         error = zeText0(std::strerror(errno));
         m_Wake[0] = m_Wake[1] = -1;
         return false;
     }
-    for (int fd : m_Wake)
-        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
 
-    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    const int fd = zeSocketKept(AF_INET, SOCK_DGRAM, 0);
     if (fd < 0)
     {
         error = zeText0(std::strerror(errno));
