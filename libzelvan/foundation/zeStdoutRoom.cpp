@@ -1,5 +1,6 @@
 #include "foundation/zeStdoutRoom.h"
 
+#include "foundation/zeDescriptor.h"
 #include "foundation/zeLineCarry.h"
 
 #include <algorithm>
@@ -94,25 +95,6 @@ std::string CarrierPath()
     return ::access(path.c_str(), F_OK) == 0 ? path : std::string();
 }
 
-// A descriptor numbered lowest or above, so that the carrier's start can
-// give it a number below that without overwriting another (the one given,
-// or a copy with CLOEXEC set; the one given is closed then).
-int AtLeast(int fd, int lowest)
-{
-    if (fd < 0 || fd >= lowest)
-        return fd;
-    const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, lowest);
-    if (moved >= 0)
-        ::close(fd);
-    return moved;
-}
-
-// A descriptor above standard error's.
-int AboveStandard(int fd)
-{
-    return AtLeast(fd, STDERR_FILENO + 1);
-}
-
 // The descriptor the carrier reads the end of a line that waited in the
 // room from, before what comes through the room's pipe.
 const int CARRIER_TAIL_FD = 3;
@@ -146,10 +128,9 @@ int TailFile()
         if (fd >= 0)
             ::unlink(path.c_str());
     }
-    const int moved = AtLeast(fd, CARRIER_TAIL_FD + 1);
-    if (moved < 0 && fd >= 0)
-        ::close(fd);
-    return moved;
+    // Numbered above CARRIER_TAIL_FD, so that the carrier's start can give
+    // it that number without overwriting another.
+    return fd < 0 ? -1 : zeKeepAbove(fd, CARRIER_TAIL_FD + 1);
 }
 
 // Puts the text in the memory file fd, in place of what it held; false (and
@@ -243,7 +224,7 @@ zeStdoutRoom::zeStdoutRoom(std::size_t bound)
     : m_Guard(m_RoomLock, &m_Waiting), m_CatcherGuard(m_RoomLock, nullptr), m_Bound(bound)
 {
     m_Fd = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
-    m_None = AboveStandard(::open("/dev/null", O_WRONLY | O_CLOEXEC));
+    m_None = zeOpenKept("/dev/null", O_WRONLY);
     m_CarrierPath = CarrierPath();
     struct stat out;
     if (m_Fd >= 0 && ::fstat(m_Fd, &out) == 0)
@@ -574,17 +555,8 @@ int zeStdoutRoom::ThreadUserFunction()
 void zeStdoutRoom::Catch()
 {
     int ends[2];
-    if (::pipe2(ends, O_CLOEXEC) != 0)
+    if (zePipeKept(ends) != 0)
         return;
-    ends[0] = AboveStandard(ends[0]);
-    ends[1] = AboveStandard(ends[1]);
-    if (ends[0] < 0 || ends[1] < 0)
-    {
-        for (int fd : ends)
-            if (fd >= 0)
-                ::close(fd);
-        return;
-    }
     // A burst printed while the thread that empties it waits for its
     // turn fits in it whole.
     ::fcntl(ends[0], F_SETPIPE_SZ, 1024 * 1024);
