@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "foundation/zeCommon.h"
+#include "foundation/zeFloatingPoint.h"
 
 #if defined(__ELF__)
 namespace
@@ -20,9 +21,12 @@ char s_StartFolder[PATH_MAX];
 // library starts: the loader runs this before the libraries' initialisation.
 // Nothing of the libraries is ready yet: only system calls here (the answer
 // to a broken pipe is one sigaction, and so is each end signal's: one that
-// comes while the editor starts waits for its main loop).
+// comes while the editor starts waits for its main loop), and the
+// floating-point mode of the main thread, set before any thread is started
+// from it.
 void EnterProgramFolder(int, char**, char**)
 {
+    zeFlushSubnormals();
     zeKeepOnBrokenPipe();
     zeConductorApp::CatchEndSignals();
     if (getcwd(s_StartFolder, sizeof s_StartFolder) == nullptr)

@@ -16,6 +16,7 @@
 #include <wx/settings.h>
 
 #include "foundation/zeCommon.h"
+#include "foundation/zeFloatingPoint.h"
 #include "media/zeGsGraph.h"
 #include "zeConductorCore.h"
 #include "zeConductorFrame.h"
@@ -69,6 +70,9 @@ const char* zeConductorApp::s_pStartFolder = nullptr;
 
 bool zeConductorApp::OnInit()
 {
+    // Subnormal numbers flush to zero in the frames computed on this thread
+    // (done already where the program entered its own folder first).
+    zeFlushSubnormals();
     // A closed standard output ends no show (done already where the program
     // entered its own folder first).
     zeKeepOnBrokenPipe();
