@@ -6,7 +6,14 @@
 //     buffer uploaded once;
 //   - one simulation step (nine filter passes, the read-backs, the time step
 //     and the drawing settings) at 64² and 256² against the same nine filter
-//     passes alone.
+//     passes alone; the step from the start (settled:0) and at rest
+//     (settled:1: the motion textures, velocity, position, normal, scale and
+//     orientation, hold 1e-40 everywhere, below the smallest normal float,
+//     as a swarm's state that came to rest may). The sample's velocity pass
+//     carries its texels over as they are and the other passes compute
+//     theirs afresh, and the read-backs only copy: the two cost the same.
+// The benchmark computes with subnormal numbers flushed to zero, as the
+// show's threads do.
 // Everything runs on the GL context of an X display (Xvfb and llvmpipe here)
 // and ends with glFinish; without a display the benchmarks are skipped.
 #include <benchmark/benchmark.h>
@@ -22,6 +29,7 @@
 #include <vector>
 
 #include "config/zeConfig.h"
+#include "foundation/zeFloatingPoint.h"
 #include "foundation/zeTimer.h"
 #include "render/zeFBOManager.h"
 #include "render/zeGLManager.h"
@@ -43,6 +51,10 @@ namespace fs = std::filesystem;
 
 const int kWidth = 640;
 const int kHeight = 480;
+
+// The benchmark's thread, which runs every case, and the GL driver's threads
+// it starts compute as the show's threads do, from before the first case.
+const bool s_SubnormalsFlushed = zeFlushSubnormals();
 
 // A GL context with the real managers the effect builds its filters with,
 // over a data folder that holds the sample swarm's shaders and the default
@@ -95,10 +107,12 @@ public:
     zeRenderManager* Render() { return m_Render; }
 
     // The effect of a side x side grid drawn by the render shader (or the
-    // immediate drawer), initialised once and kept for the run.
-    zeEffectBranchSwarm* Effect(int side, bool immediate)
+    // immediate drawer), initialised once and kept for the run; a settled
+    // one (see Settle) apart from the others.
+    zeEffectBranchSwarm* Effect(int side, bool immediate, bool settled = false)
     {
-        const std::string label = "bs" + std::to_string(side) + (immediate ? "i" : "s");
+        const std::string label =
+            "bs" + std::to_string(side) + (immediate ? "i" : "s") + (settled ? "r" : "");
         auto& slot = m_Effects[label];
         if (slot != nullptr)
             return slot.get();
@@ -127,7 +141,32 @@ public:
         zeStartTimer();
         clock.Init();
         zeGetTicksAbsoluteStep(9000);
+        if (settled)
+            Settle(slot.get());
         return slot.get();
+    }
+
+    // Both textures of each motion pair (velocity, position, normal, scale,
+    // orientation) hold 1e-40 and -1e-40 in every component.
+    static void Settle(zeEffectBranchSwarm* e)
+    {
+        for (int k = 4; k < 9; k++)
+        {
+            const zeBranchSwarmPair pair = e->Pair(k);
+            for (zeTexture* t : {*pair.main, *pair.swap})
+            {
+                if (t == nullptr)
+                    continue;
+                std::vector<float> tiny(static_cast<size_t>(t->GetWidth()) * t->GetHeight() * 4);
+                for (size_t i = 0; i < tiny.size(); i++)
+                    tiny[i] = i % 2 == 0 ? 1e-40f : -1e-40f;
+                glBindTexture(GL_TEXTURE_2D, t->GetGLId());
+                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(t->GetWidth()),
+                                static_cast<GLsizei>(t->GetHeight()), GL_RGBA, GL_FLOAT,
+                                tiny.data());
+            }
+        }
+        glBindTexture(GL_TEXTURE_2D, 0);
     }
 
 private:
@@ -153,11 +192,11 @@ Rig* TheRig()
 // The rig's effect for the benchmark's side (its argument), drawn by the
 // immediate drawer or not; nullptr, with the benchmark skipped, when there
 // is none.
-zeEffectBranchSwarm* StartedEffect(benchmark::State& state, bool immediate)
+zeEffectBranchSwarm* StartedEffect(benchmark::State& state, bool immediate, bool settled = false)
 {
     Rig* rig = TheRig();
     const int side = static_cast<int>(state.range(0));
-    zeEffectBranchSwarm* e = rig != nullptr ? rig->Effect(side, immediate) : nullptr;
+    zeEffectBranchSwarm* e = rig != nullptr ? rig->Effect(side, immediate, settled) : nullptr;
     if (e == nullptr)
         state.SkipWithError("no GL context or the effect did not start");
     return e;
@@ -296,7 +335,7 @@ BENCHMARK(BM_GridFromOneVBO)
 // the time step, the script hook and the drawing settings.
 void BM_BranchSwarmStep(benchmark::State& state)
 {
-    zeEffectBranchSwarm* e = StartedEffect(state, false);
+    zeEffectBranchSwarm* e = StartedEffect(state, false, state.range(1) != 0);
     if (e == nullptr)
         return;
     const int side = static_cast<int>(state.range(0));
@@ -307,8 +346,12 @@ void BM_BranchSwarmStep(benchmark::State& state)
     }
     benchmark::DoNotOptimize(e->PositionArray()[0]);
     state.SetItemsProcessed(state.iterations() * side * side);
+    state.counters["flushed"] = s_SubnormalsFlushed ? 1 : 0;
 }
-BENCHMARK(BM_BranchSwarmStep)->Arg(64)->Arg(256)->ArgName("side")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BranchSwarmStep)
+    ->ArgsProduct({{64, 256}, {0, 1}})
+    ->ArgNames({"side", "settled"})
+    ->Unit(benchmark::kMicrosecond);
 
 // The same nine filter passes alone (each pair's main filter, applied as the
 // step applies it), without read-backs or bookkeeping.

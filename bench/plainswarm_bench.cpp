@@ -14,6 +14,14 @@
 // with glFinish; without a display the drawing benchmarks are skipped.
 // BM_PlainSwarmMemory draws 10,000 whole frames and reports how resident
 // memory and the heap grow over them.
+// The simulation benchmarks time their step from the start (settled:0, the
+// swarm moving towards its attractor) and at rest (settled:1, every
+// particle on the attractor, its offsets and velocities 1e-40, below the
+// smallest normal float), as a show's swarm is after some minutes. The
+// benchmark computes with subnormal numbers flushed to zero, as the show's
+// threads do: without that, a step at rest costs some 50 times its normal
+// cost, and a swarm left to settle within a long run, as the smallest grids
+// do within the default time, comes to that too.
 #include <benchmark/benchmark.h>
 
 #include <GL/glew.h>
@@ -31,6 +39,7 @@
 #include <vector>
 
 #include "config/zeConfig.h"
+#include "foundation/zeFloatingPoint.h"
 #include "foundation/zeTimer.h"
 #include "objects/zeConnector.h"
 #include "render/ze_render_rig.h"
@@ -41,6 +50,13 @@ namespace
 
 const int kWidth = 640;
 const int kHeight = 480;
+
+// The benchmark's thread, which runs every case, computes as the show's
+// threads do, from before the first case.
+const bool s_SubnormalsFlushed = zeFlushSubnormals();
+
+// Below the smallest normal float (about 1.2e-38).
+const float kTiny = 1e-40f;
 
 zetest::RenderRig* Rig()
 {
@@ -106,6 +122,18 @@ public:
     bool ok() const { return m_Ok; }
     zeEffectPlainSwarm& effect() { return m_Effect; }
 
+    // Every particle at rest on the attractor (1, 0, 0): offsets from it and
+    // velocities of a tiny size, as a swarm has them after a long rest.
+    void Settle(int count)
+    {
+        for (int k = 0; k < count; k++)
+            if (zePlainSwarm* p = m_Effect.GetParticle(k))
+            {
+                p->Pos3d = zeVector3<float>(1.0f, kTiny, -kTiny);
+                p->Velocity = zeVector3<float>(kTiny, -kTiny, kTiny);
+            }
+    }
+
 private:
     zeEffectPlainSwarm m_Effect;
     bool m_Ok = false;
@@ -128,14 +156,17 @@ void BM_PlainSwarmStep(benchmark::State& state)
         state.SkipWithError("effect did not start");
         return;
     }
+    if (state.range(2) != 0)
+        swarm.Settle(side * side);
     for (auto _ : state)
         swarm.effect().UpdateParticles(0.01, 0);
     benchmark::DoNotOptimize(swarm.effect().GetParticle(0)->Pos3d.X());
     state.SetItemsProcessed(state.iterations() * side * side);
+    state.counters["flushed"] = s_SubnormalsFlushed ? 1 : 0;
 }
 BENCHMARK(BM_PlainSwarmStep)
-    ->ArgsProduct({{9, 32, 100}, {0, 1}})
-    ->ArgNames({"side", "functions"})
+    ->ArgsProduct({{9, 32, 100}, {0, 1}, {0, 1}})
+    ->ArgNames({"side", "functions", "settled"})
     ->Unit(benchmark::kMicrosecond);
 
 // The per-frame copy of the parameters (once per frame, whatever the grid).
@@ -166,10 +197,13 @@ BENCHMARK(BM_PlainSwarmParameters)
 void BM_MinimalEuler(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0) * state.range(0));
-    std::vector<float> p(static_cast<size_t>(n) * 3), v(p.size(), 0.1f);
-    for (size_t i = 0; i < p.size(); i++)
-        p[i] = static_cast<float>(i % 97) * 0.1f;
+    const bool settled = state.range(1) != 0;
+    std::vector<float> p(static_cast<size_t>(n) * 3), v(p.size(), settled ? kTiny : 0.1f);
     const float a[3] = {1.0f, 0.0f, 0.0f};
+    // At rest: on the attractor, as the effect's settled swarm.
+    const float offset[3] = {0.0f, kTiny, -kTiny};
+    for (size_t i = 0; i < p.size(); i++)
+        p[i] = settled ? a[i % 3] + offset[i % 3] : static_cast<float>(i % 97) * 0.1f;
     const double gravity = 0.5, viscosity = 0.8, mass = 10.0;
     const float dt = 0.01f;
     for (auto _ : state)
@@ -194,12 +228,11 @@ void BM_MinimalEuler(benchmark::State& state)
     }
     benchmark::DoNotOptimize(p.data());
     state.SetItemsProcessed(state.iterations() * n);
+    state.counters["flushed"] = s_SubnormalsFlushed ? 1 : 0;
 }
 BENCHMARK(BM_MinimalEuler)
-    ->Arg(9)
-    ->Arg(32)
-    ->Arg(100)
-    ->ArgName("side")
+    ->ArgsProduct({{9, 32, 100}, {0, 1}})
+    ->ArgNames({"side", "settled"})
     ->Unit(benchmark::kMicrosecond);
 
 // ---- Drawing -----------------------------------------------------------------------
@@ -312,6 +345,9 @@ double HeapBytes()
 // the frames are never handed on: the GL driver (Mesa's llvmpipe here) keeps
 // every frame's drawing queued until its queue is full and only then renders
 // it, so the figures swing up and down with that queue, whatever the effect.
+// One run of each is the figure: it is not repeated, whatever the
+// repetitions asked of the other benchmarks (each run takes most of a
+// minute on the software renderer).
 void BM_PlainSwarmMemory(benchmark::State& state)
 {
     zetest::RenderRig* rig = Rig();
@@ -369,6 +405,7 @@ BENCHMARK(BM_PlainSwarmMemory)
     ->Arg(0)
     ->ArgName("flush")
     ->Iterations(1)
+    ->Repetitions(1)
     ->Unit(benchmark::kMillisecond);
 
 // The per-particle parameter work of the drawing alone: the four particle

@@ -7,6 +7,7 @@
 
 #include "foundation/zeCommon.h"
 #include "foundation/zeDescriptor.h"
+#include "foundation/zeFloatingPoint.h"
 
 #if defined(__ELF__)
 namespace
@@ -23,10 +24,12 @@ char s_StartFolder[PATH_MAX];
 // to a broken pipe is one sigaction, and so is each end signal's: one that
 // comes while the editor starts waits for its main loop; a standard
 // descriptor the editor was started without gets /dev/null, before any
-// library opens one that would be taken for it).
+// library opens one that would be taken for it), and the floating-point
+// mode of the main thread, set before any thread is started from it.
 void EnterProgramFolder(int, char**, char**)
 {
     zeFillStandardDescriptors();
+    zeFlushSubnormals();
     zeKeepOnBrokenPipe();
     zeConductorApp::CatchEndSignals();
     if (getcwd(s_StartFolder, sizeof s_StartFolder) == nullptr)

@@ -17,6 +17,7 @@
 
 #include "foundation/zeCommon.h"
 #include "foundation/zeDescriptor.h"
+#include "foundation/zeFloatingPoint.h"
 #include "media/zeGsGraph.h"
 #include "zeConductorCore.h"
 #include "zeConductorFrame.h"
@@ -73,6 +74,9 @@ bool zeConductorApp::OnInit()
     // Nothing the editor opens lands on a standard descriptor it was started
     // without (done already where the program entered its own folder first).
     zeFillStandardDescriptors();
+    // Subnormal numbers flush to zero in the frames computed on this thread
+    // (done already where the program entered its own folder first).
+    zeFlushSubnormals();
     // A closed standard output ends no show (done already where the program
     // entered its own folder first).
     zeKeepOnBrokenPipe();

@@ -1,6 +1,7 @@
 #include "foundation/zeThread.h"
 
 #include "foundation/zeAbstract.h"
+#include "foundation/zeFloatingPoint.h"
 
 #include <exception>
 #include <future>
@@ -48,6 +49,9 @@ bool zeThread::CreateThread()
         m_hThread = new std::thread(
             [this, running, handleStored]
             {
+                // Whatever thread starts it, the body computes as the
+                // show's threads do.
+                zeFlushSubnormals();
                 handleStored.wait();
                 InitialThreadFunction(this);
                 running->store(false, std::memory_order_release);

@@ -1,5 +1,7 @@
 // The base of objects that own one thread. A derived class supplies the thread
-// body ThreadUserFunction; CreateThread runs it on a new thread.
+// body ThreadUserFunction; CreateThread runs it on a new thread, which
+// flushes subnormal numbers to zero (see zeFloatingPoint.h) before the body
+// starts.
 //
 // Ending a thread: the body is the derived class's own code, so it must return
 // by itself. A body that loops checks StopRequested() (or a flag of its own)

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "foundation/zeFloatingPoint.h"
 #include "render/zeTexture.h"
 
 zeFrameWriter::zeFrameWriter() : m_bWriting(false), m_bStop(false) {}
@@ -40,6 +41,7 @@ void zeFrameWriter::Flush()
 
 void zeFrameWriter::Run()
 {
+    zeFlushSubnormals();
     std::unique_lock<std::mutex> hold(m_Mutex);
     for (;;)
     {

@@ -10,6 +10,7 @@
 
 #include "ip/IpEndpointName.h"
 #include "ip/PacketListener.h"
+#include "foundation/zeFloatingPoint.h"
 #include "osc/OscReceivedElements.h"
 #include "zeOscReceiveSocket.h"
 #include "zeOscTellGate.h"
@@ -474,6 +475,7 @@ void TuioClient::connect(bool)
     m_Thread = std::thread(
         [this, receiver]()
         {
+            zeFlushSubnormals();
             try
             {
                 receiver->m_Socket.Run(receiver);
