@@ -1,6 +1,7 @@
 #include "foundation/zeStdoutRoom.h"
 
 #include "foundation/zeDescriptor.h"
+#include "foundation/zeFloatingPoint.h"
 #include "foundation/zeLineCarry.h"
 
 #include <algorithm>
@@ -580,7 +581,14 @@ void zeStdoutRoom::Catch()
     m_TailFile = TailFile();
     try
     {
-        m_Catcher = std::thread([this] { CatchLoop(); });
+        m_Catcher = std::thread(
+            [this]
+            {
+                // (The room may start as the library loads, before the
+                // program set its threads' mode.)
+                zeFlushSubnormals();
+                CatchLoop();
+            });
     }
     catch (const std::system_error&)
     {
