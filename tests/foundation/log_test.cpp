@@ -1621,10 +1621,26 @@ const char kPrompt[] = "enter the code: pass-word-4711";
 // not shown.
 void ExpectCarriedWhole(HeldRun& run, const std::string& part, const std::string& after = "")
 {
-    const std::vector<pid_t> holders = zetest::HoldersOf(run.Out());
-    ASSERT_EQ(holders.size(), run.Forked() ? 2u : 1u)
-        << "not one process carries the child's output: "
-        << zetest::ReadFile(run.Folder() / "zelvanlog.txt");
+    // (A carrier that is a script holds it twice for a moment, while a
+    // command it forks has not yet put its output elsewhere.)
+    std::vector<pid_t> holders;
+    const std::size_t holding = run.Forked() ? 2u : 1u;
+    zetest::WaitUntil(
+        [&]
+        {
+            holders = zetest::HoldersOf(run.Out());
+            return holders.size() == holding;
+        },
+        std::chrono::seconds(30));
+    std::string carriers;
+    for (pid_t pid : zetest::Processes())
+        if (zetest::ReadProcFile(pid, "comm") == "zelvancarrier\n")
+            carriers += " " + std::to_string(pid) + " (" + zetest::StateOf(pid).state + ", " +
+                        std::to_string(zetest::Descriptors(pid).size()) + " descriptors)";
+    ASSERT_EQ(holders.size(), holding)
+        << "not one process carries the child's output; carriers:" << carriers
+        << "; the log: " << zetest::ReadFile(run.Folder() / "zelvanlog.txt")
+        << "; standard error: " << run.Said();
     EXPECT_TRUE(std::any_of(holders.begin(), holders.end(),
                             [](pid_t pid)
                             { return zetest::ReadProcFile(pid, "comm") == "zelvancarrier\n"; }));
