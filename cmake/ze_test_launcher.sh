@@ -76,8 +76,31 @@ if [ -n "${ZE_OWN_SCREEN:-}${ZE_OWN_NET:-}" ] && command -v Xvfb >/dev/null 2>&1
     fi
 fi
 
+# With ZE_CORE_BACKTRACE set (the benchmarks), a program that a signal ends
+# leaves its core in the folder, and the threads' stacks are printed from it
+# before the folder goes, so that a crash seen once in a run tells where it
+# was. Only where the system writes cores into the working folder.
+backtrace=
+if [ -n "${ZE_CORE_BACKTRACE:-}" ] && command -v gdb >/dev/null 2>&1; then
+    case "$(cat /proc/sys/kernel/core_pattern 2>/dev/null)" in
+        '' | /* | '|'*) ;;
+        *)
+            # (The shells that run this, dash and bash, both know it.)
+            # shellcheck disable=SC3045
+            ulimit -c unlimited 2>/dev/null && backtrace=1
+            ;;
+    esac
+fi
+
 cd "$dir" || exit 1
 "$@"
 status=$?
+if [ -n "$backtrace" ] && [ "$status" -gt 128 ]; then
+    for core in "$dir"/core*; do
+        [ -f "$core" ] || continue
+        echo "ze_test_launcher: $1 was ended by signal $((status - 128)); its threads:" >&2
+        gdb -q -batch -ex "thread apply all bt 40" "$1" "$core" >&2 2>&1
+    done
+fi
 cd / && cleanup
 exit $status
