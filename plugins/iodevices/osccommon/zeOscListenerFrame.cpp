@@ -45,8 +45,7 @@ bool IsPlainDatum(const zeData& datum)
     }
 }
 
-// A number datum of the type, without a text (the constructors' form; the// A datum as text
-// (zeData::ToText), without a copy when it holds its text.
+// A datum as text (zeData::ToText), without a copy when it holds its text.
 const zeText0& AsText(const zeData& datum, zeText0& number)
 {
     switch (datum.Type())
