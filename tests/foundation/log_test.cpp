@@ -1632,15 +1632,26 @@ void ExpectCarriedWhole(HeldRun& run, const std::string& part, const std::string
             return holders.size() == holding;
         },
         std::chrono::seconds(30));
+    // (What runs when that fails: the carriers, and the child, which works
+    // in the run's folder.)
     std::string carriers;
-    for (pid_t pid : zetest::Processes())
-        if (zetest::ReadProcFile(pid, "comm") == "zelvancarrier\n")
-            carriers += " " + std::to_string(pid) + " (" + zetest::StateOf(pid).state + ", " +
-                        std::to_string(zetest::Descriptors(pid).size()) + " descriptors)";
+    std::string inFolder;
+    for (pid_t pid : holders.size() == holding ? std::vector<pid_t>() : zetest::Processes())
+    {
+        const std::string comm = zetest::ReadProcFile(pid, "comm");
+        const std::string seen = " " + std::to_string(pid) + " " + comm.substr(0, comm.find('\n')) +
+                                 " (" + zetest::StateOf(pid).state + ", " +
+                                 std::to_string(zetest::Descriptors(pid).size()) + " descriptors)";
+        if (comm == "zelvancarrier\n")
+            carriers += seen;
+        if (zetest::ProcLink(pid, "cwd") == run.Folder().string())
+            inFolder += seen;
+    }
     ASSERT_EQ(holders.size(), holding)
         << "not one process carries the child's output; carriers:" << carriers
+        << "; in the run's folder:" << inFolder
         << "; the log: " << zetest::ReadFile(run.Folder() / "zelvanlog.txt")
-        << "; standard error: " << run.Said();
+        << "; standard error: " << run.Said() << "; " << run.Printed().size() << " bytes printed";
     EXPECT_TRUE(std::any_of(holders.begin(), holders.end(),
                             [](pid_t pid)
                             { return zetest::ReadProcFile(pid, "comm") == "zelvancarrier\n"; }));
