@@ -88,6 +88,14 @@ int FreePort()
     return ntohs(a.sin_port);
 }
 
+// The loopback address with the port, built from its numbers: oscpack looks
+// a name up with gethostbyname, whose result two threads that start their
+// senders at once (the bundle flood's) write over for each other.
+IpEndpointName Loopback(int port)
+{
+    return IpEndpointName(127, 0, 0, 1, port);
+}
+
 // The datagram every burst is made of.
 std::string Request(int i)
 {
@@ -190,9 +198,9 @@ void BM_ReceiveOscpackOnly(benchmark::State& state)
     const long n = state.range(0);
     const int port = FreePort();
     ParseOnly listener;
-    UdpListeningReceiveSocket socket(IpEndpointName("127.0.0.1", port), &listener);
+    UdpListeningReceiveSocket socket(Loopback(port), &listener);
     std::thread thread([&socket] { socket.Run(); });
-    UdpTransmitSocket out(IpEndpointName("127.0.0.1", port));
+    UdpTransmitSocket out(Loopback(port));
     const std::string datagram = Request(7);
     for (auto _ : state)
     {
@@ -234,7 +242,7 @@ void BM_ReceiveListener(benchmark::State& state)
     zeOscPacketListener listener;
     if (!Listen(state, listener, port))
         return;
-    UdpTransmitSocket out(IpEndpointName("127.0.0.1", port));
+    UdpTransmitSocket out(Loopback(port));
     const std::string datagram = Request(7);
     zeOutlets outlets;
     // What the listener took: each datagram queued, or dropped at its door
@@ -398,7 +406,7 @@ void BM_Stream(benchmark::State& state)
         std::thread sender(
             [&]
             {
-                UdpTransmitSocket out(IpEndpointName("127.0.0.1", port));
+                UdpTransmitSocket out(Loopback(port));
                 char buffer[256];
                 for (long i = 0; i < total; i++)
                 {
@@ -507,7 +515,7 @@ void BM_BundleFlood(benchmark::State& state)
         std::thread flooding(
             [&]
             {
-                UdpTransmitSocket out(IpEndpointName("127.0.0.1", port));
+                UdpTransmitSocket out(Loopback(port));
                 for (auto next = begin; Clock::now() < end; next += std::chrono::microseconds(2500))
                 {
                     out.Send(flood.data(), flood.size());
@@ -520,7 +528,7 @@ void BM_BundleFlood(benchmark::State& state)
         std::thread stream(
             [&]
             {
-                UdpTransmitSocket out(IpEndpointName("127.0.0.1", port));
+                UdpTransmitSocket out(Loopback(port));
                 char data[256];
                 for (long i = 0; i < streamed; i++)
                 {
