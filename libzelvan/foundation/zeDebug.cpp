@@ -472,7 +472,7 @@ void zeDebug::SetStdout(const zeText0& name)
 
     std::fflush(stdout);
     if (m_SavedStdoutFd < 0)
-        m_SavedStdoutFd = ::fcntl(::fileno(stdout), F_DUPFD_CLOEXEC, ZE_LOWEST_KEPT);
+        m_SavedStdoutFd = zeCopyKept(::fileno(stdout));
     ::dup2(fd, ::fileno(stdout));
     ::close(fd);
     FindStdoutFile();

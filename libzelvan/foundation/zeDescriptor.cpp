@@ -17,36 +17,44 @@
 #define O_CLOEXEC 0
 #endif
 
+int zeCopyKept(int fd, int lowest)
+{
+    if (fd < 0)
+    {
+        errno = EBADF;
+        return -1;
+    }
+#ifdef F_DUPFD_CLOEXEC
+    return ::fcntl(fd, F_DUPFD_CLOEXEC, lowest);
+#else
+    const int copy = ::fcntl(fd, F_DUPFD, lowest);
+    if (copy >= 0 && ::fcntl(copy, F_SETFD, FD_CLOEXEC) != 0)
+    {
+        const int error = errno;
+        ::close(copy);
+        errno = error;
+        return -1;
+    }
+    return copy;
+#endif
+}
+
 int zeKeepAbove(int fd, int lowest)
 {
     if (fd < 0)
         return -1;
-    if (fd >= lowest)
+    int kept = fd;
+    if (fd < lowest)
+        kept = zeCopyKept(fd, lowest);
+    else if (zeMarkCloseOnExec(fd) != 0)
+        kept = -1;
+    if (kept != fd)
     {
-        const int flags = ::fcntl(fd, F_GETFD);
-        if (flags >= 0 &&
-            ((flags & FD_CLOEXEC) != 0 || ::fcntl(fd, F_SETFD, flags | FD_CLOEXEC) == 0))
-            return fd;
         const int error = errno;
         ::close(fd);
         errno = error;
-        return -1;
     }
-#ifdef F_DUPFD_CLOEXEC
-    const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, lowest);
-#else
-    int moved = ::fcntl(fd, F_DUPFD, lowest);
-    if (moved >= 0 && ::fcntl(moved, F_SETFD, FD_CLOEXEC) != 0)
-    {
-        ::close(moved);
-        moved = -1;
-    }
-#endif
-    const int error = errno;
-    ::close(fd);
-    if (moved < 0)
-        errno = error;
-    return moved;
+    return kept;
 }
 
 int zeOpenKept(const char* path, int flags, mode_t mode)
@@ -76,21 +84,16 @@ int zePipeKept(int fds[2], int flags)
             ::fcntl(end, F_SETFL, ::fcntl(end, F_GETFL) | flags);
 #endif
     // The read end first: the write end's number is free for neither copy.
-    ends[0] = zeKeepAbove(ends[0]);
-    if (ends[0] < 0)
+    for (int i = 0; i < 2; i++)
     {
-        const int error = errno;
-        ::close(ends[1]);
-        errno = error;
-        return -1;
-    }
-    ends[1] = zeKeepAbove(ends[1]);
-    if (ends[1] < 0)
-    {
-        const int error = errno;
-        ::close(ends[0]);
-        errno = error;
-        return -1;
+        ends[i] = zeKeepAbove(ends[i]);
+        if (ends[i] < 0)
+        {
+            const int error = errno;
+            ::close(ends[1 - i]);
+            errno = error;
+            return -1;
+        }
     }
     fds[0] = ends[0];
     fds[1] = ends[1];

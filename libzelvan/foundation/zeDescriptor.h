@@ -25,6 +25,10 @@ const int ZE_LOWEST_KEPT = 3;
 // closes fd too.
 int zeKeepAbove(int fd, int lowest = ZE_LOWEST_KEPT);
 
+// A copy of fd, numbered lowest or above and close-on-exec (fd stays as it
+// is): the copy of standard output that the log keeps.
+int zeCopyKept(int fd, int lowest = ZE_LOWEST_KEPT);
+
 // open(2), the descriptor kept (flags: as open takes them; O_CLOEXEC is
 // added).
 int zeOpenKept(const char* path, int flags, mode_t mode = 0);

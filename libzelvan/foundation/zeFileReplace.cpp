@@ -64,7 +64,7 @@ std::string FolderOf(const std::string& path)
 // Makes a rename in the folder of path durable.
 void SyncFolder(const std::string& path)
 {
-    const int fd = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = zeOpenKept(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY);
     if (fd < 0)
         return;
     fsync(fd);
@@ -406,7 +406,7 @@ zeFileManager::RemoveEndedWritesIn(const std::string& folder, const std::string&
     if (sub.empty() || sub == "." || sub == ".." || sub.find('/') != std::string::npos)
         return {};
     const int parent =
-        open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        zeOpenKept(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
     if (parent < 0)
         return {};
     // The entry itself, never what a link there names.
@@ -455,7 +455,7 @@ bool zeFileManager::WriteReplacing(const std::string& asked,
     {
         if (ReadOnly(existing))
             return failed(EACCES);
-        const int probe = open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        const int probe = zeOpenKept(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK);
         if (probe < 0)
             return failed(errno);
         close(probe);

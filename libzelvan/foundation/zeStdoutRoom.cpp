@@ -224,7 +224,7 @@ const int zeStdoutRoom::CARRIED;
 zeStdoutRoom::zeStdoutRoom(std::size_t bound)
     : m_Guard(m_RoomLock, &m_Waiting), m_CatcherGuard(m_RoomLock, nullptr), m_Bound(bound)
 {
-    m_Fd = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+    m_Fd = zeCopyKept(STDOUT_FILENO);
     m_None = zeOpenKept("/dev/null", O_WRONLY);
     m_CarrierPath = CarrierPath();
     struct stat out;

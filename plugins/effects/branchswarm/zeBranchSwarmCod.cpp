@@ -4,11 +4,11 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <vector>
 
 #include <unistd.h>
 
+#include "foundation/zeDescriptor.h"
 #include "foundation/zeFileManager.h"
 
 size_t zeCodRead(const uint8_t* data, size_t size, float* array, size_t floats)
@@ -63,7 +63,8 @@ long zeCodReadFile(const std::string& path, float* array, size_t floats, std::st
 
 bool zeCodWriteFile(const std::string& path, const float* array, size_t floats)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    zeKeptFileStream out;
+    out.Open(path, std::ios::binary | std::ios::trunc);
     if (!out || array == nullptr)
         return false;
     std::vector<uint8_t> bytes(floats * 4);
@@ -76,5 +77,6 @@ bool zeCodWriteFile(const std::string& path, const float* array, size_t floats)
     }
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
+    out.Close();
     return static_cast<bool>(out);
 }
