@@ -119,7 +119,8 @@ function(ze_add_gtest name)
         DISCOVERY_TIMEOUT 60
         PROPERTIES TIMEOUT 300 ${properties})
     if(ZT_ALONE)
-        list(TRANSFORM properties REPLACE "^FALSE$" "TRUE")
+        # (The last RUN_SERIAL given holds.)
+        list(APPEND properties RUN_SERIAL TRUE)
         gtest_discover_tests(${name}
             WORKING_DIRECTORY ${workdir}
             TEST_PREFIX "${name}."
