@@ -27,6 +27,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "ze_editor_program.h"
 #include "ze_log_util.h"
 #include "ze_osc_loopback.h"
 #include "ze_own_display.h"
@@ -274,66 +275,24 @@ void AskToMaximize(Display* display, Window window, bool maximize)
     XFlush(display);
 }
 
-// The editor program in a copy of the run tree, its output in a file.
-class Program
+// The editor program in a copy of the run tree (its plug-ins and data
+// beside its libraries), its output in a file.
+struct ProgramFolder
+{
+    TempDir dir;
+};
+class Program : public ProgramFolder, public EditorProgram
 {
 public:
     Program()
-        : work(dir.path() / "tree"), bin(work / "bin" / "zelvanconductor"),
-          home(dir.path() / "home"), out((dir.path() / "out.txt").string())
+        : EditorProgram(dir.path() / "tree", dir.path() / "home", dir.path() / "out.txt"),
+          work(dir.path() / "tree")
     {
-        fs::create_directories(bin);
-        fs::copy_file(ZE_TEST_EDITOR, bin / "zelvanconductor");
-        fs::create_directory_symlink(fs::path(ZE_TEST_RUN_DIR) / "lib", work / "lib");
         fs::create_directory_symlink(fs::path(ZE_TEST_RUN_DIR) / "plugins", work / "plugins");
         zetest::CopyFolder(fs::path(ZE_TEST_RUN_DIR) / "data", work / "data");
-        fs::create_directories(home);
     }
-    ~Program()
-    {
-        if (pid > 0 && !Exited())
-        {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-        }
-    }
-    // Started in `folder` with the project `zel`, on `display` (the test's
-    // own when empty).
-    void Start(const fs::path& folder, const std::string& zel, const std::string& display = "")
-    {
-        pid = fork();
-        if (pid == 0)
-        {
-            if (chdir(folder.c_str()) != 0)
-                _exit(126);
-            const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(o, 1);
-            dup2(o, 2);
-            setenv("HOME", home.c_str(), 1);
-            if (!display.empty())
-                setenv("DISPLAY", display.c_str(), 1);
-            const std::string exe = (bin / "zelvanconductor").string();
-            execl(exe.c_str(), exe.c_str(), "-zel", zel.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-    }
-    bool Exited()
-    {
-        if (!exited)
-            exited = waitpid(pid, &status, WNOHANG) == pid;
-        return exited;
-    }
-    std::string Output() const { return ReadFile(out); }
-    bool Logged(const std::string& line) const { return Output().find(line) != std::string::npos; }
 
-    TempDir dir;
     const fs::path work;
-    const fs::path bin;
-    const fs::path home;
-    const std::string out;
-    pid_t pid = -1;
-    int status = -1;
-    bool exited = false;
 };
 
 // The program's windows come and go while a test walks the screen's window

@@ -17,29 +17,19 @@ TEST(PlayerProgram, FlushesSubnormalNumbersToZeroOnItsFrameThread)
     ASSERT_TRUE(replies.Bound());
     PlayerRun run;
     ASSERT_TRUE(MoveRemoteControl(run, run.work / "data", FreePort(), replies.Port()));
-    const fs::path data = run.work / "data";
-    const std::string project = ReadFile(data / "console.zel");
-    const std::string none = "<PARAM name=\"script\" type=\"SCRIPT\">\n"
-                             "            <VAL><D type=\"UNDEFINED\">INVALID</D></VAL>";
-    const size_t at = project.find(none);
-    ASSERT_NE(at, std::string::npos) << "console.zel has no empty script parameter";
-    WriteFile(data / "console.zel", std::string(project).replace(
-                                        at, none.size(),
-                                        "<PARAM name=\"script\" type=\"SCRIPT\">\n"
-                                        "            <VAL><D type=\"TXT\">console.lua</D></VAL>"));
     // The operands are read from text at run time, so that no product is
     // computed when the script is compiled.
-    WriteFile(data / "console.lua", "local printed = false\n"
-                                    "function this:Init() return 0 end\n"
-                                    "function this:Run()\n"
-                                    "  if not printed then\n"
-                                    "    printed = true\n"
-                                    "    print(\"tiny-products\", tonumber(\"1e-300\") * "
-                                    "tonumber(\"1e-10\"), tonumber(\"1e-310\") * "
-                                    "tonumber(\"1e10\"))\n"
-                                    "  end\n"
-                                    "  return 0\n"
-                                    "end\n");
+    ASSERT_TRUE(GiveConsoleScript(run, "local printed = false\n"
+                                       "function this:Init() return 0 end\n"
+                                       "function this:Run()\n"
+                                       "  if not printed then\n"
+                                       "    printed = true\n"
+                                       "    print(\"tiny-products\", tonumber(\"1e-300\") * "
+                                       "tonumber(\"1e-10\"), tonumber(\"1e-310\") * "
+                                       "tonumber(\"1e10\"))\n"
+                                       "  end\n"
+                                       "  return 0\n"
+                                       "end\n"));
     run.outputIntoPipe = true;
     run.Start({"-zel", kProject});
     // The line whole, whatever it holds.

@@ -4,12 +4,13 @@
 // show started again on the same project while the helper lives has its
 // remote control's port and answers. And none of the show's own
 // descriptors is a standard one, even when it was started without them.
-#include "ze_player_program.h"
-#include "ze_processes.h"
-
 #ifndef ZE_TEST_EDITOR
 #define ZE_TEST_EDITOR "" // not built
 #endif
+
+#include "ze_editor_program.h"
+#include "ze_player_program.h"
+#include "ze_processes.h"
 
 using namespace zetest;
 
@@ -110,70 +111,18 @@ std::string NotStandard(pid_t pid)
 // The editor program, in the run tree of a player run (its own copy beside
 // the player's folder, as an installed editor lies), on the run's project,
 // its output in a file.
-class EditorRun
+class EditorRun : public EditorProgram
 {
 public:
     explicit EditorRun(const PlayerRun& run)
-        : m_Bin(run.work / "bin/zelvanconductor"), m_Home(run.work / "home"),
-          m_Out(run.work / "editor.txt")
+        : EditorProgram(run.work.path(), run.work / "home", run.work / "editor.txt")
     {
-        fs::create_directories(m_Bin);
-        fs::create_directories(m_Home);
-        fs::copy_file(ZE_TEST_EDITOR, m_Bin / "zelvanconductor");
-        fs::create_directory_symlink(fs::path(ZE_TEST_RUN_DIR) / "lib", run.work / "lib");
     }
-    ~EditorRun()
-    {
-        if (m_pid > 0 && !Exited())
-        {
-            kill(m_pid, SIGKILL);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-    EditorRun(const EditorRun&) = delete;
-    EditorRun& operator=(const EditorRun&) = delete;
-
     void Start(const fs::path& project)
     {
-        m_pid = fork();
-        if (m_pid == 0)
-        {
-            if (chdir(m_Bin.c_str()) != 0)
-                _exit(126);
-            const int o = open(m_Out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(o, 1);
-            dup2(o, 2);
-            setenv("HOME", m_Home.c_str(), 1);
-            setenv("SDL_AUDIODRIVER", "dummy", 1);
-            setenv("ALSOFT_DRIVERS", "null", 1);
-            const std::string exe = (m_Bin / "zelvanconductor").string();
-            execl(exe.c_str(), exe.c_str(), "-zel", project.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
+        EditorProgram::Start(bin, project.string(), "",
+                             {{"SDL_AUDIODRIVER", "dummy"}, {"ALSOFT_DRIVERS", "null"}});
     }
-    bool Exited()
-    {
-        if (!m_bExited && m_pid > 0)
-            m_bExited = waitpid(m_pid, &m_Status, WNOHANG) == m_pid;
-        return m_bExited;
-    }
-    // The exit code once it ended within the time, else -1.
-    int Wait(std::chrono::seconds within)
-    {
-        if (!WaitUntil([this] { return Exited(); }, within) || !WIFEXITED(m_Status))
-            return -1;
-        return WEXITSTATUS(m_Status);
-    }
-    pid_t Pid() const { return m_pid; }
-    std::string Output() const { return ReadFile(m_Out); }
-
-private:
-    fs::path m_Bin;
-    fs::path m_Home;
-    fs::path m_Out;
-    pid_t m_pid = -1;
-    int m_Status = 0;
-    bool m_bExited = false;
 };
 
 // What runs the first show: the player or the editor; and whether its
@@ -242,7 +191,7 @@ TEST_P(ShowAgain, WhileTheFirstShowsHelperLivesAnswersItsRemoteControl)
         ASSERT_TRUE(WaitForRemoteControl(sender, requestPort, replies)) << editor.Output();
         helper = helpers.WaitForFrame30(first.helper, 1);
         ASSERT_FALSE(editor.Exited()) << editor.Output();
-        kill(editor.Pid(), SIGTERM);
+        kill(editor.pid, SIGTERM);
         ASSERT_EQ(editor.Wait(std::chrono::seconds(120)), 0) << editor.Output();
     }
     else
