@@ -405,8 +405,7 @@ zeFileManager::RemoveEndedWritesIn(const std::string& folder, const std::string&
 {
     if (sub.empty() || sub == "." || sub == ".." || sub.find('/') != std::string::npos)
         return {};
-    const int parent =
-        zeOpenKept(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+    const int parent = zeOpenKept(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
     if (parent < 0)
         return {};
     // The entry itself, never what a link there names.
