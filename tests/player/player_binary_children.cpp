@@ -242,15 +242,12 @@ INSTANTIATE_TEST_SUITE_P(PlayerProgram, ShowAgain, ::testing::ValuesIn(kFirstSho
 // library wrote to standard error went into zelvanlog.txt.
 TEST(PlayerProgram, StartedWithTheStandardDescriptorsClosedItKeepsNoneOfItsOwnThere)
 {
-    LoopbackSocket replies;
-    ASSERT_TRUE(replies.Bound());
-    LoopbackSocket sender;
-    const int requestPort = FreePort();
-    PlayerRun run;
-    ASSERT_TRUE(MoveRemoteControl(run, run.work / "data", requestPort, replies.Port()));
+    RemotePlayer player;
+    PlayerRun& run = player.run;
     run.standardClosed = true;
-    run.Start({"-zel", kProject});
-    ASSERT_TRUE(WaitForRemoteControl(sender, requestPort, replies)) << run.Err();
+    player.Start();
+    if (HasFatalFailure())
+        return;
 
     const std::map<int, std::string> fds = Descriptors(run.Pid());
     for (int fd = 0; fd <= 2; fd++)
